@@ -1,0 +1,69 @@
+// VorlaneAtelier's process-wide state: the project folder, the game paths, the language
+// table, the number ranges of new objects and the effect count. Set at start-up by the main
+// window and the settings form; read by every editor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace atelier {
+
+struct ProtoRange {
+    std::int32_t first;
+    std::int32_t last;
+    const char* folder;  // below the project folder, e.g. "Armors\"
+    bool contains(std::int32_t n) const { return n >= first && n <= last; }
+};
+
+struct ProtoRangeTable {
+    ProtoRange weapons{6199, 6399, "Weapons\\"};
+    ProtoRange armor{8313, 8813, "Armors\\"};
+    ProtoRange items{10165, 10365, "Items\\"};
+    ProtoRange schematics{14150, 14950, "Schematics\\"};
+};
+
+constexpr std::size_t kLanguageEntries = 501;
+
+// The project folder: the program's folder followed by "Atelier" (a folder path).
+inline std::filesystem::path AtelierFolder;
+// Line 1 and line 2 of "Conf\Config.conf" ("NONE" when that file is missing).
+inline std::string GameExePath;
+inline std::string WorldEditorPath;
+inline std::array<std::string, kLanguageEntries> LanguageTable;
+inline ProtoRangeTable ProtoRanges;
+inline std::int32_t EffectCount = 2000;
+
+// A path below the project folder, written as the program writes it ("Conf\Config.conf").
+std::filesystem::path projectPath(std::string_view relative);
+// The game folder: the folder of GameExePath.
+std::filesystem::path gameFolder();
+// A path below the game folder ("data\proto\").
+std::filesystem::path gamePath(std::string_view relative);
+// GameExePath / WorldEditorPath as file-system paths (letter case resolved).
+std::filesystem::path gameExeFile();
+std::filesystem::path worldEditorFile();
+
+// Long work of the shell and the editors reports through these hooks; the main window's log
+// and the progress window (Form14) install themselves here. Without them nothing is shown.
+class ProgressSink {
+public:
+    virtual ~ProgressSink() = default;
+    virtual void showStatus(const std::string& text) = 0;  // set the label, show, repaint
+    virtual void closeProgress() = 0;
+};
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void addLogLine(const std::string& line) = 0;  // a whole line, time included
+};
+void setProgressSink(ProgressSink* sink);
+void setLogSink(LogSink* sink);
+void showProgress(const std::string& status);
+void closeProgress();
+// Adds the line made of the current time and the event (which starts with " - ") to the log.
+void logEvent(const std::string& event);
+
+} // namespace atelier

@@ -1,0 +1,140 @@
+// The Qt implementation of the dialog service.
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+class QtDialogs : public DialogService {
+public:
+    MsgResult message(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                      MsgButtons buttons) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(caption);
+        box.setText(text);
+        switch (icon) {
+        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+        }
+        switch (buttons) {
+        case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MsgButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case MsgButtons::AbortRetryIgnore:
+            box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes: return MsgResult::Yes;
+        case QMessageBox::No: return MsgResult::No;
+        case QMessageBox::Cancel: return MsgResult::Cancel;
+        case QMessageBox::Abort: return MsgResult::Abort;
+        case QMessageBox::Retry: return MsgResult::Retry;
+        case QMessageBox::Ignore: return MsgResult::Ignore;
+        default: return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? MsgResult::Ok
+                                                                                      : MsgResult::Cancel;
+        }
+    }
+
+    std::optional<QString> inputText(QWidget* parent, const QString& caption, const QString& prompt,
+                                     const QString& initial) override
+    {
+        bool ok = false;
+        QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, initial, &ok);
+        if (!ok) return std::nullopt;
+        return text;
+    }
+
+    std::optional<QString> openFile(QWidget* parent, const FileDialogOptions& o) override
+    {
+        QString path = QFileDialog::getOpenFileName(parent, o.title, startPath(o), o.filter);
+        if (path.isEmpty()) return std::nullopt;
+        return path;
+    }
+
+    std::optional<QStringList> openFiles(QWidget* parent, const FileDialogOptions& o) override
+    {
+        QStringList paths = QFileDialog::getOpenFileNames(parent, o.title, startPath(o), o.filter);
+        if (paths.isEmpty()) return std::nullopt;
+        return paths;
+    }
+
+    std::optional<QString> saveFile(QWidget* parent, const FileDialogOptions& o) override
+    {
+        QFileDialog dlg(parent, o.title, startPath(o), o.filter);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        if (!o.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(o.defaultSuffix);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        return dlg.selectedFiles().first();
+    }
+
+    std::optional<QString> selectFolder(QWidget* parent, const QString& title,
+                                        const QString& initialDir) override
+    {
+        QString dir = QFileDialog::getExistingDirectory(parent, title, initialDir);
+        if (dir.isEmpty()) return std::nullopt;
+        return dir;
+    }
+
+private:
+    static QString startPath(const FileDialogOptions& o)
+    {
+        if (o.fileName.isEmpty()) return o.initialDir;
+        if (o.initialDir.isEmpty()) return o.fileName;
+        return o.initialDir + "/" + o.fileName;
+    }
+};
+
+DialogService* g_service = nullptr;
+
+} // namespace
+
+DialogService& dialogs()
+{
+    static QtDialogs qt;
+    return g_service ? *g_service : qt;
+}
+
+void setDialogs(DialogService* service)
+{
+    g_service = service;
+}
+
+void showInfo(QWidget* parent, const QString& caption, const QString& text)
+{
+    dialogs().message(parent, caption, text, MsgIcon::Information, MsgButtons::Ok);
+}
+
+void showWarning(QWidget* parent, const QString& caption, const QString& text)
+{
+    dialogs().message(parent, caption, text, MsgIcon::Warning, MsgButtons::Ok);
+}
+
+void showError(QWidget* parent, const QString& caption, const QString& text)
+{
+    dialogs().message(parent, caption, text, MsgIcon::Error, MsgButtons::Ok);
+}
+
+void showMessage(QWidget* parent, const QString& text)
+{
+    dialogs().message(parent, QApplication::applicationName(), text, MsgIcon::None, MsgButtons::Ok);
+}
+
+MsgResult askQuestion(QWidget* parent, const QString& caption, const QString& text, MsgButtons buttons)
+{
+    return dialogs().message(parent, caption, text, MsgIcon::Question, buttons);
+}
+
+} // namespace platform

@@ -1,0 +1,385 @@
+// Files and folders: case-insensitive lookup, sorted listings, atomic writes, trees, times.
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <set>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/Errors.h"
+
+namespace platform {
+
+namespace {
+
+char lower(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+std::vector<std::string> splitComponents(std::string_view relative)
+{
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : relative) {
+        if (c == '\\' || c == '/') {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    return parts;
+}
+
+// The name of an entry of folder matching name ignoring case: the exact name when it exists,
+// else the first match in case-insensitive order, else nothing.
+std::optional<std::string> findIgnoringCase(const fs::path& folder, const std::string& name)
+{
+    std::error_code ec;
+    if (fs::exists(folder / name, ec)) return name;
+    if (!fs::is_directory(folder, ec)) return std::nullopt;
+    std::optional<std::string> best;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string n = it->path().filename().string();
+        if (equalsIgnoringCase(n, name) && (!best || n < *best)) best = n;
+    }
+    return best;
+}
+
+bool wildcardMatchAt(std::string_view p, std::string_view n)
+{
+    std::size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && (p[pi] == '?' || lower(p[pi]) == lower(n[ni]))) {
+            ++pi;
+            ++ni;
+        } else if (pi < p.size() && p[pi] == '*') {
+            star = pi++;
+            mark = ni;
+        } else if (star != std::string_view::npos) {
+            pi = star + 1;
+            ni = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*') ++pi;
+    return pi == p.size();
+}
+
+fs::path& programFolderOverride()
+{
+    static fs::path p;
+    return p;
+}
+
+} // namespace
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+bool lessIgnoringCase(std::string_view a, std::string_view b)
+{
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        char x = lower(a[i]), y = lower(b[i]);
+        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    }
+    return a.size() < b.size();
+}
+
+fs::path join(const fs::path& folder, std::string_view relative)
+{
+    fs::path out = folder;
+    bool resolving = true;
+    for (const std::string& part : splitComponents(relative)) {
+        if (resolving && part != "." && part != "..") {
+            if (auto found = findIgnoringCase(out, part)) {
+                out /= *found;
+                continue;
+            }
+            resolving = false;
+        }
+        out /= part;
+    }
+    return out;
+}
+
+fs::path nativePath(std::string_view path)
+{
+    if (path.empty()) return {};
+    bool absolute = path.front() == '/' || path.front() == '\\';
+    return join(absolute ? fs::path("/") : fs::path(), path);
+}
+
+fs::path resolveCase(const fs::path& path)
+{
+    std::error_code ec;
+    if (fs::exists(path, ec)) return path;
+    fs::path root = path.has_root_path() ? path.root_path() : fs::path();
+    return join(root, path.relative_path().generic_string());
+}
+
+bool wildcardMatch(std::string_view pattern, std::string_view name)
+{
+    // "*.*" and "*." behave as on Windows: the dot may stand at the very end.
+    if (pattern == "*.*") return true;
+    if (wildcardMatchAt(pattern, name)) return true;
+    if (!pattern.empty() && pattern.back() == '.' && name.find('.') == std::string_view::npos)
+        return wildcardMatchAt(pattern.substr(0, pattern.size() - 1), name);
+    return false;
+}
+
+std::vector<fs::path> listFolder(const fs::path& folder, std::string_view mask, ListKind kind)
+{
+    std::vector<fs::path> out;
+    std::error_code ec;
+    fs::path dir = resolveCase(folder);
+    if (!fs::is_directory(dir, ec)) return out;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        bool isDir = it->is_directory(ec);
+        if ((kind == ListKind::Files && isDir) || (kind == ListKind::Folders && !isDir)) continue;
+        if (wildcardMatch(mask, it->path().filename().string())) out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) {
+        return lessIgnoringCase(a.filename().string(), b.filename().string());
+    });
+    return out;
+}
+
+std::vector<fs::path> listByMask(std::string_view maskPath, ListKind kind)
+{
+    std::size_t cut = maskPath.find_last_of("\\/");
+    if (cut == std::string_view::npos) return listFolder(fs::current_path(), maskPath, kind);
+    std::string_view folder = maskPath.substr(0, cut);
+    fs::path dir = folder.empty() ? fs::path("/") : nativePath(folder);
+    return listFolder(dir, maskPath.substr(cut + 1), kind);
+}
+
+std::vector<fs::path> listRecursive(const fs::path& folder, std::string_view mask)
+{
+    std::vector<fs::path> out;
+    std::error_code ec;
+    fs::path dir = resolveCase(folder);
+    if (!fs::is_directory(dir, ec)) return out;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_directory(ec)) continue;
+        if (wildcardMatch(mask, it->path().filename().string())) out.push_back(it->path());
+    }
+    auto less = [](const fs::path& a, const fs::path& b) {
+        return lessIgnoringCase(a.string(), b.string());
+    };
+    std::sort(out.begin(), out.end(), less);
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const fs::path& a, const fs::path& b) {
+                              return equalsIgnoringCase(a.string(), b.string());
+                          }),
+              out.end());
+    return out;
+}
+
+Bytes readFile(const fs::path& path)
+{
+    fs::path p = resolveCase(path);
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw IoError("cannot open file \"" + path.string() + "\" for reading");
+    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw IoError("cannot read file \"" + path.string() + "\"");
+    return data;
+}
+
+std::string readFileText(const fs::path& path)
+{
+    Bytes b = readFile(path);
+    return std::string(b.begin(), b.end());
+}
+
+void writeFileAtomic(const fs::path& path, const void* data, std::size_t size)
+{
+    fs::path target = resolveCase(path);
+    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    static std::mt19937_64 rng{std::random_device{}()};
+    static std::mutex rngLock;
+    std::string suffix;
+    {
+        std::lock_guard<std::mutex> g(rngLock);
+        suffix = std::to_string(rng() % 1000000000ULL);
+    }
+    fs::path tmp = dir / ("." + target.filename().string() + ".tmp" + suffix);
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) throw IoError("cannot write file \"" + target.string() + "\"");
+        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            throw IoError("cannot write file \"" + target.string() + "\" (disk full?)");
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, target, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        throw IoError("cannot replace file \"" + target.string() + "\"");
+    }
+}
+
+std::vector<std::string> splitLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        if (nl == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        std::size_t end = nl;
+        if (end > start && text[end - 1] == '\r') --end;
+        lines.emplace_back(text.substr(start, end - start));
+        start = nl + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> readLines(const fs::path& path)
+{
+    return splitLines(readFileText(path));
+}
+
+void writeLines(const fs::path& path, const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    writeFileAtomic(path, out);
+}
+
+bool copyFile(const fs::path& from, const fs::path& to, bool overwrite)
+{
+    std::error_code ec;
+    fs::path src = resolveCase(from);
+    fs::path dst = resolveCase(to);
+    if (!fs::is_regular_file(src, ec)) return false;
+    if (fs::exists(dst, ec) && !overwrite) return false;
+    try {
+        Bytes data = readFile(src);
+        writeFileAtomic(dst, data);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool copyTree(const fs::path& from, const fs::path& to, bool overwrite)
+{
+    std::error_code ec;
+    fs::path src = resolveCase(from);
+    if (!fs::is_directory(src, ec)) return copyFile(src, to, overwrite);
+    bool ok = ensureFolder(to);
+    for (fs::recursive_directory_iterator it(src, ec), end; !ec && it != end; it.increment(ec)) {
+        fs::path rel = fs::relative(it->path(), src, ec);
+        if (it->is_directory(ec))
+            ok = ensureFolder(to / rel) && ok;
+        else
+            ok = copyFile(it->path(), to / rel, overwrite) && ok;
+    }
+    return ok && !ec;
+}
+
+bool deleteTree(const fs::path& path)
+{
+    std::error_code ec;
+    fs::remove_all(resolveCase(path), ec);
+    return !ec;
+}
+
+bool ensureFolder(const fs::path& path)
+{
+    std::error_code ec;
+    fs::create_directories(resolveCase(path), ec);
+    return fs::is_directory(resolveCase(path), ec);
+}
+
+std::chrono::system_clock::time_point fileModifiedTime(const fs::path& path)
+{
+    QFileInfo info(QString::fromStdString(resolveCase(path).string()));
+    if (!info.exists()) throw IoError("cannot read the attributes of \"" + path.string() + "\"");
+    return std::chrono::system_clock::from_time_t(0) +
+           std::chrono::milliseconds(info.lastModified().toMSecsSinceEpoch());
+}
+
+std::chrono::system_clock::time_point fileCreatedTime(const fs::path& path)
+{
+    QFileInfo info(QString::fromStdString(resolveCase(path).string()));
+    if (!info.exists()) throw IoError("cannot read the attributes of \"" + path.string() + "\"");
+    QDateTime born = info.birthTime();
+    if (!born.isValid()) born = info.lastModified();
+    return std::chrono::system_clock::from_time_t(0) +
+           std::chrono::milliseconds(born.toMSecsSinceEpoch());
+}
+
+bool isPlainName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find_first_of("\\/:") != std::string_view::npos) return false;
+    return true;
+}
+
+bool isContainedRelativePath(std::string_view relative)
+{
+    if (relative.empty()) return false;
+    if (relative.front() == '\\' || relative.front() == '/') return false;
+    if (relative.find(':') != std::string_view::npos) return false;
+    for (const std::string& part : splitComponents(relative))
+        if (part == "..") return false;
+    return true;
+}
+
+fs::path privateTempFolder()
+{
+    static std::mutex lock;
+    static std::unique_ptr<QTemporaryDir> dir;
+    std::lock_guard<std::mutex> g(lock);
+    if (!dir) dir = std::make_unique<QTemporaryDir>();
+    return fs::path(dir->path().toStdString());
+}
+
+fs::path programFolder()
+{
+    if (!programFolderOverride().empty()) return programFolderOverride();
+    if (QCoreApplication::instance())
+        return fs::path(QCoreApplication::applicationDirPath().toStdString());
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
+void setProgramFolder(const fs::path& folder)
+{
+    programFolderOverride() = folder;
+}
+
+} // namespace platform

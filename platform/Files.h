@@ -1,0 +1,101 @@
+// Files and folders as the Windows programs saw them: paths written with backslashes,
+// names found ignoring letter case, listings sorted ignoring case, whole-file atomic writes.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Bytes.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+// Joins a folder and a relative path written with "\" or "/" (e.g. "Conf\Config.conf").
+// Each component that exists on disk under another letter case is taken as it is on disk,
+// so "conf\config.CONF" finds "Conf/Config.conf". Missing components are kept as written.
+fs::path join(const fs::path& folder, std::string_view relative);
+
+// A path given as text by a user or a file, possibly with backslashes, made native and
+// resolved ignoring letter case as far as it exists.
+fs::path nativePath(std::string_view path);
+
+// Finds an existing path ignoring letter case; the path itself when nothing else matches.
+fs::path resolveCase(const fs::path& path);
+
+// Windows wildcard match ("*", "?"), ignoring letter case; "*.*" also matches names without a dot.
+bool wildcardMatch(std::string_view pattern, std::string_view name);
+
+// Compares two names ignoring ASCII letter case (the order of every folder listing).
+bool lessIgnoringCase(std::string_view a, std::string_view b);
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+enum class ListKind { Files, Folders, Both };
+
+// The entries of one folder whose names match the mask, sorted ignoring case. An empty list
+// when the folder does not exist.
+std::vector<fs::path> listFolder(const fs::path& folder, std::string_view mask = "*",
+                                 ListKind kind = ListKind::Files);
+
+// Splits a wildcard path such as "Armors\008313 - *.pro" into its folder and its mask, then lists.
+std::vector<fs::path> listByMask(std::string_view maskPath, ListKind kind = ListKind::Both);
+
+// Every file below the folder (recursively) whose name matches the mask: full names, no folders,
+// sorted ignoring case, each name once.
+std::vector<fs::path> listRecursive(const fs::path& folder, std::string_view mask = "*");
+
+// Whole-file reading; throws IoError naming the file when it cannot be read.
+Bytes readFile(const fs::path& path);
+std::string readFileText(const fs::path& path);
+
+// Writes the file whole to a temporary name beside the target and renames it over the target,
+// so the target is either the old file or the new one, never half-written. Throws IoError.
+void writeFileAtomic(const fs::path& path, const void* data, std::size_t size);
+inline void writeFileAtomic(const fs::path& path, const Bytes& data)
+{
+    writeFileAtomic(path, data.data(), data.size());
+}
+inline void writeFileAtomic(const fs::path& path, std::string_view data)
+{
+    writeFileAtomic(path, data.data(), data.size());
+}
+
+// Text lines as single-byte text: CR LF or LF ends a line; a final line without an end counts.
+std::vector<std::string> splitLines(std::string_view text);
+std::vector<std::string> readLines(const fs::path& path);
+// Writes the lines each ended by CR LF, atomically.
+void writeLines(const fs::path& path, const std::vector<std::string>& lines);
+
+// Tree and file operations; false (never an exception) on failure.
+bool copyFile(const fs::path& from, const fs::path& to, bool overwrite = true);
+bool copyTree(const fs::path& from, const fs::path& to, bool overwrite = true);
+bool deleteTree(const fs::path& path);
+bool ensureFolder(const fs::path& path);
+
+// Last-write and creation times as local time; throws IoError when the file cannot be read.
+// Where the file system keeps no creation time, the creation time is the last-write time.
+std::chrono::system_clock::time_point fileModifiedTime(const fs::path& path);
+std::chrono::system_clock::time_point fileCreatedTime(const fs::path& path);
+
+// True when a single name (a file name typed by a user or read from a file) stays inside its
+// folder: not empty, not "." or "..", no separator, no drive letter.
+bool isPlainName(std::string_view name);
+
+// True when a relative path (with "\" or "/") stays below the folder it is joined to:
+// no ".." component, no leading separator, no drive letter.
+bool isContainedRelativePath(std::string_view relative);
+
+// A private temporary folder for this process (created on first use), in place of
+// "the current folder" for temporary files.
+fs::path privateTempFolder();
+
+// The folder of the running program; tests may point it elsewhere.
+fs::path programFolder();
+void setProgramFolder(const fs::path& folder);
+
+} // namespace platform

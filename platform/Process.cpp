@@ -1,0 +1,127 @@
+// The real program runner over QProcess.
+#include "platform/Process.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+#include "platform/Files.h"
+
+namespace platform {
+
+namespace {
+
+ProgramRunner* g_runner = nullptr;
+
+QStringList toQt(const std::vector<std::string>& args)
+{
+    QStringList out;
+    for (const auto& a : args) out << QString::fromStdString(a);
+    return out;
+}
+
+bool hasExtension(const std::filesystem::path& p, const char* ext)
+{
+    return equalsIgnoringCase(p.extension().string(), ext);
+}
+
+} // namespace
+
+std::pair<std::string, std::vector<std::string>> nativeCommand(const std::filesystem::path& program,
+                                                               const std::vector<std::string>& args)
+{
+#ifdef _WIN32
+    if (hasExtension(program, ".bat") || hasExtension(program, ".cmd")) {
+        std::vector<std::string> a{"/C", program.string()};
+        a.insert(a.end(), args.begin(), args.end());
+        return {"cmd.exe", a};
+    }
+    return {program.string(), args};
+#else
+    std::filesystem::path prog = resolveCase(program);
+    if (hasExtension(prog, ".bat") || hasExtension(prog, ".cmd")) {
+        std::filesystem::path script = prog;
+        script.replace_extension(".sh");
+        script = resolveCase(script);
+        std::error_code ec;
+        if (std::filesystem::exists(script, ec)) {
+            std::vector<std::string> a{script.string()};
+            a.insert(a.end(), args.begin(), args.end());
+            return {"/bin/sh", a};
+        }
+        std::vector<std::string> a{"cmd", "/C", prog.string()};
+        a.insert(a.end(), args.begin(), args.end());
+        return {"wine", a};
+    }
+    if (hasExtension(prog, ".exe")) {
+        std::vector<std::string> a{prog.string()};
+        a.insert(a.end(), args.begin(), args.end());
+        return {"wine", a};
+    }
+    return {prog.string(), args};
+#endif
+}
+
+RunResult ProgramRunner::run(const std::filesystem::path& program, const std::vector<std::string>& args,
+                             const std::filesystem::path& workDir, const OutputHandler& onOutput,
+                             bool pumpEvents)
+{
+    auto [exe, a] = nativeCommand(program, args);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (!workDir.empty()) p.setWorkingDirectory(QString::fromStdString(workDir.string()));
+    p.start(QString::fromStdString(exe), toQt(a));
+    RunResult r;
+    if (!p.waitForStarted(-1)) {
+        r.error = p.errorString().toStdString();
+        return r;
+    }
+    r.started = true;
+    p.closeWriteChannel();
+    auto drain = [&] {
+        QByteArray chunk = p.readAll();
+        if (!chunk.isEmpty() && onOutput) onOutput(chunk.toStdString());
+    };
+    while (p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(pumpEvents ? 50 : 1000);
+        drain();
+        if (pumpEvents && QCoreApplication::instance()) QCoreApplication::processEvents();
+    }
+    p.waitForFinished(-1);
+    drain();
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
+bool ProgramRunner::start(const std::filesystem::path& program, const std::vector<std::string>& args,
+                          const std::filesystem::path& workDir)
+{
+    auto [exe, a] = nativeCommand(program, args);
+    return QProcess::startDetached(QString::fromStdString(exe), toQt(a),
+                                   QString::fromStdString(workDir.string()));
+}
+
+bool ProgramRunner::shellOpen(const std::filesystem::path& target, const std::vector<std::string>& args)
+{
+    std::filesystem::path t = resolveCase(target);
+    QFileInfo info(QString::fromStdString(t.string()));
+    bool program = hasExtension(t, ".exe") || hasExtension(t, ".bat") ||
+                   (info.isFile() && info.isExecutable());
+    if (program) return start(t, args, t.parent_path());
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+ProgramRunner& runner()
+{
+    static ProgramRunner real;
+    return g_runner ? *g_runner : real;
+}
+
+void setRunner(ProgramRunner* r)
+{
+    g_runner = r;
+}
+
+} // namespace platform

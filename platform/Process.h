@@ -1,0 +1,48 @@
+// Starting programs: Windows programs (the game, its world editor, the packer, batch files)
+// run directly on Windows and through wine elsewhere, always with an argument list and never
+// through a command string. Tests install a runner of their own in place of the real one.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+struct RunResult {
+    bool started = false;
+    int exitCode = -1;
+    std::string error;  // why it could not start
+};
+
+using OutputHandler = std::function<void(const std::string& chunk)>;
+
+class ProgramRunner {
+public:
+    virtual ~ProgramRunner() = default;
+    // Runs the program and waits until it ends. Standard output and error are merged and handed
+    // to onOutput chunk by chunk as they arrive; with pumpEvents the window keeps responding.
+    virtual RunResult run(const std::filesystem::path& program, const std::vector<std::string>& args,
+                          const std::filesystem::path& workDir, const OutputHandler& onOutput = {},
+                          bool pumpEvents = false);
+    // Starts the program and returns at once.
+    virtual bool start(const std::filesystem::path& program, const std::vector<std::string>& args,
+                       const std::filesystem::path& workDir);
+    // The shell's "open" verb: a program is started, any other file opens in the desktop's
+    // program for it.
+    virtual bool shellOpen(const std::filesystem::path& target, const std::vector<std::string>& args = {});
+};
+
+ProgramRunner& runner();
+// Installs a runner (not owned); nullptr restores the real one.
+void setRunner(ProgramRunner* r);
+
+// The program and arguments that really start `program` on this system: on Windows the program
+// itself; elsewhere ".exe" goes through wine, and a ".bat"/".cmd" with a ".sh" beside it runs
+// that shell script instead (else through wine's cmd).
+std::pair<std::string, std::vector<std::string>> nativeCommand(const std::filesystem::path& program,
+                                                               const std::vector<std::string>& args);
+
+} // namespace platform

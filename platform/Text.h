@@ -1,0 +1,20 @@
+// Single-byte code pages: game and project texts are Windows-1252, Parleyer's Russian texts
+// Windows-1251. Files keep their bytes; these turn them into text for display and back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+namespace platform {
+
+QString fromCp1252(std::string_view bytes);
+std::string toCp1252(const QString& text);
+QString fromCp1251(std::string_view bytes);
+std::string toCp1251(const QString& text);
+
+// The current time in the long time format of the system ("14:05:09"), for log lines.
+std::string longTimeNow();
+
+} // namespace platform

@@ -1,0 +1,120 @@
+// Case-insensitive lookup, wildcard matching, sorted listings and atomic writes.
+#include <gtest/gtest.h>
+
+#include "platform/Bytes.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/GameBuilder.h"
+
+using namespace platform;
+using testsupport::TempDir;
+
+TEST(Wildcard, MatchesAsWindowsDoes)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.pro", "008313 - Plate.PRO", true},
+        {"008313 - *.pro", "008313 - Plate.pro", true},
+        {"008313 - *.pro", "008314 - Plate.pro", false},
+        {"*.*", "README", true},
+        {"*.", "README", true},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"*", "", true},
+        {"*.mes", "x.mes.back", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+}
+
+TEST(Paths, JoinFindsExistingComponentsIgnoringCase)
+{
+    TempDir t;
+    fs::create_directories(t / "Conf");
+    testsupport::writeFile(t / "Conf" / "Config.conf", std::string("x"));
+    EXPECT_EQ(join(t.path(), "conf\\CONFIG.conf"), t / "Conf" / "Config.conf");
+    EXPECT_EQ(join(t.path(), "Conf\\new\\file.txt"), t / "Conf" / "new" / "file.txt");
+}
+
+TEST(Paths, ContainmentRefusesEscapes)
+{
+    EXPECT_TRUE(isContainedRelativePath("art\\item\\x.art"));
+    EXPECT_FALSE(isContainedRelativePath("..\\..\\x"));
+    EXPECT_FALSE(isContainedRelativePath("\\windows\\x"));
+    EXPECT_FALSE(isContainedRelativePath("C:\\x"));
+    EXPECT_FALSE(isContainedRelativePath("a/../../b"));
+    EXPECT_TRUE(isPlainName("My Mod"));
+    EXPECT_FALSE(isPlainName(".."));
+    EXPECT_FALSE(isPlainName("a\\b"));
+}
+
+TEST(Listing, SortedIgnoringCaseAndFiltered)
+{
+    TempDir t;
+    for (const char* n : {"b.mes", "A.mes", "c.txt", "a2.MES"}) testsupport::writeFile(t / n, std::string("x"));
+    fs::create_directories(t / "sub.mes");
+    auto files = listFolder(t.path(), "*.mes");
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].filename(), "A.mes");
+    EXPECT_EQ(files[1].filename(), "a2.MES");
+    EXPECT_EQ(files[2].filename(), "b.mes");
+    EXPECT_EQ(listFolder(t.path(), "*.mes", ListKind::Both).size(), 4u);
+    EXPECT_TRUE(listFolder(t / "missing", "*").empty());
+}
+
+TEST(Listing, RecursiveGivesFullNamesOnlyFiles)
+{
+    TempDir t;
+    testsupport::writeFile(t / "x" / "B.art", std::string("1"));
+    testsupport::writeFile(t / "a.art", std::string("1"));
+    testsupport::writeFile(t / "x" / "y" / "c.txt", std::string("1"));
+    auto all = listRecursive(t.path(), "*.art");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], t / "a.art");
+    EXPECT_EQ(all[1], t / "x" / "B.art");
+}
+
+TEST(AtomicWrite, ReplacesWholeAndLeavesNoTemporary)
+{
+    TempDir t;
+    writeFileAtomic(t / "f.bin", std::string("old"));
+    writeFileAtomic(t / "f.bin", std::string("new content"));
+    EXPECT_EQ(readFileText(t / "f.bin"), "new content");
+    EXPECT_EQ(listFolder(t.path(), "*", ListKind::Both).size(), 1u);
+    EXPECT_THROW(writeFileAtomic(t / "missing" / "f.bin", std::string("x")), IoError);
+    EXPECT_THROW(readFile(t / "nothing"), IoError);
+}
+
+TEST(Lines, SplitKeepsEmptyLinesAndBothEndings)
+{
+    EXPECT_EQ(splitLines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
+    EXPECT_EQ(splitLines("a\r\n"), (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(splitLines("").empty());
+}
+
+TEST(Bytes, ReaderChecksBoundsAndNamesTheField)
+{
+    Bytes b{1, 0, 0, 0, 2};
+    ByteReader r(b);
+    EXPECT_EQ(r.u32("count"), 1u);
+    try {
+        r.u32("size");
+        FAIL();
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("size"), std::string::npos);
+    }
+    EXPECT_THROW(putU32(b, 2, 7, "word"), FormatError);
+}
+
+TEST(Text, CodePagesRoundTripEveryByte)
+{
+    std::string all;
+    for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
+    EXPECT_EQ(toCp1252(fromCp1252(all)), all);
+    EXPECT_EQ(toCp1251(fromCp1251(all)), all);
+    EXPECT_EQ(fromCp1251("\xC0\xE1"), QString::fromUtf8("Аб"));
+    EXPECT_EQ(fromCp1252("\x80"), QString::fromUtf8("€"));
+}

@@ -1,0 +1,87 @@
+// Scripted answers for the dialog service.
+#include "tests/support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    platform::setDialogs(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    platform::setDialogs(nullptr);
+    EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted answer(s) were never asked for";
+}
+
+bool ScriptedDialogs::saw(const QString& part) const
+{
+    for (const auto& a : asked_)
+        if (a.text.contains(part) || a.caption.contains(part)) return true;
+    return false;
+}
+
+template <typename T>
+std::optional<T> ScriptedDialogs::take(const QString& what)
+{
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected dialog: " << what.toStdString();
+        return std::nullopt;
+    }
+    Answer a = answers_.front();
+    if (!std::holds_alternative<T>(a)) {
+        ADD_FAILURE() << "dialog of another kind than scripted: " << what.toStdString();
+        return std::nullopt;
+    }
+    answers_.pop_front();
+    return std::get<T>(a);
+}
+
+platform::MsgResult ScriptedDialogs::message(QWidget*, const QString& caption, const QString& text,
+                                             platform::MsgIcon icon, platform::MsgButtons buttons)
+{
+    asked_.push_back({"message", caption, text, icon, buttons});
+    if (buttons == platform::MsgButtons::Ok) return platform::MsgResult::Ok;
+    auto r = take<platform::MsgResult>("message \"" + caption + "\": " + text);
+    return r ? *r : platform::MsgResult::Cancel;
+}
+
+std::optional<QString> ScriptedDialogs::inputText(QWidget*, const QString& caption,
+                                                  const QString& prompt, const QString&)
+{
+    asked_.push_back({"input", caption, prompt});
+    auto r = take<TextAnswer>("input \"" + caption + "\": " + prompt);
+    return r ? r->text : std::nullopt;
+}
+
+std::optional<QString> ScriptedDialogs::openFile(QWidget*, const platform::FileDialogOptions& o)
+{
+    asked_.push_back({"open", o.title, o.title});
+    auto r = take<FileAnswer>("open dialog \"" + o.title + "\"");
+    return r ? r->path : std::nullopt;
+}
+
+std::optional<QStringList> ScriptedDialogs::openFiles(QWidget*, const platform::FileDialogOptions& o)
+{
+    asked_.push_back({"openMany", o.title, o.title});
+    auto r = take<FilesAnswer>("open dialog (many) \"" + o.title + "\"");
+    return r ? r->paths : std::nullopt;
+}
+
+std::optional<QString> ScriptedDialogs::saveFile(QWidget*, const platform::FileDialogOptions& o)
+{
+    asked_.push_back({"save", o.title, o.title});
+    auto r = take<FileAnswer>("save dialog \"" + o.title + "\"");
+    return r ? r->path : std::nullopt;
+}
+
+std::optional<QString> ScriptedDialogs::selectFolder(QWidget*, const QString& title, const QString&)
+{
+    asked_.push_back({"folder", title, title});
+    auto r = take<FileAnswer>("folder dialog \"" + title + "\"");
+    return r ? r->path : std::nullopt;
+}
+
+} // namespace testsupport

@@ -1,0 +1,48 @@
+// Stands in for the program runner: records every start and lets a test act as the program.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Process.h"
+
+namespace testsupport {
+
+struct RunCall {
+    std::string kind;  // "run", "start" or "open"
+    std::filesystem::path program;
+    std::vector<std::string> args;
+    std::filesystem::path workDir;
+};
+
+class StubRunner : public platform::ProgramRunner {
+public:
+    // What the stub does when a program is run: may write files and return output and exit code.
+    struct Outcome {
+        int exitCode = 0;
+        std::string output;
+    };
+    using Behaviour = std::function<Outcome(const RunCall&)>;
+
+    StubRunner();   // installs itself
+    ~StubRunner() override;
+
+    void onRun(Behaviour b) { behaviour_ = std::move(b); }
+    void failToStart(bool fail) { failStart_ = fail; }
+    const std::vector<RunCall>& calls() const { return calls_; }
+
+    platform::RunResult run(const std::filesystem::path& program, const std::vector<std::string>& args,
+                            const std::filesystem::path& workDir, const platform::OutputHandler& onOutput,
+                            bool pumpEvents) override;
+    bool start(const std::filesystem::path& program, const std::vector<std::string>& args,
+               const std::filesystem::path& workDir) override;
+    bool shellOpen(const std::filesystem::path& target, const std::vector<std::string>& args) override;
+
+private:
+    Behaviour behaviour_;
+    bool failStart_ = false;
+    std::vector<RunCall> calls_;
+};
+
+} // namespace testsupport

@@ -1,0 +1,74 @@
+// Synthetic game folders and files.
+#include "tests/support/builders/GameBuilder.h"
+
+#include "platform/Files.h"
+
+namespace testsupport {
+
+platform::Bytes makeGameExecutable(std::size_t size, std::uint32_t buildWord)
+{
+    platform::Bytes exe(size, 0);
+    exe[0] = 'M';
+    exe[1] = 'Z';
+    if (size >= kBuildWordOffset + 4) platform::putU32(exe, kBuildWordOffset, buildWord, "build word");
+    return exe;
+}
+
+GameFolder makeGameFolder(const fs::path& root, const GameFolderOptions& options)
+{
+    GameFolder g;
+    g.root = root;
+    for (const char* sub : {"data/mes", "data/oemes", "data/rules", "data/proto", "data/art/item",
+                            "data/art/interface", "data/scr", "data/dlg", "data/portrait", "modules"})
+        fs::create_directories(root / sub);
+    g.exe = root / "Vorlane.exe";
+    writeFile(g.exe, makeGameExecutable(options.exeSize, options.buildWord));
+    if (options.worldEditor) {
+        g.worldEditor = root / "WorldEd.exe";
+        platform::Bytes ed(options.worldEditorSize, 0);
+        if (ed.size() >= 2) {
+            ed[0] = 'M';
+            ed[1] = 'Z';
+        }
+        writeFile(g.worldEditor, ed);
+    }
+    return g;
+}
+
+std::string mesText(const MesEntries& entries)
+{
+    std::string out;
+    for (const auto& [n, text] : entries) out += "{" + std::to_string(n) + "}{" + text + "}\r\n";
+    return out;
+}
+
+void writeMesFile(const fs::path& path, const MesEntries& entries)
+{
+    writeFile(path, mesText(entries));
+}
+
+void writeFile(const fs::path& path, std::string_view bytes)
+{
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    platform::writeFileAtomic(path, bytes);
+}
+
+void writeFile(const fs::path& path, const platform::Bytes& bytes)
+{
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    platform::writeFileAtomic(path, bytes);
+}
+
+platform::Bytes makePrototype(std::uint32_t descriptionNumber, std::size_t size)
+{
+    platform::Bytes b(size, 0);
+    if (size >= 0x147) platform::putU32(b, 0x143, descriptionNumber, "description number");
+    return b;
+}
+
+void writePrototype(const fs::path& path, std::uint32_t descriptionNumber, std::size_t size)
+{
+    writeFile(path, makePrototype(descriptionNumber, size));
+}
+
+} // namespace testsupport
