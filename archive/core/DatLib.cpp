@@ -1,0 +1,634 @@
+// The archive library's operations: reading, adding, extracting, directory writing, rebuilding.
+#include "archive/core/DatLib.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "archive/core/DatIo.h"
+#include "archive/core/DatPack.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+
+namespace vordat {
+
+namespace {
+
+// Files larger than this are compressed while streaming into the archive instead of in memory,
+// so memory stays bounded whatever the size of a member.
+constexpr std::uint64_t kStreamThreshold = 8u << 20;
+
+std::string lowerKey(std::string_view name)
+{
+    std::string k(name);
+    for (char& c : k) {
+        if (c == '/') c = '\\';
+        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return k;
+}
+
+void indexEntry(const datfileheader& dat, std::size_t i)
+{
+    const datfilerec& e = dat.entries[i];
+    dat.index.firstByLowerName.emplace(lowerKey(e.name), i);  // keeps the first of a name
+    if (e.isFolder()) dat.index.folders.insert(e.name);
+}
+
+void ensureIndex(const datfileheader& dat)
+{
+    if (dat.index.indexed > dat.entries.size()) {
+        dat.index = {};
+    }
+    for (std::size_t i = dat.index.indexed; i < dat.entries.size(); ++i) indexEntry(dat, i);
+    dat.index.indexed = dat.entries.size();
+}
+
+std::int32_t sumDirBytes(const std::vector<datfilerec>& entries)
+{
+    std::uint64_t sum = 0;
+    for (const datfilerec& e : entries) sum += kDatEntryFixedBytes + e.nameLen;
+    return static_cast<std::int32_t>(sum);
+}
+
+fs::path archiveFile(const datfileheader& dat)
+{
+    if (dat.archivePath.empty()) throw platform::IoError("no DAT file is open");
+    return platform::resolveCase(fs::path(dat.archivePath));
+}
+
+const datfilerec& memberAt(const datfileheader& dat, std::size_t index)
+{
+    if (index >= dat.entries.size())
+        throw platform::FormatError("there is no entry " + std::to_string(index) + " in the DAT file");
+    const datfilerec& e = dat.entries[index];
+    if (!e.isMember())
+        throw platform::FormatError("the entry \"" + e.name + "\" is not a file (flags " +
+                                    std::to_string(e.flags) + ")");
+    return e;
+}
+
+// Opens the archive and checks that the member's blob lies inside it.
+DatIoFile openBlob(const datfileheader& dat, const datfilerec& e)
+{
+    DatIoFile f(archiveFile(dat), DatIoFile::Mode::Read);
+    std::uint64_t size = f.size();
+    if (std::uint64_t(e.offset) + e.blobSize() > size)
+        throw platform::FormatError("the data of \"" + e.name + "\" (offset " + std::to_string(e.offset) +
+                                    ", " + std::to_string(e.blobSize()) +
+                                    " bytes) lies past the end of the DAT file (" + std::to_string(size) +
+                                    " bytes)");
+    f.seek(e.offset);
+    return f;
+}
+
+platform::Bytes readMember(const datfileheader& dat, const datfilerec& e)
+{
+    DatIoFile f = openBlob(dat, e);
+    platform::Bytes blob(e.blobSize());
+    if (!blob.empty()) f.readExact(blob.data(), blob.size());
+    if (e.flags == kDatFlagStored) return blob;
+    return InflateExact(blob.data(), blob.size(), e.unpackedSize, e.name);
+}
+
+// Writes the member to `target` through a temporary file beside it, so the target appears whole.
+void extractTo(const datfileheader& dat, const datfilerec& e, const fs::path& target)
+{
+    DatIoFile in = openBlob(dat, e);
+    fs::path tmp = DatTempNameBeside(target, "part");
+    try {
+        DatIoFile out(tmp, DatIoFile::Mode::Create);
+        auto sink = [&](const std::uint8_t* p, std::size_t n) { out.write(p, n); };
+        if (e.flags == kDatFlagStored) {
+            std::vector<std::uint8_t> buf(256 * 1024);
+            std::uint64_t left = e.unpackedSize;
+            while (left) {
+                std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), left));
+                in.readExact(buf.data(), n);
+                sink(buf.data(), n);
+                left -= n;
+            }
+        } else {
+            InflateStream(in, e.packedSize, e.unpackedSize, e.name, sink);
+        }
+        out.close();
+        std::error_code ec;
+        fs::rename(tmp, target, ec);
+        if (ec) throw platform::IoError("cannot write file \"" + target.string() + "\": " + ec.message());
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        throw;
+    }
+}
+
+// One member made ready for appending: its zlib stream, or the note to stream it from its file.
+struct Packed {
+    std::string error;          // non-empty: the source could not be read
+    bool stream = false;        // too large for memory: compressed while appending
+    std::uint64_t unpacked = 0;
+    platform::Bytes blob;
+};
+
+Packed packSource(const fs::path& source)
+{
+    Packed p;
+    try {
+        DatIoFile in(source, DatIoFile::Mode::Read);
+        p.unpacked = in.size();
+        if (p.unpacked > kDatMaxArchiveSize) {
+            p.error = "the file is larger than 2 GiB";
+        } else if (p.unpacked > kStreamThreshold) {
+            p.stream = true;
+        } else {
+            platform::Bytes data(static_cast<std::size_t>(p.unpacked));
+            if (!data.empty()) in.readExact(data.data(), data.size());
+            p.blob = DeflateBytes(data.data(), data.size());
+        }
+    } catch (const std::exception& ex) {
+        p.error = ex.what();
+    }
+    return p;
+}
+
+// Runs work(i) for i in 0..n-1 on several threads and hands the results to consume(i, r) on the
+// calling thread in index order. At most a few results wait at a time, so memory stays bounded.
+// work must not throw; an exception from consume stops the workers and is passed on.
+template <typename R, typename Work, typename Consume>
+void runOrdered(std::size_t n, Work work, Consume consume, const std::function<void()>& pump)
+{
+    unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+    if (n < 2 || threads == 1) {
+        for (std::size_t i = 0; i < n; ++i) {
+            R r = work(i);
+            consume(i, r);
+        }
+        return;
+    }
+    const std::size_t window = threads * 2;
+    std::mutex m;
+    std::condition_variable cvWork, cvDone;
+    std::vector<std::optional<R>> results(n);
+    std::size_t next = 0, consumed = 0;
+    bool stop = false;
+
+    auto worker = [&] {
+        for (;;) {
+            std::size_t i;
+            {
+                std::unique_lock<std::mutex> lk(m);
+                cvWork.wait(lk, [&] { return stop || next >= n || next < consumed + window; });
+                if (stop || next >= n) return;
+                i = next++;
+            }
+            R r = work(i);
+            {
+                std::lock_guard<std::mutex> lk(m);
+                results[i] = std::move(r);
+            }
+            cvDone.notify_one();
+        }
+    };
+    std::vector<std::thread> pool;
+    struct Joiner {
+        std::vector<std::thread>& pool;
+        std::mutex& m;
+        bool& stop;
+        std::condition_variable& cv;
+        ~Joiner()
+        {
+            {
+                std::lock_guard<std::mutex> lk(m);
+                stop = true;
+            }
+            cv.notify_all();
+            for (auto& t : pool) t.join();
+        }
+    } joiner{pool, m, stop, cvWork};
+    for (unsigned t = 0; t < std::min<std::size_t>(threads, n); ++t) pool.emplace_back(worker);
+
+    for (std::size_t i = 0; i < n; ++i) {
+        std::optional<R> r;
+        {
+            std::unique_lock<std::mutex> lk(m);
+            while (!results[i]) {
+                cvDone.wait_for(lk, std::chrono::milliseconds(30));
+                if (!results[i] && pump) {
+                    lk.unlock();
+                    pump();
+                    lk.lock();
+                }
+            }
+            r = std::move(results[i]);
+            results[i].reset();
+            consumed = i + 1;
+        }
+        cvWork.notify_all();
+        consume(i, *r);
+    }
+}
+
+// Appends members to an open archive file, keeping the directory in step; a failed write cuts the
+// file back to where the member began.
+class Appender {
+public:
+    Appender(datfileheader& dat, DatIoFile& file) : dat_(dat), file_(file)
+    {
+        file_.seekEnd();
+        end_ = file_.size();
+    }
+
+    void folderFor(const std::string& storedName)
+    {
+        std::string folder = DatFolderPart(storedName);
+        if (!folder.empty() && !FindDatDirEntry(dat_, folder)) AddDatDirEntry(dat_, storedName);
+    }
+
+    void append(const std::string& storedName, const Packed& p, DatIoFile* streamSource)
+    {
+        std::uint64_t offset = end_;
+        std::uint64_t packed = 0;
+        try {
+            if (p.stream) {
+                auto sink = [&](const std::uint8_t* b, std::size_t n) {
+                    if (offset + packed + n > kDatMaxArchiveSize) tooLarge(storedName);
+                    file_.write(b, n);
+                    packed += n;
+                };
+                DeflateFileStream(*streamSource, p.unpacked, sink);
+            } else {
+                if (offset + p.blob.size() > kDatMaxArchiveSize) tooLarge(storedName);
+                file_.write(p.blob.data(), p.blob.size());
+                packed = p.blob.size();
+            }
+            file_.flush();
+        } catch (...) {
+            try {
+                file_.truncate(offset);
+            } catch (...) {
+            }
+            throw;
+        }
+        end_ = offset + packed;
+        datfilerec e;
+        e.setName(storedName);
+        e.nameCheck = DatNameCheckWord(storedName);
+        e.flags = kDatFlagCompressed;
+        e.unpackedSize = static_cast<std::uint32_t>(p.unpacked);
+        e.packedSize = static_cast<std::uint32_t>(packed);
+        e.offset = static_cast<std::uint32_t>(offset);
+        dat_.dirBytes += static_cast<std::int32_t>(kDatEntryFixedBytes + e.nameLen);
+        dat_.entries.push_back(std::move(e));
+        dat_.appendedSinceWrite = true;
+    }
+
+    std::uint64_t end() const { return end_; }
+
+private:
+    [[noreturn]] static void tooLarge(const std::string& name)
+    {
+        throw platform::IoError("adding \"" + name + "\" would make the DAT file larger than 2 GiB");
+    }
+    datfileheader& dat_;
+    DatIoFile& file_;
+    std::uint64_t end_ = 0;
+};
+
+std::string addErrorText(const DatAddItem& item, const std::string& error)
+{
+    return "Error adding file: " + item.path + "\r\nCurrent directory: " + item.folder.string() +
+           "\r\nException: \r\n" + error;
+}
+
+void writeDirectoryTo(datfileheader& dat, DatIoFile& f, std::uint32_t checksum, DatWriteResult& result)
+{
+    std::uint64_t before = f.size();
+    std::uint64_t startWord = before + 4;
+    if (startWord > kDatMaxArchiveSize)
+        throw platform::IoError("the DAT file is larger than 2 GiB");
+    platform::Bytes image =
+        BuildDatDirectory(dat.entries, static_cast<std::uint32_t>(startWord), checksum, dat.guid3);
+    try {
+        f.seekEnd();
+        f.write(image.data(), image.size());
+        f.flush();
+    } catch (...) {
+        try {
+            f.truncate(before);
+        } catch (...) {
+        }
+        throw;
+    }
+    dat.dirStart = static_cast<std::int32_t>(startWord);
+    dat.magic = kDatMagic;
+    dat.dirBytes = sumDirBytes(dat.entries);
+    dat.cleanSize = before + image.size();
+    dat.appendedSinceWrite = false;
+    result.fileSize = dat.cleanSize;
+    result.count = dat.count();
+}
+
+} // namespace
+
+void NewDatFile(datfileheader& dat, const std::string& path)
+{
+    DatIoFile f(fs::path(path), DatIoFile::Mode::Create);
+    f.close();
+    dat.archivePath = path;
+    dat.entries.clear();
+    dat.index = {};
+    dat.dirBytes = 0;
+    dat.cleanSize = 0;
+    dat.appendedSinceWrite = false;
+}
+
+void OpenDatDirectory(datfileheader& dat, const std::string& path, const std::function<void()>& pump)
+{
+    DatIoFile f(platform::resolveCase(fs::path(path)), DatIoFile::Mode::Read);
+    std::uint64_t size = f.size();
+    if (size < 4 + kDatTrailerSize)
+        throw platform::FormatError("the file is too short (" + std::to_string(size) +
+                                    " bytes) to be a DAT archive");
+    std::uint8_t last[4];
+    f.seek(size - 4);
+    f.readExact(last, 4);
+    std::uint32_t lastWord = std::uint32_t(last[0]) | std::uint32_t(last[1]) << 8 |
+                             std::uint32_t(last[2]) << 16 | std::uint32_t(last[3]) << 24;
+    std::uint64_t span = DatDirectorySpan(size, lastWord);
+    platform::Bytes tail(static_cast<std::size_t>(span));
+    f.seek(size - span);
+    f.readExact(tail.data(), tail.size());
+    f.close();
+    if (pump) pump();
+    DatDirectoryImage img = ParseDatTail(tail, size);
+
+    dat.archivePath = path;
+    dat.entries = std::move(img.entries);
+    dat.index = {};
+    dat.dirBytes = sumDirBytes(dat.entries);
+    dat.guid1 = img.trailer.guid1;
+    dat.guid2 = img.trailer.guid2;
+    dat.guid3 = img.trailer.guid3;
+    dat.magic = img.trailer.magic;
+    dat.namesTotal = img.trailer.namesTotal;
+    dat.cleanSize = size;
+    dat.appendedSinceWrite = false;
+}
+
+void LoadDatCache(datfileheader& dat, const fs::path& folder, const std::string& archiveFileName)
+{
+    if (!platform::isPlainName(archiveFileName))
+        throw platform::FormatError("\"" + archiveFileName + "\" is not a plain file name");
+    std::string cacheName = fs::path(archiveFileName).replace_extension(".inf").string();
+    platform::Bytes bytes = platform::readFile(platform::join(folder, cacheName));
+    std::vector<datfilerec> entries = ParseDatCache(bytes);
+    fs::path archive = platform::join(folder, archiveFileName);
+    dat.archivePath = archive.string();
+    dat.entries = std::move(entries);
+    dat.index = {};
+    dat.dirBytes = sumDirBytes(dat.entries);
+    std::error_code ec;
+    auto size = fs::file_size(archive, ec);
+    dat.cleanSize = ec ? 0 : size;
+    dat.appendedSinceWrite = false;
+}
+
+int FindDatEntry(const datfileheader& dat, std::string_view name)
+{
+    ensureIndex(dat);
+    auto it = dat.index.firstByLowerName.find(lowerKey(name));
+    return it == dat.index.firstByLowerName.end() ? -1 : static_cast<int>(it->second);
+}
+
+bool FindDatDirEntry(const datfileheader& dat, std::string_view folderName)
+{
+    ensureIndex(dat);
+    return dat.index.folders.count(std::string(folderName)) != 0;
+}
+
+void InvalidateDatIndex(datfileheader& dat)
+{
+    dat.index = {};
+}
+
+void RenameDatEntry(datfileheader& dat, std::size_t index, const std::string& name)
+{
+    datfilerec& e = dat.entries.at(index);
+    dat.dirBytes -= static_cast<std::int32_t>(e.nameLen);
+    e.setName(name);
+    dat.dirBytes += static_cast<std::int32_t>(e.nameLen);
+    InvalidateDatIndex(dat);
+}
+
+std::string DatStoredName(std::string_view path)
+{
+    std::string name(path);
+    for (char& c : name)
+        if (c == '/') c = '\\';
+    if (name.find(':') != std::string::npos) name.erase(0, std::min<std::size_t>(3, name.size()));
+    std::size_t lead = name.find_first_not_of('\\');
+    name.erase(0, lead == std::string::npos ? name.size() : lead);
+    return name;
+}
+
+void AddDatDirEntry(datfileheader& dat, std::string_view path)
+{
+    datfilerec e;
+    e.setName(DatFolderPart(path));
+    e.flags = kDatFlagFolder;
+    dat.dirBytes += static_cast<std::int32_t>(kDatEntryFixedBytes + e.nameLen);
+    dat.entries.push_back(std::move(e));
+}
+
+DatAddItem DatAddItemFor(const std::string& path, const fs::path& folder)
+{
+    fs::path p = platform::nativePath(path);
+    if (path.size() >= 2 && path[1] == ':') p = platform::nativePath(path.substr(2));
+    bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() >= 2 && path[1] == ':'));
+    fs::path source = absolute ? p : platform::join(folder, path);
+    return DatAddItem{path, source, folder};
+}
+
+void AddDatFile(datfileheader& dat, const DatAddItem& item, const DatCallbacks& cb)
+{
+    AddDatFiles(dat, {item}, cb);
+}
+
+void AddDatFiles(datfileheader& dat, const std::vector<DatAddItem>& items, const DatCallbacks& cb)
+{
+    if (items.empty()) return;
+    DatIoFile archive(archiveFile(dat), DatIoFile::Mode::ReadWrite);
+    Appender app(dat, archive);
+    auto work = [&](std::size_t i) { return packSource(items[i].source); };
+    auto consume = [&](std::size_t i, Packed& p) {
+        if (cb.pump) cb.pump();
+        std::string stored = DatStoredName(items[i].path);
+        if (cb.onAdding) cb.onAdding(stored);
+        app.folderFor(stored);
+        if (p.error.empty() && stored.size() + 1 > kDatMaxNameBytes)
+            p.error = "the name is longer than " + std::to_string(kDatMaxNameBytes - 1) + " characters";
+        if (p.error.empty() && dat.entries.size() >= kDatMaxEntries)
+            throw platform::IoError("the DAT file holds the most entries it can (" +
+                                    std::to_string(kDatMaxEntries) + ")");
+        if (!p.error.empty()) {
+            if (cb.onError) cb.onError(addErrorText(items[i], p.error));
+            return;
+        }
+        std::optional<DatIoFile> source;
+        if (p.stream) {
+            try {
+                source.emplace(items[i].source, DatIoFile::Mode::Read);
+            } catch (const std::exception& ex) {
+                if (cb.onError) cb.onError(addErrorText(items[i], ex.what()));
+                return;
+            }
+        }
+        app.append(stored, p, source ? &*source : nullptr);
+    };
+    runOrdered<Packed>(items.size(), work, consume, cb.pump);
+    archive.close();
+}
+
+platform::Bytes ExtractDatMember(const datfileheader& dat, std::size_t index)
+{
+    return readMember(dat, memberAt(dat, index));
+}
+
+fs::path ExtractDatFile(datfileheader& dat, std::size_t index, const fs::path& folder)
+{
+    const datfilerec& e = memberAt(dat, index);
+    std::string bare = DatBareName(e.name);
+    if (!platform::isPlainName(bare))
+        throw platform::FormatError("the member name \"" + e.name + "\" has no usable file name");
+    fs::path target = platform::join(folder, bare);
+    extractTo(dat, e, target);
+    dat.entries[index].extracted = 1;
+    return target;
+}
+
+fs::path ExtractDatFileWithPath(datfileheader& dat, std::size_t index, const fs::path& folder,
+                                const DatExtractOptions& options)
+{
+    const datfilerec& e = memberAt(dat, index);
+    if (!platform::isContainedRelativePath(e.name) || !platform::isPlainName(DatBareName(e.name)))
+        throw platform::FormatError("the member name \"" + e.name + "\" would leave the target folder");
+    fs::path target = platform::join(folder, e.name);
+    if (options.createFolders) {
+        std::error_code ec;
+        fs::create_directories(target.parent_path(), ec);
+        if (ec)
+            throw platform::IoError("cannot create the folder \"" + target.parent_path().string() +
+                                    "\": " + ec.message());
+    }
+    extractTo(dat, e, target);
+    dat.entries[index].extracted = 1;
+    return target;
+}
+
+std::string DatLibExceptionText(const std::string& error)
+{
+    return "DATLib Exception:\r\n" + error + "\r\nWhile trying to extract a file with full path.";
+}
+
+void DeleteExtractedFiles(datfileheader& dat, const fs::path& folder, DatExtractedLayout layout)
+{
+    for (datfilerec& e : dat.entries) {
+        if (!e.extracted) continue;
+        e.extracted = 0;
+        std::error_code ec;
+        if (layout == DatExtractedLayout::BareNames) {
+            std::string bare = DatBareName(e.name);
+            if (!platform::isPlainName(bare)) continue;
+            fs::path file = platform::join(folder, bare);
+            if (fs::is_regular_file(file, ec)) fs::remove(file, ec);
+            continue;
+        }
+        if (!platform::isContainedRelativePath(e.name)) continue;
+        fs::path file = platform::join(folder, e.name);
+        if (fs::is_regular_file(file, ec)) fs::remove(file, ec);
+        std::string sub = DatFolderPart(e.name);
+        if (!sub.empty()) {
+            fs::path dir = platform::join(folder, sub);
+            if (fs::is_directory(dir, ec) && fs::is_empty(dir, ec)) fs::remove(dir, ec);
+        }
+    }
+}
+
+DatWriteResult WriteDatDirectory(datfileheader& dat)
+{
+    DatIoFile f(archiveFile(dat), DatIoFile::Mode::ReadWrite);
+    DatWriteResult r;
+    writeDirectoryTo(dat, f, DatPathChecksum(dat.archivePath), r);
+    f.close();
+    return r;
+}
+
+std::string DatHeaderWrittenText(const DatWriteResult& r)
+{
+    return "Dat Header written.\r\nTotal size: " + std::to_string(r.fileSize) +
+           " bytes\r\nTotal number of files: " + std::to_string(r.count);
+}
+
+datfileheader RebuildDat(const datfileheader& dat, const DatCallbacks& cb)
+{
+    fs::path target = archiveFile(dat);
+    std::vector<std::size_t> live;
+    for (std::size_t i = 0; i < dat.entries.size(); ++i)
+        if (!dat.entries[i].deleted && !dat.entries[i].isFolder()) live.push_back(i);
+
+    datfileheader out;
+    out.archivePath = dat.archivePath;
+    fs::path tmp = DatTempNameBeside(target, "rebuild");
+    try {
+        DatIoFile file(tmp, DatIoFile::Mode::Create);
+        Appender app(out, file);
+        // A member that cannot be read fails the whole rebuild: the old archive stays as it is.
+        auto work = [&](std::size_t k) {
+            Packed p;
+            try {
+                platform::Bytes data = readMember(dat, memberAt(dat, live[k]));
+                p.unpacked = data.size();
+                p.blob = DeflateBytes(data.data(), data.size());
+            } catch (const std::exception& ex) {
+                p.error = ex.what();
+            }
+            return p;
+        };
+        auto consume = [&](std::size_t k, Packed& p) {
+            if (cb.pump) cb.pump();
+            const std::string& name = dat.entries[live[k]].name;
+            if (cb.onAdding) cb.onAdding(name);
+            if (!p.error.empty()) throw platform::FormatError(p.error);
+            app.folderFor(name);
+            app.append(name, p, nullptr);
+        };
+        runOrdered<Packed>(live.size(), work, consume, cb.pump);
+        DatWriteResult r;
+        writeDirectoryTo(out, file, DatPathChecksum(out.archivePath), r);
+        file.close();
+        std::error_code ec;
+        fs::rename(tmp, target, ec);
+        if (ec) throw platform::IoError("cannot replace \"" + target.string() + "\": " + ec.message());
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        throw;
+    }
+    out.magic = kDatMagic;
+    return out;
+}
+
+void DiscardAppendedData(datfileheader& dat)
+{
+    if (!dat.appendedSinceWrite) return;
+    DatIoFile f(archiveFile(dat), DatIoFile::Mode::ReadWrite);
+    f.truncate(dat.cleanSize);
+    f.close();
+    dat.appendedSinceWrite = false;
+}
+
+} // namespace vordat

@@ -1,0 +1,167 @@
+// zlib streams of archive members.
+#include "archive/core/DatPack.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <zlib.h>
+
+#include "archive/core/DatIo.h"
+#include "platform/Errors.h"
+
+namespace vordat {
+
+namespace {
+
+struct Deflater {
+    z_stream zs{};
+    Deflater()
+    {
+        if (deflateInit(&zs, Z_BEST_COMPRESSION) != Z_OK)
+            throw platform::IoError("zlib: cannot start compression");
+    }
+    ~Deflater() { deflateEnd(&zs); }
+    // Compresses one piece; `last` finishes the stream.
+    template <typename Sink>
+    void feed(const std::uint8_t* data, std::size_t size, bool last, Sink&& sink)
+    {
+        std::uint8_t out[64 * 1024];
+        zs.next_in = const_cast<Bytef*>(data);
+        zs.avail_in = static_cast<uInt>(size);
+        int flush = last ? Z_FINISH : Z_NO_FLUSH;
+        for (;;) {
+            zs.next_out = out;
+            zs.avail_out = sizeof out;
+            int rc = deflate(&zs, flush);
+            if (rc == Z_STREAM_ERROR) throw platform::IoError("zlib: compression failed");
+            std::size_t have = sizeof out - zs.avail_out;
+            if (have) sink(out, have);
+            if (last ? rc == Z_STREAM_END : (zs.avail_in == 0 && zs.avail_out != 0)) break;
+        }
+    }
+};
+
+struct Inflater {
+    z_stream zs{};
+    Inflater()
+    {
+        if (inflateInit(&zs) != Z_OK) throw platform::IoError("zlib: cannot start decompression");
+    }
+    ~Inflater() { inflateEnd(&zs); }
+};
+
+[[noreturn]] void badStream(const std::string& what, const std::string& why)
+{
+    throw platform::FormatError("the member \"" + what + "\" is damaged: " + why);
+}
+
+} // namespace
+
+platform::Bytes DeflateBytes(const std::uint8_t* data, std::size_t size)
+{
+    platform::Bytes out;
+    out.reserve(size / 2 + 64);
+    Deflater d;
+    auto sink = [&](const std::uint8_t* p, std::size_t n) { out.insert(out.end(), p, p + n); };
+    std::size_t pos = 0;
+    do {
+        std::size_t n = std::min(kDatDeflateChunk, size - pos);
+        d.feed(data + pos, n, pos + n == size, sink);
+        pos += n;
+    } while (pos < size);
+    return out;
+}
+
+std::uint64_t DeflateFileStream(DatIoFile& in, std::uint64_t size,
+                                const std::function<void(const std::uint8_t*, std::size_t)>& sink)
+{
+    std::unique_ptr<std::uint8_t[]> buf(new std::uint8_t[kDatDeflateChunk]);
+    std::uint64_t total = 0;
+    auto count = [&](const std::uint8_t* p, std::size_t n) {
+        total += n;
+        sink(p, n);
+    };
+    Deflater d;
+    std::uint64_t pos = 0;
+    do {
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kDatDeflateChunk, size - pos));
+        in.readExact(buf.get(), n);
+        d.feed(buf.get(), n, pos + n == size, count);
+        pos += n;
+    } while (pos < size);
+    return total;
+}
+
+platform::Bytes InflateExact(const std::uint8_t* blob, std::size_t size, std::uint32_t unpacked,
+                             const std::string& what)
+{
+    platform::Bytes out(unpacked);
+    std::uint8_t none[1];
+    Inflater inf;
+    inf.zs.next_in = const_cast<Bytef*>(blob);
+    inf.zs.avail_in = static_cast<uInt>(size);
+    // zlib refuses a null output pointer even when no output is expected.
+    inf.zs.next_out = out.empty() ? none : out.data();
+    inf.zs.avail_out = static_cast<uInt>(out.size());
+    int rc = inflate(&inf.zs, Z_FINISH);
+    if (rc == Z_STREAM_END) {
+        if (inf.zs.total_out != unpacked)
+            badStream(what, "it unpacks to " + std::to_string(inf.zs.total_out) + " bytes instead of " +
+                                std::to_string(unpacked));
+        return out;
+    }
+    if (rc == Z_BUF_ERROR && inf.zs.avail_out == 0) {
+        // The output is full: the stream must end right here, else it is longer than stated.
+        std::uint8_t probe[1];
+        inf.zs.next_out = probe;
+        inf.zs.avail_out = 1;
+        rc = inflate(&inf.zs, Z_FINISH);
+        if (rc == Z_STREAM_END && inf.zs.total_out == unpacked) return out;
+        badStream(what, "it unpacks to more than " + std::to_string(unpacked) + " bytes");
+    }
+    if (rc == Z_BUF_ERROR) badStream(what, "the compressed data ends early");
+    badStream(what, std::string("the compressed data is not a valid zlib stream") +
+                        (inf.zs.msg ? std::string(" (") + inf.zs.msg + ")" : std::string()));
+}
+
+void InflateStream(DatIoFile& in, std::uint32_t packed, std::uint32_t unpacked, const std::string& what,
+                   const std::function<void(const std::uint8_t*, std::size_t)>& sink)
+{
+    constexpr std::size_t kPiece = 256 * 1024;
+    std::unique_ptr<std::uint8_t[]> inBuf(new std::uint8_t[kPiece]);
+    std::unique_ptr<std::uint8_t[]> outBuf(new std::uint8_t[kPiece]);
+    Inflater inf;
+    std::uint64_t left = packed;
+    bool ended = false;
+    while (!ended) {
+        if (inf.zs.avail_in == 0) {
+            if (left == 0) badStream(what, "the compressed data ends early");
+            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, left));
+            in.readExact(inBuf.get(), n);
+            left -= n;
+            inf.zs.next_in = inBuf.get();
+            inf.zs.avail_in = static_cast<uInt>(n);
+        }
+        inf.zs.next_out = outBuf.get();
+        inf.zs.avail_out = static_cast<uInt>(kPiece);
+        int rc = inflate(&inf.zs, Z_NO_FLUSH);
+        std::size_t have = kPiece - inf.zs.avail_out;
+        if (inf.zs.total_out > unpacked)
+            badStream(what, "it unpacks to more than " + std::to_string(unpacked) + " bytes");
+        if (have) sink(outBuf.get(), have);
+        if (rc == Z_STREAM_END) {
+            ended = true;
+        } else if (rc == Z_BUF_ERROR) {
+            if (inf.zs.avail_in != 0) badStream(what, "the compressed data cannot be unpacked");
+        } else if (rc != Z_OK) {
+            badStream(what, std::string("the compressed data is not a valid zlib stream") +
+                                (inf.zs.msg ? std::string(" (") + inf.zs.msg + ")" : std::string()));
+        }
+    }
+    if (inf.zs.total_out != unpacked)
+        badStream(what, "it unpacks to " + std::to_string(inf.zs.total_out) + " bytes instead of " +
+                            std::to_string(unpacked));
+}
+
+} // namespace vordat
