@@ -1,0 +1,157 @@
+// Building a mod package below "Pack\Compiled\".
+#include "atelier/shell/core/Package.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <system_error>
+
+#include "atelier/shell/core/Packer.h"
+#include "atelier/shell/core/State.h"
+#include "platform/Files.h"
+
+namespace atelier {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isReservedDeviceName(std::string_view name)
+{
+    // Windows reserves these names with any extension.
+    std::string stem(name.substr(0, name.find('.')));
+    for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static const std::array<const char*, 4> plain{"CON", "PRN", "AUX", "NUL"};
+    if (std::find_if(plain.begin(), plain.end(), [&](const char* r) { return stem == r; }) != plain.end())
+        return true;
+    return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
+// The package's folders, parents first.
+constexpr std::array<const char*, 12> kPackageFolders{{
+    "content", "content\\data", "content\\data\\art", "content\\data\\art\\item",
+    "content\\data\\art\\interface", "content\\data\\rules", "content\\data\\mes", "content\\data\\proto",
+    "content\\data\\scr", "content\\data\\dlg", "content\\modules", "content\\data\\portrait",
+}};
+
+bool isFile(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_regular_file(platform::resolveCase(p), ec);
+}
+
+} // namespace
+
+bool IsValidPackageName(std::string_view name)
+{
+    if (name.empty() || name.size() > kPackageNameMaxLength) return false;
+    if (!platform::isPlainName(name)) return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    for (char c : name) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127) return false;
+        if (std::string_view("\\/:*?\"'<>|").find(c) != std::string_view::npos) return false;
+    }
+    if (name.back() == '.' || name.back() == ' ' || name.front() == ' ') return false;
+    return !isReservedDeviceName(name);
+}
+
+fs::path packageFolder(const std::string& name)
+{
+    return platform::join(projectPath("Pack\\Compiled"), name);
+}
+
+PackageNameCheck checkPackageName(const std::string& name)
+{
+    if (!IsValidPackageName(name)) return PackageNameCheck::Invalid;
+    std::error_code ec;
+    if (fs::exists(packageFolder(name), ec)) return PackageNameCheck::Exists;
+    return PackageNameCheck::Ok;
+}
+
+OperationResult CreatePackage(const PackageRequest& request)
+{
+    OperationResult result;
+    switch (checkPackageName(request.name)) {
+    case PackageNameCheck::Invalid:
+        result.status = OperationStatus::Refused;
+        result.refusal = "The package name \"" + request.name +
+                         "\" cannot be a folder name. Please use letters, digits, blanks and signs "
+                         "such as - _ ( ) but no \\ / : * ? \" ' < > | or \"..\".";
+        return result;
+    case PackageNameCheck::Exists:
+        result.status = OperationStatus::Refused;
+        result.refusal = "The name you have chosen already exists, please delete this package's folder "
+                         "or choose another name.";
+        return result;
+    case PackageNameCheck::Ok:
+        break;
+    }
+    PackerSession session;
+    if (!session.acquired()) {
+        result.status = OperationStatus::Busy;
+        result.refusal = kBusyText;
+        return result;
+    }
+    result.refusal = checkPackingPrerequisites();
+    if (!result.refusal.empty()) {
+        result.status = OperationStatus::Refused;
+        return result;
+    }
+
+    const fs::path package = packageFolder(request.name);
+    platform::ensureFolder(package.parent_path());
+    std::error_code ec;
+    if (!fs::create_directory(package, ec)) {
+        result.status = OperationStatus::Refused;
+        result.refusal = "The package folder cannot be created:\n" + package.string();
+        return result;
+    }
+    Problems& problems = result.problems;
+    for (const char* folder : kPackageFolders) {
+        fs::path p = platform::join(package, folder);
+        if (!platform::ensureFolder(p)) problems.push_back("cannot create the folder \"" + p.string() + "\"");
+    }
+    const fs::path content = package / "content";
+
+    try {
+        platform::writeLines(package / (request.name + ".txt"), request.descriptionLines);
+    } catch (const std::exception& e) {
+        problems.push_back(std::string("the description was not written: ") + e.what());
+    }
+
+    // The description files also go into the game, as install puts them there.
+    fs::path game;
+    if (!GameExePath.empty() && GameExePath != "NONE" && isFile(gameExeFile())) game = gameFolder();
+    else problems.push_back("the game folder was not found, so its description files were not updated");
+    copyDescriptionFiles(game, problems);
+
+    if (std::string packer = RunPacker(content, request.pumpEvents); !packer.empty())
+        problems.push_back(packer);
+
+    // The replacement prototypes go with the project's own, after them.
+    auto isReplacementProtos = [](const MaskInstallRow& row) {
+        return std::string_view(row.sourceFolder) == "EditedGameProtos";
+    };
+    copyPrototypes(content, problems);
+    for (const MaskInstallRow& row : kInstalledOtherFiles)
+        if (isReplacementProtos(row)) copyMaskRow(row, content, problems);
+    bool backgrounds = rebuildBackgroundList(problems);
+    copyWorkingMesFiles(content, backgrounds, problems);
+    for (const MaskInstallRow& row : kInstalledOtherFiles)
+        if (!isReplacementProtos(row)) copyMaskRow(row, content, problems);
+
+    if (!request.previewPath.empty()) {
+        fs::path preview(request.previewPath);
+        if (isFile(preview)) copyOneFile(preview, package / (request.name + ".png"), problems);
+    }
+
+    if (problems.empty())
+        logEvent(kPackageCreatedEvent);
+    else
+        logEvent(" - Vorlane Package Incomplete (" + std::to_string(problems.size()) + " problems)...");
+    return result;
+}
+
+} // namespace atelier

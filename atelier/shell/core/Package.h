@@ -1,0 +1,41 @@
+// Mod packages: a folder below "Pack\Compiled\" named after the mod, holding the description
+// text, an optional preview picture and a "content\" tree that mirrors the game folder (the
+// project's prototypes, message files, art, scripts, dialogs, portraits and the packer's module).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "atelier/shell/core/Install.h"
+
+namespace atelier {
+
+inline constexpr std::size_t kPackageNameMaxLength = 64;
+inline constexpr const char* kPackageCreatedEvent = " - Vorlane Package Created...";
+
+// A mod name that is a plain folder name on every system: not empty, at most 64 characters, no
+// separators, "..", quotes, control characters or characters a Windows file name cannot hold,
+// no trailing dot or blank and no reserved device name.
+bool IsValidPackageName(std::string_view name);
+
+// "Pack\Compiled\" + name below the project folder (the name must be valid).
+std::filesystem::path packageFolder(const std::string& name);
+
+enum class PackageNameCheck { Ok, Invalid, Exists };
+PackageNameCheck checkPackageName(const std::string& name);
+
+struct PackageRequest {
+    std::string name;
+    std::vector<std::string> descriptionLines;  // single-byte text, written with CR LF
+    std::string previewPath;                    // a picture to copy as the mod name + ".png"; may be empty
+    bool pumpEvents = false;
+};
+
+// Builds the package. Refuses without writing anything when the name is not valid, the package
+// folder exists, another install or package build runs, or the packing folder, the packer or
+// the background lists are missing. Also copies the three description files into the game.
+OperationResult CreatePackage(const PackageRequest& request);
+
+} // namespace atelier

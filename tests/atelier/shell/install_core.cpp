@@ -1,0 +1,356 @@
+// Install into a synthetic game folder: where every file goes, the packer run, the generated
+// background list, the patch values, and the checks and failures that keep the game intact.
+#include <gtest/gtest.h>
+
+#include "atelier/shell/core/Install.h"
+#include "atelier/shell/core/InstallBackgrounds.h"
+#include "atelier/shell/core/InstallPatch.h"
+#include "atelier/shell/core/Package.h"
+#include "atelier/shell/core/Packer.h"
+#include "tests/atelier/shell/install_fixture.h"
+
+namespace {
+
+using namespace installtest;
+using atelier::OperationStatus;
+
+class Install : public InstallWorld {};
+
+TEST_F(Install, WritesEveryFileWhereItBelongs)
+{
+    auto result = atelier::InstallProject();
+    ASSERT_EQ(result.status, OperationStatus::Done) << result.refusal;
+    EXPECT_TRUE(result.succeeded()) << (result.problems.empty() ? "" : result.problems.front());
+
+    struct Copied {
+        const char* from;  // below the project folder
+        const char* to;    // below the game folder
+    };
+    const Copied copies[] = {
+        {"Conf/gamedesc.mes", "data/mes/gamedesc.mes"},
+        {"Conf/gameitemeffect.mes", "data/mes/gameitemeffect.mes"},
+        {"Conf/gameoname.mes", "data/oemes/gameoname.mes"},
+        {"Conf/InvenSource.mes", "data/rules/InvenSource.mes"},
+        {"Conf/schematic.mes", "data/rules/schematic.mes"},
+        {"Conf/schematic_text.mes", "data/mes/schematic_text.mes"},
+        {"Conf/interface.mes", "data/art/interface/interface.mes"},
+        {"Conf/item_inven.mes", "data/art/item/item_inven.mes"},
+        {"Conf/item_ground.mes", "data/art/item/item_ground.mes"},
+        {"Conf/item_paper.mes", "data/art/item/item_paper.mes"},
+        {"Conf/gameback.mes", "data/mes/gameback.mes"},
+        {"Conf/backgrnd2.mes", "data/rules/backgrnd.mes"},
+        {"Conf/effect.mes", "data/rules/effect.mes"},
+        {"Weapons/006199 - Sword.pro", "data/proto/006199 - Sword.pro"},
+        {"Armors/008313 - Mail.pro", "data/proto/008313 - Mail.pro"},
+        {"Items/010165 - Food.pro", "data/proto/010165 - Food.pro"},
+        {"Schematics/014150 - Written.pro", "data/proto/014150 - Written.pro"},
+        {"EditedGameProtos/006001 - Axe.pro", "data/proto/006001 - Axe.pro"},
+        {"Pack/Current/art/item/sword_inv.art", "data/art/item/sword_inv.art"},
+        {"Pack/Current/art/interface/sword_paper.art", "data/art/interface/sword_paper.art"},
+        {"Scr/00001Sword.scr", "data/scr/00001Sword.scr"},
+        {"Dlg/00001Smith.dlg", "data/dlg/00001Smith.dlg"},
+        {"Portraits/hero.bmp", "data/portrait/hero.bmp"},
+        {"Portraits/userport.mes", "data/portrait/userport.mes"},
+    };
+    for (const auto& c : copies) {
+        ASSERT_TRUE(fs::exists(gamePath(c.to))) << c.to;
+        EXPECT_EQ(read(gamePath(c.to)), read(project / c.from)) << c.to;
+    }
+    // The project's own lists stay in the project.
+    for (const char* kept : {"description.mes", "oname.mes", "item_effect.mes"})
+        EXPECT_FALSE(fs::exists(gamePath(std::string("data/mes/") + kept))) << kept;
+
+    // The description files went into the packing folder before the packer ran.
+    EXPECT_EQ(read(project / "Pack/Current/mes/gamedesc.mes"), read(project / "Conf/gamedesc.mes"));
+    EXPECT_EQ(read(project / "Pack/Current/oemes/gameoname.mes"), read(project / "Conf/gameoname.mes"));
+
+    // One packer run with an argument list in the packing folder; its module is moved to the game.
+    ASSERT_EQ(runner.calls().size(), 1u);
+    const auto& call = runner.calls().front();
+    EXPECT_EQ(call.kind, "run");
+    EXPECT_EQ(call.program, project / "Pack/Current/Kegmaker.exe");
+    EXPECT_EQ(call.workDir, project / "Pack/Current");
+    EXPECT_EQ(call.args, (std::vector<std::string>{"-r", "Vorlane.PATCH6", "*.mes", "*.scr", "*.art", "*.dlg"}));
+    std::string module = read(gamePath("modules/Vorlane.PATCH6"));
+    EXPECT_NE(module.find("mes/gamedesc.mes"), std::string::npos);
+    EXPECT_NE(module.find("art/item/sword_inv.art"), std::string::npos);
+    EXPECT_FALSE(fs::exists(project / "Pack/Current/Vorlane.PATCH6"));
+
+    EXPECT_TRUE(log.has(" - Vorlane Content Updated..."));
+}
+
+TEST_F(Install, ReplacesOlderFilesAndModule)
+{
+    testsupport::writeFile(gamePath("data/rules/effect.mes"), "old effects");
+    testsupport::writeFile(gamePath("modules/Vorlane.PATCH6"), "old module");
+    ASSERT_TRUE(atelier::InstallProject().succeeded());
+    EXPECT_EQ(read(gamePath("data/rules/effect.mes")), read(project / "Conf/effect.mes"));
+    EXPECT_NE(read(gamePath("modules/Vorlane.PATCH6")), "old module");
+}
+
+// Install and restore write these words; a table of (offset, value) per executable.
+struct PatchRow {
+    std::uint32_t offset;
+    std::uint32_t value;
+};
+
+const PatchRow kGameInstall[] = {
+    {0x1B3860, 6380}, {0x1B3880, 14931}, {0x1B3868, 8794}, {0x1B3870, 10346},
+    {0xE9A10, 2000},  {0xE9A1C, 2000},   {0xE9A2D, 2000},  {0xE9A3E, 2000},
+    {0xE9A4F, 2000},  {0xE9A60, 2000},   {0xE9AAC, 2000},
+};
+const PatchRow kEditorInstall[] = {{0x17819C, 6380}, {0x1781BC, 14931}, {0x1781A4, 8794}, {0x1781AC, 10346}};
+
+TEST_F(Install, PatchesTheLimitsAndEffectCounts)
+{
+    ASSERT_TRUE(atelier::InstallProject().succeeded());
+    auto exe = platform::readFile(game.exe);
+    auto editor = platform::readFile(game.worldEditor);
+    for (const auto& r : kGameInstall)
+        EXPECT_EQ(platform::getU32(exe, r.offset, "game"), r.value) << std::hex << r.offset;
+    for (const auto& r : kEditorInstall)
+        EXPECT_EQ(platform::getU32(editor, r.offset, "editor"), r.value) << std::hex << r.offset;
+    // Nothing else changed: the build word and the restore byte are left alone.
+    EXPECT_EQ(platform::getU32(exe, testsupport::kBuildWordOffset, "build"), testsupport::kSupportedBuild);
+    EXPECT_EQ(exe[0x68660], 0);
+    EXPECT_EQ(editor[0x1DF00], 0);
+    std::size_t changed = 0;
+    for (std::uint8_t b : exe) changed += b != 0;
+    // "MZ", the build word and the eleven patched words hold every non-zero byte.
+    std::size_t expected = 2 + 2;  // "MZ" and 8042 (two non-zero bytes)
+    for (const auto& r : kGameInstall) for (int k = 0; k < 4; ++k) expected += ((r.value >> (8 * k)) & 0xFF) != 0;
+    EXPECT_EQ(changed, expected);
+}
+
+TEST(InstallTables, PatchListsFollowTheTable)
+{
+    auto check = [](const std::vector<atelier::ExePatch>& got, std::initializer_list<PatchRow> want, int byteAt = -1) {
+        ASSERT_EQ(got.size(), want.size());
+        std::size_t i = 0;
+        for (const auto& w : want) {
+            EXPECT_EQ(got[i].offset, w.offset) << i;
+            EXPECT_EQ(got[i].value, w.value) << i;
+            EXPECT_EQ(got[i].width, static_cast<int>(i) == byteAt ? 1 : 4) << i;
+            ++i;
+        }
+    };
+    check(atelier::gameInstallPatches(),
+          {{0x1B3860, 6380}, {0x1B3880, 14931}, {0x1B3868, 8794}, {0x1B3870, 10346}, {0xE9A10, 2000},
+           {0xE9A1C, 2000}, {0xE9A2D, 2000}, {0xE9A3E, 2000}, {0xE9A4F, 2000}, {0xE9A60, 2000}, {0xE9AAC, 2000}});
+    check(atelier::editorInstallPatches(), {{0x17819C, 6380}, {0x1781BC, 14931}, {0x1781A4, 8794}, {0x1781AC, 10346}});
+    check(atelier::gameRestorePatches(),
+          {{0x1B3860, 6179}, {0x1B3868, 8293}, {0x1B3880, 14130}, {0x1B3870, 10145}, {0x68660, 0x81}}, 4);
+    check(atelier::editorRestorePatches(),
+          {{0x17819C, 6179}, {0x1781BC, 14130}, {0x1781A4, 8293}, {0x1781AC, 10145}, {0x1DF00, 0x81}}, 4);
+}
+
+TEST_F(Install, CreatesEveryDataFolderFirst)
+{
+    fs::remove_all(gamePath("data"));
+    fs::remove_all(gamePath("modules"));
+    ASSERT_TRUE(atelier::InstallProject().succeeded());
+    for (const char* f : {"data/proto/006199 - Sword.pro", "data/art/item/sword_inv.art",
+                          "data/art/interface/interface.mes", "data/rules/backgrnd.mes", "data/portrait/hero.bmp",
+                          "modules/Vorlane.PATCH6"})
+        EXPECT_TRUE(fs::exists(gamePath(f))) << f;
+}
+
+// Refusals write nothing: not the game folder, not the project, and no packer runs.
+struct Refusal {
+    const char* name;
+    std::function<void(InstallWorld&, const fs::path& project, const testsupport::GameFolder&)> prepare;
+    const char* says;
+};
+
+class InstallRefusal : public InstallWorld, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(InstallRefusal, LeavesEverythingAsItWas)
+{
+    GetParam().prepare(*this, project, game);
+    auto gameBefore = snapshot(game.root);
+    auto projectBefore = snapshot(project);
+    auto result = atelier::InstallProject();
+    EXPECT_EQ(result.status, OperationStatus::Refused);
+    EXPECT_NE(result.refusal.find(GetParam().says), std::string::npos) << result.refusal;
+    EXPECT_EQ(snapshot(game.root), gameBefore);
+    EXPECT_EQ(snapshot(project), projectBefore);
+    EXPECT_TRUE(runner.calls().empty());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallRefusal,
+    ::testing::Values(
+        Refusal{"OtherBuild",
+                [](InstallWorld&, const fs::path&, const testsupport::GameFolder& g) {
+                    testsupport::writeFile(g.exe, testsupport::makeGameExecutable(testsupport::kGameExeSize, 8041));
+                },
+                "not Vorlane 1074"},
+        Refusal{"ExeTooSmallForPatchPoints",
+                [](InstallWorld&, const fs::path&, const testsupport::GameFolder& g) {
+                    testsupport::writeFile(g.exe, testsupport::makeGameExecutable(0x1B3870));
+                },
+                "too small"},
+        Refusal{"MissingGame",
+                [](InstallWorld&, const fs::path&, const testsupport::GameFolder& g) {
+                    atelier::GameExePath = (g.root / "Elsewhere" / "Vorlane.exe").string();
+                },
+                "not found"},
+        Refusal{"NoGameConfigured",
+                [](InstallWorld&, const fs::path&, const testsupport::GameFolder&) { atelier::GameExePath = "NONE"; },
+                "not found"},
+        Refusal{"MissingPackingFolder",
+                [](InstallWorld&, const fs::path& p, const testsupport::GameFolder&) {
+                    fs::remove_all(p / "Pack/Current");
+                },
+                "packing folder"},
+        Refusal{"MissingPacker",
+                [](InstallWorld&, const fs::path& p, const testsupport::GameFolder&) {
+                    fs::remove(p / "Pack/Current/Kegmaker.exe");
+                },
+                "Kegmaker.exe"},
+        Refusal{"MissingBackgroundList",
+                [](InstallWorld&, const fs::path& p, const testsupport::GameFolder&) {
+                    fs::remove(p / "Conf/backgrnd.mes");
+                },
+                "backgrnd.mes"},
+        Refusal{"MissingBaseBackgroundList",
+                [](InstallWorld&, const fs::path& p, const testsupport::GameFolder&) {
+                    fs::remove(p / "Conf/backgrnd_tmp.mes");
+                },
+                "backgrnd_tmp.mes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class InstallWithoutEditor : public InstallWorld {
+protected:
+    InstallWithoutEditor() : InstallWorld(testsupport::GameFolderOptions{.worldEditor = false}) {}
+};
+
+TEST_F(InstallWithoutEditor, PatchesOnlyTheGame)
+{
+    ASSERT_TRUE(atelier::InstallProject().succeeded());
+    EXPECT_EQ(wordAt(game.exe, 0x1B3860), 6380u);
+    EXPECT_FALSE(fs::exists(game.root / "WorldEd.exe"));
+}
+
+class InstallSmallEditor : public InstallWorld {
+protected:
+    InstallSmallEditor() : InstallWorld(testsupport::GameFolderOptions{.worldEditorSize = 0x1781B0}) {}
+};
+
+TEST_F(InstallSmallEditor, LeavesAnEditorTooSmallForItsOffsetsAlone)
+{
+    auto before = read(game.worldEditor);
+    auto result = atelier::InstallProject();
+    EXPECT_FALSE(result.succeeded());
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_NE(result.problems[0].find("world editor"), std::string::npos);
+    EXPECT_EQ(read(game.worldEditor), before);
+    EXPECT_EQ(wordAt(game.exe, 0x1B3860), 6380u);  // the game itself is patched
+    EXPECT_FALSE(log.has(" - Vorlane Content Updated..."));
+}
+
+TEST_F(Install, CountsFailedCopiesAndReportsNoSuccess)
+{
+    // A folder where a file should go: that copy fails, the others still happen.
+    fs::create_directories(gamePath("data/rules/effect.mes"));
+    fs::create_directories(gamePath("data/scr/00001Sword.scr"));
+    auto result = atelier::InstallProject();
+    EXPECT_EQ(result.status, OperationStatus::Done);
+    EXPECT_EQ(result.problems.size(), 2u);
+    EXPECT_EQ(read(gamePath("data/rules/schematic.mes")), read(project / "Conf/schematic.mes"));
+    EXPECT_FALSE(log.has(" - Vorlane Content Updated..."));
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().find("Failed (2 problems)"), std::string::npos) << log.lines.back();
+}
+
+TEST_F(Install, MissingWorkingFileIsReported)
+{
+    fs::remove(project / "Conf/schematic_text.mes");
+    auto result = atelier::InstallProject();
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_NE(result.problems[0].find("schematic_text.mes"), std::string::npos);
+}
+
+TEST_F(Install, FailingPackerIsReportedAndLeavesTheOldModule)
+{
+    testsupport::writeFile(gamePath("modules/Vorlane.PATCH6"), "old module");
+    runner.onRun(testsupport::stubPacker({.exitCode = 3}));
+    auto result = atelier::InstallProject();
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_NE(result.problems[0].find("exit code 3"), std::string::npos) << result.problems[0];
+    EXPECT_NE(result.problems[0].find("packing failed"), std::string::npos);
+    EXPECT_EQ(read(gamePath("modules/Vorlane.PATCH6")), "old module");
+    EXPECT_FALSE(fs::exists(project / "Pack/Current/Vorlane.PATCH6"));
+}
+
+TEST_F(Install, PackerWithoutModuleOrNotStartingIsReported)
+{
+    runner.onRun(testsupport::stubPacker({.writeModule = false}));
+    auto silent = atelier::InstallProject();
+    ASSERT_EQ(silent.problems.size(), 1u);
+    EXPECT_NE(silent.problems[0].find("did not write"), std::string::npos);
+
+    runner.failToStart(true);
+    auto notStarted = atelier::InstallProject();
+    ASSERT_EQ(notStarted.problems.size(), 1u);
+    EXPECT_NE(notStarted.problems[0].find("could not be started"), std::string::npos);
+}
+
+TEST_F(Install, StaleModuleInThePackingFolderIsNotInstalled)
+{
+    testsupport::writeFile(project / "Pack/Current/Vorlane.PATCH6", "stale");
+    runner.onRun(testsupport::stubPacker({.writeModule = false}));
+    auto result = atelier::InstallProject();
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_FALSE(fs::exists(gamePath("modules/Vorlane.PATCH6")));
+}
+
+TEST_F(Install, SecondInstallOrPackageWhileThePackerRunsIsRefused)
+{
+    atelier::OperationResult nestedInstall, nestedRestore, nestedPackage;
+    auto packer = testsupport::stubPacker();
+    runner.onRun([&](const testsupport::RunCall& call) {
+        nestedInstall = atelier::InstallProject();
+        nestedRestore = atelier::RestoreGame();
+        nestedPackage = atelier::CreatePackage({.name = "Other"});
+        return packer(call);
+    });
+    EXPECT_TRUE(atelier::InstallProject().succeeded());
+    EXPECT_EQ(nestedInstall.status, OperationStatus::Busy);
+    EXPECT_EQ(nestedRestore.status, OperationStatus::Busy);
+    EXPECT_EQ(nestedPackage.status, OperationStatus::Busy);
+    EXPECT_FALSE(fs::exists(project / "Pack/Compiled/Other"));
+    EXPECT_EQ(runner.calls().size(), 1u);
+    // The lock is released afterwards.
+    EXPECT_TRUE(atelier::InstallProject().succeeded());
+}
+
+TEST(InstallPatch, TooSmallFileIsLeftUnchanged)
+{
+    testsupport::TempDir tmp;
+    fs::path file = tmp / "Vorlane.exe";
+    testsupport::writeFile(file, std::string(0x100, 'x'));
+    std::vector<atelier::ExePatch> patches{{0x10, 7, 4}, {0xFE, 1, 4}};
+    EXPECT_EQ(atelier::requiredPatchSize(patches), 0x102u);
+    EXPECT_FALSE(atelier::fitsPatches(file, patches));
+    EXPECT_THROW(atelier::applyPatches(file, patches), platform::FormatError);
+    EXPECT_EQ(read(file), std::string(0x100, 'x'));
+    EXPECT_THROW(atelier::applyPatches(tmp / "missing.exe", patches), platform::IoError);
+    EXPECT_FALSE(fs::exists(tmp / "missing.exe"));
+}
+
+TEST(InstallPatch, KeepsTheExecutablesPermissions)
+{
+    testsupport::TempDir tmp;
+    fs::path file = tmp / "Vorlane.exe";
+    testsupport::writeFile(file, std::string(0x20, '\0'));
+    fs::permissions(file, fs::perms::owner_all | fs::perms::group_read, fs::perm_options::replace);
+    atelier::applyPatches(file, {{0x4, 0x01020304, 4}, {0x10, 0x81, 1}});
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_all | fs::perms::group_read);
+    std::string b = read(file);
+    EXPECT_EQ(b.substr(4, 4), std::string("\x04\x03\x02\x01", 4));
+    EXPECT_EQ(static_cast<unsigned char>(b[0x10]), 0x81);
+}
+
+} // namespace
