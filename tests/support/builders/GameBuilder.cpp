@@ -8,8 +8,10 @@ namespace testsupport {
 platform::Bytes makeGameExecutable(std::size_t size, std::uint32_t buildWord)
 {
     platform::Bytes exe(size, 0);
-    exe[0] = 'M';
-    exe[1] = 'Z';
+    if (size >= 2) {
+        exe[0] = 'M';
+        exe[1] = 'Z';
+    }
     if (size >= kBuildWordOffset + 4) platform::putU32(exe, kBuildWordOffset, buildWord, "build word");
     return exe;
 }

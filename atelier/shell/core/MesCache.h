@@ -1,0 +1,41 @@
+// Message files parsed once and kept while the file on disk is unchanged (size, time and
+// identity), with an index from entry number to the lines that hold its search key "{n}{".
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace atelier {
+
+struct MesFileData {
+    std::vector<std::string> lines;
+    // Entry number -> indices (ascending) of the lines containing "{n}{".
+    std::unordered_map<std::int32_t, std::vector<std::int32_t>> keyLines;
+
+    // The first line at or after `from` holding the search key of n; -1 when none.
+    std::int32_t firstKeyLine(std::int32_t n, std::int32_t from = 0) const;
+};
+
+// The parsed file; nullptr when it does not exist. Throws platform::IoError when it exists
+// but cannot be read. Safe to call from any thread.
+std::shared_ptr<const MesFileData> loadMesFile(const std::filesystem::path& file);
+// Like loadMesFile, but a missing file throws platform::IoError.
+std::shared_ptr<const MesFileData> requireMesFile(const std::filesystem::path& file);
+
+// Drops a file from the cache (after our own writes; the time check catches everyone else's).
+void forgetMesFile(const std::filesystem::path& file);
+
+// The search key of entry n: "{n}{".
+std::string mesSearchKey(std::int32_t n);
+
+// A field cut from an entry line: a field that begins with a double quote is the quoted text
+// alone (two quotes standing for one; an unclosed quote runs to the end); any other field
+// comes back as it is.
+std::string mesFieldValue(std::string_view field);
+
+} // namespace atelier

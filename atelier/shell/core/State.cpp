@@ -1,0 +1,65 @@
+// VorlaneAtelier's process-wide state and the hooks through which long work reports.
+#include "atelier/shell/core/State.h"
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+namespace atelier {
+
+namespace {
+ProgressSink* g_progress = nullptr;
+LogSink* g_log = nullptr;
+} // namespace
+
+std::filesystem::path projectPath(std::string_view relative)
+{
+    return platform::join(AtelierFolder, relative);
+}
+
+std::filesystem::path gameFolder()
+{
+    if (GameExePath.empty() || GameExePath == "NONE") return {};
+    return platform::nativePath(GameExePath).parent_path();
+}
+
+std::filesystem::path gamePath(std::string_view relative)
+{
+    return platform::join(gameFolder(), relative);
+}
+
+std::filesystem::path gameExeFile()
+{
+    return platform::nativePath(GameExePath);
+}
+
+std::filesystem::path worldEditorFile()
+{
+    return platform::nativePath(WorldEditorPath);
+}
+
+void setProgressSink(ProgressSink* sink)
+{
+    g_progress = sink;
+}
+
+void setLogSink(LogSink* sink)
+{
+    g_log = sink;
+}
+
+void showProgress(const std::string& status)
+{
+    if (g_progress) g_progress->showStatus(status);
+}
+
+void closeProgress()
+{
+    if (g_progress) g_progress->closeProgress();
+}
+
+void logEvent(const std::string& event)
+{
+    if (g_log) g_log->addLogLine(platform::longTimeNow() + event);
+}
+
+} // namespace atelier

@@ -1,0 +1,99 @@
+// Start-up files: the language table, "Conf\Config.conf" and the log line format.
+#include <fstream>
+
+#include "ShellFixture.h"
+#include "atelier/shell/core/Config.h"
+
+using namespace atelier;
+using shelltest::ProjectTest;
+using testsupport::writeFile;
+
+namespace {
+
+TEST_F(ProjectTest, LanguageTableReadsAtMost501Lines)
+{
+    std::string text;
+    for (int i = 0; i < 520; ++i) text += "text " + std::to_string(i) + "\r\n";
+    writeFile(conf("LanguageUS.lang"), text);
+    ASSERT_TRUE(LoadLanguageTable(conf("LanguageUS.lang")));
+    EXPECT_EQ(LanguageTable[0], "text 0");
+    EXPECT_EQ(LanguageTable[500], "text 500");
+
+    writeFile(conf("LanguageUS.lang"), std::string());
+    ASSERT_TRUE(LoadLanguageTable(conf("LanguageUS.lang")));
+    for (const auto& e : LanguageTable) EXPECT_EQ(e, "");
+
+    writeFile(conf("LanguageUS.lang"), std::string("a\nb"));
+    ASSERT_TRUE(LoadLanguageTable(conf("LanguageUS.lang")));
+    EXPECT_EQ(LanguageTable[1], "b");
+    EXPECT_FALSE(LoadLanguageTable(conf("none.lang")));
+    EXPECT_EQ(LanguageTable[0], "a");
+}
+
+TEST_F(ProjectTest, MainConfigurationLines)
+{
+    ReadMainConfig();
+    EXPECT_EQ(GameExePath, "NONE");
+    EXPECT_EQ(WorldEditorPath, "NONE");
+
+    GameExePath.clear();
+    WorldEditorPath.clear();
+    writeFile(conf("Config.conf"), std::string("/games/Vorlane.exe\r\n"));
+    ReadMainConfig();
+    EXPECT_EQ(GameExePath, "/games/Vorlane.exe");
+    EXPECT_EQ(WorldEditorPath, "");
+
+    GameExePath.clear();
+    writeFile(conf("Config.conf"), std::string());
+    ReadMainConfig();
+    EXPECT_EQ(GameExePath, "");
+
+    writeFile(conf("Config.conf"), std::string("C:\\Games\\Vorlane Dir\\Vorlane.exe\r\n/x/WorldEd.exe\r\nextra\r\n"));
+    ReadMainConfig();
+    EXPECT_EQ(GameExePath, "C:\\Games\\Vorlane Dir\\Vorlane.exe");
+    EXPECT_EQ(WorldEditorPath, "/x/WorldEd.exe");
+}
+
+TEST_F(ProjectTest, WriteMainConfigWritesTheWorldEditorOnlyWhenItExists)
+{
+    auto g = testsupport::makeGameFolder(tmp / "Game");
+    GameExePath = g.exe.string();
+    WorldEditorPath = (tmp / "none.exe").string();
+    WriteMainConfig();
+    EXPECT_EQ(read(conf("Config.conf")), g.exe.string() + "\r\n");
+    WorldEditorPath = g.worldEditor.string();
+    WriteMainConfig();
+    EXPECT_EQ(read(conf("Config.conf")), g.exe.string() + "\r\n" + g.worldEditor.string() + "\r\n");
+}
+
+TEST_F(ProjectTest, PathsBelowTheProjectAndTheGameIgnoreLetterCase)
+{
+    writeFile(conf("Config.conf"), std::string("x"));
+    EXPECT_EQ(projectPath("conf\\CONFIG.conf"), conf("Config.conf"));
+    auto g = testsupport::makeGameFolder(tmp / "Game");
+    GameExePath = g.exe.string();
+    EXPECT_EQ(gameFolder(), g.root);
+    EXPECT_EQ(gamePath("DATA\\Proto"), g.root / "data" / "proto");
+    GameExePath = "NONE";
+    EXPECT_TRUE(gameFolder().empty());
+}
+
+TEST_F(ProjectTest, LogLinesAreTheTimeAndTheEvent)
+{
+    struct Sink : LogSink {
+        std::vector<std::string> lines;
+        void addLogLine(const std::string& l) override { lines.push_back(l); }
+    } sink;
+    logEvent(" - nobody listens");
+    setLogSink(&sink);
+    logEvent(" - Vorlane Content Updated...");
+    setLogSink(nullptr);
+    ASSERT_EQ(sink.lines.size(), 1u);
+    const std::string& l = sink.lines[0];
+    ASSERT_EQ(l.size(), 8 + std::string(" - Vorlane Content Updated...").size());
+    EXPECT_EQ(l.substr(8), " - Vorlane Content Updated...");
+    EXPECT_EQ(l[2], ':');
+    EXPECT_EQ(l[5], ':');
+}
+
+} // namespace
