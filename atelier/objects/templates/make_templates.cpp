@@ -1,0 +1,20 @@
+// Writes the armor template prototypes into the folder given on the command line.
+#include <cstdio>
+#include <exception>
+
+#include "atelier/objects/core/ProtoTemplates.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_templates FOLDER\n");
+        return 2;
+    }
+    try {
+        atelier::writeArmorTemplates(argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_templates: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
