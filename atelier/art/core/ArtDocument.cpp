@@ -1,0 +1,234 @@
+// The art editor's commands on the loaded art.
+#include "atelier/art/core/ArtDocument.h"
+
+#include <algorithm>
+
+#include "atelier/art/core/Bmp.h"
+#include "atelier/art/core/GifCodec.h"
+#include "atelier/art/core/Pictures.h"
+#include "atelier/art/core/Quantize.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+
+namespace art {
+
+using platform::Bytes;
+using platform::FormatError;
+
+namespace {
+
+inline bool sameRgb(QRgb a, QRgb b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
+
+// The first-frame colour table of an image as an art palette (256 entries, padded).
+ArtPalette paletteOf(const IndexedImage& image)
+{
+    return image.frames.empty() ? ArtPalette{} : artPaletteFromColors(image.frames.front().paddedColors());
+}
+
+} // namespace
+
+QImage ArtDocument::framePicture(std::size_t p, std::size_t k) const
+{
+    return PaletteImages.at(p).frames.at(k).toQImage();
+}
+
+std::vector<IndexedImage> buildPaletteImages(const ArtFile& art)
+{
+    std::vector<std::vector<std::uint8_t>> decoded;
+    decoded.reserve(art.records.size());
+    for (std::size_t k = 0; k < art.records.size(); ++k) decoded.push_back(art.frameIndices(k));
+
+    std::vector<IndexedImage> images;
+    for (const auto& palette : art.palettes) {
+        const std::vector<QRgb> colors = paletteColors(palette);
+        IndexedImage image;
+        image.loopCount = 0;
+        for (std::size_t k = 0; k < art.records.size(); ++k) {
+            IndexedFrame f;
+            f.width = int(art.records[k].Width);
+            f.height = int(art.records[k].Height);
+            f.colors = colors;
+            f.indices = decoded[k];
+            f.delayCs = 30;
+            f.disposal = Disposal::RestoreBackground;
+            image.width = std::max(image.width, f.width);
+            image.height = std::max(image.height, f.height);
+            image.frames.push_back(std::move(f));
+        }
+        images.push_back(std::move(image));
+    }
+    return images;
+}
+
+ArtDocument loadArtDocument(const std::filesystem::path& path)
+{
+    const ArtFile art = readArtFile(path);
+    ArtDocument doc;
+    doc.CurrentArtPath = path;
+    doc.header = art.header;
+    doc.ArtFrameTable = art.records;
+    doc.PaletteImages = buildPaletteImages(art);
+    return doc;
+}
+
+int SwapTransparentToIndexZero(std::vector<IndexedImage>& images, QRgb transparent, std::size_t preferred)
+{
+    auto findIn = [&](const IndexedImage& image) -> int {
+        if (image.frames.empty()) return -1;
+        const auto& table = image.frames.front().colors;
+        if (!table.empty() && sameRgb(table[0], transparent)) return 0;
+        for (std::size_t j = 1; j < table.size() && j < 256; ++j)
+            if (sameRgb(table[j], transparent)) return int(j);
+        return -1;
+    };
+    int j = preferred < images.size() ? findIn(images[preferred]) : -1;
+    for (std::size_t i = 0; j < 0 && i < images.size(); ++i) j = findIn(images[i]);
+    if (j <= 0) return 0;
+
+    const auto a = std::uint8_t(0), b = std::uint8_t(j);
+    for (auto& image : images) {
+        for (auto& f : image.frames) {
+            if (f.colors.size() < 256) f.colors = f.paddedColors();
+            std::swap(f.colors[a], f.colors[b]);
+            for (auto& v : f.indices) {
+                if (v == b)
+                    v = a;
+                else if (v == a)
+                    v = b;
+            }
+        }
+    }
+    return j;
+}
+
+Bytes SaveArtFile(const ArtDocument& doc)
+{
+    if (doc.PaletteImages.empty()) throw FormatError("There is no art to save.");
+    std::vector<ArtPalette> palettes;
+    for (const auto& image : doc.PaletteImages) palettes.push_back(paletteOf(image));
+    const auto& frames = doc.PaletteImages.front().frames;
+    std::vector<ARTBmpHeader> records = doc.ArtFrameTable;
+    records.resize(frames.size());
+    std::vector<ArtFramePixels> pixels;
+    for (const auto& f : frames) pixels.push_back({std::uint32_t(f.width), std::uint32_t(f.height), f.indices.data()});
+    return encodeArt(doc.header, palettes, std::move(records), pixels);
+}
+
+Bytes WriteArtFromImage(const QImage& picture)
+{
+    const IndexedFrame frame = quantizeImage(picture);
+    ArtHeader header;
+    header.flags = 1;
+    header.frame_rate = 8;
+    header.word8 = 8;
+    header.palettes = {kPresentPaletteWord, 0, 0, 0};
+    header.action_frame = 0;
+    header.frame_count = 1;
+    const auto w = std::uint32_t(frame.width), h = std::uint32_t(frame.height);
+    return encodeArt(header, {artPaletteFromColors(frame.paddedColors())}, {ARTBmpHeader::forNewFrame(w, h)},
+                     {{w, h, frame.indices.data()}});
+}
+
+Bytes CreateArtFromGifs(const IndexedImage& mainGif, const std::vector<IndexedImage>& extras, GifArtLayout layout)
+{
+    if (extras.size() > 3) throw FormatError("An art holds at most four palettes.");
+    if (mainGif.frames.empty()) throw FormatError("The GIF picture holds no frame.");
+    if (!frameFitsBuffers(std::uint64_t(std::max(mainGif.width, 1)), std::uint64_t(std::max(mainGif.height, 1))))
+        throw FormatError("The GIF's frames are " + std::to_string(mainGif.width) + " x " +
+                          std::to_string(mainGif.height) +
+                          " pixels: a frame may take at most 131070 bytes, so no art was made.");
+    const IndexedImage flat = flattenFrames(mainGif);
+    const std::size_t f = flat.frames.size();
+    if (layout != GifArtLayout::OneDirection && !asksForDirections(f)) layout = GifArtLayout::OneDirection;
+
+    ArtHeader header;
+    header.frame_rate = 8;
+    header.word8 = 8;
+    header.action_frame = 0;
+    switch (layout) {
+    case GifArtLayout::OneDirection: header.flags = 1; header.frame_count = std::uint32_t(f); break;
+    case GifArtLayout::EightMoving: header.flags = 2; header.frame_count = std::uint32_t(f / 8); break;
+    case GifArtLayout::EightStatic: header.flags = 0; header.frame_count = std::uint32_t(f / 8); break;
+    }
+    std::vector<ArtPalette> palettes{artPaletteFromColors(flat.frames.front().paddedColors())};
+    for (const auto& extra : extras) {
+        if (extra.frames.empty()) throw FormatError("An extra palette GIF holds no frame.");
+        palettes.push_back(artPaletteFromColors(extra.frames.front().paddedColors()));
+    }
+    header.palettes = {};
+    for (std::size_t i = 0; i < palettes.size(); ++i) header.palettes[i] = kPresentPaletteWord;
+
+    std::vector<ARTBmpHeader> records;
+    std::vector<ArtFramePixels> pixels;
+    for (const auto& frame : flat.frames) {
+        const auto w = std::uint32_t(frame.width), h = std::uint32_t(frame.height);
+        records.push_back(ARTBmpHeader::forNewFrame(w, h));
+        pixels.push_back({w, h, frame.indices.data()});
+    }
+    return encodeArt(header, palettes, std::move(records), pixels);
+}
+
+ExportKind exportKindForName(const std::string& fileName)
+{
+    const auto ends = [&](const char* ext) {
+        const std::string e(ext);
+        return fileName.size() >= e.size() && fileName.compare(fileName.size() - e.size(), e.size(), e) == 0;
+    };
+    if (ends(".png")) return ExportKind::Png;
+    if (ends(".gif")) return ExportKind::Gif;
+    if (ends(".bmp")) return ExportKind::Bmp;
+    return ExportKind::None;
+}
+
+Bytes exportFrame(const ArtDocument& doc, std::size_t p, std::size_t k, ExportKind kind)
+{
+    const IndexedFrame& frame = doc.PaletteImages.at(p).frames.at(k);
+    switch (kind) {
+    case ExportKind::Png: return encodePng(frame.toQImage());
+    case ExportKind::Bmp:
+        return encodeBmp8(std::uint32_t(frame.width), std::uint32_t(frame.height), frame.indices,
+                          frame.paddedColors());
+    case ExportKind::Gif: {
+        IndexedImage one;
+        one.width = frame.width;
+        one.height = frame.height;
+        IndexedFrame copy = frame;
+        copy.delayCs = 0;
+        copy.disposal = Disposal::None;
+        one.frames.push_back(std::move(copy));
+        return encodeGif(one);
+    }
+    case ExportKind::None: break;
+    }
+    return {};
+}
+
+AnimInfos animInfosOf(const ArtDocument& doc)
+{
+    return AnimInfos{doc.header.action_frame, doc.header.frame_rate, doc.ArtFrameTable};
+}
+
+bool importAnimInfos(ArtDocument& doc, const Bytes& data)
+{
+    auto infos = parseAnimInfos(data, doc.ArtFrameTable.size());
+    if (!infos) return false;
+    doc.header.action_frame = infos->action_frame;
+    doc.header.frame_rate = infos->frame_rate;
+    doc.ArtFrameTable = std::move(infos->records);
+    return true;
+}
+
+void extractToFolder(const ArtDocument& doc, const std::filesystem::path& folder, bool everyPalette, bool animInfos)
+{
+    if (!std::filesystem::is_directory(folder)) {
+        std::error_code ec;
+        std::filesystem::create_directory(folder, ec);
+        if (ec) throw platform::IoError("cannot create the folder \"" + folder.string() + "\"");
+    }
+    const std::size_t count = everyPalette ? doc.PaletteImages.size() : std::min<std::size_t>(1, doc.PaletteImages.size());
+    for (std::size_t p = 0; p < count; ++p)
+        writeGifFile(folder / ("anim_pal_" + std::to_string(p + 1) + ".gif"), doc.PaletteImages[p]);
+    if (animInfos) platform::writeFileAtomic(folder / "anim_infos.info", encodeAnimInfos(animInfosOf(doc)));
+}
+
+} // namespace art

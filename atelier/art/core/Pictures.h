@@ -1,0 +1,20 @@
+// Loading BMP, PNG and GIF pictures and saving PNG pictures, with messages a modder can act on.
+#pragma once
+
+#include <filesystem>
+
+#include <QImage>
+
+#include "platform/Bytes.h"
+
+namespace art {
+
+// Loads a picture by its content. platform::IoError when the file cannot be read,
+// platform::FormatError when it holds no picture that can be decoded.
+QImage loadPicture(const std::filesystem::path& path);
+
+// Encodes a picture as PNG; written whole (atomically) by savePng.
+platform::Bytes encodePng(const QImage& picture);
+void savePng(const std::filesystem::path& path, const QImage& picture);
+
+} // namespace art

@@ -1,0 +1,159 @@
+// The sprite-art reader and writer, run-length decoding and the anim-info file.
+#include <gtest/gtest.h>
+
+#include "atelier/art/core/ArtFile.h"
+#include "platform/Errors.h"
+#include "tests/atelier/art/art_fixtures.h"
+
+using namespace art;
+using platform::Bytes;
+
+TEST(ArtFormat, DirectionCountFollowsFlags)
+{
+    const struct { std::uint32_t flags; std::uint32_t frameCount; std::size_t records; } cases[] = {
+        {0, 3, 24}, {2, 3, 24}, {1, 3, 3}, {3, 3, 3}, {0xFFFFFFFF, 2, 2},
+    };
+    for (const auto& c : cases) {
+        arttest::ArtSpec spec;
+        spec.header.flags = c.flags;
+        spec.header.frame_count = c.frameCount;
+        for (std::size_t k = 0; k < c.records; ++k) spec.frames.push_back(arttest::rawFrame(2, 2, int(k)));
+        const ArtFile a = parseArt(arttest::buildArt(spec));
+        EXPECT_EQ(a.records.size(), c.records) << "flags " << c.flags;
+        EXPECT_EQ(a.frameIndices(c.records - 1), spec.frames.back().stored);
+    }
+}
+
+TEST(ArtFormat, PalettesOfSlotsZeroAndTwoAreOneAndTwo)
+{
+    arttest::ArtSpec spec;
+    spec.header.palettes = {1, 0, 0xF8F91200, 0};
+    spec.header.frame_count = 1;
+    spec.palettes = {arttest::palette(5), arttest::palette(99)};
+    spec.frames = {arttest::rawFrame(3, 2)};
+    const ArtFile a = parseArt(arttest::buildArt(spec));
+    ASSERT_EQ(a.palettes.size(), 2u);
+    EXPECT_EQ(a.palettes[1], arttest::palette(99));
+    EXPECT_EQ(a.frameIndices(0), spec.frames[0].stored);
+}
+
+TEST(ArtFormat, RunLengthDecoding)
+{
+    const struct { Bytes stored; std::uint32_t w, h; std::vector<std::uint8_t> pixels; } cases[] = {
+        // repeat run then literal run
+        {{0x03, 0x05, 0x82, 0x07, 0x08}, 5, 2, {5, 5, 5, 7, 8, 0, 0, 0, 0, 0}},
+        // a 0x00 control byte eats its value; 0x81 copies one byte; the rest stays 0
+        {{0x00, 0x09, 0x81, 0x04}, 3, 1, {4, 0, 0}},
+        // 0x80 copies nothing
+        {{0x80, 0x02, 0x06}, 2, 2, {6, 6, 0, 0}},
+        // runs past Width x Height are cut, never written beyond the frame
+        {{0x7F, 0x01, 0x85, 1, 2, 3, 4, 5}, 2, 2, {1, 1, 1, 1}},
+        // a literal run whose bytes lie past the data ends the decoding
+        {{0x02, 0x03, 0x85, 0x09, 0x09}, 3, 2, {3, 3, 0, 0, 0, 0}},
+        // a repeat run without its value byte ends the decoding
+        {{0x81, 0x07, 0x04}, 4, 1, {7, 0, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeArtFrame(c.stored, c.w, c.h), c.pixels);
+}
+
+TEST(ArtFormat, FrameOfWidthTimesHeightBytesIsRawEvenWhenItLooksCoded)
+{
+    const Bytes stored{0x82, 0x07, 0x08, 0x03};
+    EXPECT_EQ(DecodeArtFrame(stored, 2, 2), (std::vector<std::uint8_t>{0x82, 0x07, 0x08, 0x03}));
+}
+
+TEST(ArtFormat, CodedFrameInFileIsFoundByTheSizesBeforeIt)
+{
+    arttest::ArtSpec spec = arttest::simpleArt(3, 1, 4, 2);
+    spec.frames[1].stored = {0x88, 1, 2, 3, 4, 5, 6, 7, 8};  // 9 bytes for 8 pixels: coded
+    spec.frames[2].stored = {0x08, 0x2A};
+    const ArtFile a = parseArt(arttest::buildArt(spec));
+    EXPECT_EQ(a.frameIndices(1), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(a.frameIndices(2), std::vector<std::uint8_t>(8, 0x2A));
+    EXPECT_EQ(a.frameIndices(0), spec.frames[0].stored);
+}
+
+TEST(ArtFormat, DamagedFilesAreRefusedWithAMessage)
+{
+    const Bytes good = arttest::buildArt(arttest::simpleArt(2, 1));
+    struct Case { const char* what; Bytes data; const char* message; };
+    std::vector<Case> cases;
+    cases.push_back({"short header", Bytes(good.begin(), good.begin() + 100), "too short"});
+    cases.push_back({"cut in the pixels", Bytes(good.begin(), good.end() - 1), "truncated"});
+    cases.push_back({"cut in the table", Bytes(good.begin(), good.begin() + 132 + 1024 + 30), "does not fit"});
+    Bytes hugeCount = good;
+    platform::putU32(hugeCount, 32, 0xFFFFFFFF, "frame_count");
+    platform::putU32(hugeCount, 0, 0, "flags");
+    cases.push_back({"frame count past the file", hugeCount, "does not fit"});
+    Bytes hugeSize = good;
+    platform::putU32(hugeSize, 132 + 1024 + 8, 0xFFFFFFF0, "size");
+    cases.push_back({"frame size past the file", hugeSize, "131070"});
+    Bytes hugeFrame = good;
+    platform::putU32(hugeFrame, 132 + 1024, 0x10000, "Width");
+    platform::putU32(hugeFrame, 132 + 1024 + 4, 0x10000, "Height");
+    cases.push_back({"frame larger than the buffers", hugeFrame, "131070"});
+    for (const auto& c : cases) {
+        try {
+            parseArt(c.data);
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const platform::FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
+TEST(ArtFormat, WrittenArtReadsBackIdentically)
+{
+    const arttest::ArtSpec spec = arttest::simpleArt(3, 2, 5, 3);
+    const Bytes original = arttest::buildArt(spec);
+    const ArtFile a = parseArt(original);
+    std::vector<std::vector<std::uint8_t>> frames;
+    std::vector<ArtFramePixels> pixels;
+    for (std::size_t k = 0; k < a.records.size(); ++k) frames.push_back(a.frameIndices(k));
+    for (std::size_t k = 0; k < frames.size(); ++k) pixels.push_back({a.records[k].Width, a.records[k].Height, frames[k].data()});
+    EXPECT_EQ(encodeArt(a.header, a.palettes, a.records, pixels), original);
+}
+
+TEST(ArtFormat, WriterRefusesFramesOverTheBufferSize)
+{
+    ArtHeader h;
+    h.frame_count = 1;
+    h.palettes[0] = kPresentPaletteWord;
+    const struct { std::uint32_t w, h; bool fits; } cases[] = {
+        {256, 511, true},     // 130816 bytes
+        {256, 512, false},    // 131072 bytes: over the 131070 limit
+        {1, 32767, true},     // rows padded to 4 bytes: 131068
+        {1, 32768, false},    // 32768 pixels, but padded rows take 131072 bytes
+        {30, 4369, false},    // 131070 pixels, but rows padded to 32 bytes take 139808
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> px(std::size_t(c.w) * c.h, 1);
+        const bool fits = frameFitsBuffers(c.w, c.h);
+        EXPECT_EQ(fits, c.fits) << c.w << "x" << c.h;
+        if (c.fits) {
+            EXPECT_NO_THROW(encodeArt(h, {arttest::palette(0)}, {ARTBmpHeader{}}, {{c.w, c.h, px.data()}}));
+        } else {
+            EXPECT_THROW(encodeArt(h, {arttest::palette(0)}, {ARTBmpHeader{}}, {{c.w, c.h, px.data()}}),
+                         platform::FormatError);
+        }
+    }
+}
+
+TEST(ArtFormat, AnimInfosRoundTripAndSizeCheck)
+{
+    AnimInfos infos{4, 11, {ARTBmpHeader::forNewFrame(7, 9), ARTBmpHeader::forNewFrame(30, 2)}};
+    infos.records[1].offset_x = 0xFFFFFFFE;
+    const Bytes data = encodeAnimInfos(infos);
+    ASSERT_EQ(data.size(), 8u + 2 * 28);
+    const auto back = parseAnimInfos(data, 2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->action_frame, 4u);
+    EXPECT_EQ(back->frame_rate, 11u);
+    EXPECT_EQ(back->records, infos.records);
+
+    Bytes longer = data;
+    longer.push_back(0);
+    EXPECT_FALSE(parseAnimInfos(longer, 2));
+    EXPECT_FALSE(parseAnimInfos(data, 3));
+    EXPECT_FALSE(parseAnimInfos(Bytes(data.begin(), data.end() - 1), 2));
+}

@@ -1,0 +1,286 @@
+// The picture layer: GIF writing and reading (checked with giflib and with Qt's own GIF reader),
+// frame positions, colour reduction and the GIF maker's frames.
+#include <gtest/gtest.h>
+
+#include <gif_lib.h>
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QSet>
+
+#include <cstring>
+
+#include "atelier/art/core/GifCodec.h"
+#include "atelier/art/core/GifMaker.h"
+#include "atelier/art/core/Quantize.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "tests/atelier/art/art_fixtures.h"
+#include "tests/support/TempDir.h"
+
+using namespace art;
+using platform::Bytes;
+
+namespace {
+
+IndexedFrame frameOf(int w, int h, int colorCount, int seed)
+{
+    IndexedFrame f;
+    f.width = w;
+    f.height = h;
+    for (int i = 0; i < colorCount; ++i) f.colors.push_back(qRgb(i * 3 + seed, 200 - i / 2, (i * 7) & 255));
+    for (int i = 0; i < w * h; ++i) f.indices.push_back(std::uint8_t((i + seed) % colorCount));
+    return f;
+}
+
+// Reads with Qt's own GIF plugin: composed frames, delays and loop count.
+struct QtRead {
+    std::vector<QImage> frames;
+    std::vector<int> delays;
+    int loopCount = 0;
+};
+QtRead readWithQt(const Bytes& gif)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(gif.data()), qsizetype(gif.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    QtRead r;
+    r.loopCount = reader.loopCount();
+    QImage frame;
+    while (reader.read(&frame)) {
+        r.frames.push_back(frame);
+        r.delays.push_back(reader.nextImageDelay());
+    }
+    return r;
+}
+
+// Each frame's colour-map size as giflib's own slurping reader sees it.
+std::vector<int> colorMapSizes(const Bytes& gif)
+{
+    struct Src { const Bytes* d; std::size_t pos; } src{&gif, 0};
+    int error = 0;
+    GifFileType* g = DGifOpen(&src, [](GifFileType* f, GifByteType* buf, int n) {
+        auto* s = static_cast<Src*>(f->UserData);
+        const int k = int(std::min<std::size_t>(std::size_t(n), s->d->size() - s->pos));
+        std::memcpy(buf, s->d->data() + s->pos, std::size_t(k));
+        s->pos += std::size_t(k);
+        return k;
+    }, &error);
+    EXPECT_TRUE(g);
+    std::vector<int> sizes;
+    if (!g) return sizes;
+    EXPECT_EQ(DGifSlurp(g), GIF_OK);
+    for (int i = 0; i < g->ImageCount; ++i)
+        sizes.push_back(g->SavedImages[i].ImageDesc.ColorMap ? g->SavedImages[i].ImageDesc.ColorMap->ColorCount : 0);
+    DGifCloseFile(g, &error);
+    return sizes;
+}
+
+std::size_t find(const Bytes& data, std::string_view what)
+{
+    auto it = std::search(data.begin(), data.end(), what.begin(), what.end());
+    return std::size_t(it - data.begin());
+}
+
+} // namespace
+
+TEST(GifCodec, FramesWithOwnTablesRoundTripInGiflibAndQt)
+{
+    IndexedImage image;
+    image.loopCount = 0;
+    image.frames = {frameOf(5, 3, 5, 0), frameOf(5, 3, 200, 1), frameOf(5, 3, 256, 2)};
+    for (auto& f : image.frames) {
+        f.delayCs = 30;
+        f.disposal = Disposal::RestoreBackground;
+    }
+    const Bytes gif = encodeGif(image);
+
+    EXPECT_EQ(colorMapSizes(gif), (std::vector<int>{8, 256, 256}));
+    // The looping block comes before the first frame's control block.
+    EXPECT_LT(find(gif, "NETSCAPE2.0"), find(gif, "\x21\xF9"));
+
+    const IndexedImage back = decodeGif(gif);
+    ASSERT_EQ(back.frames.size(), 3u);
+    EXPECT_EQ(back.loopCount, 0);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(back.frames[k].indices, image.frames[k].indices);
+        EXPECT_EQ(back.frames[k].delayCs, 30);
+        EXPECT_EQ(back.frames[k].disposal, Disposal::RestoreBackground);
+        EXPECT_EQ(back.frames[k].transparentIndex, -1);
+        for (std::size_t i = 0; i < image.frames[k].colors.size(); ++i)
+            EXPECT_EQ(back.frames[k].colors[i], image.frames[k].colors[i]);
+    }
+
+    const QtRead qt = readWithQt(gif);
+    if (!QImageReader::supportedImageFormats().contains("gif")) GTEST_SKIP() << "no Qt GIF plugin";
+    ASSERT_EQ(qt.frames.size(), 3u);
+    EXPECT_EQ(qt.delays, (std::vector<int>{300, 300, 300}));
+    EXPECT_EQ(qt.loopCount, -1);  // Qt's word for "for ever"
+    for (std::size_t k = 0; k < 3; ++k)
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(qt.frames[k].pixel(x, y) & 0xFFFFFF,
+                          image.frames[k].color(image.frames[k].index(x, y)) & 0xFFFFFF);
+}
+
+TEST(GifCodec, NoLoopingBlockWhenNotAsked)
+{
+    IndexedImage image;
+    image.frames = {frameOf(2, 2, 2, 0)};
+    const Bytes gif = encodeGif(image);
+    EXPECT_EQ(find(gif, "NETSCAPE"), gif.size());
+    EXPECT_EQ(decodeGif(gif).loopCount, -1);
+    EXPECT_THROW(encodeGif(IndexedImage{}), platform::FormatError);
+}
+
+TEST(GifCodec, FlattenDrawsFramesAtTheirPositionsWithDisposal)
+{
+    IndexedImage gif;
+    gif.width = 4;
+    gif.height = 3;
+    gif.backgroundIndex = 0;
+    IndexedFrame first = frameOf(4, 3, 4, 0);
+    std::fill(first.indices.begin(), first.indices.end(), 1);
+    first.disposal = Disposal::Keep;
+    IndexedFrame second = frameOf(2, 1, 4, 0);
+    second.left = 2;
+    second.top = 1;
+    second.indices = {2, 3};
+    second.transparentIndex = 3;  // the second pixel lets the first frame show through
+    second.disposal = Disposal::RestoreBackground;
+    IndexedFrame third = frameOf(1, 1, 4, 0);
+    third.indices = {3};
+    gif.frames = {first, second, third};
+
+    const IndexedImage flat = flattenFrames(decodeGif(encodeGif(gif)));
+    ASSERT_EQ(flat.frames.size(), 3u);
+    EXPECT_EQ(flat.frames[1].indices, (std::vector<std::uint8_t>{1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1}));
+    // The second frame's rectangle went back to the background before the third was drawn.
+    EXPECT_EQ(flat.frames[2].indices, (std::vector<std::uint8_t>{3, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(flat.frames[2].colors.size(), 256u);
+    EXPECT_EQ(flat.frames[0].colors[1], first.colors[1]);
+}
+
+TEST(GifCodec, FlattenMapsFramesWithDifferentTablesToOnePalette)
+{
+    IndexedImage gif;
+    gif.width = 2;
+    gif.height = 1;
+    IndexedFrame a;
+    a.width = 2;
+    a.height = 1;
+    a.colors = {qRgb(255, 0, 0), qRgb(0, 255, 0)};
+    a.indices = {0, 1};
+    IndexedFrame b = a;
+    b.colors = {qRgb(0, 0, 255), qRgb(255, 0, 0)};
+    b.indices = {1, 0};  // red, blue
+    gif.frames = {a, b};
+    const IndexedImage flat = flattenFrames(gif);
+    ASSERT_EQ(flat.frames.size(), 2u);
+    EXPECT_EQ(flat.frames[0].colors, flat.frames[1].colors);
+    EXPECT_EQ(flat.frames[0].color(flat.frames[0].indices[0]), qRgb(255, 0, 0));
+    EXPECT_EQ(flat.frames[0].color(flat.frames[0].indices[1]), qRgb(0, 255, 0));
+    EXPECT_EQ(flat.frames[1].color(flat.frames[1].indices[0]), qRgb(255, 0, 0));
+    EXPECT_EQ(flat.frames[1].color(flat.frames[1].indices[1]), qRgb(0, 0, 255));
+}
+
+TEST(GifCodec, DamagedGifsAreRefusedWithAMessage)
+{
+    IndexedImage image;
+    image.frames = {frameOf(40, 30, 256, 0), frameOf(40, 30, 256, 3)};
+    const Bytes gif = encodeGif(image);
+    const std::vector<Bytes> damaged = {
+        Bytes{},
+        Bytes{'G', 'I', 'F', '8', '9', 'a'},
+        Bytes(gif.begin(), gif.begin() + std::ptrdiff_t(gif.size() / 3)),  // cut inside the first frame
+        Bytes(40, 0xFF),
+    };
+    for (const auto& d : damaged) EXPECT_THROW(decodeGif(d), platform::FormatError) << d.size();
+    // Cut after the whole frames (the trailer missing): still read.
+    EXPECT_EQ(decodeGif(Bytes(gif.begin(), gif.end() - 1)).frames.size(), 2u);
+}
+
+TEST(Quantize, FewColoursAreExactAndManyAreMappedToTheNearest)
+{
+    const std::vector<QRgb> three = {qRgb(10, 20, 30), qRgb(200, 0, 0), qRgb(0, 0, 255)};
+    const IndexedFrame exact = quantizeImage(arttest::stripes(7, 5, three));
+    ASSERT_EQ(exact.colors.size(), 3u);
+    for (int i = 0; i < 35; ++i) EXPECT_EQ(exact.color(exact.indices[std::size_t(i)]), three[std::size_t(i) % 3]);
+
+    // 4096 colours, with a flat block of one colour that must stay one index (no dithering).
+    QImage many(64, 80, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) many.setPixel(x, y, qRgb(x * 4, y * 4, (x ^ y) * 4));
+    for (int y = 64; y < 80; ++y)
+        for (int x = 0; x < 64; ++x) many.setPixel(x, y, qRgb(123, 45, 67));
+    const IndexedFrame reduced = quantizeImage(many);
+    ASSERT_LE(reduced.colors.size(), 256u);
+    ASSERT_GT(reduced.colors.size(), 64u);
+    for (int y = 0; y < 80; y += 3)
+        for (int x = 0; x < 64; x += 5)
+            EXPECT_EQ(reduced.index(x, y), nearestColorIndex(reduced.colors, many.pixel(x, y)));
+    QSet<int> flat;
+    for (int y = 64; y < 80; ++y)
+        for (int x = 0; x < 64; ++x) flat.insert(reduced.index(x, y));
+    EXPECT_EQ(flat.size(), 1);
+}
+
+TEST(Quantize, IndexedPictureKeepsItsTableAndIndices)
+{
+    QImage indexed(3, 2, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(1, 1, 1), qRgb(9, 9, 9), qRgb(1, 1, 1)});
+    const std::uint8_t px[] = {2, 0, 1, 1, 2, 0};
+    for (int i = 0; i < 6; ++i) indexed.setPixel(i % 3, i / 3, px[i]);
+    const IndexedFrame f = quantizeImage(indexed);
+    EXPECT_EQ(f.colors.size(), 3u);
+    EXPECT_EQ(f.indices, std::vector<std::uint8_t>(px, px + 6));
+}
+
+TEST(GifMaker, ThreePicturesMakeALoopingGifOfThreeFrames)
+{
+    testsupport::TempDir dir;
+    std::vector<std::filesystem::path> paths;
+    for (int i = 0; i < 3; ++i) {
+        const auto path = dir / ("p" + std::to_string(i) + (i == 1 ? ".bmp" : ".png"));
+        ASSERT_TRUE(arttest::stripes(6 + i, 4, {qRgb(i * 50, 0, 0), qRgb(0, 255, 0)}).save(QString::fromStdString(path.string())));
+        paths.push_back(path);
+    }
+    const auto target = dir / "out.gif";
+    saveGifFromPictures(paths, target);
+    const Bytes gif = platform::readFile(target);
+    const IndexedImage back = decodeGif(gif);
+    ASSERT_EQ(back.frames.size(), 3u);
+    EXPECT_EQ(back.loopCount, 0);
+    const std::size_t loop = find(gif, "NETSCAPE2.0");
+    ASSERT_LT(loop, gif.size());
+    EXPECT_EQ(find(Bytes(gif.begin() + std::ptrdiff_t(loop) + 1, gif.end()), "NETSCAPE2.0"),
+              gif.size() - loop - 1);  // exactly one looping block
+    for (const auto& f : back.frames) {
+        EXPECT_EQ(f.delayCs, 30);
+        EXPECT_EQ(f.disposal, Disposal::RestoreBackground);
+        EXPECT_EQ(f.transparentIndex, -1);
+    }
+    EXPECT_EQ(back.frames[2].width, 8);
+    EXPECT_EQ(back.frames[2].color(back.frames[2].index(1, 0)), qRgb(0, 255, 0));
+
+    if (QImageReader::supportedImageFormats().contains("gif")) {
+        const QtRead qt = readWithQt(gif);
+        EXPECT_EQ(qt.frames.size(), 3u);
+        EXPECT_EQ(qt.delays, (std::vector<int>{300, 300, 300}));
+    }
+}
+
+TEST(GifMaker, APictureThatFailsLeavesNoFile)
+{
+    testsupport::TempDir dir;
+    const auto good = dir / "a.png";
+    ASSERT_TRUE(arttest::stripes(2, 2, {qRgb(1, 2, 3)}).save(QString::fromStdString(good.string())));
+    const auto bad = dir / "b.png";
+    platform::writeFileAtomic(bad, std::string_view("not a picture"));
+    const auto target = dir / "out.gif";
+    EXPECT_THROW(saveGifFromPictures({good, bad}, target), platform::FormatError);
+    EXPECT_THROW(saveGifFromPictures({good, dir / "missing.png"}, target), platform::IoError);
+    EXPECT_THROW(saveGifFromPictures({}, target), platform::FormatError);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
