@@ -1,13 +1,14 @@
-// Vorlane Edit: program entry.
+// Vorlane Edit: program entry. Starts with no save file loaded; File, Open loads one.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "vorlane-edit/forms/frmVorEdit.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vorlane Edit");
-    QMainWindow window;
-    window.setWindowTitle("Vorlane Edit");
+    QApplication::setApplicationVersion("1.8.0");
+    frmVorEdit window;
     window.show();
     return app.exec();
 }
