@@ -1,0 +1,288 @@
+// The art editor's core: palette images, Load then Save, the transparent swap, new art from a
+// picture and from GIFs, frame exports, extraction and anim infos.
+#include <gtest/gtest.h>
+
+#include <QImageReader>
+
+#include "atelier/art/core/ArtDocument.h"
+#include "atelier/art/core/Bmp.h"
+#include "atelier/art/core/GifCodec.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "tests/atelier/art/art_fixtures.h"
+#include "tests/support/TempDir.h"
+
+using namespace art;
+using platform::Bytes;
+
+namespace {
+
+ArtDocument docOf(const Bytes& data, const std::filesystem::path& path)
+{
+    platform::writeFileAtomic(path, data);
+    return loadArtDocument(path);
+}
+
+// A GIF of `frames` frames of w x h on one table of `colors` colours; frame k's pixels are
+// (x + y + k) mod colors.
+IndexedImage gifOf(int frames, int w, int h, int colors = 16, int seed = 0)
+{
+    IndexedImage g;
+    g.width = w;
+    g.height = h;
+    g.loopCount = 0;
+    for (int k = 0; k < frames; ++k) {
+        IndexedFrame f;
+        f.width = w;
+        f.height = h;
+        for (int i = 0; i < colors; ++i) f.colors.push_back(qRgb(i * 10 + seed, i, 255 - i));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) f.indices.push_back(std::uint8_t((x + y + k) % colors));
+        g.frames.push_back(f);
+    }
+    return g;
+}
+
+} // namespace
+
+TEST(ArtDocument, PaletteImagesHoldEveryFrameInEveryPalette)
+{
+    testsupport::TempDir dir;
+    const arttest::ArtSpec spec = arttest::simpleArt(300, 4, 3, 2);
+    const ArtDocument doc = docOf(arttest::buildArt(spec), dir / "big.art");
+    ASSERT_EQ(doc.PaletteImages.size(), 4u);
+    for (std::size_t p = 0; p < 4; ++p) {
+        const auto& image = doc.PaletteImages[p];
+        ASSERT_EQ(image.frames.size(), 300u);
+        EXPECT_EQ(image.loopCount, 0);
+        EXPECT_EQ(image.frames[299].indices, spec.frames[299].stored);
+        EXPECT_EQ(image.frames[7].indices, spec.frames[7].stored);
+        EXPECT_EQ(image.frames[7].delayCs, 30);
+        EXPECT_EQ(image.frames[7].disposal, Disposal::RestoreBackground);
+        EXPECT_EQ(artPaletteFromColors(image.frames[0].colors), spec.palettes[p]);
+    }
+}
+
+TEST(ArtDocument, LoadThenSaveKeepsTheFileByteForByte)
+{
+    testsupport::TempDir dir;
+    arttest::ArtSpec spec = arttest::simpleArt(8, 3, 30, 5);
+    spec.header.flags = 0;  // eight directions of one frame
+    spec.header.frame_count = 1;
+    spec.header.palettes = {kPresentPaletteWord, 0, 7, 1};  // three palettes, words kept as they are
+    const Bytes original = arttest::buildArt(spec);
+    EXPECT_EQ(SaveArtFile(docOf(original, dir / "a.art")), original);
+}
+
+TEST(ArtDocument, SaveWritesCodedFramesRaw)
+{
+    testsupport::TempDir dir;
+    arttest::ArtSpec spec = arttest::simpleArt(2, 1, 4, 2);
+    spec.frames[0].stored = {0x04, 0x09, 0x84, 1, 2, 3, 4};
+    const ArtDocument doc = docOf(arttest::buildArt(spec), dir / "c.art");
+    const ArtFile saved = parseArt(SaveArtFile(doc));
+    EXPECT_EQ(saved.records[0].size, 8u);
+    EXPECT_EQ(saved.records[0].center_x, spec.frames[0].record.center_x);
+    EXPECT_EQ(saved.frameIndices(0), (std::vector<std::uint8_t>{9, 9, 9, 9, 1, 2, 3, 4}));
+    EXPECT_EQ(saved.frameIndices(1), spec.frames[1].stored);
+}
+
+TEST(ArtDocument, TransparentSwapUsesOneIndexForEveryPalette)
+{
+    testsupport::TempDir dir;
+    const arttest::ArtSpec spec = arttest::simpleArt(2, 2, 6, 4);
+    const ArtDocument loaded = docOf(arttest::buildArt(spec), dir / "t.art");
+    const QRgb colour = loaded.PaletteImages[0].frames[0].colors[5];
+
+    ArtDocument doc = loaded;
+    EXPECT_EQ(SwapTransparentToIndexZero(doc.PaletteImages, colour, 0), 5);
+    const ArtFile saved = parseArt(SaveArtFile(doc));
+    for (std::size_t p = 0; p < 2; ++p) {
+        const auto before = paletteColors(spec.palettes[p]);
+        const auto after = paletteColors(saved.palettes[p]);
+        EXPECT_EQ(after[0], before[5]);
+        EXPECT_EQ(after[5], before[0]);
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+        const auto px = saved.frameIndices(k);
+        for (std::size_t i = 0; i < px.size(); ++i) {
+            const std::uint8_t old = spec.frames[k].stored[i];
+            EXPECT_EQ(px[i], old == 5 ? 0 : old == 0 ? 5 : old);
+        }
+    }
+
+    // A colour in no table, or already at index 0, changes nothing.
+    for (QRgb unchanged : {qRgb(1, 2, 3), loaded.PaletteImages[0].frames[0].colors[0]}) {
+        ArtDocument same = loaded;
+        EXPECT_EQ(SwapTransparentToIndexZero(same.PaletteImages, unchanged, 0), 0);
+        EXPECT_EQ(SaveArtFile(same), arttest::buildArt(spec));
+    }
+}
+
+TEST(ArtDocument, SaveAfterImportWritesImportedValuesAndFrameSizes)
+{
+    testsupport::TempDir dir;
+    ArtDocument doc = docOf(arttest::buildArt(arttest::simpleArt(2, 1, 6, 4)), dir / "i.art");
+    AnimInfos infos{3, 15, {ARTBmpHeader::forNewFrame(99, 99), ARTBmpHeader::forNewFrame(1, 1)}};
+    infos.records[0].center_x = 0xFFFFFFFB;
+    infos.records[1].offset_y = 17;
+    EXPECT_FALSE(importAnimInfos(doc, Bytes(8 + 28, 0)));
+    EXPECT_EQ(doc.header.frame_rate, 12u);
+    ASSERT_TRUE(importAnimInfos(doc, encodeAnimInfos(infos)));
+    const ArtFile saved = parseArt(SaveArtFile(doc));
+    EXPECT_EQ(saved.header.action_frame, 3u);
+    EXPECT_EQ(saved.header.frame_rate, 15u);
+    EXPECT_EQ(saved.records[0].center_x, 0xFFFFFFFBu);
+    EXPECT_EQ(saved.records[1].offset_y, 17u);
+    for (const auto& r : saved.records) {
+        EXPECT_EQ(r.Width, 6u);
+        EXPECT_EQ(r.Height, 4u);
+        EXPECT_EQ(r.size, 24u);
+    }
+    EXPECT_EQ(animInfosOf(doc).records, infos.records);
+}
+
+TEST(ArtDocument, NewArtFromOnePicture)
+{
+    const std::vector<QRgb> colours = {qRgb(0, 0, 0), qRgb(250, 10, 10), qRgb(5, 6, 7)};
+    const ArtFile a = parseArt(WriteArtFromImage(arttest::stripes(9, 4, colours)));
+    EXPECT_EQ(a.header.flags, 1u);
+    EXPECT_EQ(a.header.frame_rate, 8u);
+    EXPECT_EQ(a.header.word8, 8u);
+    EXPECT_EQ(a.header.palettes, (std::array<std::uint32_t, 4>{kPresentPaletteWord, 0, 0, 0}));
+    EXPECT_EQ(a.header.frame_count, 1u);
+    EXPECT_EQ(a.header.reserved, (std::array<std::uint8_t, 96>{}));
+    ASSERT_EQ(a.records.size(), 1u);
+    const ARTBmpHeader want{9, 4, 36, 4, 3, 0, 0};
+    EXPECT_EQ(a.records[0], want);
+    const auto colors = paletteColors(a.palettes[0]);
+    const auto px = a.frameIndices(0);
+    for (std::size_t i = 0; i < px.size(); ++i) EXPECT_EQ(colors[px[i]], colours[i % 3]);
+
+    EXPECT_THROW(WriteArtFromImage(arttest::stripes(400, 400, colours)), platform::FormatError);
+}
+
+TEST(ArtDocument, NewArtFromGifsLayoutFollowsTheAnswers)
+{
+    const struct { int frames; GifArtLayout layout; std::uint32_t flags; std::uint32_t count; } cases[] = {
+        {16, GifArtLayout::OneDirection, 1, 16},
+        {16, GifArtLayout::EightStatic, 0, 2},
+        {16, GifArtLayout::EightMoving, 2, 2},
+        {12, GifArtLayout::OneDirection, 1, 12},
+        {1, GifArtLayout::OneDirection, 1, 1},
+    };
+    for (const auto& c : cases) {
+        const ArtFile a = parseArt(CreateArtFromGifs(gifOf(c.frames, 5, 3), {}, c.layout));
+        EXPECT_EQ(a.header.flags, c.flags) << c.frames;
+        EXPECT_EQ(a.header.frame_count, c.count) << c.frames;
+        EXPECT_EQ(a.records.size(), std::size_t(c.frames));
+        EXPECT_EQ(a.records.back(), (ARTBmpHeader{5, 3, 15, 2, 2, 0, 0}));
+    }
+    EXPECT_TRUE(asksForDirections(16));
+    EXPECT_FALSE(asksForDirections(12));
+    EXPECT_FALSE(asksForDirections(0));
+}
+
+TEST(ArtDocument, NewArtFromGifsKeepsIndicesAndAddsExtraPalettes)
+{
+    const IndexedImage main = decodeGif(encodeGif(gifOf(3, 4, 2, 16)));
+    const IndexedImage extra = decodeGif(encodeGif(gifOf(1, 2, 2, 2, 77)));  // a 2-colour table
+    const ArtFile a = parseArt(CreateArtFromGifs(main, {extra, main}, GifArtLayout::OneDirection));
+    EXPECT_EQ(a.header.palettes, (std::array<std::uint32_t, 4>{kPresentPaletteWord, kPresentPaletteWord,
+                                                                kPresentPaletteWord, 0}));
+    ASSERT_EQ(a.palettes.size(), 3u);
+    const auto p2 = paletteColors(a.palettes[1]);
+    EXPECT_EQ(p2[1], qRgb(87, 1, 254));
+    EXPECT_EQ(p2[2], qRgb(0, 0, 0));  // padded, not read past the table
+    EXPECT_EQ(a.frameIndices(2), main.frames[2].indices);
+    EXPECT_EQ(paletteColors(a.palettes[0])[15], main.frames[0].colors[15]);
+    EXPECT_THROW(CreateArtFromGifs(main, {extra, extra, extra, extra}, GifArtLayout::OneDirection),
+                 platform::FormatError);
+    EXPECT_THROW(CreateArtFromGifs(gifOf(1, 400, 400), {}, GifArtLayout::OneDirection), platform::FormatError);
+}
+
+TEST(ArtDocument, NewArtFromGifsHonoursFrameOffsetsAndLocalTables)
+{
+    IndexedImage gif = gifOf(2, 4, 4, 4);
+    gif.frames[1].width = 2;
+    gif.frames[1].height = 2;
+    gif.frames[1].left = 2;
+    gif.frames[1].top = 2;
+    gif.frames[1].colors = {qRgb(1, 1, 1), qRgb(2, 2, 2)};  // its own table
+    gif.frames[1].indices = {1, 1, 1, 0};
+    const ArtFile a = parseArt(CreateArtFromGifs(decodeGif(encodeGif(gif)), {}, GifArtLayout::OneDirection));
+    ASSERT_EQ(a.records.size(), 2u);
+    EXPECT_EQ(a.records[1].Width, 4u);
+    const auto colors = paletteColors(a.palettes[0]);
+    const auto px0 = a.frameIndices(0);
+    const auto px1 = a.frameIndices(1);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const std::size_t i = std::size_t(y * 4 + x);
+            EXPECT_EQ(colors[px0[i]], gif.frames[0].colors[gif.frames[0].indices[i]]);
+            const QRgb want = x >= 2 && y >= 2 ? (x == 3 && y == 3 ? qRgb(1, 1, 1) : qRgb(2, 2, 2))
+                                               : gif.frames[0].colors[gif.frames[0].indices[i]];
+            EXPECT_EQ(colors[px1[i]], want) << x << "," << y;
+        }
+}
+
+TEST(ArtDocument, FrameExportsByExactExtension)
+{
+    const struct { const char* name; ExportKind kind; } cases[] = {
+        {"f.png", ExportKind::Png}, {"f.gif", ExportKind::Gif}, {"f.bmp", ExportKind::Bmp},
+        {"f.PNG", ExportKind::None}, {"f.Gif", ExportKind::None}, {"f.jpg", ExportKind::None}, {"png", ExportKind::None},
+    };
+    for (const auto& c : cases) EXPECT_EQ(exportKindForName(c.name), c.kind) << c.name;
+
+    testsupport::TempDir dir;
+    const arttest::ArtSpec spec = arttest::simpleArt(2, 2, 30, 3);
+    const ArtDocument doc = docOf(arttest::buildArt(spec), dir / "e.art");
+
+    // BMP: rows of 32 bytes for a 30-pixel frame, width field 30, palette 2, bottom row first.
+    const Bytes bmp = exportFrame(doc, 1, 1, ExportKind::Bmp);
+    ASSERT_EQ(bmp.size(), 1078u + 32 * 3);
+    EXPECT_EQ(platform::getU32(bmp, 2, "size"), 1078u + 32 * 3);
+    EXPECT_EQ(platform::getU32(bmp, 10, "offset"), 1078u);
+    EXPECT_EQ(platform::getU32(bmp, 18, "width"), 30u);
+    EXPECT_EQ(platform::getU32(bmp, 22, "height"), 3u);
+    EXPECT_EQ(platform::getU16(bmp, 28, "bits"), 8u);
+    EXPECT_EQ(platform::getU32(bmp, 46, "colours used"), 256u);
+    EXPECT_TRUE(std::equal(spec.palettes[1].begin(), spec.palettes[1].end(), bmp.begin() + 54));
+    EXPECT_TRUE(std::equal(spec.frames[1].stored.begin() + 60, spec.frames[1].stored.end(), bmp.begin() + 1078));
+    EXPECT_EQ(bmp[1078 + 30], 0);
+    QImage viaQt;
+    ASSERT_TRUE(viaQt.loadFromData(bmp.data(), int(bmp.size()), "BMP"));
+    EXPECT_EQ(viaQt.pixelIndex(4, 0), spec.frames[1].stored[4]);
+
+    const Bytes gif = exportFrame(doc, 0, 1, ExportKind::Gif);
+    const IndexedImage g = decodeGif(gif);
+    ASSERT_EQ(g.frames.size(), 1u);
+    EXPECT_EQ(g.frames[0].indices, spec.frames[1].stored);
+
+    QImage png;
+    const Bytes pngBytes = exportFrame(doc, 1, 0, ExportKind::Png);
+    ASSERT_TRUE(png.loadFromData(pngBytes.data(), int(pngBytes.size()), "PNG"));
+    EXPECT_EQ(png.pixel(7, 2) & 0xFFFFFF,
+              paletteColors(spec.palettes[1])[spec.frames[0].stored[2 * 30 + 7]] & 0xFFFFFF);
+    EXPECT_TRUE(exportFrame(doc, 0, 0, ExportKind::None).empty());
+}
+
+TEST(ArtDocument, ExtractWritesOneGifPerPaletteAndTheInfos)
+{
+    testsupport::TempDir dir;
+    const ArtDocument doc = docOf(arttest::buildArt(arttest::simpleArt(3, 2)), dir / "x.art");
+    extractToFolder(doc, dir / "x", true, true);
+    EXPECT_EQ(decodeGif(platform::readFile(dir / "x" / "anim_pal_2.gif")).frames.size(), 3u);
+    EXPECT_EQ(platform::readFile(dir / "x" / "anim_infos.info"), encodeAnimInfos(animInfosOf(doc)));
+
+    extractToFolder(doc, dir / "y", false, false);
+    EXPECT_TRUE(std::filesystem::exists(dir / "y" / "anim_pal_1.gif"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "y" / "anim_pal_2.gif"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "y" / "anim_infos.info"));
+
+    if (QImageReader::supportedImageFormats().contains("gif")) {
+        QImageReader reader(QString::fromStdString((dir / "x" / "anim_pal_1.gif").string()));
+        EXPECT_EQ(reader.imageCount(), 3);
+        EXPECT_EQ(reader.loopCount(), -1);
+    }
+}
