@@ -36,6 +36,10 @@ endfunction()
 
 # Copies a folder of shipped data files into the runnable tree on every build.
 function(vorlane_dist_data name src dest)
+  if(NOT EXISTS "${src}")
+    add_custom_target(${name})
+    return()
+  endif()
   add_custom_target(${name} ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory "${VORLANE_DIST}/${dest}"
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${src}" "${VORLANE_DIST}/${dest}"
