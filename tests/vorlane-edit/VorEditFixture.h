@@ -1,0 +1,55 @@
+// A Vorlane Edit main window with scripted dialogs and a save file in a temporary folder.
+#pragma once
+
+#include <memory>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/vorlane-edit/SaveBuilder.h"
+#include "vorlane-edit/core/SaveImage.h"
+#include "vorlane-edit/forms/SubEditors.h"
+#include "vorlane-edit/forms/UpDown.h"
+#include "vorlane-edit/forms/frmVorEdit.h"
+
+namespace voredit_test {
+
+class VorEditTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<frmVorEdit>();
+        form->show();
+        file = dir / "slot0001.tfaf";
+    }
+    void TearDown() override { form.reset(); }
+
+    QString filePath() const { return QString::fromStdString(file.string()); }
+
+    // Writes the save and opens it through File, Open, answering the name prompt.
+    void open(const SaveBuilder& b, const QString& name)
+    {
+        b.save(file);
+        onDisk = b.bytes;
+        dialogs.answerFile(filePath());
+        dialogs.answerText(name);
+        form->mnuitmOpenClick();
+    }
+
+    int shownNumber(QLineEdit* box) const { return box->text().toInt(); }
+    std::vector<std::size_t> changes() const { return diff(onDisk, form->image()); }
+    int at(std::size_t pos) const { return form->image().at(pos); }
+
+    testsupport::TempDir dir;
+    testsupport::ScriptedDialogs dialogs;
+    std::unique_ptr<frmVorEdit> form;
+    std::filesystem::path file;
+    Bytes onDisk;
+};
+
+inline std::vector<std::size_t> places(std::initializer_list<std::size_t> list) { return list; }
+
+} // namespace voredit_test
