@@ -1,0 +1,237 @@
+// Reading and writing dialog files through the grid.
+#include "parleyer/core/DialogFile.h"
+
+#include <algorithm>
+
+#include "parleyer/core/Misc.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+
+namespace parleyer {
+
+bool DialogRow::fieldsEmpty() const
+{
+    for (int c = ColN; c <= ColResult; ++c)
+        if (!cells[static_cast<std::size_t>(c)].empty()) return false;
+    return true;
+}
+
+bool DialogRow::allEmpty() const
+{
+    return fieldsEmpty() && cells[ColComment].empty();
+}
+
+bool isPlayerLine(const DialogRow& row)
+{
+    return !WordAt(row.cell(ColI), 1).empty();
+}
+
+bool isCommentLine(const std::string& line)
+{
+    return line.size() > 2 && line[0] == '/' && line[1] == '/';
+}
+
+bool isDialogLine(const std::string& line)
+{
+    if (isCommentLine(line)) return false;
+    // Any non-empty field makes a dialog line, also with an empty number, so that a row
+    // saved without a number is read back with its content.
+    for (const auto& field : BraceFields(line))
+        if (!field.empty()) return true;
+    return false;
+}
+
+DialogGrid::DialogGrid()
+{
+    SGClear();
+}
+
+void DialogGrid::SGClear()
+{
+    rows_.assign(1, DialogRow{});
+    trailer_.clear();
+    pendingComment_.reset();
+    pendingLead_.clear();
+    pendingCommentAt_ = -1;
+    rowAddedForComment_ = false;
+    haveDialogLine_ = false;
+}
+
+void DialogGrid::SGAdd(const std::string& line)
+{
+    bool added = false;
+    if (haveDialogLine_ && !pendingComment_) {
+        rows_.emplace_back();
+        added = true;
+    }
+    if (isDialogLine(line)) {
+        DialogRow& row = rows_.back();
+        auto fields = BraceFields(line);
+        for (std::size_t c = 0; c < fields.size(); ++c) row.cells[c] = std::move(fields[c]);
+        row.cells[ColComment] = pendingComment_.value_or(std::string());
+        row.lead = std::move(pendingLead_);
+        row.commentAt = pendingComment_ ? pendingCommentAt_ : -1;
+        row.source = line;
+        row.placeholder = false;
+        haveDialogLine_ = true;
+        pendingLead_.clear();
+        pendingComment_.reset();
+        pendingCommentAt_ = -1;
+        rowAddedForComment_ = false;
+    } else if (isCommentLine(line)) {
+        if (added) rowAddedForComment_ = true;
+        pendingLead_.push_back(line);
+        pendingCommentAt_ = static_cast<int>(pendingLead_.size()) - 1;
+        pendingComment_ = line.substr(2);
+    } else if (added) {
+        rows_.back().source = line;
+    } else {
+        pendingLead_.push_back(line);
+    }
+}
+
+void DialogGrid::finishReading()
+{
+    if (pendingComment_ && rowAddedForComment_ && rows_.size() > 1 && rows_.back().allEmpty() &&
+        !rows_.back().source)
+        rows_.pop_back();
+    trailer_ = std::move(pendingLead_);
+    pendingLead_.clear();
+    pendingComment_.reset();
+    pendingCommentAt_ = -1;
+    rowAddedForComment_ = false;
+}
+
+void DialogGrid::loadText(std::string_view text)
+{
+    SGClear();
+    rows_.front().placeholder = true;
+    for (const auto& line : platform::splitLines(text)) SGAdd(line);
+    finishReading();
+}
+
+namespace {
+
+void appendLine(std::string& out, std::string_view line)
+{
+    out.append(line);
+    out.append("\r\n");
+}
+
+} // namespace
+
+std::string DialogGrid::saveText() const
+{
+    std::string out;
+    for (const DialogRow& row : rows_) {
+        if (row.placeholder && row.allEmpty() && row.lead.empty()) continue;
+        const std::string& comment = row.cells[ColComment];
+        for (std::size_t i = 0; i < row.lead.size(); ++i) {
+            if (static_cast<int>(i) == row.commentAt) {
+                if (!comment.empty()) appendLine(out, "//" + comment);
+            } else {
+                appendLine(out, row.lead[i]);
+            }
+        }
+        if (row.commentAt < 0 && !comment.empty()) appendLine(out, "//" + comment);
+
+        bool unchanged = false;
+        if (row.source) {
+            auto fields = BraceFields(*row.source);
+            unchanged = true;
+            for (std::size_t c = 0; c < fields.size(); ++c)
+                if (fields[c] != row.cells[c]) unchanged = false;
+        }
+        if (unchanged) {
+            appendLine(out, *row.source);
+        } else if (row.fieldsEmpty()) {
+            appendLine(out, "");
+        } else {
+            std::string line;
+            for (int c = ColN; c <= ColResult; ++c) {
+                line += '{';
+                line += row.cells[static_cast<std::size_t>(c)];
+                line += '}';
+            }
+            appendLine(out, line);
+        }
+    }
+    for (const auto& line : trailer_) appendLine(out, line);
+    return out;
+}
+
+void DialogGrid::insertRow(int gridRow)
+{
+    if (gridRow < 1) gridRow = 1;
+    if (gridRow > rowCount()) gridRow = rowCount();
+    rows_.insert(rows_.begin() + (gridRow - 1), DialogRow{});
+}
+
+void DialogGrid::addNumberedRow()
+{
+    DialogRow row;
+    row.cells[ColN] = IntToText(static_cast<long long>(StrToIntOr(rows_.back().cell(ColN))) + 1);
+    rows_.push_back(std::move(row));
+}
+
+int DialogGrid::deleteRows(int top, int bottom)
+{
+    if (top < 1) top = 1;
+    if (bottom > rowCount() - 1) bottom = rowCount() - 1;
+    if (bottom < top) return std::max(1, std::min(top, rowCount() - 1));
+    rows_.erase(rows_.begin() + (top - 1), rows_.begin() + bottom);
+    if (rows_.empty()) rows_.emplace_back();
+    return std::min(top, rowCount() - 1);
+}
+
+bool DialogGrid::moveUp(int top, int bottom)
+{
+    if (top <= 1 || bottom > rowCount() - 1 || bottom < top) return false;
+    DialogRow above = std::move(rows_[static_cast<std::size_t>(top - 2)]);
+    rows_.erase(rows_.begin() + (top - 2));
+    rows_.insert(rows_.begin() + (bottom - 1), std::move(above));
+    return true;
+}
+
+bool DialogGrid::moveDown(int top, int bottom)
+{
+    if (top < 1 || bottom >= rowCount() - 1 || bottom < top) return false;
+    DialogRow below = std::move(rows_[static_cast<std::size_t>(bottom)]);
+    rows_.erase(rows_.begin() + bottom);
+    rows_.insert(rows_.begin() + (top - 1), std::move(below));
+    return true;
+}
+
+void LoadDlgFile(DialogGrid& grid, const std::filesystem::path& path)
+{
+    std::string text = platform::readFileText(path);
+    grid.loadText(text);
+}
+
+void SaveDlgFile(const DialogGrid& grid, const std::filesystem::path& path)
+{
+    platform::writeFileAtomic(path, grid.saveText());
+}
+
+std::string CaptionForFile(const std::filesystem::path& path)
+{
+    std::string name = path.filename().string();
+    // Paths typed with backslashes on another system keep them in the name.
+    if (auto slash = name.find_last_of('\\'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (name.size() >= 4) name.resize(name.size() - 4);
+    std::string number = name.substr(0, std::min<std::size_t>(5, name.size()));
+    std::string rest = name.size() > 5 ? name.substr(5) : std::string();
+    return number + " - " + WordAt(rest, 1);
+}
+
+std::filesystem::path ModuleFolderFor(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    if (ec) full = path;
+    std::filesystem::path folder = full.parent_path();
+    std::filesystem::path above = folder.parent_path();
+    return above.empty() ? folder : above;
+}
+
+} // namespace parleyer

@@ -1,0 +1,98 @@
+// The dialog file (".dlg") and the grid that holds an open one: one row per dialog line or
+// other line of the file, seven fields and a comment each, read with SGAdd and written back.
+// Lines the grid cannot show (earlier comments of a run, blank lines between a comment and its
+// line, lines after the last row) are kept with the rows so that a file saved without changes
+// comes back byte for byte; a row whose fields are unchanged is written as it was read.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "parleyer/core/TxtConsts.h"
+
+namespace parleyer {
+
+struct DialogRow {
+    std::array<std::string, ColumnCount> cells;
+
+    // Lines of the file read before this row's own line and shown by no cell, in file order;
+    // `commentAt` is the index among them of the comment line that gave column 7 (-1: none).
+    std::vector<std::string> lead;
+    int commentAt = -1;
+    // The file line this row was read from (none for rows made in the editor).
+    std::optional<std::string> source;
+    // Row 1 of a file that has no dialog line yet: written only once it holds something.
+    bool placeholder = false;
+
+    const std::string& cell(Column c) const { return cells[static_cast<std::size_t>(c)]; }
+    // All seven fields empty (the comment does not count).
+    bool fieldsEmpty() const;
+    // All eight cells empty.
+    bool allEmpty() const;
+};
+
+// A player line carries the intelligence condition in I; every other line is a speaker line.
+// The one place where the editor decides which kind a row is.
+bool isPlayerLine(const DialogRow& row);
+
+// Whether a file line is read as a dialog line (a line beginning with "//" is a comment).
+bool isDialogLine(const std::string& line);
+bool isCommentLine(const std::string& line);
+
+class DialogGrid {
+public:
+    DialogGrid();
+
+    // Grid rows 1 .. rowCount()-1, as the string grid numbers them (row 0 is the header).
+    int rowCount() const { return static_cast<int>(rows_.size()) + 1; }
+    DialogRow& row(int gridRow) { return rows_.at(static_cast<std::size_t>(gridRow - 1)); }
+    const DialogRow& row(int gridRow) const { return rows_.at(static_cast<std::size_t>(gridRow - 1)); }
+    std::vector<DialogRow>& rows() { return rows_; }
+    const std::vector<DialogRow>& rows() const { return rows_; }
+    const std::vector<std::string>& trailer() const { return trailer_; }
+
+    // One empty row, nothing pending.
+    void SGClear();
+    // Adds one file line as the reader does.
+    void SGAdd(const std::string& line);
+    // Ends a read: a comment left pending at the end of the file stays as a trailing line.
+    void finishReading();
+
+    // The whole file text (CR LF line ends).
+    std::string saveText() const;
+    // Fills the grid from file text (any line ends).
+    void loadText(std::string_view text);
+
+    // Edits of the line commands; grid rows are 1-based.
+    void insertRow(int gridRow);
+    void addNumberedRow();
+    // Deletes rows top..bottom; returns the row that becomes current.
+    int deleteRows(int top, int bottom);
+    // Returns whether anything moved.
+    bool moveUp(int top, int bottom);
+    bool moveDown(int top, int bottom);
+
+private:
+    std::vector<DialogRow> rows_;
+    std::vector<std::string> trailer_;
+    std::optional<std::string> pendingComment_;
+    std::vector<std::string> pendingLead_;
+    int pendingCommentAt_ = -1;
+    bool rowAddedForComment_ = false;
+    bool haveDialogLine_ = false;  // a dialog line has landed in row 1
+};
+
+// Loads a dialog file into the grid. Throws platform::IoError when it cannot be read.
+void LoadDlgFile(DialogGrid& grid, const std::filesystem::path& path);
+// Writes the grid whole (temporary file renamed over the target). Throws platform::IoError.
+void SaveDlgFile(const DialogGrid& grid, const std::filesystem::path& path);
+
+// "00012 - old man" for "...\00012old_man.dlg".
+std::string CaptionForFile(const std::filesystem::path& path);
+// The module folder of a dialog file in "<module>\dlg\": the folder above the file's folder.
+std::filesystem::path ModuleFolderFor(const std::filesystem::path& path);
+
+} // namespace parleyer

@@ -1,0 +1,48 @@
+// Small text routines for dialog lines: words, brace fields, comma lists and lenient numbers.
+// Positions given to and returned by these routines are 1-based, as in the dialog editor's
+// original text handling; all texts are single-byte strings.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace parleyer {
+
+// The character at a 1-based position, a blank past the end.
+char CharAt(std::string_view text, std::size_t position);
+
+// Word n (from 1) of the first 255 characters of the text. Words are runs of characters above
+// the blank; each "_" inside a word reads as a blank. Empty when there is no word n.
+std::string WordAt(std::string_view text, int n);
+
+// Word n of a test or result item after its two-character code.
+std::string CodeOperand(std::string_view item, int n);
+
+// Brace field n (from 1): the text after the n-th "{" of the line up to the next "}". A field
+// that no "}" closes ends one character before the end of the line. Empty when there is none.
+std::string GetBraceField(std::string_view line, int n);
+
+// The seven brace fields of a dialog line found in one pass (same rules as GetBraceField).
+std::array<std::string, 7> BraceFields(std::string_view line);
+
+// The next brace field at or after the 1-based position. The position moves to the closing
+// "}" (or to the last character); at or past the last character the result is empty and the
+// position stays.
+std::string NextBraceField(std::string_view text, std::size_t& position);
+
+// Item n (from 1) of the comma list in the first 255 characters of the text, leading blanks
+// removed and trailing blanks kept. Empty when there is no item n.
+std::string GetListItem(std::string_view text, int n);
+
+// Capital letters for a to z; the result is also stored back into the text.
+std::string UpperCaseText(std::string& text);
+
+// The signed integer the text spells after leading blanks (decimal, or hexadecimal after "$");
+// -1 for anything else, an empty text or a number that does not fit 32 bits.
+int StrToIntOr(std::string_view text);
+
+std::string IntToText(long long value);
+
+} // namespace parleyer

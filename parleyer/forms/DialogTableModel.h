@@ -1,0 +1,45 @@
+// The main grid's model: a table view over the dialog grid's rows (eight columns, texts shown
+// as Windows-1251). Braces and line breaks typed into a field are refused, since a brace would
+// shift every later field of the line when it is read back.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include "parleyer/core/DialogFile.h"
+
+namespace parleyer {
+
+class DialogTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DialogTableModel(DialogGrid& grid, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void setCommentHeader(const QString& header);
+    // Tells the views that rows were replaced, inserted, removed or moved.
+    void reload();
+    // Sets a cell from code (grid row 1-based), with the same checks as typing.
+    bool setCell(int gridRow, Column column, const QString& text);
+
+    // Whether a text may stand in a column.
+    static bool acceptable(Column column, const QString& text);
+
+signals:
+    // A cell changed by typing or through setCell.
+    void cellEdited(int gridRow, int column);
+    // A typed text was refused.
+    void editRefused(int gridRow, int column);
+
+private:
+    DialogGrid& grid_;
+    QString commentHeader_ = QStringLiteral("Comment");
+};
+
+} // namespace parleyer

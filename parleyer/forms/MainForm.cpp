@@ -1,0 +1,785 @@
+// Parleyer's main window.
+#include "parleyer/forms/MainForm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "parleyer/core/Misc.h"
+#include "parleyer/core/Registration.h"
+#include "parleyer/forms/AboutBox.h"
+#include "parleyer/forms/DialogTableModel.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+namespace parleyer {
+
+namespace {
+
+const char* const kUntitled = "00000 - Untitled";
+
+// Captions used while the language file gives none for an item.
+const char* const kDefaultMenu[41] = {
+    "&File", "&New", "&Open...", "&Save", "Save &as...", "E&xit", "&View", "Show kind descriptions",
+    "&Edit", "&Insert line", "&Add line", "&Delete lines", "Copy text to second text",
+    "Copy second text to text", "Edit mode", "&Tools", "&Renumber...", "Register as dialog-file opener",
+    "&Help", "&About", "&Language", "English", "", "Move lines up", "Move lines down",
+    "Show message entries", "&Buffer", "Copy to buffer", "Cut to buffer", "Paste from buffer",
+    "Clear buffer", "Append to buffer", "Cut and append to buffer", "Buffer number", "Clear comments",
+    "Navigator", "Number answers", "Blank line before speaker lines", "Delete empty lines", "Russian",
+    "Russian (second)"};
+
+QString q(const std::string& bytes)
+{
+    return platform::fromCp1251(bytes);
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+{
+    settings_ = LoadConfig(settingsPath());
+    createControls();
+    createMenus();
+    resize(settings_.width, settings_.height);
+    for (int c = 0; c < ColumnCount; ++c) SG->setColumnWidth(c, settings_.colWidths[static_cast<std::size_t>(c)]);
+    placeSplitter();
+    emptyDialog();
+    applyGridMode();
+}
+
+TMainForm::~TMainForm() = default;
+
+std::filesystem::path TMainForm::settingsPath() const
+{
+    return platform::programFolder() / "parleyer.ctl";
+}
+
+void TMainForm::createControls()
+{
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+
+    model_ = new DialogTableModel(grid_, this);
+    SG = new QTableView;
+    SG->setModel(model_);
+    SG->verticalHeader()->setVisible(false);
+    SG->verticalHeader()->setDefaultSectionSize(SG->fontMetrics().height() + 6);
+    SG->setWordWrap(false);
+    SG->installEventFilter(this);
+
+    LineDesc = new QTextEdit;
+    LineDesc->setReadOnly(true);
+    GroupBox1 = new QGroupBox(QStringLiteral("Jump to"));
+    GroupBox1->setFixedWidth(136);
+    MoveList = new QListWidget(GroupBox1);
+    auto* groupLayout = new QVBoxLayout(GroupBox1);
+    groupLayout->setContentsMargins(4, 4, 4, 4);
+    groupLayout->addWidget(MoveList);
+
+    auto* bottom = new QWidget;
+    auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->addWidget(LineDesc, 1);
+    bottomLayout->addWidget(GroupBox1);
+
+    Splitter1 = new QSplitter(Qt::Vertical);
+    Splitter1->addWidget(SG);
+    Splitter1->addWidget(bottom);
+    Splitter1->setChildrenCollapsible(false);
+    setCentralWidget(Splitter1);
+
+    SB = statusBar();
+    const int widths[3] = {300, 300, 50};
+    for (int i = 0; i < 3; ++i) {
+        SBPanels[static_cast<std::size_t>(i)] = new QLabel;
+        SBPanels[static_cast<std::size_t>(i)]->setMinimumWidth(widths[i]);
+        SB->addWidget(SBPanels[static_cast<std::size_t>(i)], i == 2 ? 1 : 0);
+    }
+
+    AboutBox = new TAboutBox(this);
+
+    connect(SG->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { SGClick(); });
+    connect(SG, &QTableView::doubleClicked, this, [this] { SGDblClick(); });
+    connect(model_, &DialogTableModel::cellEdited, this, [this] {
+        modified_ = true;
+        MakeLineDescr();
+    });
+    connect(model_, &DialogTableModel::editRefused, this, [this] {
+        platform::showWarning(this, QStringLiteral("Warning"),
+                              QStringLiteral("Braces cannot be typed into a field of a dialog line:\n"
+                                             "they would shift every later field when the file is read."));
+    });
+    connect(MoveList, &QListWidget::itemDoubleClicked, this, &TMainForm::MoveListDblClick);
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
+        if (height() > 0) gridRatio_ = static_cast<double>(Splitter1->sizes().value(0)) / height();
+    });
+}
+
+void TMainForm::createMenus()
+{
+    auto item = [this](QMenu* menu, const char* text, auto slot, QKeySequence key = {}) {
+        QAction* a = menu->addAction(QString::fromLatin1(text));
+        if (!key.isEmpty()) a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    auto nothing = [] {};  // commands that later work will fill in
+
+    FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    NewItem = item(FileMenu, "&New", &TMainForm::NewItemClick, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    OpenItem = item(FileMenu, "&Open...", &TMainForm::OpenItemClick, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+    N4 = FileMenu->addAction(QStringLiteral("&Save"));
+    N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(N4, &QAction::triggered, this, [this] { N4Click(); });
+    SaveAsItem = item(FileMenu, "Save &as...", &TMainForm::SaveAsItemClick, QKeySequence(Qt::SHIFT | Qt::Key_F2));
+    FileMenu->addSeparator();
+    ExitItem = item(FileMenu, "E&xit", &TMainForm::ExitItemClick);
+    connect(FileMenu, &QMenu::aboutToShow, this, &TMainForm::FileMenuShow);
+    connect(FileMenu, &QMenu::aboutToHide, this, [this] { N4->setEnabled(true); });
+
+    ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    ShowKindsItem = item(ViewMenu, "Show kind descriptions", &TMainForm::ShowKindsItemClick,
+                         QKeySequence(Qt::CTRL | Qt::Key_F1));
+    ShowMesItem = item(ViewMenu, "Show message entries", &TMainForm::ShowMesItemClick,
+                       QKeySequence(Qt::CTRL | Qt::Key_F2));
+    for (QAction* a : {ShowKindsItem, ShowMesItem}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+
+    EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    InsertLineItem = item(EditMenu, "&Insert line", &TMainForm::InsertLineItemClick, QKeySequence(Qt::Key_Insert));
+    AddLineItem = item(EditMenu, "&Add line", &TMainForm::AddLineItemClick, QKeySequence(Qt::CTRL | Qt::Key_N));
+    DeleteLinesItem = item(EditMenu, "&Delete lines", &TMainForm::DeleteLinesItemClick,
+                           QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    EditMenu->addSeparator();
+    CopyTextToGItem = item(EditMenu, "Copy text to second text", &TMainForm::CopyTextToGItemClick);
+    CopyGToTextItem = item(EditMenu, "Copy second text to text", &TMainForm::CopyGToTextItemClick);
+    EditMenu->addSeparator();
+    MoveUpItem = item(EditMenu, "Move lines up", &TMainForm::MoveUpItemClick,
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
+    MoveDownItem = item(EditMenu, "Move lines down", &TMainForm::MoveDownItemClick,
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
+    EditMenu->addSeparator();
+    EditModeItem = item(EditMenu, "Edit mode", &TMainForm::EditModeItemClick, QKeySequence(Qt::Key_F4));
+    EditModeItem->setCheckable(true);
+
+    BufferMenu = menuBar()->addMenu(QStringLiteral("&Buffer"));
+    CopyToBufferItem = item(BufferMenu, "Copy to buffer", nothing, QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    AppendToBufferItem = item(BufferMenu, "Append to buffer", nothing,
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert));
+    CutToBufferItem = item(BufferMenu, "Cut to buffer", nothing, QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    CutAppendBufferItem = item(BufferMenu, "Cut and append to buffer", nothing,
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+    PasteFromBufferItem = item(BufferMenu, "Paste from buffer", nothing, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    ClearBufferItem = item(BufferMenu, "Clear buffer", nothing);
+    BufferMenu->addSeparator();
+    BufferNumberMenu = BufferMenu->addMenu(QStringLiteral("Buffer number"));
+    auto* bufferGroup = new QActionGroup(this);
+    auto* buttonGroup = new QActionGroup(this);
+    for (int i = 0; i < 5; ++i) {
+        QAction* a = BufferNumberMenu->addAction(QString::number(i + 1));
+        a->setCheckable(true);
+        a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
+        bufferGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { BufferItemClick(i + 1); });
+        BufferItems[static_cast<std::size_t>(i)] = a;
+
+        QAction* b = new QAction(QString::number(i + 1), this);
+        b->setCheckable(true);
+        buttonGroup->addAction(b);
+        connect(b, &QAction::triggered, this, [this, i] { BufferItemClick(i + 1); });
+        BufferButtons[static_cast<std::size_t>(i)] = b;
+    }
+    BufferItems[0]->setChecked(true);
+    BufferButtons[0]->setChecked(true);
+
+    ToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+    NavigatorItem = item(ToolsMenu, "Navigator", nothing, QKeySequence(Qt::CTRL | Qt::Key_B));
+    NumberAnswersItem = item(ToolsMenu, "Number answers", nothing, QKeySequence(Qt::CTRL | Qt::Key_R));
+    N16 = item(ToolsMenu, "&Renumber...", &TMainForm::N16Click, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+    BlankBeforeSpeakerItem = item(ToolsMenu, "Blank line before speaker lines", nothing);
+    DeleteEmptyItem = item(ToolsMenu, "Delete empty lines", nothing);
+    ClearCommentsItem = item(ToolsMenu, "Clear comments", nothing);
+    ToolsMenu->addSeparator();
+    LanguageMenu = ToolsMenu->addMenu(QStringLiteral("&Language"));
+    auto* languageGroup = new QActionGroup(this);
+    EnglishItem = item(LanguageMenu, "English", &TMainForm::EnglishItemClick);
+    RussianItem = item(LanguageMenu, "Russian", &TMainForm::RussianItemClick);
+    RussTeItem = item(LanguageMenu, "Russian (second)", &TMainForm::RussTeItemClick);
+    for (QAction* a : {EnglishItem, RussianItem, RussTeItem}) {
+        a->setCheckable(true);
+        languageGroup->addAction(a);
+    }
+    EnglishItem->setChecked(true);
+    ToolsMenu->addSeparator();
+    RegisterItem = item(ToolsMenu, "Register as dialog-file opener", &TMainForm::RegisterItemClick);
+
+    HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    AboutItem = item(HelpMenu, "&About", &TMainForm::AboutItemClick);
+
+    // Tool bar: the file and line commands, then the five buffer buttons.
+    auto icon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
+    NewItem->setIcon(icon(QStyle::SP_FileIcon));
+    OpenItem->setIcon(icon(QStyle::SP_DialogOpenButton));
+    N4->setIcon(icon(QStyle::SP_DialogSaveButton));
+    SaveAsItem->setIcon(icon(QStyle::SP_DriveFDIcon));
+    AddLineItem->setIcon(icon(QStyle::SP_FileDialogNewFolder));
+    InsertLineItem->setIcon(icon(QStyle::SP_ArrowRight));
+    DeleteLinesItem->setIcon(icon(QStyle::SP_TrashIcon));
+    CopyTextToGItem->setIcon(icon(QStyle::SP_ArrowForward));
+    CopyGToTextItem->setIcon(icon(QStyle::SP_ArrowBack));
+    MoveUpItem->setIcon(icon(QStyle::SP_ArrowUp));
+    MoveDownItem->setIcon(icon(QStyle::SP_ArrowDown));
+    for (QAction* a : {NewItem, OpenItem, N4, SaveAsItem}) ToolBar1->addAction(a);
+    ToolBar1->addSeparator();
+    for (QAction* a : {AddLineItem, InsertLineItem, DeleteLinesItem}) ToolBar1->addAction(a);
+    ToolBar1->addSeparator();
+    for (QAction* a : {CopyTextToGItem, CopyGToTextItem}) ToolBar1->addAction(a);
+    ToolBar1->addSeparator();
+    for (QAction* a : {MoveUpItem, MoveDownItem}) ToolBar1->addAction(a);
+    ToolBar1->addSeparator();
+    for (QAction* b : BufferButtons) ToolBar1->addAction(b);
+}
+
+// ---- Grid helpers -------------------------------------------------------------------------
+
+int TMainForm::currentRow() const
+{
+    QModelIndex current = SG->currentIndex();
+    int row = current.isValid() ? current.row() + 1 : 1;
+    return std::clamp(row, 1, grid_.rowCount() - 1);
+}
+
+void TMainForm::setCurrentRow(int gridRow)
+{
+    gridRow = std::clamp(gridRow, 1, grid_.rowCount() - 1);
+    int column = SG->currentIndex().isValid() ? SG->currentIndex().column() : 0;
+    QModelIndex index = model_->index(gridRow - 1, column);
+    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+    if (!EditModeItem->isChecked()) flags |= QItemSelectionModel::Rows;
+    SG->selectionModel()->setCurrentIndex(index, flags);
+}
+
+std::pair<int, int> TMainForm::selectedRange() const
+{
+    int top = 0, bottom = 0;
+    for (const QModelIndex& index : SG->selectionModel()->selectedIndexes()) {
+        int row = index.row() + 1;
+        if (top == 0 || row < top) top = row;
+        if (row > bottom) bottom = row;
+    }
+    if (top == 0) top = bottom = currentRow();
+    return {top, bottom};
+}
+
+void TMainForm::selectRange(int top, int bottom)
+{
+    setCurrentRow(top);
+    QItemSelection selection(model_->index(top - 1, 0), model_->index(bottom - 1, ColumnCount - 1));
+    SG->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void TMainForm::emptyDialog()
+{
+    grid_.SGClear();
+    model_->reload();
+    setCurrentRow(1);
+    fileName_.clear();
+    modified_ = false;
+    setWindowTitle(QString::fromLatin1(kUntitled));
+}
+
+void TMainForm::setCaptionFor(const std::filesystem::path& path, bool alsoTitle)
+{
+    std::string caption = CaptionForFile(path);
+    setWindowTitle(q(caption));
+    if (alsoTitle) applicationTitle_ = caption;
+}
+
+void TMainForm::applyGridMode()
+{
+    bool editing = EditModeItem->isChecked();
+    SG->setSelectionBehavior(editing ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    SG->setSelectionMode(editing ? QAbstractItemView::SingleSelection : QAbstractItemView::ContiguousSelection);
+    SG->setEditTriggers(editing ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed)
+                                : QAbstractItemView::NoEditTriggers);
+    for (QAction* a : {MoveUpItem, MoveDownItem, CopyToBufferItem, AppendToBufferItem, CutToBufferItem,
+                       CutAppendBufferItem, PasteFromBufferItem, ClearBufferItem})
+        a->setEnabled(!editing);
+}
+
+void TMainForm::placeSplitter()
+{
+    int h = height();
+    int gridHeight = gridRatio_ > 0 ? static_cast<int>(gridRatio_ * h) : h - 220;
+    gridHeight = std::max(gridHeight, 40);
+    Splitter1->setSizes({gridHeight, std::max(h - gridHeight, 40)});
+}
+
+// ---- Reading, describing, jumping ---------------------------------------------------------
+
+bool TMainForm::LoadDlg(const std::filesystem::path& path)
+{
+    DialogGrid loaded;
+    try {
+        LoadDlgFile(loaded, path);
+    } catch (const std::exception& e) {
+        platform::showError(this, QStringLiteral("Error"),
+                            QStringLiteral("Cannot read the dialog file\n%1\n\n%2")
+                                .arg(QString::fromStdString(path.string()), QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+    grid_ = std::move(loaded);
+    model_->reload();
+    setCurrentRow(1);
+    setCaptionFor(path, true);
+    moduleFolder_ = ModuleFolderFor(path);
+    modified_ = false;
+    fileName_ = path;
+    MakeLineDescr();
+    return true;
+}
+
+void TMainForm::MakeLineDescr()
+{
+    ViewSwitches view{ShowKindsItem->isChecked(), ShowMesItem->isChecked()};
+    LineDescriber describer(lang_, mesCache_, moduleFolder_, view);
+    description_ = describer.MakeLineDescr(grid_, currentRow());
+
+    for (std::size_t i = 0; i < SBPanels.size(); ++i) SBPanels[i]->setText(q(description_.panels[i]));
+    LineDesc->clear();
+    QTextCursor cursor(LineDesc->document());
+    bool first = true;
+    for (const DescLine& line : description_.lines) {
+        QTextCharFormat format;
+        format.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
+        if (!first) cursor.insertBlock();
+        cursor.setCharFormat(format);
+        cursor.insertText(q(line.text), format);
+        first = false;
+    }
+    MoveList->clear();
+    for (const auto& entry : description_.jumpList) MoveList->addItem(q(entry));
+}
+
+void TMainForm::Responce(int lineNumber)
+{
+    int found = 0;
+    for (int r = 1; r < grid_.rowCount(); ++r)
+        if (StrToIntOr(grid_.row(r).cell(ColN)) == lineNumber) found = r;
+    if (found > 0) {
+        setCurrentRow(found);
+        SG->scrollTo(model_->index(found - 1, 0), QAbstractItemView::PositionAtTop);
+    }
+    if (StrToIntOr(grid_.row(currentRow()).cell(ColN)) == lineNumber) {
+        MakeLineDescr();
+    } else {
+        platform::dialogs().message(this, QStringLiteral("Warning"), QStringLiteral("Warning\n\nLine not found!"),
+                                    platform::MsgIcon::Warning, platform::MsgButtons::Ok);
+    }
+    SG->setFocus();
+}
+
+void TMainForm::MoveListDblClick(QListWidgetItem* item)
+{
+    if (!item) return;
+    std::string entry = platform::toCp1251(item->text());
+    const std::string& label = lang_.label(10);
+    if (WordAt(entry, 1) + WordAt(entry, 2) == WordAt(label, 1) + WordAt(label, 2))
+        Responce(StrToIntOr(WordAt(entry, 3)));
+}
+
+void TMainForm::SGClick()
+{
+    MakeLineDescr();
+}
+
+void TMainForm::SGKeyEnter()
+{
+    if (EditModeItem->isChecked()) return;
+    int r = StrToIntOr(grid_.row(currentRow()).cell(ColR));
+    if (r > 0) Responce(r);
+}
+
+void TMainForm::SGDblClick()
+{
+    // Outside edit mode a double-click belongs to the line wizard.
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == SG && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !EditModeItem->isChecked()) {
+            SGKeyEnter();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Language -----------------------------------------------------------------------------
+
+void TMainForm::LoadLanguage()
+{
+    std::string name = settings_.language.empty() ? std::string("english.lng") : settings_.language;
+    UpperCaseText(name);
+    LanguageTables tables;
+    try {
+        tables = LoadLanguageFile(platform::join(platform::programFolder(), name));
+    } catch (const std::exception& e) {
+        platform::showError(this, QStringLiteral("Error"),
+                            QStringLiteral("Cannot read the language file %1:\n%2")
+                                .arg(q(name), QString::fromLocal8Bit(e.what())));
+        throw;
+    }
+    settings_.language = name;
+    lang_ = std::move(tables);
+    applyLanguage();
+}
+
+void TMainForm::switchLanguage(const std::string& fileName)
+{
+    std::string previous = settings_.language;
+    settings_.language = fileName;
+    try {
+        LoadLanguage();
+    } catch (const std::exception&) {
+        settings_.language = previous;  // the tables in use stay as they were
+    }
+    std::string current = settings_.language;
+    UpperCaseText(current);
+    RussianItem->setChecked(current == "RUSSIAN.LNG");
+    RussTeItem->setChecked(current == "RUSSTE.LNG");
+    EnglishItem->setChecked(current != "RUSSIAN.LNG" && current != "RUSSTE.LNG");
+}
+
+void TMainForm::applyLanguage()
+{
+    auto caption = [this](int line) {
+        const std::string& text = lang_.mainMenu[static_cast<std::size_t>(line)];
+        return text.empty() ? QString::fromLatin1(kDefaultMenu[line]) : q(text);
+    };
+    QMenu* menus[] = {FileMenu, ViewMenu, EditMenu, ToolsMenu, HelpMenu, LanguageMenu, BufferMenu, BufferNumberMenu};
+    int menuLines[] = {0, 6, 8, 15, 18, 20, 26, 33};
+    for (std::size_t i = 0; i < std::size(menus); ++i) menus[i]->setTitle(caption(menuLines[i]));
+    const std::pair<QAction*, int> items[] = {
+        {NewItem, 1},           {OpenItem, 2},          {N4, 3},
+        {SaveAsItem, 4},        {ExitItem, 5},          {ShowKindsItem, 7},
+        {InsertLineItem, 9},    {AddLineItem, 10},      {DeleteLinesItem, 11},
+        {CopyTextToGItem, 12},  {CopyGToTextItem, 13},  {EditModeItem, 14},
+        {N16, 16},              {RegisterItem, 17},     {AboutItem, 19},
+        {EnglishItem, 21},      {MoveUpItem, 23},       {MoveDownItem, 24},
+        {ShowMesItem, 25},      {CopyToBufferItem, 27}, {CutToBufferItem, 28},
+        {PasteFromBufferItem, 29}, {ClearBufferItem, 30}, {AppendToBufferItem, 31},
+        {CutAppendBufferItem, 32}, {ClearCommentsItem, 34}, {NavigatorItem, 35},
+        {NumberAnswersItem, 36}, {BlankBeforeSpeakerItem, 37}, {DeleteEmptyItem, 38},
+        {RussianItem, 39},      {RussTeItem, 40}};
+    for (const auto& [action, line] : items) {
+        action->setText(caption(line));
+        action->setToolTip(QString(caption(line)).remove(QLatin1Char('&')));
+    }
+    if (!lang_.captions[0].empty()) GroupBox1->setTitle(q(lang_.captions[0]));
+    model_->setCommentHeader(lang_.captions[35].empty() ? QStringLiteral("Comment") : q(lang_.captions[35]));
+    MakeLineDescr();
+}
+
+void TMainForm::EnglishItemClick() { switchLanguage("english.lng"); }
+void TMainForm::RussianItemClick() { switchLanguage("russian.lng"); }
+void TMainForm::RussTeItemClick() { switchLanguage("russte.lng"); }
+
+QString TMainForm::fileFilter() const
+{
+    QString dialogs = lang_.captions[31].empty() ? QStringLiteral("Dialog files") : q(lang_.captions[31]);
+    QString all = lang_.captions[32].empty() ? QStringLiteral("All files") : q(lang_.captions[32]);
+    return dialogs + QStringLiteral(" (*.dlg);;") + all + QStringLiteral(" (*)");
+}
+
+// ---- Start, close ---------------------------------------------------------------------------
+
+void TMainForm::FormShow()
+{
+    if (shown_) return;
+    shown_ = true;
+    switchLanguage(settings_.language.empty() ? std::string("english.lng") : settings_.language);
+    MakeLineDescr();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (gridRatio_ > 0) placeSplitter();
+}
+
+platform::MsgResult TMainForm::Alarm()
+{
+    if (!modified_) return platform::MsgResult::Ok;
+    return platform::dialogs().message(this, QStringLiteral("Warning"),
+                                       QStringLiteral("Dialog has been changed\n\nSave cganges?"),
+                                       platform::MsgIcon::Warning, platform::MsgButtons::YesNoCancel);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    settings_.width = width();
+    settings_.height = height();
+    for (int c = 0; c < ColumnCount; ++c) settings_.colWidths[static_cast<std::size_t>(c)] = SG->columnWidth(c);
+    try {
+        SaveConfig(settingsPath(), settings_);
+    } catch (const std::exception& e) {
+        platform::showError(this, QStringLiteral("Error"),
+                            QStringLiteral("Cannot write the settings file:\n%1").arg(QString::fromLocal8Bit(e.what())));
+    }
+    switch (Alarm()) {
+    case platform::MsgResult::Yes:
+        if (N4Click() && !modified_) event->accept();
+        else event->ignore();
+        break;
+    case platform::MsgResult::Cancel:
+        event->ignore();
+        break;
+    default:
+        event->accept();
+        break;
+    }
+}
+
+// ---- File commands --------------------------------------------------------------------------
+
+void TMainForm::FileMenuShow()
+{
+    N4->setEnabled(modified_);
+}
+
+void TMainForm::NewItemClick()
+{
+    auto answer = Alarm();
+    if (answer == platform::MsgResult::Cancel) return;
+    if (answer == platform::MsgResult::Yes && !N4Click()) return;
+    emptyDialog();
+    MakeLineDescr();
+}
+
+void TMainForm::OpenItemClick()
+{
+    auto answer = Alarm();
+    if (answer == platform::MsgResult::Cancel) return;
+    if (answer == platform::MsgResult::Yes && !N4Click()) return;
+    platform::FileDialogOptions options;
+    options.filter = fileFilter();
+    options.defaultSuffix = QStringLiteral("dlg");
+    if (!fileName_.empty()) options.initialDir = QString::fromStdString(fileName_.parent_path().string());
+    auto chosen = platform::dialogs().openFile(this, options);
+    if (!chosen) return;
+    LoadDlg(std::filesystem::path(chosen->toStdString()));
+}
+
+bool TMainForm::N4Click()
+{
+    std::filesystem::path target = fileName_;
+    bool chosen = false;
+    if (target.empty()) {
+        platform::FileDialogOptions options;
+        options.filter = fileFilter();
+        options.defaultSuffix = QStringLiteral("dlg");
+        auto name = platform::dialogs().saveFile(this, options);
+        if (!name) return false;
+        target = std::filesystem::path(name->toStdString());
+        chosen = true;
+    }
+    try {
+        SaveDlgFile(grid_, target);
+    } catch (const std::exception& e) {
+        platform::showError(this, QStringLiteral("Error"),
+                            QStringLiteral("Cannot write the dialog file\n%1\n\n%2")
+                                .arg(QString::fromStdString(target.string()), QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+    if (chosen) {
+        fileName_ = target;
+        moduleFolder_ = ModuleFolderFor(target);
+    }
+    modified_ = false;
+    setCaptionFor(target, false);
+    return true;
+}
+
+void TMainForm::SaveAsItemClick()
+{
+    std::filesystem::path remembered = fileName_;
+    fileName_.clear();
+    if (!N4Click() && fileName_.empty()) fileName_ = remembered;
+}
+
+void TMainForm::ExitItemClick()
+{
+    close();
+}
+
+// ---- View -----------------------------------------------------------------------------------
+
+void TMainForm::ShowKindsItemClick() { MakeLineDescr(); }
+void TMainForm::ShowMesItemClick() { MakeLineDescr(); }
+
+// ---- Line commands --------------------------------------------------------------------------
+
+void TMainForm::InsertLineItemClick()
+{
+    int row = currentRow();
+    grid_.insertRow(row);
+    model_->reload();
+    setCurrentRow(row);
+    modified_ = true;
+    MakeLineDescr();
+}
+
+void TMainForm::AddLineItemClick()
+{
+    grid_.addNumberedRow();
+    model_->reload();
+    setCurrentRow(grid_.rowCount() - 1);
+    modified_ = true;
+    MakeLineDescr();
+}
+
+void TMainForm::DeleteLinesItemClick()
+{
+    auto [top, bottom] = selectedRange();
+    int current = grid_.deleteRows(top, bottom);
+    model_->reload();
+    setCurrentRow(current);
+    modified_ = true;
+    MakeLineDescr();
+}
+
+void TMainForm::CopyTextToGItemClick()
+{
+    int row = currentRow();
+    model_->setCell(row, ColG, q(grid_.row(row).cell(ColText)));
+    modified_ = true;
+    MakeLineDescr();
+}
+
+void TMainForm::CopyGToTextItemClick()
+{
+    int row = currentRow();
+    model_->setCell(row, ColText, q(grid_.row(row).cell(ColG)));
+    modified_ = true;
+    MakeLineDescr();
+}
+
+void TMainForm::MoveUpItemClick()
+{
+    if (EditModeItem->isChecked()) return;
+    auto [top, bottom] = selectedRange();
+    if (!grid_.moveUp(top, bottom)) return;
+    model_->reload();
+    selectRange(top - 1, bottom - 1);
+    modified_ = true;
+    MakeLineDescr();
+}
+
+void TMainForm::MoveDownItemClick()
+{
+    if (EditModeItem->isChecked()) return;
+    auto [top, bottom] = selectedRange();
+    if (!grid_.moveDown(top, bottom)) return;
+    model_->reload();
+    selectRange(top + 1, bottom + 1);
+    modified_ = true;
+    MakeLineDescr();
+}
+
+void TMainForm::EditModeItemClick()
+{
+    int row = currentRow();
+    applyGridMode();
+    setCurrentRow(row);
+}
+
+void TMainForm::BufferItemClick(int number)
+{
+    currentBuffer_ = std::clamp(number, 1, 5);
+    BufferItems[static_cast<std::size_t>(currentBuffer_ - 1)]->setChecked(true);
+    BufferButtons[static_cast<std::size_t>(currentBuffer_ - 1)]->setChecked(true);
+}
+
+void TMainForm::N16Click()
+{
+    // Renumbering is built separately; the command is in place already.
+}
+
+// ---- Registration, about --------------------------------------------------------------------
+
+void TMainForm::RegisterItemClick()
+{
+    const std::string program = QApplication::applicationFilePath().toStdString();
+    const std::string command = lang_.label(46).empty() ? std::string("Open with Parleyer") : lang_.label(46);
+#ifdef Q_OS_WIN
+    // The user's own classes key, which Windows merges into the classes root.
+    QSettings classes(QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes"), QSettings::NativeFormat);
+    classes.setValue(QStringLiteral(".dlg/Default"), QStringLiteral("DLGFile"));
+    classes.remove(QStringLiteral("DLGFile"));
+    classes.setValue(QStringLiteral("DLGFile/Default"), QStringLiteral("Vorlane Dialog file"));
+    classes.setValue(QStringLiteral("DLGFile/EditFlags"), QByteArray(4, '\0'));
+    classes.setValue(QStringLiteral("DLGFile/DefaultIcon/Default"),
+                     QStringLiteral("C:\\WINDOWS\\SYSTEM\\SHELL32.DLL,69"));
+    const QString verb = q(command);
+    classes.setValue(QStringLiteral("DLGFile/shell/Default"), verb);
+    classes.setValue(QStringLiteral("DLGFile/shell/%1/command/Default").arg(verb),
+                     QStringLiteral("\"%1\" \"%2\"").arg(QDir::toNativeSeparators(QString::fromStdString(program)),
+                                                         QStringLiteral("%1")));
+    classes.sync();
+    if (classes.status() != QSettings::NoError)
+        platform::showError(this, QStringLiteral("Error"), QStringLiteral("Cannot write the registry keys."));
+#else
+    auto home = [](const char* variable, const char* fallback) {
+        QByteArray value = qgetenv(variable);
+        if (!value.isEmpty()) return std::filesystem::path(value.toStdString());
+        return std::filesystem::path(qgetenv("HOME").toStdString()) / fallback;
+    };
+    try {
+        RegisterDesktopAssociation(home("XDG_DATA_HOME", ".local/share"), home("XDG_CONFIG_HOME", ".config"),
+                                   program, command);
+    } catch (const std::exception& e) {
+        platform::showError(this, QStringLiteral("Error"),
+                            QStringLiteral("Cannot register the program:\n%1").arg(QString::fromLocal8Bit(e.what())));
+    }
+#endif
+}
+
+void TMainForm::AboutItemClick()
+{
+    AboutBox->exec();
+}
+
+} // namespace parleyer

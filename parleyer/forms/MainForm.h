@@ -1,0 +1,158 @@
+// Parleyer's main window: the tool bar, the grid of dialog lines with the description pane and
+// jump list below a splitter, the status bar, the menus with the file and line commands, the
+// language switch and the registration as the opener of dialog files.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include <QMainWindow>
+
+#include "parleyer/core/Config.h"
+#include "parleyer/core/Describe.h"
+#include "parleyer/core/DialogFile.h"
+#include "parleyer/core/MesCache.h"
+#include "platform/Dialogs.h"
+
+class QAction;
+class QActionGroup;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class QTableView;
+class QTextEdit;
+class QToolBar;
+
+namespace parleyer {
+
+class DialogTableModel;
+class TAboutBox;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Controls.
+    QToolBar* ToolBar1;
+    QTableView* SG;
+    QSplitter* Splitter1;
+    QTextEdit* LineDesc;
+    QGroupBox* GroupBox1;
+    QListWidget* MoveList;
+    QStatusBar* SB;
+    std::array<QLabel*, 3> SBPanels;
+    TAboutBox* AboutBox;
+
+    // Menus and their items.
+    QMenu *FileMenu, *ViewMenu, *EditMenu, *BufferMenu, *BufferNumberMenu, *ToolsMenu, *LanguageMenu, *HelpMenu;
+    QAction *NewItem, *OpenItem, *N4, *SaveAsItem, *ExitItem;
+    QAction *ShowKindsItem, *ShowMesItem;
+    QAction *InsertLineItem, *AddLineItem, *DeleteLinesItem, *CopyTextToGItem, *CopyGToTextItem;
+    QAction *MoveUpItem, *MoveDownItem, *EditModeItem;
+    QAction *CopyToBufferItem, *AppendToBufferItem, *CutToBufferItem, *CutAppendBufferItem;
+    QAction *PasteFromBufferItem, *ClearBufferItem;
+    std::array<QAction*, 5> BufferItems;
+    std::array<QAction*, 5> BufferButtons;
+    QAction *NavigatorItem, *NumberAnswersItem, *N16, *BlankBeforeSpeakerItem, *DeleteEmptyItem, *ClearCommentsItem;
+    QAction *EnglishItem, *RussianItem, *RussTeItem, *RegisterItem, *AboutItem;
+
+    // State.
+    DialogGrid& grid() { return grid_; }
+    DialogTableModel* model() { return model_; }
+    const LanguageTables& language() const { return lang_; }
+    const Settings& settings() const { return settings_; }
+    bool modified() const { return modified_; }
+    void setModified(bool on) { modified_ = on; }
+    const std::filesystem::path& fileName() const { return fileName_; }
+    const std::filesystem::path& moduleFolder() const { return moduleFolder_; }
+    const std::string& applicationTitle() const { return applicationTitle_; }
+    int currentBuffer() const { return currentBuffer_; }
+    int currentRow() const;
+    void setCurrentRow(int gridRow);
+    const LineDescription& description() const { return description_; }
+    MessageFileCache& mesCache() { return mesCache_; }
+    std::filesystem::path settingsPath() const;
+
+    // Reads a dialog file into the grid; false when it could not be read.
+    bool LoadDlg(const std::filesystem::path& path);
+    // Rebuilds the description pane, the jump list and the status bar.
+    void MakeLineDescr();
+    // Makes the row with that number current.
+    void Responce(int lineNumber);
+    // Asks whether to save a changed dialog; Ok when nothing was changed (no question).
+    platform::MsgResult Alarm();
+    void LoadLanguage();
+    // The work of the window's first showing (language, description).
+    void FormShow();
+
+public slots:
+    void NewItemClick();
+    void OpenItemClick();
+    bool N4Click();  // Save; true when the dialog was written
+    void SaveAsItemClick();
+    void ExitItemClick();
+    void ShowKindsItemClick();
+    void ShowMesItemClick();
+    void InsertLineItemClick();
+    void AddLineItemClick();
+    void DeleteLinesItemClick();
+    void CopyTextToGItemClick();
+    void CopyGToTextItemClick();
+    void MoveUpItemClick();
+    void MoveDownItemClick();
+    void EditModeItemClick();
+    void BufferItemClick(int number);
+    void N16Click();  // Renumber
+    void EnglishItemClick();
+    void RussianItemClick();
+    void RussTeItemClick();
+    void RegisterItemClick();
+    void AboutItemClick();
+    void FileMenuShow();
+    void SGClick();
+    void SGKeyEnter();
+    void SGDblClick();
+    void MoveListDblClick(QListWidgetItem* item);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createMenus();
+    void createControls();
+    void applyLanguage();
+    void applyGridMode();
+    void setCaptionFor(const std::filesystem::path& path, bool alsoTitle);
+    void emptyDialog();
+    QString fileFilter() const;
+    std::pair<int, int> selectedRange() const;
+    void selectRange(int top, int bottom);
+    void switchLanguage(const std::string& fileName);
+    void placeSplitter();
+
+    DialogGrid grid_;
+    DialogTableModel* model_ = nullptr;
+    LanguageTables lang_;
+    Settings settings_;
+    MessageFileCache mesCache_;
+    LineDescription description_;
+    bool modified_ = false;
+    bool shown_ = false;
+    std::filesystem::path fileName_;
+    std::filesystem::path moduleFolder_;
+    std::string applicationTitle_ = "Parleyer";
+    int currentBuffer_ = 1;
+    double gridRatio_ = 0;
+};
+
+} // namespace parleyer
