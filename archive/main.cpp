@@ -1,13 +1,16 @@
-// Bundlesmith: program entry.
+// Bundlesmith: program entry. Creates the main window (which creates its three dialogs hidden)
+// and opens the archive named as the first argument, relative to the current folder or absolute.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "archive/forms/BundMain.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Bundlesmith");
-    QMainWindow window;
-    window.setWindowTitle("Bundlesmith");
-    window.show();
+    TForm1 form;
+    form.show();
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1) form.OpenFromCommandLine(args.at(1));
     return app.exec();
 }

@@ -1,0 +1,40 @@
+// Drive and folder lists.
+#include "archive/forms/FolderLists.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::enter);
+    setDirectory(QDir::currentPath());
+}
+
+void DirectoryListBox::setDirectory(const QString& folder)
+{
+    QDir dir(folder);
+    if (!dir.exists()) return;
+    directory_ = QDir::toNativeSeparators(dir.absolutePath());
+    clear();
+    if (!dir.isRoot()) addItem("..");
+    const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& s : subs) addItem(s);
+    emit directoryChanged(directory_);
+}
+
+void DirectoryListBox::enter(QListWidgetItem* item)
+{
+    if (!item) return;
+    QDir dir(directory_);
+    setDirectory(item->text() == ".." ? QFileInfo(dir.absolutePath()).path() : dir.filePath(item->text()));
+}
+
+DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent)
+{
+    for (const QFileInfo& d : QDir::drives()) addItem(QDir::toNativeSeparators(d.absolutePath()));
+}
+
+void DriveComboBox::bind(DirectoryListBox* list)
+{
+    connect(this, &QComboBox::textActivated, list, &DirectoryListBox::setDirectory);
+}

@@ -1,0 +1,31 @@
+// The drive list and folder list pair of Bundlesmith's dialogs: the folder list shows the
+// current folder's parent entry and subfolders; a double click enters a folder, and every change
+// of folder is signalled so the dialog can copy it into its path box.
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QString>
+
+class DirectoryListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DirectoryListBox(QWidget* parent = nullptr);
+    QString directory() const { return directory_; }
+    void setDirectory(const QString& folder);
+
+signals:
+    void directoryChanged(const QString& folder);
+
+private:
+    void enter(QListWidgetItem* item);
+    QString directory_;
+};
+
+class DriveComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveComboBox(QWidget* parent = nullptr);
+    // Changing the drive moves the folder list to the drive's root.
+    void bind(DirectoryListBox* list);
+};
