@@ -34,6 +34,7 @@ protected:
     {
         b.save(file);
         onDisk = b.bytes;
+        if (form->isChanged()) dialogs.answer(platform::MsgResult::No);  // discard the last case's edits
         dialogs.answerFile(filePath());
         dialogs.answerText(name);
         form->mnuitmOpenClick();

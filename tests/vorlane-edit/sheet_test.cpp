@@ -1,0 +1,325 @@
+// The character sheet: statistics with race, gender and background, level, points, age, race,
+// gender, health, fatigue, the magick/tech meter and the alignment, through their handlers.
+#include <QLineEdit>
+
+#include "tests/vorlane-edit/VorEditFixture.h"
+#include "vorlane-edit/core/Companions.h"
+
+using namespace voredit_test;
+namespace vp = voredit::place;
+
+namespace {
+
+struct Shown {
+    SaveBuilder save;
+    Placed main;
+};
+
+Shown withMain(const CharSpec& spec)
+{
+    Shown s;
+    s.save.filler(32);
+    s.main = s.save.mainCharacter("Ayla", spec);
+    s.save.filler(8);
+    return s;
+}
+
+} // namespace
+
+class SheetTest : public VorEditTest {
+protected:
+    Placed show(const CharSpec& spec)
+    {
+        Shown s = withMain(spec);
+        open(s.save, "Ayla");
+        EXPECT_TRUE(form->shownRecord().has_value());
+        return s.main;
+    }
+};
+
+TEST_F(SheetTest, GenderAndRaceShapeTheModifiedValuesOnLoad)
+{
+    struct Case {
+        int race, gender, strength, constitution;
+        int modStrength, modConstitution;
+    } cases[] = {
+        {0, 0, 10, 10, 9, 11},   // female Human: Strength -1, Constitution +1
+        {1, 0, 10, 10, 11, 11},  // female Dwarf: the race replaces both
+        {0, 1, 10, 10, 10, 10},
+        {9, 1, 10, 10, 16, 10},  // Ogre on load: Strength +6
+        {8, 1, 10, 10, 10, 10},  // Dark Elf on load: no Strength change
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "race " << c.race << " gender " << c.gender);
+        CharSpec spec;
+        spec.race = c.race;
+        spec.gender = c.gender;
+        spec.age = 25;
+        spec.stats[voredit::Strength] = c.strength;
+        spec.stats[voredit::Constitution] = c.constitution;
+        show(spec);
+        EXPECT_EQ(shownNumber(form->Txtstat1m), c.modStrength);
+        EXPECT_EQ(shownNumber(form->Txtstat2m), c.modConstitution);
+        EXPECT_EQ(form->CmbGender->currentText(), c.gender == 0 ? "Female" : "Male");
+        EXPECT_TRUE(changes().empty());
+    }
+}
+
+TEST_F(SheetTest, StatisticChangeWritesOneByteAndAppliesTheChangeTimeRaceModifier)
+{
+    struct Case {
+        int race, gender, stat, before;
+        int modAfterStepUp;
+    } cases[] = {
+        {0, 0, voredit::Strength, 10, 11},  // female Human: the gender's change is not applied
+        {8, 1, voredit::Strength, 10, 9},   // Dark Elf: -2 on change
+        {9, 1, voredit::Beauty, 10, 5},     // Ogre: -6
+        {9, 1, voredit::Intelligence, 10, 9},
+        {8, 1, voredit::Intelligence, 10, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "race " << c.race << " stat " << c.stat);
+        CharSpec spec;
+        spec.race = c.race;
+        spec.gender = c.gender;
+        spec.age = 25;
+        spec.stats[c.stat] = c.before;
+        Placed m = show(spec);
+        form->statUpDown[c.stat]->stepUp();
+        EXPECT_EQ(form->statBox[c.stat]->text(), QString::number(c.before + 1));
+        EXPECT_EQ(shownNumber(form->modBox[c.stat]), c.modAfterStepUp);
+        EXPECT_EQ(changes(), places({m.p + vp::stat[c.stat]}));
+        EXPECT_EQ(at(m.p + vp::stat[c.stat]), c.before + 1);
+    }
+}
+
+TEST_F(SheetTest, StoredValuesOutsideTheStepperRangeAreShownAndKept)
+{
+    CharSpec spec;
+    spec.stats[voredit::Strength] = 25;
+    spec.level = 60;
+    Placed m = show(spec);
+    EXPECT_EQ(form->TxtStat1->text(), "25");
+    EXPECT_EQ(form->Txtlevel->text(), "60");
+    EXPECT_TRUE(changes().empty());
+    form->UpDown2->stepUp();
+    form->UpDown7->stepUp();
+    EXPECT_TRUE(changes().empty());
+    form->UpDown2->stepDown();
+    EXPECT_EQ(changes(), places({m.p + vp::stat[voredit::Strength]}));
+    EXPECT_EQ(at(m.p + vp::stat[voredit::Strength]), 24);
+}
+
+TEST_F(SheetTest, DexterityStepsDownToZero)
+{
+    CharSpec spec;
+    spec.stats[voredit::Dexterity] = 1;
+    spec.stats[voredit::Beauty] = 1;
+    Placed m = show(spec);
+    form->UpDown4->stepDown();
+    form->UpDown5->stepDown();
+    EXPECT_EQ(at(m.p + vp::stat[voredit::Dexterity]), 0);
+    EXPECT_EQ(at(m.p + vp::stat[voredit::Beauty]), 1);
+}
+
+TEST_F(SheetTest, HealthAndFatigueFollowTheirFormulas)
+{
+    CharSpec spec;  // Strength 8, Constitution 8, Willpower 9, level 1
+    spec.healthAdjustment = 0;
+    spec.fatigueAdjustment = 0;
+    Placed m = show(spec);
+    EXPECT_EQ(form->Txthealth->text(), "31");   // 2x8 + 9 + 6
+    EXPECT_EQ(form->TxtFatigue->text(), "31");
+
+    form->UpDown7->stepUp();  // level 2: both bases +2
+    EXPECT_EQ(form->Txthealth->text(), "33");
+    EXPECT_EQ(form->TxtFatigue->text(), "33");
+    EXPECT_EQ(changes(), places({m.p + vp::level}));
+
+    form->UpDown10->stepUp();  // Willpower moves both
+    EXPECT_EQ(form->Txthealth->text(), "34");
+    EXPECT_EQ(form->TxtFatigue->text(), "34");
+    form->UpDown2->stepUp();  // Strength moves health only
+    EXPECT_EQ(form->Txthealth->text(), "36");
+    EXPECT_EQ(form->TxtFatigue->text(), "34");
+    form->UpDown3->stepUp();  // Constitution moves fatigue only
+    EXPECT_EQ(form->TxtFatigue->text(), "36");
+}
+
+TEST_F(SheetTest, HealthAdjustmentRoundsHalvesToEven)
+{
+    struct Case { int above; int adjustment; } cases[] = {{2, 0}, {4, 1}, {6, 2}, {10, 2}, {14, 4}, {5, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.above);
+        CharSpec spec;
+        spec.healthAdjustment = 7;
+        Placed m = show(spec);
+        EXPECT_EQ(form->Txthealth->text(), QString::number(31 + 28));
+        form->Txthealth->setText(QString::number(31 + c.above));
+        EXPECT_EQ(at(m.health), c.adjustment);
+        EXPECT_EQ(changes(), places({m.health}));
+    }
+}
+
+TEST_F(SheetTest, HealthAndFatigueBelowTheirBaseAreRaisedToIt)
+{
+    CharSpec spec;
+    spec.healthAdjustment = 1;
+    spec.fatigueAdjustment = 1;
+    Placed m = show(spec);
+    form->Txthealth->setText("20");
+    EXPECT_EQ(form->Txthealth->text(), "31");
+    EXPECT_EQ(at(m.health), 0);
+    form->UpDown13->stepDown();  // 35 -> 31
+    form->UpDown13->stepDown();  // stays at the base
+    EXPECT_EQ(form->TxtFatigue->text(), "31");
+    EXPECT_EQ(at(m.p + vp::fatigueAdjustment), 0);
+    form->UpDown13->stepUp();
+    form->UpDown15->stepUp();
+    EXPECT_EQ(at(m.p + vp::fatigueAdjustment), 1);
+    EXPECT_EQ(at(m.health), 1);
+    EXPECT_EQ(changes(), places({})) << "both adjustments are back where they were";
+}
+
+TEST_F(SheetTest, WithoutAHealthMarkerHealthIsDisabledAndNeverWritten)
+{
+    SaveBuilder b;
+    b.filler(40, 0x07);
+    CharSpec spec;
+    spec.healthMarker = false;
+    Placed m = b.mainCharacter("Ayla", spec);
+    open(b, "Ayla");
+    ASSERT_TRUE(form->shownRecord().has_value());
+    EXPECT_TRUE(form->Txthealth->text().isEmpty());
+    EXPECT_FALSE(form->UpDown15->isEnabled());
+    form->UpDown2->stepUp();
+    form->UpDown7->stepUp();
+    form->UpDown15->stepUp();
+    form->Txthealth->setText("99");
+    EXPECT_EQ(changes(), places({m.p + vp::stat[voredit::Strength], m.p + vp::level}));
+}
+
+TEST_F(SheetTest, PointsWriteTheirBytes)
+{
+    CharSpec spec;
+    spec.characterPoints = 3;
+    spec.fate = 2;
+    Placed m = show(spec);
+    EXPECT_TRUE(form->UpDown14->isEnabled());
+    form->UpDown1->stepUp();
+    form->UpDown14->stepDown();
+    EXPECT_EQ(at(m.p + vp::characterPoints), 4);
+    EXPECT_EQ(at(m.p + vp::fatePoints), 1);
+    EXPECT_EQ(changes(), places({m.p + vp::fatePoints, m.p + vp::characterPoints}));
+}
+
+TEST_F(SheetTest, AgeIsShownWithTheRaceOffset)
+{
+    struct Case { int race; int stored; int shown; int min, max; } cases[] = {
+        {8, 30, 210, 200, 220}, {9, 25, 45, 40, 60}, {0, 20, 20, 20, 40}, {5, 35, 65, 50, 70}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.race);
+        CharSpec spec;
+        spec.race = c.race;
+        spec.age = c.stored;
+        Placed m = show(spec);
+        EXPECT_EQ(form->TxtAge->text(), QString::number(c.shown));
+        EXPECT_EQ(form->UpDown6->minimum(), c.min);
+        EXPECT_EQ(form->UpDown6->maximum(), c.max);
+        form->UpDown6->stepUp();
+        EXPECT_EQ(at(m.p + vp::age), c.stored + 1);
+        EXPECT_EQ(changes(), places({m.p + vp::age}));
+    }
+}
+
+TEST_F(SheetTest, UnknownRaceShowsNoRaceAndWritesNoAge)
+{
+    CharSpec spec;
+    spec.race = 12;
+    spec.age = 33;
+    Placed m = show(spec);
+    EXPECT_EQ(form->CmbRace->currentIndex(), -1);
+    EXPECT_EQ(form->TxtAge->text(), "33");
+    EXPECT_FALSE(form->UpDown6->isEnabled());
+    form->UpDown2->stepUp();
+    EXPECT_EQ(shownNumber(form->Txtstat1m), 8) << "no race modifier to apply";
+    form->UpDown9->stepUp();
+    EXPECT_EQ(shownNumber(form->Txtstat6m), 9) << "Perception has none anyway";
+    EXPECT_EQ(changes(), places({m.p + vp::stat[voredit::Strength], m.p + vp::stat[voredit::Perception]}));
+}
+
+TEST_F(SheetTest, RaceAndGenderChoicesWriteOnlyTheirByte)
+{
+    CharSpec spec;
+    spec.race = 1;
+    spec.age = 30;
+    Placed m = show(spec);
+    const QString modStrength = form->Txtstat1m->text();
+    form->CmbRace->setCurrentIndex(9);
+    EXPECT_EQ(at(m.p + vp::race), 9);
+    EXPECT_EQ(changes(), places({m.p + vp::race}));
+    EXPECT_EQ(form->Txtstat1m->text(), modStrength);
+    EXPECT_EQ(form->UpDown6->minimum(), 100);
+    form->CmbGender->setCurrentIndex(1);
+    EXPECT_EQ(at(m.p + vp::gender), 0);
+    form->CmbGender->setCurrentIndex(0);
+    EXPECT_EQ(at(m.p + vp::gender), 1);
+    EXPECT_EQ(changes(), places({m.p + vp::race}));
+}
+
+TEST_F(SheetTest, MeterShowsAndWritesThePointPair)
+{
+    struct Case { int magick, tech; const char* text; } cases[] = {
+        {3, 0, "Magick 15"}, {24, 0, "Magick 120"}, {0, 5, "Tech 27"}, {0, 21, "Tech 115"},
+        {0, 0, "Magick/Tech 0"}, {2, 3, ""}, {25, 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CharSpec spec;
+        spec.magick = c.magick;
+        spec.tech = c.tech;
+        Placed m = show(spec);
+        EXPECT_EQ(form->Combo1->currentText(), c.text);
+        EXPECT_TRUE(changes().empty());
+        form->Combo1->setCurrentText("Magick/Tech 0");
+        EXPECT_EQ(at(m.p + vp::magickPoints), 0);
+        EXPECT_EQ(at(m.p + vp::techPoints), 0);
+        form->Combo1->setCurrentText("Tech 11");
+        EXPECT_EQ(at(m.p + vp::magickPoints), 0);
+        EXPECT_EQ(at(m.p + vp::techPoints), 2);
+    }
+    EXPECT_EQ(form->Combo1->count(), 46);
+}
+
+TEST_F(SheetTest, AlignmentIsRewrittenAsTenTimesItsShownValueWhenShown)
+{
+    struct Case { std::int32_t raw; const char* shown; std::int32_t stored; } cases[] = {
+        {567, "56", 560}, {-567, "-56", -560}, {9, "0", 0}, {-9, "0", 0}, {-10, "-1", -10},
+        {1009, "100", 1000}, {-1009, "-100", -1000}, {1010, "", 1010}, {-1010, "", -1010}, {0, "0", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        CharSpec spec;
+        spec.alignmentRaw = c.raw;
+        Placed m = show(spec);
+        EXPECT_EQ(form->Txtalign2->text(), c.shown);
+        std::int32_t stored = static_cast<std::int32_t>(platform::getU32(form->image(), m.p + vp::alignment, "a"));
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(form->isChanged(), c.raw != c.stored);
+    }
+}
+
+TEST_F(SheetTest, AlignmentStepsWriteFourBytes)
+{
+    CharSpec spec;
+    spec.alignmentRaw = 990;
+    Placed m = show(spec);
+    form->UpDown12->stepUp();
+    EXPECT_EQ(form->Txtalign2->text(), "100");
+    Bytes expected{232, 3, 0, 0};
+    EXPECT_EQ(Bytes(form->image().begin() + m.p + 89, form->image().begin() + m.p + 93), expected);
+    form->UpDown12->stepUp();
+    EXPECT_EQ(form->Txtalign2->text(), "100");
+    for (int i = 0; i < 200; ++i) form->UpDown12->stepDown();
+    expected = {24, 252, 255, 255};
+    EXPECT_EQ(Bytes(form->image().begin() + m.p + 89, form->image().begin() + m.p + 93), expected);
+    EXPECT_EQ(changes(), places({m.p + 89, m.p + 90, m.p + 91, m.p + 92}));
+}
