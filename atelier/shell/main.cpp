@@ -1,13 +1,21 @@
 // VorlaneAtelier: program entry. The Glow build applies the "Glow" style before the forms exist.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "atelier/shell/forms/Forms.h"
+#include "atelier/shell/forms/GlowStyle.h"
+#include "atelier/shell/forms/TForm16.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vorlane Atelier");
-    QMainWindow window;
-    window.setWindowTitle("Vorlane Atelier 1.4.1");
-    window.show();
-    return app.exec();
+    QApplication::setApplicationDisplayName("Vorlane Atelier");
+#ifdef VORLANE_GLOW
+    app.setStyleSheet(glowStyleSheet());
+#endif
+    createForms();
+    Form16->show();
+    int rc = app.exec();
+    destroyForms();
+    return rc;
 }

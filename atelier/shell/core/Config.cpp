@@ -1,6 +1,7 @@
 // The language table and the main configuration file.
 #include "atelier/shell/core/Config.h"
 
+#include <fstream>
 #include <system_error>
 
 #include "atelier/shell/core/State.h"
@@ -65,6 +66,18 @@ void ResetNumberRanges()
 {
     ProtoRanges = ProtoRangeTable{};
     EffectCount = 2000;
+}
+
+bool IsSupportedGameBuild(const std::filesystem::path& exe)
+{
+    std::ifstream in(platform::resolveCase(exe), std::ios::binary);
+    if (!in) return false;
+    unsigned char b[4];
+    in.seekg(0x1B3818);
+    if (!in.read(reinterpret_cast<char*>(b), 4)) return false;
+    std::uint32_t word = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                         std::uint32_t(b[3]) << 24;
+    return word == 8042;
 }
 
 bool configuredFileExists(const std::string& path)

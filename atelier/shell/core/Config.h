@@ -23,6 +23,10 @@ void WriteMainConfig();
 // The number ranges of new objects and the effect count, as set on the first activation.
 void ResetNumberRanges();
 
+// The game-build check: true only when the 32-bit word at offset 0x1B3818 of the file is
+// 8042 (game version 1074 with the community patch QXT 1.4); false for a short or missing file.
+bool IsSupportedGameBuild(const std::filesystem::path& exe);
+
 // Whether a configured path names an existing file ("NONE" and empty never do).
 bool configuredFileExists(const std::string& path);
 

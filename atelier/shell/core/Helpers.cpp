@@ -8,6 +8,7 @@
 #include <map>
 #include <system_error>
 
+#include "atelier/shell/core/Config.h"
 #include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/MesFiles.h"
 #include "atelier/shell/core/ProtoIndex.h"
@@ -23,8 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint32_t kDescriptionOffset = 0x143;
-constexpr std::uint32_t kBuildWordOffset = 0x1B3818;
-constexpr std::uint32_t kSupportedBuild = 8042;
 
 std::string maskText(const fs::path& mask)
 {
@@ -328,14 +327,7 @@ void LoadCustomProtoLists(std::vector<std::string>& projectList, std::vector<std
 
 bool ReadExeOffsets()
 {
-    std::ifstream in(gameExeFile(), std::ios::binary);
-    if (!in) return false;
-    unsigned char b[4];
-    in.seekg(kBuildWordOffset);
-    if (!in.read(reinterpret_cast<char*>(b), 4)) return false;  // too short: not the supported build
-    std::uint32_t word = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-                         std::uint32_t(b[3]) << 24;
-    return word == kSupportedBuild;
+    return IsSupportedGameBuild(gameExeFile());
 }
 
 std::uint32_t WriteExeInt32(const fs::path& file, std::uint32_t offset, std::uint32_t value)

@@ -1,0 +1,104 @@
+// Creation of the forms in the start-up order.
+#include "atelier/shell/forms/Forms.h"
+
+#include <functional>
+#include <vector>
+
+#include <QWidget>
+
+#include "atelier/shell/forms/TForm10.h"
+#include "atelier/shell/forms/TForm14.h"
+#include "atelier/shell/forms/TForm16.h"
+
+TForm16* Form16 = nullptr;
+TForm10* Form10 = nullptr;
+TForm14* Form14 = nullptr;
+
+namespace {
+
+struct Created {
+    std::function<QWidget*()> form;
+    std::function<void()> destroy;
+};
+
+std::vector<Created>& created()
+{
+    static std::vector<Created> forms;
+    return forms;
+}
+
+template <typename T>
+void make(T*& slot)
+{
+    slot = new T();
+    slot->hide();
+    created().push_back({[&slot]() -> QWidget* { return slot; }, [&slot] {
+                             delete slot;
+                             slot = nullptr;
+                         }});
+}
+
+} // namespace
+
+void createForms()
+{
+    make(Form16);  //  1 TForm16 "Vorlane Atelier 1.4.1"
+    //  2 TForm1 "Armor Atelier"
+    //  3 TForm3 "Resistance Editor"
+    //  4 TForm6 "Spells Editor"
+    //  5 TForm7b "Armor Scripts"
+    make(Form10);  //  6 TForm10 "General Settings"
+    //  7 TForm11 "Save Armor"
+    //  8 TForm12 "Edit your Armors"
+    //  9 TForm13 "Modify Vorlane Containers"
+    make(Form14);  // 10 TForm14 "Progress"
+    // 11 TForm17 "Schematic Atelier"
+    // 12 TForm18 "Item Atelier"
+    // 13 TForm19 "File Manager"
+    // 14 TForm20 "Vorlane Package Manager"
+    // 15 TFormWeapon1 "Weapon Atelier"
+    // 16 TFormWeapon3 "Damage Editor"
+    // 17 TFormWeapon6 "Spells Editor"
+    // 18 TFormWeapon7 "Weapon Scripts"
+    // 19 TFormWeapon11 "Save Weapon"
+    // 20 TFormWeapon12 "Edit your Weapons"
+    // 21 TFormPotionManager "Iem Manager"
+    // 22 TFormArtManager "Armor Art"
+    // 23 TFormSaveArmorArt "Armors Art Sets"
+    // 24 TFormPotArt "Item Art"
+    // 25 TFormSavePotArt "Potions Art Sets"
+    // 26 TFormArtWeap "Weapon Art"
+    // 27 TFormSaveWeapArt "Weapon Art Sets"
+    // 28 TFormSaveSchemaArt "Schematics Art Sets"
+    // 29 TFormSchemaArt "Schematic Art"
+    // 30 TFormBackgrounds "Backgound Atelier"
+    // 31 TFormArmorBonus "Global Effects"
+    // 32 TFormBackManager "Manage Backgrounds"
+    // 33 TForm7 "Item Scripts"
+    // 34 TForm21b "Armor Effects"
+    // 35 TForm21 "Weapon Effects"
+    // 36 TFormPortraitArt "Portrait Art"
+    // 37 TFormConvertPictures "Art Atelier"
+    // 38 TFormArtPalettes "New Art"
+    // 39 TFormGameLanguage "Set Inventory Title"
+    // 40 TFormGifMaker "Gif Maker"
+    // 41 TFormGridPreview "Grid Preview"
+    // 42 TConfirmReplaceDialog "Confirm replace" (made for each use)
+    // 43 TSearchReplaceDemoForm "Atelier Mes Editor"
+}
+
+void destroyForms()
+{
+    auto& forms = created();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) it->destroy();
+    forms.clear();
+}
+
+void endProgram()
+{
+    for (const Created& c : created()) {
+        QWidget* w = c.form();
+        if (w && w != static_cast<QWidget*>(Form16)) w->hide();
+    }
+    if (Form16) Form16->close();
+}

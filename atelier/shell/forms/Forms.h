@@ -1,0 +1,21 @@
+// The single instances of VorlaneAtelier's forms. createForms() makes them hidden, in the
+// start-up order, the main window first; a form joins by one declaration here and one line in
+// Forms.cpp at its place in that order.
+#pragma once
+
+class TForm10;
+class TForm14;
+class TForm16;
+
+extern TForm16* Form16;  // "Vorlane Atelier 1.4.1" (main window)
+extern TForm10* Form10;  // "General Settings"
+extern TForm14* Form14;  // "Progress"
+
+// Creates every form, hidden, in the start-up order.
+void createForms();
+// Deletes the forms in the reverse order (at the end of the program and of a test).
+void destroyForms();
+
+// Ends the program as closing the main window does: every other form is hidden and the main
+// window closed, so the application leaves its message loop.
+void endProgram();

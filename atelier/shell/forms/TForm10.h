@@ -1,0 +1,79 @@
+// "General Settings": the game executable and world editor paths, the build check on Apply,
+// the main configuration file and the first extraction of the game's message files.
+#pragma once
+
+#include <string>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QWidget>
+
+class TForm10;
+
+// Runs the extraction script of the game folder off the user-interface thread; its output
+// reaches the settings log line by line through TForm10::LogSync on the user-interface thread.
+class ExtractMesThread : public QThread {
+    Q_OBJECT
+public:
+    ExtractMesThread(TForm10* form, std::string gameFolder);
+
+protected:
+    void run() override;
+
+private:
+    TForm10* form_;
+    std::string gameFolder_;
+};
+
+class TForm10 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm10(QWidget* parent = nullptr);
+    ~TForm10() override;
+
+    QLineEdit* Edit1 = nullptr;  // game executable (read only; shows the accepted or picked path)
+    QLineEdit* Edit2 = nullptr;  // world editor
+    QPushButton* SpeedButton1 = nullptr;  // "..."
+    QPushButton* SpeedButton2 = nullptr;  // "..."
+    QPlainTextEdit* RichEdit1 = nullptr;
+    QLabel* Label1 = nullptr;  // the note on the required game build
+    QPushButton* SpeedButton3 = nullptr;  // "Apply"
+    QPushButton* SpeedButton4 = nullptr;  // "Cancel"
+
+    bool extractionRunning() const;
+    // Lets the user-interface thread serve the worker until the extraction is over.
+    void waitForExtraction();
+
+    void StopDrawing();
+    void ContinueDrawing();
+    // Adds one line of the extraction's output to the log (user-interface thread).
+    void LogSync(const std::string& line);
+
+public slots:
+    void FormActivate();
+    void FormCloseQuery(bool& canClose);
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+
+private slots:
+    void extractionFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void log(const QString& line);
+    // The "Path Needed" question; No ends the program. True when the user answered Yes.
+    bool askPathNeeded();
+    void closeAccepted();
+
+    ExtractMesThread* worker_ = nullptr;
+    bool closing_ = false;
+};
