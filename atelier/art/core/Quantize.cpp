@@ -3,6 +3,8 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <unordered_map>
 
@@ -64,18 +66,75 @@ std::vector<QRgb> medianCutPalette(const std::vector<QRgb>& pixels)
     return palette;
 }
 
-std::vector<std::uint8_t> mapToPalette(const std::vector<QRgb>& palette, const QRgb* pixels, std::size_t count,
-                                       std::unordered_map<QRgb, std::uint8_t>& cache)
-{
-    std::vector<std::uint8_t> indices(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        auto it = cache.find(pixels[i]);
-        if (it == cache.end())
-            it = cache.emplace(pixels[i], std::uint8_t(nearestColorIndex(palette, pixels[i]))).first;
-        indices[i] = it->second;
+// Nearest-colour search over cells of the colour cube: each cell keeps, in palette order, only
+// the entries that can be nearest to some colour inside it (an entry whose smallest distance to
+// the cell exceeds the smallest largest distance of any entry never is), so the search stays
+// exact, ties included, while looking at a handful of entries.
+class NearestColorMap {
+public:
+    explicit NearestColorMap(const std::vector<QRgb>& palette) : palette_(palette), cells_(kCells * kCells * kCells) {}
+
+    std::uint8_t operator()(QRgb c)
+    {
+        const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+        auto& cell = cells_[std::size_t(((r >> kShift) * kCells + (g >> kShift)) * kCells + (b >> kShift))];
+        if (!cell.ready) fill(cell, r >> kShift, g >> kShift, b >> kShift);
+        int best = cell.entries.front();
+        long bestDistance = -1;
+        for (int i : cell.entries) {
+            const long dr = qRed(palette_[std::size_t(i)]) - r;
+            const long dg = qGreen(palette_[std::size_t(i)]) - g;
+            const long db = qBlue(palette_[std::size_t(i)]) - b;
+            const long d = dr * dr + dg * dg + db * db;
+            if (bestDistance < 0 || d < bestDistance) {
+                best = i;
+                bestDistance = d;
+            }
+        }
+        return std::uint8_t(best);
     }
-    return indices;
-}
+
+private:
+    static constexpr int kShift = 4;
+    static constexpr int kCells = 256 >> kShift;
+    struct Cell {
+        bool ready = false;
+        std::vector<int> entries;
+    };
+
+    static long nearSq(int v, int lo, int hi)
+    {
+        const long d = v < lo ? lo - v : v > hi ? v - hi : 0;
+        return d * d;
+    }
+    static long farSq(int v, int lo, int hi)
+    {
+        const long d = std::max(std::abs(v - lo), std::abs(v - hi));
+        return d * d;
+    }
+
+    void fill(Cell& cell, int cr, int cg, int cb)
+    {
+        const int size = 1 << kShift;
+        const int r0 = cr * size, g0 = cg * size, b0 = cb * size;
+        std::vector<long> nearest(palette_.size());
+        long bound = -1;
+        for (std::size_t i = 0; i < palette_.size(); ++i) {
+            const QRgb p = palette_[i];
+            nearest[i] = nearSq(qRed(p), r0, r0 + size - 1) + nearSq(qGreen(p), g0, g0 + size - 1) +
+                         nearSq(qBlue(p), b0, b0 + size - 1);
+            const long farthest = farSq(qRed(p), r0, r0 + size - 1) + farSq(qGreen(p), g0, g0 + size - 1) +
+                                  farSq(qBlue(p), b0, b0 + size - 1);
+            if (bound < 0 || farthest < bound) bound = farthest;
+        }
+        for (std::size_t i = 0; i < palette_.size(); ++i)
+            if (nearest[i] <= bound) cell.entries.push_back(int(i));
+        cell.ready = true;
+    }
+
+    const std::vector<QRgb>& palette_;
+    std::vector<Cell> cells_;
+};
 
 } // namespace
 
@@ -107,7 +166,7 @@ std::vector<IndexedFrame> quantizeToOnePalette(const std::vector<QImage>& pictur
         palette = medianCutPalette(pixels);
     if (palette.empty()) palette.push_back(qRgb(0, 0, 0));
 
-    std::unordered_map<QRgb, std::uint8_t> cache;
+    NearestColorMap nearest(palette);
     std::vector<IndexedFrame> frames;
     std::size_t at = 0;
     for (const auto& p : pictures) {
@@ -116,7 +175,8 @@ std::vector<IndexedFrame> quantizeToOnePalette(const std::vector<QImage>& pictur
         f.height = p.height();
         f.colors = palette;
         const std::size_t count = std::size_t(f.width) * std::size_t(f.height);
-        f.indices = mapToPalette(palette, pixels.data() + at, count, cache);
+        f.indices.resize(count);
+        for (std::size_t i = 0; i < count; ++i) f.indices[i] = nearest(pixels[at + i]);
         at += count;
         frames.push_back(std::move(f));
     }
