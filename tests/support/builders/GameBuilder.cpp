@@ -61,6 +61,34 @@ void writeFile(const fs::path& path, const platform::Bytes& bytes)
     platform::writeFileAtomic(path, bytes);
 }
 
+void writeDemoMessageFiles(const fs::path& root)
+{
+    writeMesFile(root / "data/mes/description.mes",
+                 {{1, "Small Knife"}, {20, "Traveller's Cloak"}, {980, "Short Sword"}, {1500, "Leather Cap"},
+                  {6180, "Hunting Bow"}, {8293, "Padded Jerkin"}, {10145, "Bread Loaf"}});
+    writeMesFile(root / "data/oemes/oname.mes",
+                 {{1, "knife_small"}, {980, "sword_short"}, {1500, "cap_leather"}, {8293, "jerkin_padded"}});
+    writeMesFile(root / "data/mes/item_effect.mes",
+                 {{1, "A plain blade for cutting rope."}, {980, "Well balanced, favoured by guards."}});
+    writeMesFile(root / "data/rules/InvenSource.mes",
+                 {{1, "Merchant Chest: 960 100 1001 50"}, {2, "Guard Locker: 980 75 1500 25"}});
+    writeMesFile(root / "data/rules/schematic.mes", {{1000, "1 2 0 0 960 980"}});
+    writeMesFile(root / "data/mes/schematic_text.mes", {{1000, "Sharpened Blade"}});
+    writeMesFile(root / "data/art/interface/interface.mes", {{1, "blank_scheme.art"}});
+    writeMesFile(root / "data/art/item/item_inven.mes", {{1, "knife_inv.art"}, {2, "sword_inv.art"}});
+    writeMesFile(root / "data/art/item/item_ground.mes", {{1, "knife_gnd.art"}, {2, "sword_gnd.art"}});
+    writeMesFile(root / "data/art/item/item_paper.mes", {{1, "knife_pd.art"}});
+    writeMesFile(root / "data/mes/gameback.mes", {{1000, "Farmhand"}, {1001, "Raised on a farm."}});
+    writeMesFile(root / "data/rules/backgrnd.mes", {{10, "1000"}, {11, "86"}, {12, ""}, {13, "400"}, {14, ""}});
+    writeFile(root / "data/rules/effect.mes", std::string("// effects: number, text, then a comment naming it\r\n"
+                                                          "{50}{\t1 1 0 0 0 0} // Strength +1\r\n"
+                                                          "{51}{\t2 1 0 0 0 0} // Dexterity +1\r\n"
+                                                          "{86}{\t0 0 0 0 0 0} // No effect\r\n"));
+    writeFile(root / "data/mes/SpellList.mes", std::string("// 0 -- Disarm [Conveyance]\r\n"
+                                                           "// 1 -- Unlocking Cantrip [Conveyance]\r\n"
+                                                           "// 2 -- Harm [Necromantic Black]\r\n"));
+}
+
 platform::Bytes makePrototype(std::uint32_t descriptionNumber, std::size_t size)
 {
     platform::Bytes b(size, 0);

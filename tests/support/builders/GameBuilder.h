@@ -51,6 +51,10 @@ void writeMesFile(const fs::path& path, const MesEntries& entries);
 void writeFile(const fs::path& path, std::string_view bytes);
 void writeFile(const fs::path& path, const platform::Bytes& bytes);
 
+// A few entries of our own in each message file the project gathers from a game folder
+// ("data\mes\description.mes", "data\oemes\oname.mes", "data\rules\effect.mes", ...).
+void writeDemoMessageFiles(const fs::path& gameRoot);
+
 // A prototype-shaped file: `size` zero bytes with the description number at offset 0x143.
 platform::Bytes makePrototype(std::uint32_t descriptionNumber, std::size_t size = 0x200);
 void writePrototype(const fs::path& path, std::uint32_t descriptionNumber, std::size_t size = 0x200);

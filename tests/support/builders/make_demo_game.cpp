@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     }
     try {
         testsupport::GameFolder g = testsupport::makeGameFolder(argv[1]);
+        testsupport::writeDemoMessageFiles(g.root);
         std::cout << g.exe.string() << "\n";
     } catch (const std::exception& e) {
         std::cerr << "vorlane-demo-game: " << e.what() << "\n";
