@@ -65,12 +65,26 @@ std::vector<DatAddItem> NormalAddItems(const std::vector<std::string>& chosenPat
     std::vector<DatAddItem> items;
     if (chosenPaths.empty()) return items;
     std::string root = rootOf(chosenPaths.front());
-    std::vector<std::string> first = components(chosenPaths.front());
-    std::filesystem::path archiveRoot = platform::nativePath(first.size() >= 2 ? root + first[0] : root);
+    if (root.size() >= 2 && root[1] == ':') {
+        // A drive path: the archive root is the first folder below the drive.
+        std::vector<std::string> first = components(chosenPaths.front());
+        std::filesystem::path archiveRoot = platform::nativePath(first.size() >= 2 ? root + first[0] : root);
+        for (const std::string& p : chosenPaths) {
+            std::vector<std::string> parts = components(p);
+            std::string name = parts.size() >= 2 ? joinBackslash(parts, 1) : joinBackslash(parts, 0);
+            items.push_back(DatAddItem{name, platform::nativePath(p), archiveRoot});
+        }
+        return items;
+    }
+    // A path without a drive has no "first folder below the drive" that means anything, so the
+    // archive root is the folder above the chosen files' folder: they are named "folderile".
+    std::filesystem::path firstFile = platform::nativePath(chosenPaths.front());
+    std::filesystem::path archiveRoot = firstFile.parent_path().has_relative_path()
+                                            ? firstFile.parent_path().parent_path()
+                                            : firstFile.parent_path();
     for (const std::string& p : chosenPaths) {
-        std::vector<std::string> parts = components(p);
-        std::string name = parts.size() >= 2 ? joinBackslash(parts, 1) : joinBackslash(parts, 0);
-        items.push_back(DatAddItem{name, platform::nativePath(p), archiveRoot});
+        std::filesystem::path file = platform::nativePath(p);
+        items.push_back(DatAddItem{relativeName(file, archiveRoot), file, archiveRoot});
     }
     return items;
 }

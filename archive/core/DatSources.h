@@ -12,7 +12,9 @@ namespace vordat {
 
 // Files chosen in the add dialog: the archive root is the folder one level below the root of the
 // first path ("C:\mod\data\x.mes" -> "C:\mod"), and each file is named by its path without its
-// first two components ("data\x.mes"); a file directly in the root keeps its bare name.
+// first two components ("data\x.mes"); a file directly in the root keeps its bare name. For a
+// path without a drive ("/home/me/mod/data/x.mes") the archive root is the folder above the
+// files' folder, so the file is named "data\x.mes" as well.
 std::vector<DatAddItem> NormalAddItems(const std::vector<std::string>& chosenPaths);
 
 // Every file below `rowPath` matching the wildcard's last component in the wildcard's own folder

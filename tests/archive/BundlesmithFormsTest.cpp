@@ -1,0 +1,440 @@
+// Bundlesmith's windows driven through their handlers, with dialogs answered from a script.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "archive/core/DatLib.h"
+#include "archive/core/DatSources.h"
+#include "archive/forms/AddByWildcards.h"
+#include "archive/forms/BundMain.h"
+#include "archive/forms/ExtractFile.h"
+#include "archive/forms/PathRemap.h"
+#include "platform/Files.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/GameBuilder.h"
+
+using platform::MsgResult;
+using testsupport::ScriptedDialogs;
+using testsupport::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString q(const fs::path& p)
+{
+    return QString::fromStdString(p.string());
+}
+
+// A finished archive holding the given members (name -> text), made by the library.
+void makeArchive(const fs::path& archive, const std::vector<std::pair<std::string, std::string>>& members)
+{
+    fs::path src = archive.parent_path() / (archive.filename().string() + ".src");
+    std::vector<vordat::DatAddItem> items;
+    for (const auto& [name, text] : members) {
+        testsupport::writeFile(platform::join(src, name), text);
+        items.push_back(vordat::DatAddItemFor(name, src));
+    }
+    vordat::datfileheader dat;
+    vordat::NewDatFile(dat, archive.string());
+    vordat::AddDatFiles(dat, items);
+    vordat::WriteDatDirectory(dat);
+    fs::remove_all(src);
+}
+
+std::vector<std::string> entryNames(const fs::path& archive)
+{
+    vordat::datfileheader dat;
+    vordat::OpenDatDirectory(dat, archive.string());
+    std::vector<std::string> names;
+    for (const auto& e : dat.entries) names.push_back(e.name);
+    return names;
+}
+
+QTreeWidgetItem* rowNamed(QTreeWidget* list, const QString& name, int column = 0)
+{
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        if (list->topLevelItem(r)->text(column) == name) return list->topLevelItem(r);
+    return nullptr;
+}
+
+std::string text(const fs::path& p)
+{
+    return platform::readFileText(p);
+}
+
+} // namespace
+
+TEST(Bundlesmith, NewAddNormalAndFinalize)
+{
+    TempDir tmp;
+    for (const char* n : {"a.mes", "b.mes", "c.mes"}) testsupport::writeFile(tmp / "mod/data" / n, std::string(n));
+    fs::path archive = tmp / "new.dat";
+    ScriptedDialogs dlg;
+    TForm1 form;
+    EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0");
+    EXPECT_FALSE(form.ToolButton1->isEnabled());
+
+    dlg.answerFile(q(archive));
+    form.ToolButton5Click();
+    EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0 - [" + q(archive) + "]");
+    EXPECT_TRUE(form.ToolButton1->isEnabled() && form.ToolButton3->isEnabled() && form.ToolButton7->isEnabled());
+
+    dlg.answerFiles(QStringList{q(tmp / "mod/data/a.mes"), q(tmp / "mod/data/b.mes"), q(tmp / "mod/data/c.mes")});
+    form.Normal1Click();
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 4);
+    EXPECT_EQ(form.statusText(), "4 file(s) total. (display finished)");
+    EXPECT_TRUE(form.UnfinishedWarningDue());
+
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+    EXPECT_TRUE(dlg.saw("Dat Header written.\r\nTotal size: "));
+    EXPECT_TRUE(form.DirFinalized && form.DirTreeWritten);
+    EXPECT_FALSE(form.UnfinishedWarningDue());
+    EXPECT_EQ(entryNames(archive),
+              (std::vector<std::string>{"data", "data\\a.mes", "data\\b.mes", "data\\c.mes"}));
+
+    QTreeWidgetItem* row = rowNamed(form.ListView1, "b.mes");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(1), "data\\");
+    EXPECT_EQ(row->text(3), "5");
+}
+
+TEST(Bundlesmith, CancelledNewChangesNothing)
+{
+    TempDir tmp;
+    fs::path other = tmp / "other.dat";
+    testsupport::writeFile(tmp / "src/x.mes", std::string("x"));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(other));
+    form.ToolButton5Click();
+    // The unfinished new archive is asked about first; Cancel keeps it, then the save dialog
+    // is cancelled too.
+    dlg.answer(MsgResult::Cancel);
+    dlg.answerFile(std::nullopt);
+    form.ToolButton5Click();
+    EXPECT_EQ(form.CurrentDat.archivePath, other.string());
+    // Exit then answers No: only the file this run made is deleted.
+    dlg.answer(MsgResult::No);
+    form.Exit1Click();
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(tmp / "src/x.mes"));
+}
+
+TEST(Bundlesmith, OpenWarnsAboutAppendsToAnOpenedArchiveAndNoDiscardsThem)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "game.dat";
+    makeArchive(archive, {{"scr\\a.scr", "aaa"}});
+    platform::Bytes original = platform::readFile(archive);
+    testsupport::writeFile(tmp / "add/x.mes", std::string("x"));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
+    EXPECT_TRUE(form.ToolButton1->isEnabled());
+    EXPECT_FALSE(form.UnfinishedWarningDue());
+
+    form.AddItems({vordat::DatAddItemFor("x.mes", tmp / "add")});
+    EXPECT_TRUE(form.UnfinishedWarningDue());
+    dlg.answer(MsgResult::No);
+    dlg.answerFile(std::nullopt);
+    form.ToolButton4Click();
+    EXPECT_TRUE(dlg.saw("NO to discard the added files"));
+    EXPECT_EQ(platform::readFile(archive), original);  // the opened archive is never deleted
+}
+
+TEST(Bundlesmith, SecondWriteRebuildsWithoutDeletedEntries)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "rb.dat";
+    makeArchive(archive, {{"a\\one.mes", "1"}, {"a\\two.mes", "22"}, {"b\\three.mes", "333"}, {"root.mes", "r"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // finalize: appends a second directory
+    ASSERT_TRUE(form.DirTreeWritten);
+
+    // Delete two rows that are not neighbours.
+    QTreeWidgetItem* one = rowNamed(form.ListView1, "one.mes");
+    QTreeWidgetItem* three = rowNamed(form.ListView1, "three.mes");
+    ASSERT_TRUE(one && three);
+    one->setSelected(true);
+    three->setSelected(true);
+    form.ToolButton2Click();
+    EXPECT_TRUE(dlg.saw("List of files to be deleted: \r\n\r\na\\one.mes\r\nb\\three.mes\r\n"));
+    EXPECT_FALSE(rowNamed(form.ListView1, "one.mes"));
+    EXPECT_FALSE(rowNamed(form.ListView1, "three.mes"));
+    EXPECT_TRUE(rowNamed(form.ListView1, "two.mes"));
+
+    QTreeWidgetItem* root = rowNamed(form.ListView1, "root.mes");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->text(1), "\\");
+
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // rebuild
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"a", "a\\two.mes", "root.mes"}));
+    EXPECT_EQ(form.statusText(), "3 file(s) total. (display finished)");
+    EXPECT_EQ(form.CurrentDat.count(), 3);
+    vordat::datfileheader back;
+    vordat::OpenDatDirectory(back, archive.string());
+    EXPECT_EQ(back.entries[1].offset, 0u);
+    EXPECT_EQ(vordat::ExtractDatMember(back, 1), platform::Bytes({'2', '2'}));
+}
+
+TEST(Bundlesmith, CacheFileListsWithoutChangingCaptionOrButtons)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "Cached.dat";
+    makeArchive(archive, {{"scr\\c.scr", "cached"}});
+    platform::Bytes image = platform::readFile(archive);
+    // The cache holds count and entries of the archive's directory.
+    std::uint32_t dirSize = platform::ByteReader(image).u32At(image.size() - 4, "dirsize");
+    testsupport::writeFile(tmp / "Cached.inf", platform::Bytes(image.end() - dirSize, image.end() - 28));
+
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(tmp / "Cached.inf"));
+    form.ToolButton4Click();
+    EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0");
+    EXPECT_FALSE(form.ToolButton1->isEnabled());
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
+
+    // Extraction reads the archive of the same name beside the cache.
+    form.Form2->Edit1->setText(q(tmp / "out"));
+    form.Form2->Button1Click();
+    EXPECT_EQ(text(tmp / "out/scr/c.scr"), "cached");
+}
+
+TEST(Bundlesmith, ExtractSelectedAllAndWithoutPaths)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "x.dat";
+    makeArchive(archive, {{"a\\one.mes", "1"}, {"a\\two.mes", "2"}, {"b\\two.mes", "B2"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+
+    // A folder row and two member rows: the two members, once each.
+    rowNamed(form.ListView1, "a")->setSelected(true);
+    rowNamed(form.ListView1, "one.mes")->setSelected(true);
+    rowNamed(form.ListView1, "two.mes")->setSelected(true);
+    form.ToolButton6Click();
+    ASSERT_TRUE(form.Form2->RadioButton1->isEnabled());
+    form.Form2->RadioButton1->setChecked(true);
+    form.Form2->Edit1->setText(q(tmp / "sel"));
+    form.Form2->Button1Click();
+    EXPECT_FALSE(form.Form2->isVisible());
+    EXPECT_EQ(text(tmp / "sel/a/one.mes"), "1");
+    EXPECT_EQ(text(tmp / "sel/a/two.mes"), "2");
+    EXPECT_FALSE(fs::exists(tmp / "sel/b"));
+    EXPECT_EQ(form.statusText(), "5 file(s) total.");
+
+    // All files without pathnames: bare names in one folder, the later "two.mes" wins.
+    form.ListView1->clearSelection();
+    form.ToolButton6Click();
+    EXPECT_FALSE(form.Form2->RadioButton1->isEnabled());
+    EXPECT_TRUE(form.Form2->RadioButton2->isChecked());
+    form.Form2->extractpathnames->setChecked(false);
+    form.Form2->Edit1->setText(q(tmp / "flat"));
+    form.Form2->Button1Click();
+    EXPECT_EQ(text(tmp / "flat/one.mes"), "1");
+    EXPECT_EQ(text(tmp / "flat/two.mes"), "B2");
+    EXPECT_FALSE(fs::exists(tmp / "flat/a"));
+}
+
+TEST(Bundlesmith, ExtractReportsEscapingNamesAndGoesOn)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "evil.dat";
+    makeArchive(archive, {{"ok.mes", "fine"}, {"evil.mes", "bad"}});
+    vordat::datfileheader dat;
+    vordat::OpenDatDirectory(dat, archive.string());
+    vordat::RenameDatEntry(dat, 0, "..\\..\\escaped.mes");
+    vordat::WriteDatDirectory(dat);
+
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    form.ToolButton6Click();
+    form.Form2->Edit1->setText(q(tmp / "deep/out"));
+    form.Form2->Button1Click();
+    EXPECT_TRUE(dlg.saw("DATLib Exception:\r\n"));
+    EXPECT_TRUE(dlg.saw("While trying to extract a file with full path."));
+    EXPECT_FALSE(fs::exists(tmp / "escaped.mes"));
+    EXPECT_EQ(text(tmp / "deep/out/evil.mes"), "bad");
+}
+
+TEST(Bundlesmith, RemapPathsRenamesByRowAndRefusesStaleRows)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "r.dat";
+    makeArchive(archive, {{"art\\a.art", "A"}, {"art\\b.art", "B"}, {"top.mes", "T"}, {"keep\\k.mes", "K"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    form.ToolButton7Click();
+    TfrmPathRemap* remap = form.frmPathRemap;
+    ASSERT_EQ(remap->ListView1->topLevelItemCount(), 4);
+    EXPECT_EQ(remap->ListView1->topLevelItem(2)->text(1), "");  // a member at the root
+
+    rowNamed(remap->ListView1, "a.art")->setSelected(true);
+    rowNamed(remap->ListView1, "b.art")->setSelected(true);
+    remap->Edit1->setText("data\\art");
+    remap->Button3Click();
+    rowNamed(remap->ListView1, "k.mes")->setText(2, "");  // to the archive root
+    remap->Button1Click();
+    std::vector<std::string> names;
+    for (const auto& e : form.CurrentDat.entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"art", "data\\art\\a.art", "data\\art\\b.art", "top.mes", "keep",
+                                               "k.mes"}));
+    EXPECT_EQ(vordat::FindDatEntry(form.CurrentDat, "data\\art\\b.art"), 2);
+
+    // A path leaving the archive is refused and changes nothing.
+    form.ToolButton7Click();
+    remap->Edit1->setText("..\\up");
+    remap->Button4Click();
+    remap->Button1Click();
+    EXPECT_TRUE(dlg.saw("cannot be used"));
+    EXPECT_EQ(form.CurrentDat.entries[1].name, "data\\art\\a.art");
+
+    // Rows filled for another archive are not applied to the one now open.
+    fs::path other = tmp / "other.dat";
+    makeArchive(other, {{"x\\y.mes", "Y"}});
+    form.ToolButton7Click();
+    dlg.answerFile(q(other));
+    form.ToolButton4Click();
+    remap->Edit1->setText("z");
+    remap->Button4Click();
+    remap->Button1Click();
+    EXPECT_TRUE(dlg.saw("has changed since this list was filled"));
+    EXPECT_EQ(form.CurrentDat.entries[1].name, "x\\y.mes");
+}
+
+TEST(Bundlesmith, WildcardRowsNameFilesRelativeToTheirPath)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/x.mes", std::string("x"));
+    testsupport::writeFile(tmp / "mod/sub/y.mes", std::string("y"));
+    testsupport::writeFile(tmp / "mod/sub/z.art", std::string("z"));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(tmp / "w.dat"));
+    form.ToolButton5Click();
+    Twildcardadd* w = form.wildcardadd;
+    w->Edit1->setText(q(tmp / "mod"));
+    w->Edit2->setText("*.mes");
+    w->Button1Click();
+    w->Button4Click();
+    std::vector<std::string> names;
+    for (const auto& e : form.CurrentDat.entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"sub", "sub\\y.mes", "x.mes"}));
+
+    // Not recursive: the row's own folder only. A missing folder ends the OK with a message.
+    w->CheckBox1->setChecked(false);
+    w->Button4Click();
+    EXPECT_EQ(form.CurrentDat.count(), 4);
+    w->Edit1->setText(q(tmp / "missing"));
+    w->Button1Click();
+    w->Button4Click();
+    EXPECT_TRUE(dlg.saw("does not exist"));
+    EXPECT_EQ(form.CurrentDat.count(), 5);  // the first row was added again before the failure
+}
+
+TEST(Bundlesmith, ListFileAddsEveryMatchBelowEachLine)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/art/a.art", std::string("a"));
+    testsupport::writeFile(tmp / "mod/art/deep/b.ART", std::string("b"));
+    testsupport::writeFile(tmp / "mod/art/c.txt", std::string("c"));
+    testsupport::writeFile(tmp / "mods.lst", (tmp / "mod/art/*.art").string() + "\r\n../*.mes\r\n");
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(tmp / "l.dat"));
+    form.ToolButton5Click();
+    dlg.answerFiles(QStringList{q(tmp / "mods.lst")});
+    form.Fromlistfile1Click();
+    EXPECT_TRUE(dlg.saw("leaves the archive's root"));
+    std::string base = vordat::DatStoredName((tmp / "mod/art").string());
+    std::vector<std::string> names;
+    for (const auto& e : form.CurrentDat.entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{base, base + "\\a.art", base + "\\deep", base + "\\deep\\b.ART"}));
+}
+
+TEST(Bundlesmith, CommandLineOpensARelativePath)
+{
+    TempDir tmp;
+    makeArchive(tmp / "cmd.dat", {{"m\\one.mes", "1"}});
+    fs::path old = fs::current_path();
+    fs::current_path(tmp.path());
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.OpenFromCommandLine("cmd.dat");
+    fs::current_path(old);
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
+    EXPECT_TRUE(form.windowTitle().endsWith("cmd.dat]"));
+    EXPECT_FALSE(form.ToolButton1->isEnabled());
+    EXPECT_FALSE(form.ToolButton3->isEnabled());
+
+    // A file that is not an archive is refused with a message and nothing changes.
+    testsupport::writeFile(tmp / "junk.dat", std::string("no archive here"));
+    form.OpenFromCommandLine(q(tmp / "junk.dat"));
+    EXPECT_TRUE(dlg.saw("too short"));
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
+}
+
+TEST(Bundlesmith, ExitWithUnwrittenNewArchiveAndNoDeletesIt)
+{
+    TempDir tmp;
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(tmp / "gone.dat"));
+    form.ToolButton5Click();
+    ASSERT_TRUE(fs::exists(tmp / "gone.dat"));
+    dlg.answer(MsgResult::Cancel);
+    form.Exit1Click();  // Cancel stays
+    EXPECT_TRUE(fs::exists(tmp / "gone.dat"));
+    dlg.answer(MsgResult::No);
+    form.Exit1Click();
+    EXPECT_FALSE(fs::exists(tmp / "gone.dat"));
+}
+
+TEST(Bundlesmith, ClosingWithUnwrittenNewArchiveYesWritesIt)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "d/x.mes", std::string("x"));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.show();
+    dlg.answerFile(q(tmp / "kept.dat"));
+    form.ToolButton5Click();
+    form.AddItems({vordat::DatAddItemFor("x.mes", tmp / "d")});
+    dlg.answer(MsgResult::Yes);
+    form.close();
+    EXPECT_EQ(entryNames(tmp / "kept.dat"), std::vector<std::string>{"x.mes"});
+}
+
+TEST(Bundlesmith, CommandsAreRefusedWhileBusy)
+{
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.beginBusy();
+    EXPECT_FALSE(form.ToolBar1->isEnabled());
+    form.ToolButton4Click();  // would ask for a file: the script has none, so a question fails
+    form.ToolButton5Click();
+    form.endBusy();
+    EXPECT_TRUE(form.ToolBar1->isEnabled());
+}
