@@ -38,7 +38,7 @@ const char* const kChangedQuestion = "Byte(s) changed; save to file";
 
 std::filesystem::path toPath(const QString& path)
 {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return std::filesystem::path(path.toStdU16String());
 }
 
 QLineEdit* displayBox(QWidget* parent)
