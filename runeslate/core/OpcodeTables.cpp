@@ -1,0 +1,189 @@
+// Opcode tables, templates and object names.
+#include "runeslate/core/OpcodeTables.h"
+
+#include <system_error>
+
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "runeslate/core/ScriptArchive.h"
+#include "runeslate/core/Words.h"
+
+namespace runeslate {
+
+namespace fs = std::filesystem;
+
+void OpcodeTables::fill(const ScriptMesFile& action, const ScriptMesFile& condition, const ScriptMesFile& focus,
+                        const ScriptMesFile& value, const MessageSink& warn)
+{
+    *this = OpcodeTables{};
+    int n = static_cast<int>(action.count());
+    if (n > kActionSlots) {
+        if (warn)
+            warn("The action wording file holds " + std::to_string(n) + " entries; only the first " +
+                 std::to_string(kActionSlots) + " are used.");
+        n = kActionSlots;
+    }
+    lastAction = n - 1;
+    for (int i = 0; i < n; ++i) ActionNames[i] = action.entry(i).value_or(std::string());
+    for (int i = 1; i <= kLastCondition; ++i) ConditionNames[i] = condition.entry(i).value_or(std::string());
+    for (int i = 0; i < kFocusSlots; ++i) FocusNames[i] = focus.entry(i).value_or(std::string());
+    for (int i = 0; i < kValueKindSlots; ++i) ValueKindNames[i] = value.entry(i).value_or(std::string());
+    rebuildIndexes();
+}
+
+const std::string& OpcodeTables::OpcodeTemplate(std::int32_t n, OpcodeKind kind) const
+{
+    static const std::string empty;
+    if (kind == OpcodeKind::Action) return (n >= 0 && n < kActionSlots) ? ActionNames[n] : empty;
+    return (n >= 0 && n < kConditionSlots) ? ConditionNames[n] : empty;
+}
+
+bool OpcodeTables::isKnownOpcode(std::int32_t n, OpcodeKind kind) const
+{
+    if (kind == OpcodeKind::Action) return n >= 0 && n <= lastAction && !ActionNames[n].empty();
+    return n >= 1 && n <= kLastCondition && !ConditionNames[n].empty();
+}
+
+int OpcodeTables::FocusIndex(std::string_view name) const
+{
+    auto it = focusIndex_.find(ToLower(ReplaceAll("_", " ", name)));
+    return it == focusIndex_.end() ? 0 : it->second;
+}
+
+bool OpcodeTables::IsFocusName(std::string_view name) const
+{
+    return focusIndex_.count(ToLower(ReplaceAll("_", " ", name))) != 0;
+}
+
+int OpcodeTables::findTemplate(std::string_view text, OpcodeKind kind) const
+{
+    const auto& index = kind == OpcodeKind::Action ? actionIndex_ : conditionIndex_;
+    auto it = index.find(ToLower(ReplaceAll("_", " ", text)));
+    return it == index.end() ? 0 : it->second;
+}
+
+void OpcodeTables::rebuildIndexes()
+{
+    // Each index keeps the first slot of a key, as the searches in table order did.
+    actionIndex_.clear();
+    conditionIndex_.clear();
+    focusIndex_.clear();
+    for (int i = 0; i <= lastAction && i < kActionSlots; ++i)
+        actionIndex_.emplace(ToLower(ReplaceAll("_", " ", ActionNames[i])), i);
+    for (int i = 0; i <= kLastCondition; ++i)
+        conditionIndex_.emplace(ToLower(ReplaceAll("_", " ", ConditionNames[i])), i);
+    for (int i = 0; i < kFocusSlots; ++i) focusIndex_.emplace(ToLower(FocusNames[i]), i);
+    for (int i = 0; i < kFocusSlots; ++i) {
+        FocusPattern& pat = focusPatterns_[i];
+        pat.words.clear();
+        const std::string& name = FocusNames[i];
+        // A name is compared with up to nine words joined by single blanks, so only a name made
+        // of one to nine such words (no colon, no doubled or outer blanks) can ever match.
+        if (name.empty() || name.find(':') != std::string::npos) continue;
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        bool ok = true;
+        while (true) {
+            std::size_t blank = name.find(' ', start);
+            std::string part = name.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
+            if (part.empty()) ok = false;
+            parts.push_back(ToLower(part));
+            if (blank == std::string::npos) break;
+            start = blank + 1;
+        }
+        if (ok && parts.size() <= 9) pat.words = std::move(parts);
+    }
+}
+
+std::string OpcodeTables::MatchFocusName(long a, std::string_view text) const
+{
+    std::vector<std::string> words = SplitWords(text, kBlankColon);
+    for (auto& w : words) w = ToLower(w);
+    long last = static_cast<long>(words.size());
+    long from = a < 1 ? 1 : a;
+    for (int i = 0; i < kFocusSlots; ++i) {
+        const auto& pat = focusPatterns_[i].words;
+        if (pat.empty()) continue;
+        long m = static_cast<long>(pat.size());
+        for (long p = from; p + m - 1 <= last; ++p) {
+            bool same = true;
+            for (long j = 0; j < m && same; ++j) same = words[p - 1 + j] == pat[j];
+            if (same) return FocusNames[i];
+        }
+    }
+    return {};
+}
+
+int CountPlaceholders(std::string_view templ)
+{
+    int n = 0;
+    for (const std::string& w : SplitWords(templ, kBlankColon))
+        if (w == "(num)" || w == "(obj)") ++n;
+    return n;
+}
+
+long PlaceholderWordIndex(int k, std::string_view templ)
+{
+    auto words = SplitWords(templ, kBlankColon);
+    int seen = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "(num)" || words[i] == "(obj)") {
+            if (seen == k) return static_cast<long>(i + 1);
+            ++seen;
+        }
+    }
+    return 0;
+}
+
+std::string PlaceholderKind(int k, std::string_view templ)
+{
+    long index = PlaceholderWordIndex(k, templ);
+    if (index == 0) return {};
+    return GetWord(index, templ, kBlankColon);
+}
+
+namespace {
+
+// Reads one wording file; a missing action file leaves its table empty, any other missing
+// file ends the loading with the file error.
+ScriptMesFile readWording(const fs::path& path, bool optional, const MessageSink& message)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(platform::resolveCase(path), ec)) {
+        if (message) message(MissingMesMessage(path));
+        if (optional) return ScriptMesFile{};
+        throw platform::IoError("cannot open file \"" + path.string() + "\" for reading");
+    }
+    return ScriptMesFile::read(path);
+}
+
+} // namespace
+
+void LoadOpcodeTablesFromFolder(OpcodeTables& tables, const fs::path& folder, const MessageSink& message)
+{
+    ScriptMesFile action = readWording(platform::join(folder, "action.mes"), true, message);
+    ScriptMesFile condition = readWording(platform::join(folder, "condition.mes"), false, message);
+    ScriptMesFile focus = readWording(platform::join(folder, "focus.mes"), false, message);
+    ScriptMesFile value = readWording(platform::join(folder, "value.mes"), false, message);
+    OpcodeTables filled;
+    filled.fill(action, condition, focus, value, message);
+    tables = std::move(filled);
+}
+
+void LoadOpcodeTables(OpcodeTables& tables, const WordingSource& source, const MessageSink& message)
+{
+    if (source.useCompressedData) {
+        LoadOpcodeTablesFromArchives(tables, source.dataFolder, message);
+        return;
+    }
+    fs::path data = source.dataFolder;
+    std::error_code ec;
+    if (!fs::is_directory(platform::join(data, "semes"), ec)) {
+        std::string d = data.string();
+        if (message) message(d + "\\semes doesn't exist. Trying " + d + "\\data\\semes");
+        data = platform::join(data, "data");
+    }
+    LoadOpcodeTablesFromFolder(tables, platform::join(data, "semes"), message);
+}
+
+} // namespace runeslate

@@ -1,0 +1,60 @@
+// Reading the script wording files out of the game's archives.
+#include "runeslate/core/ScriptArchive.h"
+
+#include <system_error>
+
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "runeslate/core/OpcodeTables.h"
+
+namespace runeslate {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ScriptMesFile memberText(const vordat::datfileheader& dat, const std::string& name)
+{
+    int index = vordat::FindDatEntry(dat, name);
+    if (index < 0)
+        throw platform::FormatError("The archive \"" + dat.archivePath + "\" holds no \"" + name + "\".");
+    platform::Bytes bytes = vordat::ExtractDatMember(dat, static_cast<std::size_t>(index));
+    return ScriptMesFile::parse(std::string(bytes.begin(), bytes.end()));
+}
+
+} // namespace
+
+void LoadOpcodeTablesFromArchives(OpcodeTables& tables, const fs::path& dataFolder, const MessageSink& message,
+                                  vordat::datfileheader* gameDirectory, const fs::path& cacheFolder)
+{
+    std::error_code ec;
+    const std::string actionName = "semes\\action.mes";
+    std::optional<ScriptMesFile> action;
+    fs::path dat4 = platform::join(dataFolder, "vorlane4.dat");
+    if (fs::is_regular_file(dat4, ec)) {
+        vordat::datfileheader d4;
+        vordat::OpenDatDirectory(d4, dat4.string());
+        if (vordat::FindDatEntry(d4, actionName) >= 0) action = memberText(d4, actionName);
+    }
+    vordat::datfileheader d3;
+    vordat::OpenDatDirectory(d3, platform::join(dataFolder, "vorlane3.dat").string());
+    if (!action) action = memberText(d3, actionName);
+    ScriptMesFile condition = memberText(d3, "semes\\condition.mes");
+    ScriptMesFile focus = memberText(d3, "semes\\focus.mes");
+    ScriptMesFile value = memberText(d3, "semes\\value.mes");
+
+    vordat::datfileheader game = d3;
+    fs::path dat2 = platform::join(dataFolder, "vorlane2.dat");
+    if (gameDirectory && fs::is_regular_file(dat2, ec)) {
+        // The cache lies in the start-up folder; its offsets refer to the game's vorlane2.dat.
+        vordat::LoadDatCache(game, cacheFolder.empty() ? fs::current_path() : cacheFolder, "vorlane2.dat");
+        game.archivePath = dat2.string();
+    }
+
+    OpcodeTables filled;
+    filled.fill(*action, condition, focus, value, message);
+    tables = std::move(filled);
+    if (gameDirectory) *gameDirectory = std::move(game);
+}
+
+} // namespace runeslate

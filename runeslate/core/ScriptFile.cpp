@@ -1,0 +1,263 @@
+// Reading and writing compiled scripts and their comment files.
+#include "runeslate/core/ScriptFile.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "runeslate/core/Words.h"
+
+namespace runeslate {
+
+namespace fs = std::filesystem;
+
+std::string scriptrec::descriptionText() const
+{
+    std::size_t n = 0;
+    while (n < description.size() && description[n] != '\0') ++n;
+    return std::string(description.data(), n);
+}
+
+void scriptrec::setDescription(std::string_view text)
+{
+    description.fill('\0');
+    for (std::size_t i = 0; i < text.size() && i < description.size(); ++i) description[i] = text[i];
+}
+
+void scriptrec::clearLines()
+{
+    for (auto& line : lines) line = ScriptLine{};
+}
+
+void WriteStatementRecord(platform::ByteWriter& out, const ScriptStatement& statement)
+{
+    out.i32(statement.opcode);
+    for (std::uint8_t t : statement.types) out.u8(t);
+    for (int k = 0; k < kMaxArguments; ++k) {
+        if (statement.types[k] < kPcVariable) {
+            out.i32(statement.values[k]);
+        } else {
+            out.u16(static_cast<std::uint16_t>(statement.values[k] & 0xFFFF));
+            out.u16(statement.extras[k]);
+        }
+    }
+}
+
+void ReadStatementRecord(platform::ByteReader& in, ScriptStatement& statement)
+{
+    statement.opcode = in.i32("statement opcode");
+    for (auto& t : statement.types) t = in.u8("argument type");
+    for (int k = 0; k < kMaxArguments; ++k) {
+        if (statement.types[k] < kPcVariable) {
+            statement.values[k] = in.i32("argument value");
+        } else {
+            std::uint16_t low = in.u16("argument value");
+            std::uint16_t extra = in.u16("argument extra");
+            auto upper = static_cast<std::uint32_t>(statement.values[k]) & 0xFFFF0000u;
+            statement.values[k] = static_cast<std::int32_t>(upper | low);
+            statement.extras[k] = extra;
+        }
+    }
+}
+
+platform::Bytes ScriptFileBytes(const scriptrec& script, const std::function<void(std::size_t)>& progress)
+{
+    if (script.lineCount < 0 || script.lineCount > kMaxLines)
+        throw platform::FormatError("The script has " + std::to_string(script.lineCount) +
+                                    " lines; a script holds at most 501.");
+    platform::ByteWriter out;
+    out.u32(script.attachedBits);
+    for (std::uint8_t c : script.counters) out.u8(c);
+    out.bytes(std::string_view(script.description.data(), script.description.size()));
+    out.i32(script.flags);
+    out.i32(script.lineCount);
+    out.i32(script.maxLinesAllocated);
+    out.i32(script.reserved);
+    for (int n = 0; n < script.lineCount; ++n) {
+        const ScriptLine& line = script.lines[n];
+        WriteStatementRecord(out, line.condition);
+        WriteStatementRecord(out, line.thenAction);
+        WriteStatementRecord(out, line.elseAction);
+        if (progress) progress(out.size());
+    }
+    return out.take();
+}
+
+void ReadScriptBytes(const platform::Bytes& data, scriptrec& script)
+{
+    if (data.size() < kHeaderSize)
+        throw platform::FormatError("The script file is " + std::to_string(data.size()) +
+                                    " bytes long, shorter than its 64-byte header.");
+    platform::ByteReader in(data);
+    scriptrec result = script;
+    result.flags = 0;
+    result.comments.clear();
+    result.attachedBits = in.u32("attached variables");
+    for (auto& c : result.counters) c = in.u8("counter");
+    std::string desc = in.bytes(kDescriptionSize, "description");
+    for (std::size_t i = 0; i < kDescriptionSize; ++i) result.description[i] = desc[i];
+    result.flags = in.i32("flags");
+    std::int32_t count = in.i32("line count");
+    result.maxLinesAllocated = in.i32("MAX_LINES_ALLOCATED");
+    result.reserved = in.i32("reserved word");
+    if (count < 0 || count > kMaxLines)
+        throw platform::FormatError("The script file gives " + std::to_string(count) +
+                                    " lines; a script holds 0 to 501 lines.");
+    std::size_t need = kHeaderSize + kLineSize * static_cast<std::size_t>(count);
+    if (data.size() < need)
+        throw platform::FormatError("The script file is " + std::to_string(data.size()) +
+                                    " bytes long, but its " + std::to_string(count) +
+                                    " lines need " + std::to_string(need) + " bytes.");
+    result.lineCount = count;
+    for (int n = 0; n < count; ++n) {
+        ScriptLine& line = result.lines[n];
+        ReadStatementRecord(in, line.condition);
+        ReadStatementRecord(in, line.thenAction);
+        ReadStatementRecord(in, line.elseAction);
+    }
+    script = std::move(result);
+}
+
+std::string CommentFileText(const scriptrec& script)
+{
+    std::string out = std::to_string(script.comments.size()) + "\r\n";
+    for (const auto& c : script.comments) {
+        out += c.text + "\r\n";
+        out += std::to_string(c.line) + "\r\n";
+    }
+    return out;
+}
+
+std::vector<ScriptComment> ParseCommentFile(const std::string& text)
+{
+    std::vector<std::string> lines = platform::splitLines(text);
+    if (lines.empty()) throw platform::FormatError("The comment file is empty.");
+    std::int32_t count = 0;
+    try {
+        count = ToNumber(lines[0]);
+    } catch (const NumberError&) {
+        throw platform::FormatError("The comment file's first line \"" + lines[0] +
+                                    "\" is not a comment count.");
+    }
+    if (count < 0 || count > kMaxComments)
+        throw platform::FormatError("The comment file gives " + std::to_string(count) +
+                                    " comments; a script holds 0 to 121 comments.");
+    if (lines.size() < 1 + 2 * static_cast<std::size_t>(count))
+        throw platform::FormatError("The comment file is shorter than its " + std::to_string(count) +
+                                    " comments need.");
+    std::vector<ScriptComment> comments;
+    for (int k = 0; k < count; ++k) {
+        ScriptComment c;
+        c.text = lines[1 + 2 * k];
+        const std::string& number = lines[2 + 2 * k];
+        try {
+            c.line = ToNumber(number);
+        } catch (const NumberError&) {
+            throw platform::FormatError("The comment file's line number \"" + number + "\" is not a number.");
+        }
+        comments.push_back(std::move(c));
+    }
+    return comments;
+}
+
+fs::path CommentPathFor(const fs::path& scriptPath)
+{
+    fs::path p = scriptPath;
+    p.replace_extension(".cmt");
+    return p;
+}
+
+void SaveScriptFile(const scriptrec& script, const fs::path& path,
+                    const std::function<void(std::size_t)>& progress)
+{
+    if (script.comments.size() > static_cast<std::size_t>(kMaxComments))
+        throw platform::FormatError("The script has " + std::to_string(script.comments.size()) +
+                                    " comments; a script holds at most 121.");
+    platform::Bytes bytes = ScriptFileBytes(script, progress);
+    fs::path commentPath = platform::resolveCase(CommentPathFor(path));
+    if (!script.comments.empty()) {
+        platform::writeFileAtomic(commentPath, CommentFileText(script));
+    } else {
+        std::error_code ec;
+        if (fs::is_regular_file(commentPath, ec)) fs::remove(commentPath, ec);
+    }
+    platform::writeFileAtomic(path, bytes);
+}
+
+void LoadScriptFile(scriptrec& script, const fs::path& path)
+{
+    platform::Bytes data = platform::readFile(path);
+    std::vector<ScriptComment> comments;
+    fs::path commentPath = platform::resolveCase(CommentPathFor(path));
+    std::error_code ec;
+    if (fs::is_regular_file(commentPath, ec)) comments = ParseCommentFile(platform::readFileText(commentPath));
+    scriptrec result = script;
+    ReadScriptBytes(data, result);
+    result.comments = std::move(comments);
+    result.scriptId = ScriptIdNumber(path.string());
+    script = std::move(result);
+}
+
+std::string ReadScriptDescription(const fs::path& path)
+{
+    platform::Bytes data = platform::readFile(path);
+    if (data.size() < kHeaderSize)
+        throw platform::FormatError("The script file \"" + path.string() + "\" is shorter than its header.");
+    platform::ByteReader in(data);
+    in.seek(8);
+    return in.fixedString(kDescriptionSize, "description");
+}
+
+namespace {
+
+std::string fileNameOf(const std::string& path)
+{
+    std::size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+} // namespace
+
+std::string ScriptIdFromName(const std::string& path)
+{
+    std::string prefix = fileNameOf(path).substr(0, 5);
+    if (prefix.empty() || !IsNumber(prefix)) return "0";
+    return prefix;
+}
+
+std::int32_t ScriptIdNumber(const std::string& path)
+{
+    return ToNumber(ScriptIdFromName(path));
+}
+
+std::string ScriptNameWithoutId(const std::string& path)
+{
+    std::string name = fileNameOf(path);
+    std::string prefix = name.substr(0, 5);
+    if (prefix.empty() || !IsNumber(prefix)) return path;
+    return name.substr(std::min<std::size_t>(5, name.size()));
+}
+
+std::optional<std::int32_t> ParseScriptId(const std::string& text)
+{
+    std::string t = text;
+    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    try {
+        std::int32_t id = ToNumber(t);
+        if (id < 0 || id > 99999) return std::nullopt;
+        return id;
+    } catch (const NumberError&) {
+        return std::nullopt;
+    }
+}
+
+std::string FormatScriptId(std::int32_t id)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%05d", id);
+    return buf;
+}
+
+} // namespace runeslate

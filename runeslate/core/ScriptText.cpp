@@ -1,0 +1,174 @@
+// The statement-text writer.
+#include "runeslate/core/ScriptText.h"
+
+#include <algorithm>
+
+#include "platform/Files.h"
+#include "runeslate/core/Words.h"
+
+namespace runeslate {
+
+namespace {
+
+struct FlagWord {
+    std::int32_t bit;
+    const char* word;
+};
+
+// In the order the flags line lists them.
+constexpr FlagWord kFlagWords[] = {
+    {kMagicalTrap, "MAGICAL_TRAP"},       {kNonMagicalTrap, "NONMAGICAL_TRAP"}, {kAutoRemove, "AUTO_REMOVE"},
+    {kDeathSpeech, "DEATH_SPEECH"},       {kSurrenderSpeech, "SURRENDER_SPEECH"}, {kRadiusTwo, "RADIUS_TWO"},
+    {kRadiusThree, "RADIUS_THREE"},       {kRadiusFive, "RADIUS_FIVE"},         {kTeleportTrigger, "TELEPORT_TRIGGER"},
+};
+
+std::string damage(const std::string& what)
+{
+    return std::string(kDamageMarker) + ": " + what + ">";
+}
+
+void note(std::string* problem, const std::string& text)
+{
+    if (problem && problem->empty()) *problem = text;
+}
+
+} // namespace
+
+std::int32_t FlagValueFromName(std::string_view word)
+{
+    for (const auto& f : kFlagWords)
+        if (EqualsIgnoringCase(word, f.word)) return f.bit;
+    return 0;
+}
+
+std::string FlagsLineText(std::int32_t flags)
+{
+    if (flags <= 0) return {};
+    std::string line = "flags ";
+    for (const auto& f : kFlagWords)
+        if (flags & f.bit) line += std::string(f.word) + " ";
+    return line;
+}
+
+std::string FillPlaceholders(const ScriptStatement& statement, std::string_view lineText, OpcodeKind kind,
+                             const OpcodeTables& tables, std::string* problem)
+{
+    std::string text = ReplaceAll("_", " ", lineText);
+    const std::string& templ = tables.OpcodeTemplate(statement.opcode, kind);
+    int n = std::min(CountPlaceholders(templ), kMaxArguments);
+    for (int k = 0; k < n; ++k) {
+        std::size_t num = text.find("(num)");
+        std::size_t obj = text.find("(obj)");
+        std::size_t p = std::min(num, obj);
+        if (p == std::string::npos) break;
+        std::uint8_t type = statement.types[k];
+        std::int32_t value = statement.values[k];
+        std::string arg;
+        if (PlaceholderKind(k, templ) == "(obj)") {
+            if (type < kFocusSlots) {
+                arg = tables.FocusNames[type];
+            } else {
+                arg = damage("object " + std::to_string(type));
+                note(problem, "argument " + std::to_string(k + 1) + " names object " + std::to_string(type) +
+                                  ", which the object table does not have");
+            }
+        } else if (type == kCounter || type == kGlobalVariable || type == kLocal || type == kGlobalFlag) {
+            arg = tables.ValueKindNames[type] + " " + std::to_string(value);
+        } else if (type == kNumber) {
+            arg = std::to_string(value);
+        } else if (type == kPcVariable || type == kPcFlag) {
+            std::uint16_t extra = statement.extras[k];
+            std::string of;
+            if (extra < kFocusSlots) {
+                of = tables.FocusNames[extra];
+            } else {
+                of = damage("object " + std::to_string(extra));
+                note(problem, "argument " + std::to_string(k + 1) + " names object " + std::to_string(extra) +
+                                  ", which the object table does not have");
+            }
+            arg = tables.ValueKindNames[type] + " " + std::to_string(value) + " of " + of;
+        } else {
+            arg = damage("value type " + std::to_string(type));
+            note(problem, "argument " + std::to_string(k + 1) + " has value type " + std::to_string(type) +
+                              ", which is not one of 0 to 6");
+        }
+        if (arg == "Local Object") arg += " " + std::to_string(value);
+        text.replace(p, 5, arg);
+    }
+    return text;
+}
+
+std::vector<std::string> ScriptTextLines(const scriptrec& script, const OpcodeTables& tables,
+                                         const OpcodeMacros& macros, std::vector<std::string>* problems)
+{
+    std::string out;
+    auto put = [&out](const std::string& line) {
+        out += line;
+        out += "\r\n";
+    };
+    auto report = [problems](int n, const std::string& what) {
+        if (problems) problems->push_back("Line " + std::to_string(n) + ": " + what);
+    };
+    put("description \"" + script.descriptionText() + "\"");
+    put("MAX_LINES_ALLOCATED " + std::to_string(script.maxLinesAllocated));
+    if (script.flags > 0) put(FlagsLineText(script.flags));
+    put("");
+
+    int count = std::clamp(script.lineCount, 0, kMaxLines);
+    for (int n = 0; n < count; ++n) {
+        const ScriptLine& line = script.lines[n];
+        const std::string number = std::to_string(n);
+        // The template of an opcode, or a marker when the tables have none.
+        auto wording = [&](const ScriptStatement& st, OpcodeKind kind, const char* name) {
+            if (tables.isKnownOpcode(st.opcode, kind)) return tables.OpcodeTemplate(st.opcode, kind);
+            report(n, std::string("unknown ") + name + " opcode " + std::to_string(st.opcode));
+            return damage(std::string(name) + " " + std::to_string(st.opcode));
+        };
+        auto fill = [&](const ScriptStatement& st, const std::string& text, OpcodeKind kind) {
+            std::string problem;
+            std::string filled = FillPlaceholders(st, text, kind, tables, &problem);
+            if (!problem.empty()) report(n, problem);
+            return filled;
+        };
+
+        std::string thenText;
+        long offset = 0;
+        const ScriptStatement& cond = line.condition;
+        if (cond.opcode != 0) {
+            put(fill(cond, number + ". IF " + wording(cond, OpcodeKind::Condition, "condition"),
+                     OpcodeKind::Condition));
+            thenText = "    THEN " + wording(line.thenAction, OpcodeKind::Action, "action");
+        } else {
+            thenText = number + ". " + wording(line.thenAction, OpcodeKind::Action, "action");
+            offset = 1;
+        }
+        thenText = fill(line.thenAction, thenText, OpcodeKind::Action);
+        thenText = PutMacrosBack(thenText, line.thenAction.opcode, offset, offset,
+                                 static_cast<long>(CountWords(thenText, kBlankDot)), macros);
+        put(thenText);
+        if (cond.opcode != 0 && line.elseAction.opcode != 0) {
+            std::string elseText = "    ELSE " + wording(line.elseAction, OpcodeKind::Action, "action");
+            elseText = fill(line.elseAction, elseText, OpcodeKind::Action);
+            elseText = PutMacrosBack(elseText, line.elseAction.opcode, 0, 1,
+                                     static_cast<long>(CountWords(elseText, kBlank)), macros);
+            put(elseText);
+        }
+        put("");
+    }
+
+    // The text as it reads back from the file, then the comments in their order.
+    std::vector<std::string> lines = platform::splitLines(out);
+    for (const ScriptComment& c : script.comments) {
+        std::size_t at = c.line < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(c.line), lines.size());
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), c.text);
+    }
+    return lines;
+}
+
+void WriteScriptText(const scriptrec& script, const std::filesystem::path& path, const OpcodeTables& tables,
+                     const OpcodeMacros& macros, std::vector<std::string>* problems)
+{
+    platform::writeLines(path, ScriptTextLines(script, tables, macros, problems));
+}
+
+} // namespace runeslate

@@ -1,0 +1,40 @@
+// Statement text: the readable form of a compiled script. The writer fills each statement's
+// wording template with its arguments and lays lines out with numbers and IF/THEN/ELSE.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runeslate/core/Macros.h"
+#include "runeslate/core/OpcodeTables.h"
+#include "runeslate/core/ScriptFile.h"
+
+namespace runeslate {
+
+// Begins every marker that the writer prints in place of something a damaged script holds
+// (an opcode, object or value type outside the tables); the compiler refuses such lines.
+inline constexpr std::string_view kDamageMarker = "<damaged";
+
+// The flag bit of a flag word compared ignoring case; 0 for any other word.
+std::int32_t FlagValueFromName(std::string_view word);
+// "flags " and the word of every set bit, each followed by a blank; empty for flags <= 0.
+std::string FlagsLineText(std::int32_t flags);
+
+// The line text with its placeholders replaced by the statement's arguments. Arguments that
+// index past the tables become damage markers and are described in `problem` (when given).
+std::string FillPlaceholders(const ScriptStatement& statement, std::string_view lineText, OpcodeKind kind,
+                             const OpcodeTables& tables, std::string* problem = nullptr);
+
+// The statement text of the script, comments inserted at their line numbers (a comment whose
+// line lies past the end goes at the end). Every damaged statement is described in `problems`.
+std::vector<std::string> ScriptTextLines(const scriptrec& script, const OpcodeTables& tables,
+                                         const OpcodeMacros& macros, std::vector<std::string>* problems = nullptr);
+
+// Writes the statement text to the file (whole, CR LF line ends).
+void WriteScriptText(const scriptrec& script, const std::filesystem::path& path, const OpcodeTables& tables,
+                     const OpcodeMacros& macros, std::vector<std::string>* problems = nullptr);
+
+} // namespace runeslate

@@ -1,0 +1,71 @@
+// The round trip property: a canonical compiled script written as statement text and compiled
+// back is the same record, and the same ".scr" bytes.
+#include <gtest/gtest.h>
+
+#include "runeslate/core/Compiler.h"
+#include "runeslate/core/ScriptFile.h"
+#include "runeslate/core/ScriptText.h"
+#include "tests/runeslate/ScriptGenerator.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace runeslate;
+
+class RoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rstest::writeSyntheticWording(dir.path());
+        LoadOpcodeTablesFromFolder(tables, dir.path(), {});
+    }
+    testsupport::TempDir dir;
+    OpcodeTables tables;
+};
+
+std::string describe(const scriptrec& x, const OpcodeTables& t, const OpcodeMacros& m, const std::string& log)
+{
+    std::string s;
+    for (const auto& l : ScriptTextLines(x, t, m)) s += l + "\n";
+    return s + "-- log:\n" + log;
+}
+
+TEST_F(RoundTrip, RandomCanonicalScriptsCompileBackToTheSameRecord)
+{
+    const OpcodeMacros macros = rstest::syntheticMacros();
+    std::string log;
+    CompileHooks hooks;
+    hooks.log = [&log](const std::string& s) { log += s + "\n"; };
+    ScriptCompiler compiler(tables, hooks);
+    rstest::ScriptGenerator gen(tables, 20261217);
+    scriptrec y;
+    int checked = 0;
+    for (int i = 0; i < 4000; ++i) {
+        scriptrec x = gen.next();
+        log.clear();
+        bool same = rstest::roundTrip(x, tables, macros, compiler, y);
+        ASSERT_TRUE(same) << "script " << i << ":\n" << describe(x, tables, macros, log);
+        ASSERT_EQ(ScriptFileBytes(y), ScriptFileBytes(x));
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4000);
+}
+
+TEST_F(RoundTrip, ScriptsSurviveSavingLoadingAndCompiling)
+{
+    rstest::ScriptGenerator gen(tables, 7);
+    ScriptCompiler compiler(tables);
+    scriptrec y;
+    for (int i = 0; i < 50; ++i) {
+        scriptrec x = gen.next(40);
+        x.scriptId = 123;
+        auto path = dir / "00123hermit.scr";
+        SaveScriptFile(x, path);
+        scriptrec loaded;
+        LoadScriptFile(loaded, path);
+        ASSERT_EQ(loaded, x) << "script " << i;
+        ASSERT_TRUE(rstest::roundTrip(loaded, tables, {}, compiler, y)) << "script " << i;
+    }
+}
+
+} // namespace
