@@ -9,10 +9,12 @@
 #include "atelier/shell/forms/TForm10.h"
 #include "atelier/shell/forms/TForm14.h"
 #include "atelier/shell/forms/TForm16.h"
+#include "atelier/shell/forms/TForm20.h"
 
 TForm16* Form16 = nullptr;
 TForm10* Form10 = nullptr;
 TForm14* Form14 = nullptr;
+TForm20* Form20 = nullptr;
 
 namespace {
 
@@ -55,7 +57,7 @@ void createForms()
     // 11 TForm17 "Schematic Atelier"
     // 12 TForm18 "Item Atelier"
     // 13 TForm19 "File Manager"
-    // 14 TForm20 "Vorlane Package Manager"
+    make(Form20);  // 14 TForm20 "Vorlane Package Manager"
     // 15 TFormWeapon1 "Weapon Atelier"
     // 16 TFormWeapon3 "Damage Editor"
     // 17 TFormWeapon6 "Spells Editor"

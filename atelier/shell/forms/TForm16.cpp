@@ -18,6 +18,7 @@
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/TForm10.h"
+#include "atelier/shell/forms/TForm20.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/OpenLink.h"
@@ -517,14 +518,19 @@ void TForm16::Quit1Click()
 
 void TForm16::CreateModPackage1Click()
 {
+    Form20->show();
+    Form20->raise();
+    Form20->activateWindow();
 }
 
 void TForm16::ApplyModToVorlane1Click()
 {
+    atelier::ApplyModToVorlane(this);
 }
 
 void TForm16::RestoreVorlane1Click()
 {
+    atelier::RestoreVorlaneContent(this);
 }
 
 void TForm16::LaunchVorlane1Click()

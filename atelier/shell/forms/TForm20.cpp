@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 
 #include "atelier/shell/core/Package.h"
+#include "atelier/shell/core/Packer.h"
+#include "atelier/shell/forms/Forms.h"
+#include "atelier/shell/forms/TForm16.h"
 #include "platform/Text.h"
 
 namespace {
@@ -37,6 +40,15 @@ QString problemList(const atelier::Problems& problems)
 
 namespace atelier {
 
+// A second install, restore or package build is refused while one runs (the packer lets the
+// window respond meanwhile), before its question is asked.
+static bool refuseWhileBusy(QWidget* parent)
+{
+    if (!PackerSession::busy()) return false;
+    platform::showWarning(parent, "Packer Busy", kBusyText);
+    return true;
+}
+
 bool reportOperation(QWidget* parent, const QString& caption, const OperationResult& result,
                      const QString& failedIntro)
 {
@@ -59,6 +71,7 @@ bool reportOperation(QWidget* parent, const QString& caption, const OperationRes
 
 void ApplyModToVorlane(QWidget* parent)
 {
+    if (refuseWhileBusy(parent)) return;
     auto answer = platform::askQuestion(
         parent, "Applying Changes",
         "The Atelier will overwrite Vorlane\\data\\ folder and .patch6 file.\n\rPlease make sure you have a "
@@ -74,6 +87,7 @@ void ApplyModToVorlane(QWidget* parent)
 
 void RestoreVorlaneContent(QWidget* parent)
 {
+    if (refuseWhileBusy(parent)) return;
     auto answer = platform::askQuestion(
         parent, "Restoring Vorlane Content",
         "This will restore Vorlane Game Files and delete previous mods.\n\rYour current Atelier Project will "
@@ -140,7 +154,8 @@ TForm20::TForm20(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStays
 void TForm20::showEvent(QShowEvent* event)
 {
     // Opens centred on the main window.
-    if (QWidget* owner = parentWidget()) {
+    QWidget* owner = parentWidget() ? parentWidget() : static_cast<QWidget*>(Form16);
+    if (owner) {
         QRect frame = owner->frameGeometry();
         move(frame.center() - rect().center());
     }
@@ -182,6 +197,10 @@ void TForm20::SpeedButton2Click()
         return;
     case atelier::PackageNameCheck::Ok:
         break;
+    }
+    if (atelier::PackerSession::busy()) {
+        platform::showWarning(this, "Packer Busy", atelier::kBusyText);
+        return;
     }
     auto answer = platform::askQuestion(
         this, "Creating Package",

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "atelier/shell/core/Packer.h"
 #include "atelier/shell/forms/TForm20.h"
 #include "tests/atelier/shell/install_fixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -138,6 +139,20 @@ TEST_F(InstallCommands, RestoreAsksAndReports)
     testsupport::writeFile(gamePath("data/mes/gamedesc.mes"), "kept");
     atelier::RestoreVorlaneContent(nullptr);
     EXPECT_EQ(read(gamePath("data/mes/gamedesc.mes")), "kept");
+}
+
+TEST_F(InstallCommands, RefusedWithAMessageWhileAnotherRuns)
+{
+    TForm20 form;
+    atelier::PackerSession running;  // an install or package build in progress
+    auto before = snapshot(game.root);
+    atelier::ApplyModToVorlane(nullptr);
+    atelier::RestoreVorlaneContent(nullptr);
+    form.SpeedButton2Click();
+    ASSERT_EQ(dialogs.asked().size(), 3u);
+    for (const auto& asked : dialogs.asked()) EXPECT_EQ(asked.caption, "Packer Busy");
+    EXPECT_EQ(snapshot(game.root), before);
+    EXPECT_FALSE(fs::exists(project / "Pack/Compiled/MyMod"));
 }
 
 } // namespace
