@@ -12,9 +12,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Parleyer");
     platform::setProgramFolder(std::filesystem::path(QApplication::applicationDirPath().toStdString()));
     parleyer::TMainForm window;
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1 && !args.at(1).isEmpty())
-        window.LoadDlg(std::filesystem::path(args.at(1).toStdString()));
+    window.OpenFromCommandLine(QApplication::arguments());
     window.show();
     return app.exec();
 }

@@ -363,6 +363,12 @@ bool TMainForm::LoadDlg(const std::filesystem::path& path)
     return true;
 }
 
+void TMainForm::OpenFromCommandLine(const QStringList& arguments)
+{
+    if (arguments.size() > 1 && !arguments.at(1).isEmpty())
+        LoadDlg(std::filesystem::path(arguments.at(1).toStdString()));
+}
+
 void TMainForm::MakeLineDescr()
 {
     ViewSwitches view{ShowKindsItem->isChecked(), ShowMesItem->isChecked()};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include "parleyer/core/Config.h"
 #include "parleyer/core/Describe.h"
@@ -89,6 +90,8 @@ public:
     // Asks whether to save a changed dialog; Ok when nothing was changed (no question).
     platform::MsgResult Alarm();
     void LoadLanguage();
+    // Opens the dialog file named by the first program argument (after the program's own name).
+    void OpenFromCommandLine(const QStringList& arguments);
     // The work of the window's first showing (language, description).
     void FormShow();
 

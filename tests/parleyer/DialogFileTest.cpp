@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "parleyer/core/DialogFile.h"
+#include "parleyer/core/Registration.h"
 #include "platform/Files.h"
 #include "tests/support/TempDir.h"
 
@@ -196,4 +197,13 @@ TEST(ParleyerDialogFile, PlayerLineIsDecidedByI)
     EXPECT_TRUE(isPlayerLine(row));
     row.cells[ColI] = "0";
     EXPECT_TRUE(isPlayerLine(row));
+}
+
+TEST(ParleyerRegistration, ExecArgumentQuotesReservedCharacters)
+{
+    EXPECT_EQ(DesktopExecArgument("/opt/my tools/parleyer"), "\"/opt/my tools/parleyer\"");
+    EXPECT_EQ(DesktopExecArgument("/a\"b$c`d\\e%f"), "\"/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\"");
+    EXPECT_EQ(MimeAppsWithDefault(""), "[Default Applications]\napplication/x-vorlane-dialog=parleyer-dialog.desktop\n");
+    EXPECT_EQ(MimeAppsWithDefault("[Default Applications]\napplication/x-vorlane-dialog=old.desktop\n[Added Associations]\n"),
+              "[Default Applications]\napplication/x-vorlane-dialog=parleyer-dialog.desktop\n[Added Associations]\n");
 }

@@ -1,0 +1,407 @@
+// Parleyer's main window driven through its handlers on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "parleyer/forms/AboutBox.h"
+#include "parleyer/forms/DialogTableModel.h"
+#include "parleyer/forms/MainForm.h"
+#include "platform/Files.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/GameBuilder.h"
+
+using namespace parleyer;
+using platform::MsgResult;
+
+namespace {
+
+std::filesystem::path shippedData()
+{
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "parleyer" / "data";
+}
+
+const char* const kDialog =
+    "//greeting\r\n"
+    "{1}{Hello, stranger}{}{}{}{}{}\r\n"
+    "{2}{Who are you?}{}{5}{gf3 1}{10}{}\r\n"
+    "{3}{Bye}{}{-4}{}{0}{}\r\n"
+    "\r\n"
+    "//answer\r\n"
+    "{10}{I am the keeper}{}{}{}{}{}\r\n";
+
+struct MainFormTest : ::testing::Test {
+    testsupport::TempDir programDir;
+    testsupport::TempDir gameDir;
+    std::filesystem::path previousProgramFolder = platform::programFolder();
+    testsupport::ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+
+    void SetUp() override
+    {
+        for (const char* name : {"english.lng", "russian.lng"})
+            platform::copyFile(shippedData() / name, programDir / name);
+        platform::setProgramFolder(programDir.path());
+        form = std::make_unique<TMainForm>();
+        form->FormShow();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::setProgramFolder(previousProgramFolder);
+    }
+
+    std::filesystem::path writeDialog(const std::string& name = "00012old_man.dlg", const char* text = kDialog)
+    {
+        auto path = gameDir / "modules" / "Mod" / "dlg" / name;
+        testsupport::writeFile(path, std::string(text));
+        return path;
+    }
+    std::string cell(int row, Column c) { return form->grid().row(row).cell(c); }
+};
+
+} // namespace
+
+TEST_F(MainFormTest, StartsEmptyWithTheLanguageApplied)
+{
+    EXPECT_EQ(form->windowTitle(), "00000 - Untitled");
+    EXPECT_EQ(form->grid().rowCount(), 2);
+    EXPECT_FALSE(form->modified());
+    EXPECT_EQ(form->NewItem->text(), "&New");
+    EXPECT_EQ(form->NewItem->toolTip(), "New");
+    EXPECT_EQ(form->GroupBox1->title(), "Jump to");
+    EXPECT_EQ(form->model()->headerData(ColComment, Qt::Horizontal, Qt::DisplayRole).toString(), "Comment");
+    EXPECT_EQ(form->model()->headerData(ColText, Qt::Horizontal, Qt::DisplayRole).toString(), "{Text}");
+    EXPECT_EQ(form->N4->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(form->MoveUpItem->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
+    EXPECT_EQ(form->BufferItems[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_5));
+    EXPECT_TRUE(form->EnglishItem->isChecked());
+    EXPECT_EQ(form->LineDesc->toPlainText(), "Empty Line");
+}
+
+TEST_F(MainFormTest, OpensTheFileNamedOnTheCommandLine)
+{
+    auto path = writeDialog();
+    form->OpenFromCommandLine({"parleyer", QString::fromStdString(path.string())});
+    EXPECT_EQ(form->windowTitle(), "00012 - old man");
+    EXPECT_EQ(form->applicationTitle(), "00012 - old man");
+    EXPECT_EQ(form->moduleFolder(), gameDir / "modules" / "Mod");
+    EXPECT_EQ(form->grid().rowCount(), 6);
+    EXPECT_EQ(cell(1, ColComment), "greeting");
+    EXPECT_FALSE(form->modified());
+    EXPECT_TRUE(form->LineDesc->toPlainText().startsWith("Line 1 - spoken by Speaker"));
+    EXPECT_EQ(form->SBPanels[0]->text(), "Block : greeting");
+    EXPECT_EQ(form->SBPanels[2]->text(), "Lines : 5");
+
+    // Saving without a change gives the same bytes.
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path), kDialog);
+
+    form->OpenFromCommandLine({"parleyer"});
+    form->OpenFromCommandLine({"parleyer", ""});
+    EXPECT_EQ(form->windowTitle(), "00012 - old man");
+}
+
+TEST_F(MainFormTest, UnreadableFileIsReportedAndChangesNothing)
+{
+    auto path = writeDialog();
+    ASSERT_TRUE(form->LoadDlg(path));
+    EXPECT_FALSE(form->LoadDlg(gameDir / "missing.dlg"));
+    EXPECT_TRUE(dialogs.saw("Cannot read the dialog file"));
+    EXPECT_EQ(form->grid().rowCount(), 6);
+    EXPECT_EQ(form->fileName(), path);
+}
+
+TEST_F(MainFormTest, DescriptionFollowsTheCurrentRowAndJumps)
+{
+    ASSERT_TRUE(form->LoadDlg(writeDialog()));
+    form->setCurrentRow(2);
+    EXPECT_TRUE(form->LineDesc->toPlainText().startsWith("Line 2 - spoken by Player (any gender) at least intelligence 5"));
+    ASSERT_EQ(form->MoveList->count(), 1);
+    EXPECT_EQ(form->MoveList->item(0)->text(), "Go to 10");
+    EXPECT_EQ(form->SBPanels[1]->text(), "");
+
+    form->MoveListDblClick(form->MoveList->item(0));
+    EXPECT_EQ(form->currentRow(), 5);
+
+    form->setCurrentRow(2);
+    form->SGKeyEnter();  // Enter follows R
+    EXPECT_EQ(form->currentRow(), 5);
+
+    form->setCurrentRow(3);  // R = 0: its jump entry does nothing
+    ASSERT_EQ(form->MoveList->count(), 1);
+    form->MoveListDblClick(form->MoveList->item(0));
+    EXPECT_EQ(form->currentRow(), 3);
+
+    form->Responce(77);
+    EXPECT_TRUE(dialogs.saw("Line not found!"));
+    EXPECT_EQ(form->currentRow(), 3);
+}
+
+TEST_F(MainFormTest, AlarmGuardsNewOpenAndClose)
+{
+    ASSERT_TRUE(form->LoadDlg(writeDialog()));
+    form->AddLineItemClick();
+    ASSERT_TRUE(form->modified());
+
+    dialogs.answer(MsgResult::Cancel);
+    form->NewItemClick();
+    EXPECT_EQ(form->grid().rowCount(), 7);
+    EXPECT_TRUE(dialogs.saw("Dialog has been changed\n\nSave cganges?"));
+
+    dialogs.answer(MsgResult::No);
+    form->NewItemClick();
+    EXPECT_EQ(form->grid().rowCount(), 2);
+    EXPECT_FALSE(form->modified());
+    EXPECT_TRUE(form->fileName().empty());
+    EXPECT_EQ(form->windowTitle(), "00000 - Untitled");
+
+    dialogs.clear();
+    dialogs.answerFile(std::nullopt);  // Open asks nothing more than the file
+    form->OpenItemClick();
+    EXPECT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].kind, "open");
+
+    form->AddLineItemClick();
+    dialogs.answer(MsgResult::Cancel);
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->modified());
+    EXPECT_EQ(form->grid().rowCount(), 3);
+
+    // Yes with a new dialog asks for a name; cancelling it keeps the window open.
+    dialogs.answer(MsgResult::Yes);
+    dialogs.answerFile(std::nullopt);
+    EXPECT_FALSE(form->close());
+
+    dialogs.answer(MsgResult::No);
+    EXPECT_TRUE(form->close());
+}
+
+TEST_F(MainFormTest, OpenWithYesSavesFirst)
+{
+    auto first = writeDialog();
+    auto second = writeDialog("00020other.dlg", "{5}{x}{}{}{}{}{}\r\n");
+    ASSERT_TRUE(form->LoadDlg(first));
+    form->model()->setCell(1, ColText, "Changed");
+    dialogs.answer(MsgResult::Yes);
+    dialogs.answerFile(QString::fromStdString(second.string()));
+    form->OpenItemClick();
+    EXPECT_NE(platform::readFileText(first).find("{1}{Changed}"), std::string::npos);
+    EXPECT_EQ(form->windowTitle(), "00020 - other");
+    EXPECT_EQ(cell(1, ColN), "5");
+}
+
+TEST_F(MainFormTest, SaveAsWritesTheNewFileAndRecomputesTheModule)
+{
+    ASSERT_TRUE(form->LoadDlg(writeDialog()));
+    auto target = gameDir / "modules" / "Other" / "dlg" / "00033copy.dlg";
+    platform::ensureFolder(target.parent_path());
+    dialogs.answerFile(QString::fromStdString(target.string()));
+    form->SaveAsItemClick();
+    EXPECT_EQ(platform::readFileText(target), kDialog);
+    EXPECT_EQ(form->fileName(), target);
+    EXPECT_EQ(form->moduleFolder(), gameDir / "modules" / "Other");
+    EXPECT_EQ(form->windowTitle(), "00033 - copy");
+
+    dialogs.answerFile(std::nullopt);
+    form->SaveAsItemClick();
+    EXPECT_EQ(form->fileName(), target);
+}
+
+TEST_F(MainFormTest, FailedSaveKeepsTheChanges)
+{
+    ASSERT_TRUE(form->LoadDlg(writeDialog()));
+    form->AddLineItemClick();
+    dialogs.answerFile(QString::fromStdString((gameDir / "no such folder" / "x.dlg").string()));
+    form->SaveAsItemClick();
+    EXPECT_TRUE(dialogs.saw("Cannot write the dialog file"));
+    EXPECT_TRUE(form->modified());
+    EXPECT_EQ(form->fileName(), gameDir / "modules" / "Mod" / "dlg" / "00012old_man.dlg");
+}
+
+TEST_F(MainFormTest, LineCommands)
+{
+    ASSERT_TRUE(form->LoadDlg(writeDialog()));
+    form->setCurrentRow(2);
+    form->InsertLineItemClick();
+    EXPECT_TRUE(form->grid().row(2).allEmpty());
+    EXPECT_EQ(cell(3, ColN), "2");
+    EXPECT_TRUE(form->modified());
+
+    form->DeleteLinesItemClick();
+    EXPECT_EQ(cell(2, ColN), "2");
+
+    // Move rows 2 and 3 up: row 1 goes below them and the selection follows.
+    form->setCurrentRow(2);
+    form->SG->selectionModel()->select(
+        QItemSelection(form->model()->index(1, 0), form->model()->index(2, ColumnCount - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    form->MoveUpItemClick();
+    EXPECT_EQ(cell(1, ColN), "2");
+    EXPECT_EQ(cell(2, ColN), "3");
+    EXPECT_EQ(cell(3, ColN), "1");
+    EXPECT_EQ(cell(3, ColComment), "greeting");  // the comment moves with its row
+    EXPECT_EQ(form->currentRow(), 1);
+    form->MoveUpItemClick();  // already at the top
+    EXPECT_EQ(cell(1, ColN), "2");
+    form->MoveDownItemClick();
+    EXPECT_EQ(cell(1, ColN), "1");
+    EXPECT_EQ(cell(2, ColN), "2");
+
+    form->setCurrentRow(2);
+    form->CopyTextToGItemClick();
+    EXPECT_EQ(cell(2, ColG), "Who are you?");
+    form->model()->setCell(2, ColText, "");
+    form->CopyGToTextItemClick();
+    EXPECT_EQ(cell(2, ColText), "Who are you?");
+
+    form->setCurrentRow(form->grid().rowCount() - 1);
+    form->InsertLineItemClick();
+    form->AddLineItemClick();  // one above the last row's number (10)
+    EXPECT_EQ(cell(form->grid().rowCount() - 1, ColN), "11");
+    form->model()->setCell(form->grid().rowCount() - 1, ColN, "");
+    form->AddLineItemClick();
+    EXPECT_EQ(cell(form->grid().rowCount() - 1, ColN), "0");
+    EXPECT_EQ(form->currentRow(), form->grid().rowCount() - 1);
+
+    form->SG->selectAll();
+    form->DeleteLinesItemClick();
+    EXPECT_EQ(form->grid().rowCount(), 2);
+    EXPECT_TRUE(form->grid().row(1).allEmpty());
+}
+
+TEST_F(MainFormTest, BracesTypedIntoAFieldAreRefused)
+{
+    ASSERT_TRUE(form->LoadDlg(writeDialog()));
+    EXPECT_FALSE(form->model()->setData(form->model()->index(0, ColText), "Hi {there}", Qt::EditRole));
+    EXPECT_TRUE(dialogs.saw("Braces"));
+    EXPECT_EQ(cell(1, ColText), "Hello, stranger");
+    EXPECT_FALSE(form->modified());
+    EXPECT_FALSE(form->model()->setData(form->model()->index(0, ColComment), "two\nlines", Qt::EditRole));
+    EXPECT_TRUE(form->model()->setData(form->model()->index(0, ColComment), "a {note}", Qt::EditRole));
+    EXPECT_TRUE(form->model()->setData(form->model()->index(0, ColText), QString::fromUtf8("Привет"), Qt::EditRole));
+    EXPECT_TRUE(form->modified());
+    EXPECT_EQ(cell(1, ColText), "\xCF\xF0\xE8\xE2\xE5\xF2");  // stored in Windows-1251
+}
+
+TEST_F(MainFormTest, EditModeSwitchesCellEditingOn)
+{
+    ASSERT_TRUE(form->LoadDlg(writeDialog()));
+    EXPECT_EQ(form->SG->editTriggers(), QAbstractItemView::NoEditTriggers);
+    form->EditModeItem->trigger();
+    EXPECT_TRUE(form->EditModeItem->isChecked());
+    EXPECT_NE(form->SG->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(form->MoveUpItem->isEnabled());
+    EXPECT_FALSE(form->PasteFromBufferItem->isEnabled());
+    form->setCurrentRow(2);
+    form->SGKeyEnter();
+    EXPECT_EQ(form->currentRow(), 2);
+    form->EditModeItem->trigger();
+    EXPECT_TRUE(form->MoveUpItem->isEnabled());
+    EXPECT_EQ(form->SG->selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
+TEST_F(MainFormTest, SaveIsOfferedWhileModifiedAndBuffersAreChosen)
+{
+    form->FileMenuShow();
+    EXPECT_FALSE(form->N4->isEnabled());
+    form->AddLineItemClick();
+    form->FileMenuShow();
+    EXPECT_TRUE(form->N4->isEnabled());
+
+    form->BufferItems[2]->trigger();
+    EXPECT_EQ(form->currentBuffer(), 3);
+    EXPECT_TRUE(form->BufferButtons[2]->isChecked());
+    form->BufferButtons[4]->trigger();
+    EXPECT_EQ(form->currentBuffer(), 5);
+    EXPECT_TRUE(form->BufferItems[4]->isChecked());
+}
+
+TEST_F(MainFormTest, LanguageSwitchSwapsTablesOnlyOnSuccess)
+{
+    form->RussianItemClick();
+    EXPECT_TRUE(form->RussianItem->isChecked());
+    EXPECT_EQ(form->NewItem->text(), QString::fromUtf8("&Новый"));
+    EXPECT_EQ(form->settings().language, "RUSSIAN.LNG");
+    EXPECT_EQ(form->LineDesc->toPlainText(), QString::fromUtf8("Пусто Строка"));
+
+    form->RussTeItemClick();  // not present in this program folder
+    EXPECT_TRUE(dialogs.saw("RUSSTE.LNG"));
+    EXPECT_TRUE(form->RussianItem->isChecked());
+    EXPECT_EQ(form->settings().language, "RUSSIAN.LNG");
+    EXPECT_EQ(form->NewItem->text(), QString::fromUtf8("&Новый"));
+    EXPECT_FALSE(form->language().testTable.empty());
+
+    // A language file without a menu section leaves the built-in captions.
+    testsupport::writeFile(programDir / "russte.lng", std::string("[PLAYER]\r\nA\r\nB\r\n\r\n"));
+    form->RussTeItemClick();
+    EXPECT_TRUE(form->RussTeItem->isChecked());
+    EXPECT_EQ(form->NewItem->text(), "&New");
+    EXPECT_TRUE(form->language().testTable.empty());
+
+    form->EnglishItemClick();
+    EXPECT_TRUE(form->EnglishItem->isChecked());
+    EXPECT_EQ(form->NewItem->text(), "&New");
+}
+
+TEST_F(MainFormTest, ClosingWritesTheSettingsAndTheNextStartReadsThem)
+{
+    form->resize(820, 610);
+    form->SG->setColumnWidth(1, 321);
+    form->RussianItemClick();
+    EXPECT_TRUE(form->close());
+    std::string settings = platform::readFileText(programDir / "parleyer.ctl");
+    EXPECT_NE(settings.find("DefLanguage       RUSSIAN.LNG\r\n"), std::string::npos);
+    EXPECT_NE(settings.find("DefWindowSize     820 610\r\n"), std::string::npos);
+    EXPECT_NE(settings.find(" 321 "), std::string::npos);
+
+    TMainForm next;
+    next.FormShow();
+    EXPECT_EQ(next.SG->columnWidth(1), 321);
+    EXPECT_EQ(next.width(), 820);
+    EXPECT_TRUE(next.RussianItem->isChecked());
+}
+
+TEST_F(MainFormTest, RegistersAsTheOpenerOfDialogFiles)
+{
+    testsupport::TempDir xdg;
+    QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((xdg / "data").string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((xdg / "config").string()));
+    testsupport::writeFile(xdg / "config" / "mimeapps.list",
+                           std::string("[Default Applications]\ntext/plain=editor.desktop\n"));
+    form->RegisterItemClick();
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    if (oldData.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+
+    std::string entry = platform::readFileText(xdg / "data" / "applications" / "parleyer-dialog.desktop");
+    std::string program = QCoreApplication::applicationFilePath().toStdString();
+    EXPECT_NE(entry.find("Exec=\"" + program + "\" %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("MimeType=application/x-vorlane-dialog;"), std::string::npos);
+    EXPECT_NE(entry.find("Name=Open with Parleyer"), std::string::npos);
+    std::string mime = platform::readFileText(xdg / "data" / "mime" / "packages" / "parleyer-dialog.xml");
+    EXPECT_NE(mime.find("<glob pattern=\"*.dlg\"/>"), std::string::npos);
+    std::string defaults = platform::readFileText(xdg / "config" / "mimeapps.list");
+    EXPECT_EQ(defaults, "[Default Applications]\ntext/plain=editor.desktop\n"
+                        "application/x-vorlane-dialog=parleyer-dialog.desktop\n");
+}
+
+TEST_F(MainFormTest, AboutBoxIsModalWithTwoLabels)
+{
+    QTimer::singleShot(0, form->AboutBox, [this] { form->AboutBox->CloseBtn->click(); });
+    form->AboutItemClick();
+    EXPECT_EQ(form->AboutBox->windowTitle(), "About");
+    EXPECT_FALSE(form->AboutBox->Label1->text().isEmpty());
+    EXPECT_FALSE(form->AboutBox->isVisible());
+}
