@@ -2,6 +2,7 @@
 // shell's tests. Restores the state it changed when the test ends.
 #pragma once
 
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>

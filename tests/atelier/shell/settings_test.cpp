@@ -1,0 +1,181 @@
+// "General Settings": pickers, Apply, Cancel, closing and the extraction worker.
+#include <future>
+
+#include "FormsFixture.h"
+#include "atelier/shell/core/Extraction.h"
+
+using namespace atelier;
+using shelltest::FormsTest;
+
+namespace {
+
+const QString kPathNeeded = "The Atelier needs a valid path to Vorlane 1074 + QXT 1.4.\n\r\n\rAdjust settings now?\n\r";
+
+class SettingsTest : public FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        testsupport::writeFile(project / "Conf" / "extract_mes_files.bat", std::string("@echo off\r\n"));
+        testsupport::writeFile(project / "Conf" / "extract_mes_files.sh", std::string("#!/bin/sh\n"));
+    }
+    void activateWithoutGame() { Form16->FormActivate(); }
+    void pickGame(const std::filesystem::path& exe)
+    {
+        dialogs.answerFile(QString::fromStdString(exe.string()));
+        Form10->SpeedButton1Click();
+    }
+    testsupport::ScriptedDialogs dialogs;
+};
+
+TEST_F(SettingsTest, PickingDoesNotChangeTheGamePathBeforeApply)
+{
+    activateWithoutGame();
+    auto g = testsupport::makeGameFolder(tmp / "Game");
+    pickGame(g.exe);
+    EXPECT_EQ(dialogs.asked().back().text, "Path to Vorlane.exe Version 1074");
+    EXPECT_EQ(Form10->Edit1->text().toStdString(), g.exe.string());
+    EXPECT_EQ(GameExePath, "NONE");
+    dialogs.answerFile(std::nullopt);
+    Form10->SpeedButton2Click();
+    EXPECT_EQ(dialogs.asked().back().text, "Path to WorldEd");
+    EXPECT_EQ(Form10->Edit2->text(), "NONE");
+}
+
+TEST_F(SettingsTest, ApplyWithExtractedFilesWritesTheConfigurationAndEnablesTheWindow)
+{
+    activateWithoutGame();
+    testsupport::GameFolderOptions o;
+    o.worldEditor = false;
+    auto g = testsupport::makeGameFolder(tmp / "My Game", o);
+    testsupport::writeFile(project / "Conf" / "oname.mes", std::string("{1}{x}\r\n"));
+    pickGame(g.exe);
+    testsupport::StubRunner stub;
+    Form10->SpeedButton3Click();
+    EXPECT_EQ(read(project / "Conf" / "Config.conf"), g.exe.string() + "\r\n");  // no world editor line
+    EXPECT_EQ(GameExePath, g.exe.string());
+    EXPECT_TRUE(Form16->isEnabled());
+    EXPECT_FALSE(Form10->isVisible());
+    EXPECT_TRUE(stub.calls().empty());
+    EXPECT_EQ(Form10->RichEdit1->toPlainText(), "Checking game offsets ...\nVorlane version is compatible.");
+}
+
+TEST_F(SettingsTest, ApplyWithAnotherBuildAsksAndWritesNothing)
+{
+    activateWithoutGame();
+    testsupport::GameFolderOptions o;
+    o.buildWord = 8041;
+    auto g = testsupport::makeGameFolder(tmp / "Game", o);
+    pickGame(g.exe);
+    dialogs.answer(platform::MsgResult::Yes);
+    Form10->SpeedButton3Click();
+    EXPECT_EQ(dialogs.last()->caption, "Path Needed");
+    EXPECT_EQ(dialogs.last()->text, kPathNeeded);
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Question);
+    EXPECT_FALSE(std::filesystem::exists(project / "Conf" / "Config.conf"));
+    EXPECT_EQ(GameExePath, "NONE");
+    EXPECT_TRUE(Form10->isVisible());
+    EXPECT_FALSE(Form16->isEnabled());
+}
+
+TEST_F(SettingsTest, ClosingWithoutAValidGameKeepsTheMainWindowDisabled)
+{
+    activateWithoutGame();
+    dialogs.answer(platform::MsgResult::Yes);
+    EXPECT_FALSE(Form10->close());
+    EXPECT_TRUE(Form10->isVisible());
+    EXPECT_FALSE(Form16->isEnabled());
+    dialogs.answer(platform::MsgResult::Yes);
+    Form10->SpeedButton4Click();
+    EXPECT_FALSE(Form16->isEnabled());
+}
+
+TEST_F(SettingsTest, AnsweringNoToPathNeededEndsTheProgram)
+{
+    Form16->show();
+    activateWithoutGame();
+    dialogs.answer(platform::MsgResult::No);
+    Form10->SpeedButton4Click();
+    EXPECT_FALSE(Form16->isVisible());
+    EXPECT_FALSE(Form10->isVisible());
+}
+
+TEST_F(SettingsTest, CancelDropsAnUnappliedPick)
+{
+    auto g = configureGame();
+    testsupport::writeFile(project / "Conf" / "oname.mes", std::string("{1}{x}\r\n"));
+    Form16->FormActivate();
+    Form16->GeneralSettings1Click();
+    pickGame(tmp / "elsewhere.exe");
+    Form10->SpeedButton4Click();
+    EXPECT_FALSE(Form10->isVisible());
+    EXPECT_TRUE(Form16->isEnabled());
+    EXPECT_EQ(GameExePath, g.exe.string());
+    EXPECT_EQ(Form10->Edit1->text().toStdString(), g.exe.string());
+}
+
+TEST_F(SettingsTest, ApplyRunsTheExtractionOnceAndBringsTheMessageFilesIn)
+{
+    activateWithoutGame();
+    auto g = testsupport::makeGameFolder(tmp / "My Game");
+    pickGame(g.exe);
+    testsupport::StubRunner stub;
+    bool scriptsWereThere = false;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    stub.onRun([&, released](const testsupport::RunCall& call) {
+        released.wait();  // the script "runs" until the test has tried a second Apply
+        scriptsWereThere = std::filesystem::exists(call.workDir / "extract_mes_files.bat") &&
+                           std::filesystem::exists(call.workDir / "extract_mes_files.sh");
+        testsupport::writeFile(call.workDir / "EXTRACTED_MES" / "oname.mes", std::string("{1}{game name}\r\n"));
+        testsupport::writeFile(call.workDir / "EXTRACTED_MES" / "description.mes", std::string("{1}{desc}\r\n"));
+        return testsupport::StubRunner::Outcome{0, "Extracted oname.mes\r\nExtracted description.mes\r\nDone."};
+    });
+    Form10->SpeedButton3Click();
+    EXPECT_TRUE(dialogs.saw("Vorlane Atelier will extract language files, it can take some time."));
+    EXPECT_TRUE(Form10->extractionRunning());
+    EXPECT_FALSE(Form10->SpeedButton3->isEnabled());
+    EXPECT_FALSE(Form10->SpeedButton4->isEnabled());
+    // Neither a second Apply nor closing the form starts another extraction meanwhile.
+    Form10->SpeedButton3Click();
+    EXPECT_FALSE(Form10->close());
+    release.set_value();
+    Form10->waitForExtraction();
+    ASSERT_EQ(stub.calls().size(), 1u);
+    EXPECT_EQ(stub.calls()[0].kind, "run");
+    EXPECT_EQ(stub.calls()[0].program, g.root / "extract_mes_files.bat");
+    EXPECT_TRUE(stub.calls()[0].args.empty());
+    EXPECT_EQ(stub.calls()[0].workDir, g.root);
+    EXPECT_TRUE(scriptsWereThere);
+    EXPECT_EQ(read(project / "Conf" / "oname.mes"), "{1}{game name}\r\n");
+    EXPECT_TRUE(std::filesystem::exists(project / "Conf" / "description.mes"));
+    EXPECT_FALSE(std::filesystem::exists(g.root / "EXTRACTED_MES"));
+    EXPECT_FALSE(std::filesystem::exists(g.root / "extract_mes_files.bat"));
+    EXPECT_FALSE(std::filesystem::exists(g.root / "extract_mes_files.sh"));
+    EXPECT_TRUE(Form10->SpeedButton3->isEnabled());
+    EXPECT_TRUE(Form10->SpeedButton4->isEnabled());
+    QString log = Form10->RichEdit1->toPlainText();
+    EXPECT_TRUE(log.endsWith("Retrieving language specific mes files ...\nExtracted oname.mes\nExtracted "
+                             "description.mes\nDone."))
+        << log.toStdString();
+    // The form stays; the next Apply finds the files and closes it.
+    EXPECT_TRUE(Form10->isVisible());
+    Form10->SpeedButton3Click();
+    EXPECT_FALSE(Form10->isVisible());
+    EXPECT_TRUE(Form16->isEnabled());
+    EXPECT_EQ(stub.calls().size(), 1u);
+}
+
+TEST_F(SettingsTest, ClosingBeforeTheFirstExtractionStartsItInstead)
+{
+    configureGame();
+    Form16->FormActivate();
+    Form16->GeneralSettings1Click();
+    testsupport::StubRunner stub;
+    EXPECT_FALSE(Form10->close());
+    Form10->waitForExtraction();
+    EXPECT_EQ(stub.calls().size(), 1u);
+    EXPECT_TRUE(Form10->isVisible());
+}
+
+} // namespace
