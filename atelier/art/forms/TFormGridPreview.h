@@ -1,0 +1,36 @@
+// The grid preview ("Grid Preview"): the frame picture, transparent, centred over a fixed
+// 256 x 256 grid of 32-pixel cells; the client area is the picture's size rounded up to
+// multiples of 32. Stays on top, white background.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QWidget>
+
+class TFormGridPreview : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormGridPreview(QWidget* parent = nullptr);
+    ~TFormGridPreview() override;
+    // The instance made last (the program makes one at start-up); nullptr when none lives.
+    static TFormGridPreview* current();
+
+    // The frame to show and its transparent colour; resizes the window to fit.
+    void setPicture(const QImage& picture, QRgb transparent);
+    const QImage& picture() const { return picture_; }
+
+    // The client area for a picture: each side rounded up to a multiple of 32.
+    static QSize areaFor(const QSize& picture);
+    // Where the picture's top-left corner lies in the area.
+    static QPoint pictureOrigin(const QSize& area, const QSize& picture);
+    // The fixed grid: near-black with thin blue-grey lines every 32 pixels.
+    static const QImage& gridPicture();
+    // What the window shows, as one picture.
+    QImage render() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;  // with the transparent colour made clear
+};
