@@ -6,12 +6,14 @@
 
 #include <QWidget>
 
+#include "atelier/objects/forms/TForm1.h"
 #include "atelier/shell/forms/TForm10.h"
 #include "atelier/shell/forms/TForm14.h"
 #include "atelier/shell/forms/TForm16.h"
 #include "atelier/shell/forms/TForm20.h"
 
 TForm16* Form16 = nullptr;
+TForm1* Form1 = nullptr;
 TForm10* Form10 = nullptr;
 TForm14* Form14 = nullptr;
 TForm20* Form20 = nullptr;
@@ -45,7 +47,7 @@ void make(T*& slot)
 void createForms()
 {
     make(Form16);  //  1 TForm16 "Vorlane Atelier 1.4.1"
-    //  2 TForm1 "Armor Atelier"
+    make(Form1);   //  2 TForm1 "Armor Atelier"
     //  3 TForm3 "Resistance Editor"
     //  4 TForm6 "Spells Editor"
     //  5 TForm7b "Armor Scripts"

@@ -3,12 +3,14 @@
 // Forms.cpp at its place in that order.
 #pragma once
 
+class TForm1;
 class TForm10;
 class TForm14;
 class TForm16;
 class TForm20;
 
 extern TForm16* Form16;  // "Vorlane Atelier 1.4.1" (main window)
+extern TForm1* Form1;    // "Armor Atelier"
 extern TForm10* Form10;  // "General Settings"
 extern TForm14* Form14;  // "Progress"
 extern TForm20* Form20;  // "Vorlane Package Manager"

@@ -16,6 +16,7 @@
 
 #include "atelier/shell/core/Config.h"
 #include "atelier/shell/core/State.h"
+#include "atelier/objects/forms/TForm1.h"
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/TForm10.h"
 #include "atelier/shell/forms/TForm20.h"
@@ -387,6 +388,10 @@ void TForm16::SpeedButton2Click()
 
 void TForm16::SpeedButton3Click()
 {
+    if (!Form1) return;
+    Form1->show();
+    Form1->raise();
+    Form1->activateWindow();
 }
 
 void TForm16::SpeedButton4Click()
@@ -446,6 +451,7 @@ void TForm16::EditWeapons1Click()
 
 void TForm16::EditArmors1Click()
 {
+    SpeedButton3Click();
 }
 
 void TForm16::EditItems1Click()
