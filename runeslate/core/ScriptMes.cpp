@@ -11,22 +11,38 @@ namespace runeslate {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// "{number}{text}" and nothing else on the line: the number and the text, or nothing.
+bool splitEntry(const std::string& line, std::string& number, std::string& text)
+{
+    if (line.size() < 5 || line.front() != '{' || line.back() != '}') return false;
+    std::size_t close = line.find('}');
+    if (close == std::string::npos || close + 1 >= line.size() || line[close + 1] != '{') return false;
+    number = line.substr(1, close - 1);
+    text = line.substr(close + 2, line.size() - close - 3);
+    if (number.empty() || text.empty()) return false;
+    if (number.find('{') != std::string::npos || text.find_first_of("{}") != std::string::npos) return false;
+    return true;
+}
+
+} // namespace
+
 ScriptMesFile ScriptMesFile::parse(const std::string& text)
 {
     ScriptMesFile file;
     for (const std::string& line : platform::splitLines(text)) {
-        if (CountWords(line, "{}") != 2) continue;
-        ++file.count_;
-        std::string number = GetWord(1, line, "{}");
-        if (number.empty() || !IsNumber(number)) continue;
+        std::string number, body;
+        if (!splitEntry(line, number, body) || !IsNumber(number)) continue;
         std::int32_t n = 0;
         try {
             n = ToNumber(number);
         } catch (const NumberError&) {
             continue;
         }
+        ++file.count_;
         if (file.first_.count(n)) continue;
-        file.first_[n] = ReplaceAll("\n", "\r\n", GetWord(2, line, "{}"));
+        file.first_[n] = ReplaceAll("\n", "\r\n", body);
     }
     return file;
 }

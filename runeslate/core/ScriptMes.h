@@ -1,6 +1,6 @@
-// Runeslate's own reading of message files: an entry is a line that is exactly two words when
-// "{" and "}" separate words ("{5}{Open the door}"); multi-line entries, entries with an empty
-// text and lines with anything besides the two brace pairs are not entries.
+// Runeslate's own reading of message files: an entry is a line made of exactly the entry number
+// in braces directly followed by the text in braces ("{5}{Open the door}"); multi-line entries,
+// entries with an empty text and lines with anything besides the two brace pairs are not entries.
 #pragma once
 
 #include <cstdint>

@@ -41,10 +41,11 @@ inline const std::vector<std::string>& syntheticActions()
         "clear the map",                                // 23
         "say (num) to (obj)",                           // 24
         "set global flag (num)",                        // 25
-        "give (obj) (num) of (obj) stat",               // 26
+        "raise (num) of (obj) stat",                    // 26
         "transfer with triggerer (obj)",                // 27
         "remove from time queue with attachee (obj)",   // 28
         "bind with triggerer (obj) and attachee (obj)", // 29
+        "give life to (obj)",                           // 30
     };
     return a;
 }
