@@ -11,12 +11,20 @@
 #include "atelier/shell/forms/TForm14.h"
 #include "atelier/shell/forms/TForm16.h"
 #include "atelier/shell/forms/TForm20.h"
+#include "atelier/art/forms/TFormArtPalettes.h"
+#include "atelier/art/forms/TFormConvertPictures.h"
+#include "atelier/art/forms/TFormGifMaker.h"
+#include "atelier/art/forms/TFormGridPreview.h"
 
 TForm16* Form16 = nullptr;
 TForm1* Form1 = nullptr;
 TForm10* Form10 = nullptr;
 TForm14* Form14 = nullptr;
 TForm20* Form20 = nullptr;
+TFormConvertPictures* FormConvertPictures = nullptr;
+TFormArtPalettes* FormArtPalettes = nullptr;
+TFormGifMaker* FormGifMaker = nullptr;
+TFormGridPreview* FormGridPreview = nullptr;
 
 namespace {
 
@@ -82,11 +90,11 @@ void createForms()
     // 34 TForm21b "Armor Effects"
     // 35 TForm21 "Weapon Effects"
     // 36 TFormPortraitArt "Portrait Art"
-    // 37 TFormConvertPictures "Art Atelier"
-    // 38 TFormArtPalettes "New Art"
+    make(FormConvertPictures);  // 37 TFormConvertPictures "Art Atelier"
+    make(FormArtPalettes);  // 38 TFormArtPalettes "New Art"
     // 39 TFormGameLanguage "Set Inventory Title"
-    // 40 TFormGifMaker "Gif Maker"
-    // 41 TFormGridPreview "Grid Preview"
+    make(FormGifMaker);  // 40 TFormGifMaker "Gif Maker"
+    make(FormGridPreview);  // 41 TFormGridPreview "Grid Preview"
     // 42 TConfirmReplaceDialog "Confirm replace" (made for each use)
     // 43 TSearchReplaceDemoForm "Atelier Mes Editor"
 }

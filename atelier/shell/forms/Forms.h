@@ -8,12 +8,20 @@ class TForm10;
 class TForm14;
 class TForm16;
 class TForm20;
+class TFormArtPalettes;
+class TFormConvertPictures;
+class TFormGifMaker;
+class TFormGridPreview;
 
 extern TForm16* Form16;  // "Vorlane Atelier 1.4.1" (main window)
 extern TForm1* Form1;    // "Armor Atelier"
 extern TForm10* Form10;  // "General Settings"
 extern TForm14* Form14;  // "Progress"
 extern TForm20* Form20;  // "Vorlane Package Manager"
+extern TFormConvertPictures* FormConvertPictures;  // "Art Atelier"
+extern TFormArtPalettes* FormArtPalettes;          // "New Art"
+extern TFormGifMaker* FormGifMaker;                // "Gif Maker"
+extern TFormGridPreview* FormGridPreview;          // "Grid Preview"
 
 // Creates every form, hidden, in the start-up order.
 void createForms();

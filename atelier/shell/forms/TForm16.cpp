@@ -16,6 +16,7 @@
 
 #include "atelier/shell/core/Config.h"
 #include "atelier/shell/core/State.h"
+#include "atelier/art/forms/TFormConvertPictures.h"
 #include "atelier/objects/forms/TForm1.h"
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/TForm10.h"
@@ -422,6 +423,8 @@ void TForm16::SpeedButton9Click()
 
 void TForm16::ImageConverter1Click()
 {
+    FormConvertPictures->show();
+    FormConvertPictures->raise();
 }
 
 void TForm16::NewArmorArt1Click()
