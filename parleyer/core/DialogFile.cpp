@@ -31,14 +31,22 @@ bool isCommentLine(const std::string& line)
     return line.size() > 2 && line[0] == '/' && line[1] == '/';
 }
 
-bool isDialogLine(const std::string& line)
+namespace {
+
+// Any non-empty field makes a dialog line, also with an empty number, so that a row saved
+// without a number is read back with its content.
+bool anyField(const std::array<std::string, 7>& fields)
 {
-    if (isCommentLine(line)) return false;
-    // Any non-empty field makes a dialog line, also with an empty number, so that a row
-    // saved without a number is read back with its content.
-    for (const auto& field : BraceFields(line))
+    for (const auto& field : fields)
         if (!field.empty()) return true;
     return false;
+}
+
+} // namespace
+
+bool isDialogLine(const std::string& line)
+{
+    return !isCommentLine(line) && anyField(BraceFields(line));
 }
 
 DialogGrid::DialogGrid()
@@ -64,9 +72,10 @@ void DialogGrid::SGAdd(const std::string& line)
         rows_.emplace_back();
         added = true;
     }
-    if (isDialogLine(line)) {
+    const bool comment = isCommentLine(line);
+    auto fields = comment ? std::array<std::string, 7>{} : BraceFields(line);
+    if (!comment && anyField(fields)) {
         DialogRow& row = rows_.back();
-        auto fields = BraceFields(line);
         for (std::size_t c = 0; c < fields.size(); ++c) row.cells[c] = std::move(fields[c]);
         row.cells[ColComment] = pendingComment_.value_or(std::string());
         row.lead = std::move(pendingLead_);
@@ -78,7 +87,7 @@ void DialogGrid::SGAdd(const std::string& line)
         pendingComment_.reset();
         pendingCommentAt_ = -1;
         rowAddedForComment_ = false;
-    } else if (isCommentLine(line)) {
+    } else if (comment) {
         if (added) rowAddedForComment_ = true;
         pendingLead_.push_back(line);
         pendingCommentAt_ = static_cast<int>(pendingLead_.size()) - 1;
@@ -106,7 +115,9 @@ void DialogGrid::loadText(std::string_view text)
 {
     SGClear();
     rows_.front().placeholder = true;
-    for (const auto& line : platform::splitLines(text)) SGAdd(line);
+    auto lines = platform::splitLines(text);
+    rows_.reserve(lines.size() + 1);
+    for (const auto& line : lines) SGAdd(line);
     finishReading();
 }
 

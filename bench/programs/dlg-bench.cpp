@@ -1,0 +1,112 @@
+// Times Parleyer's work on a 10,000-line dialog file: loading, saving, and describing a line
+// whose tests and results name entries of the module's message files (first with the message
+// files still unread, then with them kept in the cache).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "parleyer/core/Config.h"
+#include "parleyer/core/Describe.h"
+#include "parleyer/core/DialogFile.h"
+#include "parleyer/core/TxtConsts.h"
+#include "platform/Files.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string makeDialog(int lines)
+{
+    std::string text;
+    for (int n = 1; n <= lines; ++n) {
+        if (n % 10 == 1) {
+            text += "//block " + std::to_string(n) + "\r\n";
+            text += "{" + std::to_string(n) + "}{G:0 fl 5,1 " + std::to_string(n + 1) + ",2 0}{}{}{}{}{}\r\n";
+        } else if (n % 10 == 5) {
+            text += "\r\n";
+        } else {
+            text += "{" + std::to_string(n) + "}{Answer number " + std::to_string(n) + "}{}{5}{gf" +
+                    std::to_string(n % 500) + " 1,qu" + std::to_string(n % 50) + " 2,in" + std::to_string(n % 300) +
+                    "}{" + std::to_string(n + 1) + "}{gv" + std::to_string(n % 400) + " 3,rp" + std::to_string(n % 40) +
+                    " 1,jo0 " + std::to_string(n + 2) + "}\r\n";
+        }
+    }
+    return text;
+}
+
+std::string makeMes(int entries)
+{
+    std::string text = "// generated\r\n";
+    for (int n = 0; n < entries; ++n) text += "{" + std::to_string(n) + "}{Entry text " + std::to_string(n) + "}\r\n";
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path work = platform::privateTempFolder() / "dlg-bench";
+    const std::filesystem::path module = work / "modules" / "Bench";
+    platform::ensureFolder(module / "dlg");
+    for (auto file : parleyer::MesFiles) {
+        auto path = platform::join(module, file);
+        platform::ensureFolder(path.parent_path());
+        platform::writeFileAtomic(path, makeMes(5000));
+    }
+    const auto dlg = module / "dlg" / "00100bench.dlg";
+    const int lines = argc > 1 ? std::max(10, std::atoi(argv[1])) : 10000;
+    platform::writeFileAtomic(dlg, makeDialog(lines));
+
+    parleyer::LanguageTables lang;
+    std::filesystem::path english = source / "parleyer" / "data" / "english.lng";
+    if (std::filesystem::exists(english)) lang = parleyer::LoadLanguageFile(english);
+
+    // The best of a few rounds, so that a busy machine disturbs the figures less.
+    const int tries = 5;
+    double loadMs = 1e9, parseMs = 1e9, saveMs = 1e9;
+    parleyer::DialogGrid grid;
+    const std::string text = platform::readFileText(dlg);
+    for (int i = 0; i < tries; ++i) {
+        auto t0 = Clock::now();
+        parleyer::DialogGrid loaded;
+        parleyer::LoadDlgFile(loaded, dlg);
+        loadMs = std::min(loadMs, msSince(t0));
+        t0 = Clock::now();
+        grid.loadText(text);
+        parseMs = std::min(parseMs, msSince(t0));
+        t0 = Clock::now();
+        parleyer::SaveDlgFile(grid, work / "saved.dlg");
+        saveMs = std::min(saveMs, msSince(t0));
+    }
+    bool identical = platform::readFileText(work / "saved.dlg") == platform::readFileText(dlg);
+
+    parleyer::MessageFileCache cache;
+    parleyer::LineDescriber describer(lang, cache, parleyer::ModuleFolderFor(dlg));
+    const int row = grid.rowCount() / 2 + 2;
+    auto t0 = Clock::now();
+    auto first = describer.MakeLineDescr(grid, row);
+    double coldMs = msSince(t0);
+
+    const int rounds = 200;
+    t0 = Clock::now();
+    std::size_t total = 0;
+    for (int i = 0; i < rounds; ++i) total += describer.MakeLineDescr(grid, 2 + (i * 37) % (grid.rowCount() - 2)).lines.size();
+    double warmMs = msSince(t0) / rounds;
+
+    std::printf("dialog lines        %d (grid rows %d)\n", lines, grid.rowCount() - 1);
+    std::printf("load                %.2f ms (of which reading the lines into rows %.2f ms)\n", loadMs, parseMs);
+    std::printf("save                %.2f ms (byte-identical: %s)\n", saveMs, identical ? "yes" : "no");
+    std::printf("describe, cold      %.2f ms (%zu lines, message files read: %d)\n", coldMs, first.lines.size(),
+                cache.reads());
+    std::printf("describe, cached    %.3f ms per line (%zu lines described)\n", warmMs, total);
+    platform::deleteTree(work);
+    return identical ? 0 : 1;
+}
