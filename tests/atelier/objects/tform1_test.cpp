@@ -179,6 +179,15 @@ TEST_F(ArmorAtelier, FirstActivationShowsTheBronzePlateTemplate)
     EXPECT_FALSE(progress_.open);
 }
 
+TEST_F(ArmorAtelier, RawSaveWritesIntoTheTemplateItself)
+{
+    fs::path plate = project_ / "Template" / "Generic BronzePlate.pro";
+    ASSERT_EQ(form_->CurrentArmorFile, plate);
+    form_->edit("Worth :")->setText("777");
+    form_->RawSave1->trigger();
+    EXPECT_EQ(platform::getU32(platform::readFile(plate), 0x344, "worth"), 777u);
+}
+
 TEST_F(ArmorAtelier, RawOpenAsksAndACancelChangesNothing)
 {
     fs::path before = form_->CurrentArmorFile;
