@@ -528,7 +528,8 @@ void TForm1::Load1Click()
         platform::FileDialogOptions o;
         o.title = "Open";
         o.filter = "Prototypes (*.pro);;All files (*)";
-        o.initialDir = QString::fromStdString(atelier::gamePath("data\\proto").string());
+        if (!atelier::gameFolder().empty())
+            o.initialDir = QString::fromStdString(atelier::gamePath("data\\proto").string());
         std::optional<QString> file = platform::dialogs().openFile(this, o);
         if (file) CurrentArmorFile = std::filesystem::path(file->toStdString());
         else chosen = false;
@@ -603,6 +604,7 @@ void TForm1::Button5Click()
         platform::showWarning(this, "Wrong Type", "This prototype is not an armor.");
         return;
     }
+    if (atelier::gameFolder().empty()) return;  // no game configured: nothing to find
     char digits[16];
     std::snprintf(digits, sizeof digits, "%.6d", n + 20);
     std::filesystem::path folder = atelier::gamePath("data\\proto");
