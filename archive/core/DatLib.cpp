@@ -104,7 +104,7 @@ void extractTo(const datfileheader& dat, const datfilerec& e, const fs::path& ta
         DatIoFile out(tmp, DatIoFile::Mode::Create);
         auto sink = [&](const std::uint8_t* p, std::size_t n) { out.write(p, n); };
         if (e.flags == kDatFlagStored) {
-            std::vector<std::uint8_t> buf(256 * 1024);
+            thread_local std::vector<std::uint8_t> buf(256 * 1024);
             std::uint64_t left = e.unpackedSize;
             while (left) {
                 std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), left));
@@ -527,6 +527,111 @@ fs::path ExtractDatFileWithPath(datfileheader& dat, std::size_t index, const fs:
     extractTo(dat, e, target);
     dat.entries[index].extracted = 1;
     return target;
+}
+
+namespace {
+
+// Finds existing files of a folder ignoring letter case, listing each folder once.
+class FolderNames {
+public:
+    fs::path resolve(const fs::path& folder, const std::string& name)
+    {
+        auto& names = listing(folder);
+        auto it = names.find(lowerKey(name));
+        if (it != names.end()) return folder / it->second;
+        names.emplace(lowerKey(name), name);
+        return folder / name;
+    }
+
+private:
+    std::unordered_map<std::string, std::string>& listing(const fs::path& folder)
+    {
+        auto [it, fresh] = folders_.try_emplace(folder.string());
+        if (fresh) {
+            std::error_code ec;
+            for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
+                std::string n = d->path().filename().string();
+                it->second.emplace(lowerKey(n), n);
+            }
+        }
+        return it->second;
+    }
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> folders_;
+};
+
+} // namespace
+
+void ExtractDatFiles(datfileheader& dat, const std::vector<std::size_t>& indices, const fs::path& folder,
+                     bool withPaths, const DatCallbacks& cb, const DatExtractOptions& options)
+{
+    // Plan in order on this thread: check names, make folders, find each target ignoring case.
+    struct Plan {
+        std::size_t index = 0;
+        fs::path target;
+        std::string error;
+        bool write = true;  // false: a later member goes to the same file, so only check this one
+    };
+    std::vector<Plan> plans;
+    FolderNames names;
+    std::unordered_map<std::string, std::size_t> lastFor;
+    for (std::size_t index : indices) {
+        if (index < dat.entries.size() && dat.entries[index].isFolder()) continue;
+        Plan p;
+        p.index = index;
+        try {
+            const datfilerec& e = memberAt(dat, index);
+            std::string bare = DatBareName(e.name);
+            if (!platform::isPlainName(bare) || (withPaths && !platform::isContainedRelativePath(e.name)))
+                throw platform::FormatError("the member name \"" + e.name + "\" would leave the target folder");
+            fs::path dir = folder;
+            std::string sub = withPaths ? DatFolderPart(e.name) : std::string();
+            if (!sub.empty()) {
+                dir = platform::join(folder, sub);
+                if (options.createFolders) {
+                    std::error_code ec;
+                    fs::create_directories(dir, ec);
+                    if (ec) throw platform::IoError("cannot create the folder \"" + dir.string() + "\": " + ec.message());
+                }
+            }
+            p.target = names.resolve(dir, bare);
+            lastFor[lowerKey(p.target.string())] = plans.size();
+        } catch (const std::exception& ex) {
+            p.error = ex.what();
+        }
+        plans.push_back(std::move(p));
+    }
+    for (std::size_t k = 0; k < plans.size(); ++k)
+        if (plans[k].error.empty()) plans[k].write = lastFor[lowerKey(plans[k].target.string())] == k;
+
+    // Members are unpacked on several threads; results are taken in order.
+    auto work = [&](std::size_t k) {
+        const Plan& p = plans[k];
+        if (!p.error.empty()) return p.error;
+        try {
+            const datfilerec& e = dat.entries[p.index];
+            if (p.write) {
+                extractTo(dat, e, p.target);
+            } else if (e.flags == kDatFlagCompressed) {
+                DatIoFile in = openBlob(dat, e);
+                InflateStream(in, e.packedSize, e.unpackedSize, e.name, [](const std::uint8_t*, std::size_t) {});
+            } else {
+                openBlob(dat, e);
+            }
+        } catch (const std::exception& ex) {
+            return std::string(ex.what());
+        }
+        return std::string();
+    };
+    auto consume = [&](std::size_t k, std::string& error) {
+        if (cb.onAdding) cb.onAdding(dat.entries[plans[k].index].name);
+        if (!error.empty()) {
+            if (!cb.onError) throw platform::FormatError(error);
+            cb.onError(error);
+            return;
+        }
+        dat.entries[plans[k].index].extracted = 1;
+    };
+    runOrdered<std::string>(plans.size(), work, consume, cb.pump);
 }
 
 std::string DatLibExceptionText(const std::string& error)

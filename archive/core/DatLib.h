@@ -144,6 +144,15 @@ enum class DatExtractedLayout {
     BareNames,  // Runeslate: folder + each entry's bare name (what ExtractDatFile left); no folders
 };
 
+// Extracts many members into `folder` (with their paths, or under their bare names), several at
+// once; the result is the same as extracting them one by one in order (a later member of the
+// same file name wins). Folder entries are skipped. A member that cannot be extracted (damaged,
+// a name leaving the folder) goes to onError and the others go on; without onError the first
+// such error is thrown once the members before it are done (members after it may be written
+// already). onAdding gets each member's name, in order.
+void ExtractDatFiles(datfileheader& dat, const std::vector<std::size_t>& indices, const fs::path& folder,
+                     bool withPaths, const DatCallbacks& cb = {}, const DatExtractOptions& options = {});
+
 // The message shown when an extraction with paths fails: "DATLib Exception:\r\n", the error,
 // "\r\nWhile trying to extract a file with full path."
 std::string DatLibExceptionText(const std::string& error);

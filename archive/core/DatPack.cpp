@@ -129,8 +129,9 @@ void InflateStream(DatIoFile& in, std::uint32_t packed, std::uint32_t unpacked, 
                    const std::function<void(const std::uint8_t*, std::size_t)>& sink)
 {
     constexpr std::size_t kPiece = 256 * 1024;
-    std::unique_ptr<std::uint8_t[]> inBuf(new std::uint8_t[kPiece]);
-    std::unique_ptr<std::uint8_t[]> outBuf(new std::uint8_t[kPiece]);
+    // Kept per thread: extracting thousands of members allocates nothing per member.
+    thread_local std::unique_ptr<std::uint8_t[]> inBuf(new std::uint8_t[kPiece]);
+    thread_local std::unique_ptr<std::uint8_t[]> outBuf(new std::uint8_t[kPiece]);
     Inflater inf;
     std::uint64_t left = packed;
     bool ended = false;

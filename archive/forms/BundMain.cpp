@@ -261,8 +261,8 @@ bool TForm1::AskUnfinished(Leaving why)
         if (answer == platform::MsgResult::Yes) {
             WriteDirectoryNow();
         } else if (answer == platform::MsgResult::No) {
-            if (why == Leaving::Close) platform::showMessage(this, "[DEBUG] Wiping DAT file");
             if (madeWithNew) {
+                if (why == Leaving::Close) platform::showMessage(this, "[DEBUG] Wiping DAT file");
                 std::error_code ec;
                 std::filesystem::remove(std::filesystem::path(newDatPath_), ec);
                 newDatPath_.clear();

@@ -98,7 +98,6 @@ void TForm2::Button1Click()
 
     // The entries to extract, in order and each once.
     std::vector<std::size_t> picks;
-    std::vector<QString> rowNames;
     if (RadioButton1->isChecked() && RadioButton1->isEnabled()) {
         std::set<int> seen;
         QTreeWidget* list = main_->ListView1;
@@ -107,38 +106,31 @@ void TForm2::Button1Click()
             int i = TForm1::RowEntry(row);
             if (!row->isSelected() || i < 0 || i >= dat.count() || !seen.insert(i).second) continue;
             picks.push_back(static_cast<std::size_t>(i));
-            rowNames.push_back(row->text(0));
         }
     } else {
-        for (std::size_t i = 0; i < dat.entries.size(); ++i) {
-            picks.push_back(i);
-            rowNames.push_back(platform::fromCp1252(dat.entries[i].name));
-        }
+        for (std::size_t i = 0; i < dat.entries.size(); ++i) picks.push_back(i);
     }
 
     bool withPaths = extractpathnames->isChecked();
     bool manyRows = RadioButton1->isChecked() && picks.size() > 1;
-    main_->beginBusy();
-    for (std::size_t k = 0; k < picks.size(); ++k) {
-        const vordat::datfilerec& e = dat.entries[picks[k]];
-        QCoreApplication::processEvents();
+    vordat::DatCallbacks cb;
+    cb.pump = [] { QCoreApplication::processEvents(); };
+    cb.onAdding = [&](const std::string& name) {
         if (!RadioButton1->isChecked() || manyRows)
-            main_->setStatus("Extracting " + rowNames[k] + " to " + folderShown);
-        if (e.isFolder()) continue;
-        try {
-            if (withPaths)
-                vordat::ExtractDatFileWithPath(dat, picks[k], folder);
-            else
-                vordat::ExtractDatFile(dat, picks[k], folder);
-        } catch (const std::exception& ex) {
-            if (withPaths) {
-                platform::showError(this, "Bundlesmith", QString::fromStdString(vordat::DatLibExceptionText(ex.what())));
-                continue;
-            }
-            main_->endBusy();
-            main_->showFailure(ex);
-            return;
-        }
+            main_->setStatus("Extracting " + platform::fromCp1252(name) + " to " + folderShown);
+    };
+    // With pathnames a failed member is reported and the others go on; without, it ends the OK.
+    if (withPaths)
+        cb.onError = [this](const std::string& error) {
+            platform::showError(this, "Bundlesmith", QString::fromStdString(vordat::DatLibExceptionText(error)));
+        };
+    main_->beginBusy();
+    try {
+        vordat::ExtractDatFiles(dat, picks, folder, withPaths, cb);
+    } catch (const std::exception& ex) {
+        main_->endBusy();
+        main_->showFailure(ex);
+        return;
     }
     main_->endBusy();
     hide();

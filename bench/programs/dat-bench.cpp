@@ -43,12 +43,14 @@ int main(int argc, char** argv)
             vordat::OpenDatDirectory(dat, std::filesystem::absolute(argv[2]).string());
             std::filesystem::path folder = std::filesystem::absolute(argv[3]);
             platform::ensureFolder(folder);
+            // The "Extract Files" dialog's "All Files" with pathnames.
+            std::vector<std::size_t> all(dat.entries.size());
+            for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+            vordat::DatCallbacks cb;
+            cb.onError = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+            vordat::ExtractDatFiles(dat, all, folder, true, cb);
             int files = 0;
-            for (std::size_t i = 0; i < dat.entries.size(); ++i) {
-                if (dat.entries[i].isFolder()) continue;
-                vordat::ExtractDatFileWithPath(dat, i, folder);
-                ++files;
-            }
+            for (const auto& e : dat.entries) files += e.extracted;
             std::printf("unpacked %d files\n", files);
         } else {
             return usage();
