@@ -81,10 +81,4 @@ void DialogTableModel::setCommentHeader(const QString& header)
     emit headerDataChanged(Qt::Horizontal, ColComment, ColComment);
 }
 
-void DialogTableModel::reload()
-{
-    beginResetModel();
-    endResetModel();
-}
-
 } // namespace parleyer

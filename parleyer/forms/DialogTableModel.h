@@ -23,8 +23,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void setCommentHeader(const QString& header);
-    // Tells the views that rows were replaced, inserted, removed or moved.
-    void reload();
+    // Changes rows (replaces, inserts, removes or moves them) inside a model reset.
+    template <typename Change>
+    void change(Change&& apply)
+    {
+        beginResetModel();
+        apply();
+        endResetModel();
+    }
     // Sets a cell from code (grid row 1-based), with the same checks as typing.
     bool setCell(int gridRow, Column column, const QString& text);
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -72,7 +73,10 @@ TMainForm::~TMainForm() = default;
 
 std::filesystem::path TMainForm::settingsPath() const
 {
-    return platform::programFolder() / "parleyer.ctl";
+    // Named after the program file: "parleyer" (or "parleyer.exe") keeps "parleyer.ctl".
+    QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (program.isEmpty()) program = QStringLiteral("parleyer");
+    return platform::programFolder() / (program.toStdString() + ".ctl");
 }
 
 void TMainForm::createControls()
@@ -303,8 +307,7 @@ void TMainForm::selectRange(int top, int bottom)
 
 void TMainForm::emptyDialog()
 {
-    grid_.SGClear();
-    model_->reload();
+    model_->change([this] { grid_.SGClear(); });
     setCurrentRow(1);
     fileName_.clear();
     modified_ = false;
@@ -352,8 +355,7 @@ bool TMainForm::LoadDlg(const std::filesystem::path& path)
                                 .arg(QString::fromStdString(path.string()), QString::fromLocal8Bit(e.what())));
         return false;
     }
-    grid_ = std::move(loaded);
-    model_->reload();
+    model_->change([&] { grid_ = std::move(loaded); });
     setCurrentRow(1);
     setCaptionFor(path, true);
     moduleFolder_ = ModuleFolderFor(path);
@@ -449,7 +451,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Language -----------------------------------------------------------------------------
 
-void TMainForm::LoadLanguage()
+bool TMainForm::LoadLanguage()
 {
     std::string name = settings_.language.empty() ? std::string("english.lng") : settings_.language;
     UpperCaseText(name);
@@ -460,22 +462,19 @@ void TMainForm::LoadLanguage()
         platform::showError(this, QStringLiteral("Error"),
                             QStringLiteral("Cannot read the language file %1:\n%2")
                                 .arg(q(name), QString::fromLocal8Bit(e.what())));
-        throw;
+        return false;
     }
     settings_.language = name;
     lang_ = std::move(tables);
     applyLanguage();
+    return true;
 }
 
 void TMainForm::switchLanguage(const std::string& fileName)
 {
     std::string previous = settings_.language;
     settings_.language = fileName;
-    try {
-        LoadLanguage();
-    } catch (const std::exception&) {
-        settings_.language = previous;  // the tables in use stay as they were
-    }
+    if (!LoadLanguage()) settings_.language = previous;  // the tables in use stay as they were
     std::string current = settings_.language;
     UpperCaseText(current);
     RussianItem->setChecked(current == "RUSSIAN.LNG");
@@ -661,8 +660,7 @@ void TMainForm::ShowMesItemClick() { MakeLineDescr(); }
 void TMainForm::InsertLineItemClick()
 {
     int row = currentRow();
-    grid_.insertRow(row);
-    model_->reload();
+    model_->change([&] { grid_.insertRow(row); });
     setCurrentRow(row);
     modified_ = true;
     MakeLineDescr();
@@ -670,8 +668,7 @@ void TMainForm::InsertLineItemClick()
 
 void TMainForm::AddLineItemClick()
 {
-    grid_.addNumberedRow();
-    model_->reload();
+    model_->change([this] { grid_.addNumberedRow(); });
     setCurrentRow(grid_.rowCount() - 1);
     modified_ = true;
     MakeLineDescr();
@@ -680,8 +677,8 @@ void TMainForm::AddLineItemClick()
 void TMainForm::DeleteLinesItemClick()
 {
     auto [top, bottom] = selectedRange();
-    int current = grid_.deleteRows(top, bottom);
-    model_->reload();
+    int current = 1;
+    model_->change([&] { current = grid_.deleteRows(top, bottom); });
     setCurrentRow(current);
     modified_ = true;
     MakeLineDescr();
@@ -707,8 +704,8 @@ void TMainForm::MoveUpItemClick()
 {
     if (EditModeItem->isChecked()) return;
     auto [top, bottom] = selectedRange();
-    if (!grid_.moveUp(top, bottom)) return;
-    model_->reload();
+    if (top <= 1) return;
+    model_->change([&] { grid_.moveUp(top, bottom); });
     selectRange(top - 1, bottom - 1);
     modified_ = true;
     MakeLineDescr();
@@ -718,8 +715,8 @@ void TMainForm::MoveDownItemClick()
 {
     if (EditModeItem->isChecked()) return;
     auto [top, bottom] = selectedRange();
-    if (!grid_.moveDown(top, bottom)) return;
-    model_->reload();
+    if (bottom >= grid_.rowCount() - 1) return;
+    model_->change([&] { grid_.moveDown(top, bottom); });
     selectRange(top + 1, bottom + 1);
     modified_ = true;
     MakeLineDescr();

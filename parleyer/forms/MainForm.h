@@ -89,7 +89,9 @@ public:
     void Responce(int lineNumber);
     // Asks whether to save a changed dialog; Ok when nothing was changed (no question).
     platform::MsgResult Alarm();
-    void LoadLanguage();
+    // Reads the language file the settings name into new tables and uses them; on failure a
+    // message, and the tables in use stay.
+    bool LoadLanguage();
     // Opens the dialog file named by the first program argument (after the program's own name).
     void OpenFromCommandLine(const QStringList& arguments);
     // The work of the window's first showing (language, description).

@@ -359,7 +359,7 @@ TEST_F(MainFormTest, ClosingWritesTheSettingsAndTheNextStartReadsThem)
     form->SG->setColumnWidth(1, 321);
     form->RussianItemClick();
     EXPECT_TRUE(form->close());
-    std::string settings = platform::readFileText(programDir / "parleyer.ctl");
+    std::string settings = platform::readFileText(form->settingsPath());
     EXPECT_NE(settings.find("DefLanguage       RUSSIAN.LNG\r\n"), std::string::npos);
     EXPECT_NE(settings.find("DefWindowSize     820 610\r\n"), std::string::npos);
     EXPECT_NE(settings.find(" 321 "), std::string::npos);
