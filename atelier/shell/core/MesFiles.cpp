@@ -100,6 +100,23 @@ bool replaceEntryLines(const std::filesystem::path& file, std::int32_t n, const 
 
 } // namespace
 
+std::string mesEntryText(const MesFileData& data, std::int32_t n, std::int32_t from, std::int32_t* foundLine)
+{
+    std::int32_t at = data.firstKeyLine(n, from);
+    if (at < 0) return {};
+    // Take the line apart: every "{" goes, the first "}" separates the number from the text,
+    // every other "}" goes.
+    std::string s = removeAll(data.lines[static_cast<std::size_t>(at)], '{');
+    std::size_t sep = s.find('}');
+    std::string number = mesFieldValue(std::string_view(s).substr(0, sep));
+    std::string text = mesFieldValue(removeAll(std::string_view(s).substr(sep + 1), '}'));
+    std::size_t hash = text.find('#');
+    if (hash != std::string::npos) text.erase(hash);
+    if (number.empty() || text.empty() || number != std::to_string(n)) return {};
+    if (foundLine) *foundLine = at;
+    return text;
+}
+
 std::string ReadMesEntry(const std::filesystem::path& file, std::int32_t n, bool sequential)
 {
     std::shared_ptr<const MesFileData> data;
@@ -114,18 +131,9 @@ std::string ReadMesEntry(const std::filesystem::path& file, std::int32_t n, bool
         start = MesSequentialLine < 0 ? 0 : MesSequentialLine;
         if (static_cast<std::size_t>(start) >= data->lines.size()) return {};
     }
-    std::int32_t at = data->firstKeyLine(n, start);
-    if (at < 0) return {};
-    // Take the line apart: every "{" goes, the first "}" separates the number from the text,
-    // every other "}" goes.
-    std::string s = removeAll(data->lines[static_cast<std::size_t>(at)], '{');
-    std::size_t sep = s.find('}');
-    std::string number = mesFieldValue(std::string_view(s).substr(0, sep));
-    std::string text = mesFieldValue(removeAll(std::string_view(s).substr(sep + 1), '}'));
-    std::size_t hash = text.find('#');
-    if (hash != std::string::npos) text.erase(hash);
-    if (number.empty() || text.empty() || number != std::to_string(n)) return {};
-    if (sequential) MesSequentialLine = at;
+    std::int32_t at = -1;
+    std::string text = mesEntryText(*data, n, start, &at);
+    if (!text.empty() && sequential) MesSequentialLine = at;
     return text;
 }
 

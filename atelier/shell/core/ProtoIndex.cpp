@@ -23,6 +23,15 @@ std::string prefixKey(std::string_view name)
 
 } // namespace
 
+ProtoIndex::ProtoIndex()
+    : weapons_(projectPath(ProtoRanges.weapons.folder)),
+      armor_(projectPath(ProtoRanges.armor.folder)),
+      items_(projectPath(ProtoRanges.items.folder)),
+      schematics_(projectPath(ProtoRanges.schematics.folder)),
+      gameProto_(gamePath("data\\proto\\"))
+{
+}
+
 const ProtoIndex::Folder& ProtoIndex::folder(const std::filesystem::path& path)
 {
     std::string key = path.string();
@@ -69,14 +78,17 @@ std::string ProtoIndex::description(const std::filesystem::path& protoFile)
 
 std::string ProtoIndex::protoName(std::int32_t n)
 {
-    std::filesystem::path dir = ProtoFolderForNumber(n);
-    std::string name = lastFile(dir, n);
-    if (!name.empty()) return description(platform::join(dir, name));
+    // The folders in the order ProtoFolderForNumber tests the ranges, found once per command.
     const ProtoRangeTable& r = ProtoRanges;
-    bool projectNumber = r.weapons.contains(n) || r.armor.contains(n) || r.schematics.contains(n) ||
-                         r.items.contains(n);
-    if (projectNumber) return {};
-    return ReadMesEntry(projectPath("Conf\\description.mes"), n - 20, false);
+    const std::filesystem::path& dir = r.weapons.contains(n)      ? weapons_
+                                       : r.armor.contains(n)      ? armor_
+                                       : r.schematics.contains(n) ? schematics_
+                                       : !r.items.contains(n)     ? gameProto_
+                                                                  : items_;
+    std::string name = lastFile(dir, n);
+    if (!name.empty()) return description(dir / name);
+    if (&dir != &gameProto_) return {};
+    return mesEntryText(*descriptions(), n - 20, 0);
 }
 
 } // namespace atelier

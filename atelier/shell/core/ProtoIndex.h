@@ -23,6 +23,7 @@ bool readDescriptionNumber(const std::filesystem::path& protoFile, std::int32_t&
 
 class ProtoIndex {
 public:
+    ProtoIndex();
     // The name of the last entry of the folder matching "%.6d - *.pro"; empty when none.
     std::string lastFile(const std::filesystem::path& folder, std::int32_t n);
     // ReadProtoDescription of the file.
@@ -38,6 +39,7 @@ private:
     const Folder& folder(const std::filesystem::path& path);
     std::shared_ptr<const MesFileData> descriptions();
 
+    std::filesystem::path weapons_, armor_, items_, schematics_, gameProto_;
     std::map<std::string, Folder> folders_;
     std::shared_ptr<const MesFileData> desc_;
 };
