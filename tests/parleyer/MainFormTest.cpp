@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -134,7 +135,8 @@ TEST_F(MainFormTest, DescriptionFollowsTheCurrentRowAndJumps)
     EXPECT_EQ(form->currentRow(), 5);
 
     form->setCurrentRow(2);
-    form->SGKeyEnter();  // Enter follows R
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->SG, &enter);  // Enter on the grid follows R
     EXPECT_EQ(form->currentRow(), 5);
 
     form->setCurrentRow(3);  // R = 0: its jump entry does nothing
