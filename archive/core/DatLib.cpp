@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -412,7 +413,8 @@ bool FindDatDirEntry(const datfileheader& dat, std::string_view folderName)
 
 void InvalidateDatIndex(datfileheader& dat)
 {
-    dat.index = {};
+    // Rebuilt on the next lookup, so renaming many entries costs one rebuild, not one each.
+    dat.index.indexed = std::numeric_limits<std::size_t>::max();
 }
 
 void RenameDatEntry(datfileheader& dat, std::size_t index, const std::string& name)

@@ -66,12 +66,15 @@ std::vector<DatAddItem> NormalAddItems(const std::vector<std::string>& chosenPat
     if (chosenPaths.empty()) return items;
     std::string root = rootOf(chosenPaths.front());
     if (root.size() >= 2 && root[1] == ':') {
-        // A drive path: the archive root is the first folder below the drive.
+        // A drive path: the archive root is the first folder below the drive; the drive ("C:")
+        // and that folder are the two components cut from each name.
         std::vector<std::string> first = components(chosenPaths.front());
-        std::filesystem::path archiveRoot = platform::nativePath(first.size() >= 2 ? root + first[0] : root);
+        std::filesystem::path archiveRoot =
+            platform::nativePath(first.size() >= 3 ? root + first[1] : root);
         for (const std::string& p : chosenPaths) {
             std::vector<std::string> parts = components(p);
-            std::string name = parts.size() >= 2 ? joinBackslash(parts, 1) : joinBackslash(parts, 0);
+            if (parts.empty()) continue;
+            std::string name = parts.size() >= 3 ? joinBackslash(parts, 2) : parts.back();
             items.push_back(DatAddItem{name, platform::nativePath(p), archiveRoot});
         }
         return items;

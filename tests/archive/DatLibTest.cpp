@@ -8,6 +8,7 @@
 
 #include "archive/core/DatLib.h"
 #include "archive/core/DatPack.h"
+#include "archive/core/DatSources.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "tests/archive/DatFixtures.h"
@@ -523,4 +524,83 @@ TEST(DatAdd, DiscardDropsBlobsAppendedSinceTheLastDirectory)
     EXPECT_TRUE(opened.appendedSinceWrite);
     DiscardAppendedData(opened);
     EXPECT_EQ(platform::readFile(path), finished);
+}
+
+TEST(DatSources, ChosenFilesWildcardRowsAndTheirNames)
+{
+    auto normal = NormalAddItems({"C:\\mod\\data\\x.mes", "C:\\mod\\data\\y.mes"});
+    ASSERT_EQ(normal.size(), 2u);
+    EXPECT_EQ(normal[0].path, "data\\x.mes");
+    EXPECT_EQ(normal[1].path, "data\\y.mes");
+    EXPECT_EQ(NormalAddItems({"C:\\top.mes"})[0].path, "top.mes");
+    auto posix = NormalAddItems({"/home/me/mod/data/x.mes"});
+    EXPECT_EQ(posix[0].path, "data\\x.mes");
+    EXPECT_EQ(posix[0].source, fs::path("/home/me/mod/data/x.mes"));
+
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/x.mes", std::string("x"));
+    testsupport::writeFile(tmp / "mod/sub/y.mes", std::string("y"));
+    testsupport::writeFile(tmp / "mod/sub/deeper/Z.MES", std::string("z"));
+    auto names = [](const std::vector<DatAddItem>& items) {
+        std::vector<std::string> out;
+        for (const auto& i : items) out.push_back(i.path);
+        return out;
+    };
+    EXPECT_EQ(names(CollectWildcardRow(tmp / "mod", "*.mes", true)),
+              (std::vector<std::string>{"sub\\deeper\\Z.MES", "sub\\y.mes", "x.mes"}));
+    EXPECT_EQ(names(CollectWildcardRow(tmp / "mod", "*.mes", false)), std::vector<std::string>{"x.mes"});
+    EXPECT_EQ(names(CollectWildcardRow(tmp / "mod", "sub\\*.mes", false)), std::vector<std::string>{"sub\\y.mes"});
+    EXPECT_THROW(CollectWildcardRow(tmp / "mod/sub", "..\\*.mes", true), platform::FormatError);
+    EXPECT_THROW(CollectWildcardRow(tmp / "nothing", "*.mes", true), platform::IoError);
+}
+
+TEST(DatExtract, ManyAtOnceMatchesOneByOne)
+{
+    TempDir tmp;
+    Bytes area;
+    std::vector<dattest::RawEntry> entries;
+    auto add = [&](const std::string& name, const std::string& text) {
+        Bytes z = DeflateBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        entries.push_back({name, 2, static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(z.size()),
+                           static_cast<std::uint32_t>(area.size())});
+        area.insert(area.end(), z.begin(), z.end());
+    };
+    for (int k = 0; k < 30; ++k) add("d" + std::to_string(k % 4) + "\\f" + std::to_string(k) + ".mes", "text " + std::to_string(k));
+    add("a\\SAME.mes", "first");
+    add("b\\same.MES", "second");
+    add("..\\out.mes", "escape");
+    entries.push_back({"d0", kDatFlagFolder});
+    fs::path path = tmp / "many.dat";
+    testsupport::writeFile(path, dattest::archiveImage(area, entries));
+    datfileheader dat;
+    OpenDatDirectory(dat, path.string());
+    std::vector<std::size_t> all(dat.entries.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+
+    for (bool withPaths : {true, false}) {
+        fs::path out = tmp / (withPaths ? "paths" : "flat");
+        fs::create_directories(out);
+        std::vector<std::string> errors, order;
+        DatCallbacks cb;
+        cb.onError = [&](const std::string& e) { errors.push_back(e); };
+        cb.onAdding = [&](const std::string& n) { order.push_back(n); };
+        ExtractDatFiles(dat, all, out, withPaths, cb);
+        EXPECT_EQ(order.size(), 33u);
+        EXPECT_EQ(order.back(), "..\\out.mes");
+        ASSERT_EQ(errors.size(), withPaths ? 1u : 0u);
+        EXPECT_EQ(dat.entries[32].extracted, withPaths ? 0 : 1);
+        for (int k = 0; k < 30; ++k) {
+            fs::path f = withPaths ? out / ("d" + std::to_string(k % 4)) / ("f" + std::to_string(k) + ".mes")
+                                   : out / ("f" + std::to_string(k) + ".mes");
+            EXPECT_EQ(platform::readFileText(f), "text " + std::to_string(k));
+        }
+        if (!withPaths) {
+            // One file for both names that differ in letter case only: the later member wins.
+            EXPECT_EQ(platform::readFileText(out / "SAME.mes"), "second");
+            EXPECT_FALSE(fs::exists(out / "same.MES"));
+        }
+        DeleteExtractedFiles(dat, out, withPaths ? DatExtractedLayout::WithPaths : DatExtractedLayout::BareNames);
+        EXPECT_TRUE(filesBelow(out).empty());
+    }
+    EXPECT_FALSE(fs::exists(tmp / "out.mes"));
 }
