@@ -92,6 +92,8 @@ public:
     // Reads the language file the settings name into new tables and uses them; on failure a
     // message, and the tables in use stay.
     bool LoadLanguage();
+    // The open and save dialogs' filter: dialog files, then all files.
+    QString fileFilter() const;
     // Opens the dialog file named by the first program argument (after the program's own name).
     void OpenFromCommandLine(const QStringList& arguments);
     // The work of the window's first showing (language, description).
@@ -139,7 +141,6 @@ private:
     void applyGridMode();
     void setCaptionFor(const std::filesystem::path& path, bool alsoTitle);
     void emptyDialog();
-    QString fileFilter() const;
     std::pair<int, int> selectedRange() const;
     void selectRange(int top, int bottom);
     void switchLanguage(const std::string& fileName);

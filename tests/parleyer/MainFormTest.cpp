@@ -353,6 +353,9 @@ TEST_F(MainFormTest, LanguageSwitchSwapsTablesOnlyOnSuccess)
     form->EnglishItemClick();
     EXPECT_TRUE(form->EnglishItem->isChecked());
     EXPECT_EQ(form->NewItem->text(), "&New");
+    form->RussianItemClick();
+    form->EnglishItemClick();
+    EXPECT_EQ(form->fileFilter(), "Dialog files (*.dlg);;All files (*)");
 }
 
 TEST_F(MainFormTest, ClosingWritesTheSettingsAndTheNextStartReadsThem)
