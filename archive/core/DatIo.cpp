@@ -22,6 +22,9 @@ std::string reason()
 
 DatIoFile::DatIoFile(const std::filesystem::path& path, Mode mode) : path_(path)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw platform::IoError("\"" + path.string() + "\" is a folder, not a file");
     const char* how = mode == Mode::Read ? "rb" : mode == Mode::ReadWrite ? "r+b" : "w+b";
     errno = 0;
     f_ = std::fopen(path.c_str(), how);

@@ -392,7 +392,7 @@ void TForm1::Normal1Click()
     if (busy()) return;
     platform::FileDialogOptions o;
     o.title = "Add file(s) to DAT";
-    o.filter = "All files (*)";
+    o.filter = "All files (*);;List files (*.lst)";
     o.initialDir = QString::fromStdString(std::filesystem::current_path().string());
     std::optional<QStringList> chosen = platform::dialogs().openFiles(this, o);
     if (chosen && !chosen->isEmpty()) {
@@ -415,7 +415,7 @@ void TForm1::Fromlistfile1Click()
     if (busy()) return;
     platform::FileDialogOptions o;
     o.title = "Add file(s) to DAT";
-    o.filter = "List files (*.lst);;All files (*)";
+    o.filter = "All files (*);;List files (*.lst)";
     o.initialDir = QString::fromStdString(std::filesystem::current_path().string());
     std::optional<QStringList> chosen = platform::dialogs().openFiles(this, o);
     if (chosen && !chosen->isEmpty()) {

@@ -472,8 +472,9 @@ TEST(DatRebuild, DropsDeletedEntriesAndUnusedFolders)
     std::string path = (tmp / "rb.dat").string();
     datfileheader dat;
     NewDatFile(dat, path);
+    testsupport::writeFile(tmp / "src2/a/one.mes", std::string("other one"));
     AddDatFiles(dat, {DatAddItemFor("a\\one.mes", tmp / "src"), DatAddItemFor("b\\two.mes", tmp / "src"),
-                      DatAddItemFor("three.mes", tmp / "src")});
+                      DatAddItemFor("three.mes", tmp / "src"), DatAddItemFor("a\\one.mes", tmp / "src2")});
     dat.guid3 = 99;
     WriteDatDirectory(dat);
     dat.entries[FindDatEntry(dat, "b\\two.mes")].deleted = 1;
@@ -484,12 +485,15 @@ TEST(DatRebuild, DropsDeletedEntriesAndUnusedFolders)
     OpenDatDirectory(back, path);
     std::vector<std::string> names;
     for (auto& e : back.entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"a", "a\\one.mes", "c", "c\\three.mes"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "a\\one.mes", "c", "c\\three.mes", "a\\one.mes"}));
+    // Two members of one name each keep their own data.
+    EXPECT_EQ(ExtractDatMember(back, 1), bytesOf("one"));
+    EXPECT_EQ(ExtractDatMember(back, 4), bytesOf("other one"));
     EXPECT_EQ(back.guid3, 0u);
     EXPECT_EQ(back.entries[1].offset, 0u);  // rewritten from the start of the file
     EXPECT_EQ(ExtractDatMember(back, 3), bytesOf("three"));
-    EXPECT_EQ(rebuilt.count(), 4);
-    EXPECT_EQ(filesBelow(tmp.path()).size(), 4u);  // three sources and the archive
+    EXPECT_EQ(rebuilt.count(), 5);
+    EXPECT_EQ(filesBelow(tmp.path()).size(), 5u);  // four sources and the archive
 }
 
 TEST(DatRebuild, AFailureLeavesTheOldArchiveIntact)
