@@ -317,6 +317,32 @@ WeaponKindBlock readWeaponKindBlock(const platform::Bytes& file, std::size_t off
 
 namespace {
 
+// The end of the file's own layout (behind its kind block's arrays, the value block and the 14
+// zero bytes); 0 when the file cannot be read that way.
+std::size_t storedLayoutEnd(const platform::Bytes& file, int arrays, std::size_t values)
+{
+    try {
+        std::size_t pos = readItemProto(file).kindBlockOffset;
+        for (int i = 0; i < arrays; ++i) SizedArray::read(file, pos, true, "kind block array", pos);
+        return pos + values + kKindZeroBytes;
+    } catch (const platform::FormatError&) {
+        return 0;
+    }
+}
+
+// A file of another layout is rewritten in the canonical one: its header is kept and whatever
+// followed its own layout follows the canonical layout. A file that cannot be read that way is
+// patched in place.
+platform::Bytes tailBehindLayout(platform::Bytes& file, int arrays, std::size_t values)
+{
+    std::size_t end = storedLayoutEnd(file, arrays, values);
+    if (end == 0) return {};
+    platform::Bytes tail;
+    if (end < file.size()) tail.assign(file.begin() + static_cast<std::ptrdiff_t>(end), file.end());
+    file.resize(kCommonOffset);
+    return tail;
+}
+
 void writeItemParts(platform::Bytes& file, const ItemProtoRecord& record)
 {
     std::uint8_t number[4];
@@ -364,6 +390,7 @@ platform::Bytes readTarget(const std::filesystem::path& path)
 
 void writeArmorProto(platform::Bytes& file, const ItemProtoRecord& record, const ArmorKindBlock& kind)
 {
+    platform::Bytes tail = tailBehindLayout(file, 2, 8);
     writeItemParts(file, record);
     platform::ByteWriter w;
     SizedArray::denseDwords(4, values(kind.resistance)).write(w, true);
@@ -372,10 +399,12 @@ void writeArmorProto(platform::Bytes& file, const ItemProtoRecord& record, const
     w.i32(kind.magicSilentMove);
     putBytes(file, kKindOffset, w.data().data(), w.size());
     writeZeros(file, kArmorZerosOffset);
+    file.insert(file.end(), tail.begin(), tail.end());
 }
 
 void writeWeaponProto(platform::Bytes& file, const ItemProtoRecord& record, const WeaponKindBlock& kind)
 {
+    platform::Bytes tail = tailBehindLayout(file, 3, kWeaponIntsSize);
     writeItemParts(file, record);
     platform::ByteWriter w;
     SizedArray::denseDwords(4, values(kind.minDamage)).write(w, true);
@@ -384,6 +413,7 @@ void writeWeaponProto(platform::Bytes& file, const ItemProtoRecord& record, cons
     for (std::uint8_t b : kind.ints) w.u8(b);
     putBytes(file, kKindOffset, w.data().data(), w.size());
     writeZeros(file, kWeaponZerosOffset);
+    file.insert(file.end(), tail.begin(), tail.end());
 }
 
 void saveArmorProtoFile(const std::filesystem::path& path, const ItemProtoRecord& record,

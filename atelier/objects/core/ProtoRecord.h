@@ -170,9 +170,10 @@ struct WeaponKindBlock {
 ArmorKindBlock readArmorKindBlock(const platform::Bytes& file, std::size_t offset);
 WeaponKindBlock readWeaponKindBlock(const platform::Bytes& file, std::size_t offset);
 
-// Patch the canonical layout into the file image: proto number, common block (presence byte 1),
-// the 36-entry script array, the item block, the whole kind block and its 14 zero bytes. Every
-// other byte stays as it was; a shorter image is extended to hold the canonical layout.
+// Put the canonical layout into the file image: proto number, common block (presence byte 1),
+// the 36-entry script array, the item block, the whole kind block and its 14 zero bytes. The
+// header's other bytes stay as they were, and whatever followed the file's own layout (shifted or
+// not) follows the canonical one; an image that cannot be read as a prototype is patched in place.
 void writeArmorProto(platform::Bytes& file, const ItemProtoRecord& record, const ArmorKindBlock& kind);
 void writeWeaponProto(platform::Bytes& file, const ItemProtoRecord& record, const WeaponKindBlock& kind);
 

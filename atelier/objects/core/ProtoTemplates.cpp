@@ -95,7 +95,7 @@ platform::Bytes makeArmorTemplate(std::size_t index)
     image.kind.resistance = {v.damageRes, v.fireRes, v.electricRes, v.poisonRes, v.magicRes};
     image.kind.silentMove = v.silentMove;
 
-    platform::Bytes file(kArmorProtoEnd, 0);
+    platform::Bytes file(kCommonOffset, 0);  // the header; the writer lays out the rest
     // Header bytes the game keeps before the proto number: a fixed signature of our own.
     const std::uint8_t signature[] = {0x01, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00};
     std::copy(std::begin(signature), std::end(signature), file.begin());

@@ -99,8 +99,29 @@ TEST(ProtoRecord, ShortScriptArrayIsReadShiftedAndSavedCanonically)
     // Foreign bytes are kept: the header and the tail the shorter file had.
     EXPECT_TRUE(std::equal(file.begin(), file.begin() + 0x24, out.begin()));
     EXPECT_TRUE(std::equal(file.begin() + 0x28, file.begin() + 0x48, out.begin() + 0x28));
+    EXPECT_EQ(out.size(), kArmorProtoEnd + 2);
+    EXPECT_EQ(out[kArmorProtoEnd], 0xEE);
+    EXPECT_EQ(out[kArmorProtoEnd + 1], 0xDD);
     // Resaving the canonical result changes nothing.
     EXPECT_EQ(resaved(out, again), out);
+}
+
+TEST(ProtoRecord, LongerLayoutsAreRewrittenCanonicallyWithTheirTailBehind)
+{
+    protofix::Layout l;
+    l.scripts = protofix::ScriptShape{protofix::entries(40, 900), {0xFFFFFFFFu, 0xFF}};
+    l.resist = {true, {1, 2, 3, 4, 5, 6, 7}, {0x7F, 0}, 4};
+    l.tail = {1, 2, 3};
+    Bytes file = protofix::build(l);
+    ArmorRecordImage image = readArmorImage(file);
+    EXPECT_EQ(image.proto.scripts[35].script, 935u);
+    EXPECT_EQ(image.kind.resistance, (std::array<std::uint32_t, 5>{1, 2, 3, 4, 5}));
+    Bytes out = resaved(file, image);
+    ASSERT_EQ(out.size(), kArmorProtoEnd + 3);
+    EXPECT_EQ(Bytes(out.end() - 3, out.end()), (Bytes{1, 2, 3}));
+    ArmorRecordImage again = readArmorImage(out);
+    EXPECT_EQ(again.kind, image.kind);
+    EXPECT_EQ(again.proto.item, image.proto.item);
 }
 
 TEST(ProtoRecord, SparseScriptBitsNameTheirAttachPoints)
