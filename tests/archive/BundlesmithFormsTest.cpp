@@ -1,5 +1,7 @@
 // Bundlesmith's windows driven through their handlers, with dialogs answered from a script.
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -437,4 +439,20 @@ TEST(Bundlesmith, CommandsAreRefusedWhileBusy)
     form.ToolButton5Click();
     form.endBusy();
     EXPECT_TRUE(form.ToolBar1->isEnabled());
+}
+
+TEST(Bundlesmith, DeleteKeyInTheListMarksTheSelectedEntry)
+{
+    TempDir tmp;
+    makeArchive(tmp / "k.dat", {{"a.mes", "a"}, {"b.mes", "b"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.OpenFromCommandLine(q(tmp / "k.dat"));
+    rowNamed(form.ListView1, "b.mes")->setSelected(true);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(form.ListView1, &press);
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(form.CurrentDat.entries[1].deleted, 1);
+    EXPECT_EQ(form.CurrentDat.entries[0].deleted, 0);
+    EXPECT_TRUE(dlg.asked().empty());  // one row: no message
 }
