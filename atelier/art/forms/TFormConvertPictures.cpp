@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -220,6 +221,8 @@ void TFormConvertPictures::buildControls()
     for (QGroupBox* g : {GroupBox1, GroupBox2, GroupBox3, GroupBox4, GroupBox5}) g->installEventFilter(this);
     Image1->installEventFilter(this);
     central->installEventFilter(this);
+    ComboBox1->installEventFilter(this);
+    ComboBox2->installEventFilter(this);
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TFormConvertPictures::ComboBox1Change);
     connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TFormConvertPictures::ComboBox2Change);
@@ -306,6 +309,10 @@ void TFormConvertPictures::mousePressEvent(QMouseEvent* event)
 
 bool TFormConvertPictures::eventFilter(QObject* watched, QEvent* event)
 {
+    // The drop-down lists take no typed text: a typed character would pick another entry.
+    if (event->type() == QEvent::KeyPress && (watched == ComboBox1 || watched == ComboBox2) &&
+        !static_cast<QKeyEvent*>(event)->text().isEmpty())
+        return true;
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == Image1) {

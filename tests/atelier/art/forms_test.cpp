@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include "atelier/art/core/ArtDocument.h"
 #include "atelier/art/core/Bmp.h"
@@ -188,6 +189,13 @@ TEST_F(ArtForms, LoadArtFillsListsBoxesSwatchAndPreview)
 
     form.Edit6->setText("7-");
     EXPECT_EQ(form.Edit6->text(), "-7");
+
+    // Typing into the frame list picks nothing.
+    for (auto [key, text] : {std::pair{Qt::Key_F, "F"}, std::pair{Qt::Key_3, "3"}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(form.ComboBox2, &press);
+    }
+    EXPECT_EQ(form.ComboBox2->currentIndex(), 1);
 }
 
 TEST_F(ArtForms, DamagedArtIsRefusedAndTheLoadedArtStays)
