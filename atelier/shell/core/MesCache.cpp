@@ -75,6 +75,10 @@ std::shared_ptr<const MesFileData> parse(const std::filesystem::path& p)
 {
     auto data = std::make_shared<MesFileData>();
     data->lines = platform::readLines(p);
+    if (!data->lines.empty() && data->lines[0].rfind("\xEF\xBB\xBF", 0) == 0) {
+        data->lines[0].erase(0, 3);
+        data->byteOrderMark = true;
+    }
     for (std::size_t i = 0; i < data->lines.size(); ++i)
         indexLine(data->lines[i], static_cast<std::int32_t>(i), *data);
     return data;

@@ -13,7 +13,8 @@
 namespace atelier {
 
 struct MesFileData {
-    std::vector<std::string> lines;
+    std::vector<std::string> lines;  // without a leading UTF-8 byte-order mark
+    bool byteOrderMark = false;      // the file began with one (kept when the file is rewritten)
     // Entry number -> indices (ascending) of the lines containing "{n}{".
     std::unordered_map<std::int32_t, std::vector<std::int32_t>> keyLines;
 

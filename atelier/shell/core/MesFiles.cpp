@@ -93,7 +93,7 @@ bool replaceEntryLines(const std::filesystem::path& file, std::int32_t n, const 
     }
     if (!replaced) return false;
     std::filesystem::path target = platform::resolveCase(file);
-    platform::writeFileAtomic(target, joinCrLf(out));
+    platform::writeFileAtomic(target, (data->byteOrderMark ? "\xEF\xBB\xBF" : "") + joinCrLf(out));
     forgetMesFile(target);
     return true;
 }

@@ -336,7 +336,6 @@ void TForm16::FormActivate()
 {
     if (!FirstActivation) return;
     FirstActivation = false;  // a second activation while a box of this one is open does nothing
-    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
     atelier::AtelierFolder = atelier::atelierFolderFor(platform::programFolder());
     if (!atelier::LoadLanguageTable(atelier::projectPath("Conf\\LanguageUS.lang"))) {
         platform::dialogs().message(this, "No language file",

@@ -140,6 +140,14 @@ TEST_F(ProjectTest, ReplaceMultilineOfAnUnclosedEntryKeepsTheEntriesAfterIt)
     EXPECT_EQ(read(conf("r.mes")), "{5}{fixed}\r\n{6}{six}\r\n{7}{seven}\r\n");
 }
 
+TEST_F(ProjectTest, AByteOrderMarkIsNoPartOfTheFirstEntryAndSurvivesARewrite)
+{
+    writeFile(conf("b.mes"), std::string("\xEF\xBB\xBF{1}{first}\r\n{2}{second}\r\n"));
+    EXPECT_EQ(ReadMesEntry(conf("b.mes"), 1, false), "first");
+    EXPECT_TRUE(ReplaceMesLine(conf("b.mes"), 2, "{2}{new}"));
+    EXPECT_EQ(read(conf("b.mes")), "\xEF\xBB\xBF{1}{first}\r\n{2}{new}\r\n");
+}
+
 TEST_F(ProjectTest, LoadEffectListTakesCommentedEntriesInFileOrder)
 {
     writeFile(conf("effect.mes"), std::string("// effects\r\n"
