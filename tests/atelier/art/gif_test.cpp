@@ -261,6 +261,15 @@ TEST(GifMaker, ThreePicturesMakeALoopingGifOfThreeFrames)
         EXPECT_EQ(f.disposal, Disposal::RestoreBackground);
         EXPECT_EQ(f.transparentIndex, -1);
     }
+    // The control blocks as bytes: restore-to-background (2 << 2), no transparency, delay 30.
+    std::size_t controls = 0;
+    for (std::size_t i = 0; i + 7 < gif.size(); ++i)
+        if (gif[i] == 0x21 && gif[i + 1] == 0xF9 && gif[i + 2] == 4) {
+            EXPECT_EQ(gif[i + 3], 0x08);
+            EXPECT_EQ(gif[i + 4] | gif[i + 5] << 8, 30);
+            ++controls;
+        }
+    EXPECT_EQ(controls, 3u);
     EXPECT_EQ(back.frames[2].width, 8);
     EXPECT_EQ(back.frames[2].color(back.frames[2].index(1, 0)), qRgb(0, 255, 0));
 
