@@ -43,14 +43,15 @@ bool PrepareExtraction(const fs::path& gameFolder)
     return ok;
 }
 
-platform::RunResult ExtractMesFiles(const fs::path& gameFolder, const std::function<void(const std::string&)>& onLine)
+platform::RunResult ExtractMesFiles(const fs::path& gameFolder, const fs::path& confFolder,
+                                    const std::function<void(const std::string&)>& onLine)
 {
     LineSplitter lines(onLine);
     platform::RunResult r = platform::runner().run(platform::join(gameFolder, kExtractScript), {}, gameFolder,
                                                    [&](const std::string& chunk) { lines.feed(chunk); });
     lines.finish();
     fs::path extracted = platform::join(gameFolder, "EXTRACTED_MES");
-    CopyFilesByMask(extracted / "*.mes", projectPath("Conf"), true);
+    CopyFilesByMask(extracted / "*.mes", confFolder, true);
     platform::deleteTree(extracted);
     std::error_code ec;
     fs::remove(platform::join(gameFolder, kExtractScript), ec);

@@ -21,9 +21,10 @@ inline constexpr const char* kExtractShellScript = "extract_mes_files.sh";
 bool PrepareExtraction(const std::filesystem::path& gameFolder);
 
 // Runs the script in the game folder (argument list, no command string), handing each line of
-// its output to onLine as it arrives; then copies "EXTRACTED_MES\*.mes" into the project's
-// "Conf\" (replacing), deletes "EXTRACTED_MES\" and the scripts. Safe on a worker thread.
-platform::RunResult ExtractMesFiles(const std::filesystem::path& gameFolder,
+// its output to onLine as it arrives; then copies "EXTRACTED_MES\*.mes" into confFolder (the
+// project's "Conf\", replacing), deletes "EXTRACTED_MES\" and the scripts. Reads no global
+// state, so it is safe on a worker thread.
+platform::RunResult ExtractMesFiles(const std::filesystem::path& gameFolder, const std::filesystem::path& confFolder,
                                     const std::function<void(const std::string&)>& onLine);
 
 // Splits output chunks into whole lines: a line cut between two chunks is handed on once it

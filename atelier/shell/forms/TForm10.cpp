@@ -28,15 +28,16 @@ QString native(const std::string& s)
 
 } // namespace
 
-ExtractMesThread::ExtractMesThread(TForm10* form, std::string gameFolder)
-    : form_(form), gameFolder_(std::move(gameFolder))
+ExtractMesThread::ExtractMesThread(TForm10* form, std::filesystem::path gameFolder,
+                                   std::filesystem::path confFolder)
+    : form_(form), gameFolder_(std::move(gameFolder)), confFolder_(std::move(confFolder))
 {
 }
 
 void ExtractMesThread::run()
 {
     TForm10* form = form_;
-    atelier::ExtractMesFiles(gameFolder_, [form](const std::string& line) {
+    atelier::ExtractMesFiles(gameFolder_, confFolder_, [form](const std::string& line) {
         QMetaObject::invokeMethod(form, [form, line] { form->LogSync(line); }, Qt::BlockingQueuedConnection);
     });
 }
@@ -142,7 +143,8 @@ void TForm10::closeEvent(QCloseEvent* event)
 void TForm10::FormActivate()
 {
     if (QWidget* f = focusWidget()) f->clearFocus();
-    atelier::AtelierFolder = atelier::atelierFolderFor(platform::programFolder());
+    std::filesystem::path folder = atelier::atelierFolderFor(platform::programFolder());
+    if (folder != atelier::AtelierFolder) atelier::AtelierFolder = folder;
 }
 
 void TForm10::log(const QString& line)
@@ -241,7 +243,8 @@ void TForm10::SpeedButton3Click()
     }
     SpeedButton3->setEnabled(false);
     SpeedButton4->setEnabled(false);
-    worker_ = new ExtractMesThread(this, game.string());
+    // The worker gets its folders now: it reads none of the process-wide state.
+    worker_ = new ExtractMesThread(this, game, atelier::projectPath("Conf"));
     connect(worker_, &QThread::finished, this, &TForm10::extractionFinished, Qt::QueuedConnection);
     worker_->start();
 }

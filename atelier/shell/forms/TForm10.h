@@ -2,6 +2,7 @@
 // the main configuration file and the first extraction of the game's message files.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include <QLabel>
@@ -18,14 +19,15 @@ class TForm10;
 class ExtractMesThread : public QThread {
     Q_OBJECT
 public:
-    ExtractMesThread(TForm10* form, std::string gameFolder);
+    ExtractMesThread(TForm10* form, std::filesystem::path gameFolder, std::filesystem::path confFolder);
 
 protected:
     void run() override;
 
 private:
     TForm10* form_;
-    std::string gameFolder_;
+    std::filesystem::path gameFolder_;
+    std::filesystem::path confFolder_;
 };
 
 class TForm10 : public QWidget {

@@ -43,7 +43,7 @@ TEST_F(ProjectTest, ExtractionCopiesOnlyMessageFilesAndCleansUp)
         return testsupport::StubRunner::Outcome{0, "a\nb"};
     });
     std::vector<std::string> lines;
-    ExtractMesFiles(g.root, [&](const std::string& l) { lines.push_back(l); });
+    ExtractMesFiles(g.root, AtelierFolder / "Conf", [&](const std::string& l) { lines.push_back(l); });
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(read(conf("oname.mes")), "new");
     EXPECT_FALSE(std::filesystem::exists(conf("readme.txt")));
