@@ -1,5 +1,7 @@
 // Install into a synthetic game folder: where every file goes, the packer run, the generated
 // background list, the patch values, and the checks and failures that keep the game intact.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "atelier/shell/core/Install.h"
@@ -262,6 +264,24 @@ TEST_F(Install, CountsFailedCopiesAndReportsNoSuccess)
     EXPECT_FALSE(log.has(" - Vorlane Content Updated..."));
     ASSERT_FALSE(log.lines.empty());
     EXPECT_NE(log.lines.back().find("Failed (2 problems)"), std::string::npos) << log.lines.back();
+}
+
+TEST_F(Install, ReadOnlyGameFolderLeavesTheExecutableWhole)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind this user";
+    auto exeBefore = read(game.exe);
+    std::vector<fs::path> folders{game.root};
+    for (const auto& e : fs::recursive_directory_iterator(game.root))
+        if (e.is_directory()) folders.push_back(e.path());
+    for (const auto& f : folders)
+        fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    auto result = atelier::InstallProject();
+    for (const auto& f : folders) fs::permissions(f, fs::perms::owner_all, fs::perm_options::replace);
+    EXPECT_EQ(result.status, OperationStatus::Done);
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_EQ(read(game.exe), exeBefore);
+    EXPECT_FALSE(fs::exists(gamePath("data/rules/effect.mes")));
+    EXPECT_FALSE(log.has(" - Vorlane Content Updated..."));
 }
 
 TEST_F(Install, MissingWorkingFileIsReported)
