@@ -210,8 +210,10 @@ void TForm20::SpeedButton2Click()
 
     atelier::PackageRequest request;
     request.name = name;
-    for (const QString& line : RichEdit1->toPlainText().split('\n'))
-        request.descriptionLines.push_back(platform::toCp1252(line));
+    // The editor's lines: a final line break starts no further line.
+    QStringList lines = RichEdit1->toPlainText().split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    for (const QString& line : lines) request.descriptionLines.push_back(platform::toCp1252(line));
     request.previewPath = Edit1->text().trimmed().toStdString();
     request.pumpEvents = true;
 

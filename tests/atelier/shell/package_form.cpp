@@ -45,7 +45,7 @@ TEST_F(PackageForm, PreviewPickerFillsThePath)
 TEST_F(PackageForm, CreatePackageAsksThenBuildsAndReports)
 {
     form.Edit2->setText("Knights");
-    form.RichEdit1->setPlainText("Knights\n\nNew armour");
+    form.RichEdit1->setPlainText("Knights\n\nNew armour\n");
     dialogs.answer(MsgResult::Ok);
     form.SpeedButton2Click();
     ASSERT_EQ(dialogs.asked().size(), 2u);
