@@ -19,6 +19,7 @@
 #include "atelier/art/forms/TFormConvertPictures.h"
 #include "atelier/objects/forms/TForm1.h"
 #include "atelier/shell/forms/Forms.h"
+#include "atelier/shell/forms/HintPause.h"
 #include "atelier/shell/forms/TForm10.h"
 #include "atelier/shell/forms/TForm20.h"
 #include "platform/Dialogs.h"
@@ -336,6 +337,7 @@ void TForm16::FormActivate()
 {
     if (!FirstActivation) return;
     FirstActivation = false;  // a second activation while a box of this one is open does nothing
+    setHintHidePause(5000);
     atelier::AtelierFolder = atelier::atelierFolderFor(platform::programFolder());
     if (!atelier::LoadLanguageTable(atelier::projectPath("Conf\\LanguageUS.lang"))) {
         platform::dialogs().message(this, "No language file",
