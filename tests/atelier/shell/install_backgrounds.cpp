@@ -9,9 +9,9 @@ namespace {
 
 using namespace installtest;
 
-class Backgrounds : public InstallWorld {};
+class BackgroundList : public InstallWorld {};
 
-TEST_F(Backgrounds, FilledSlotsAreRenumberedInTheirOrder)
+TEST_F(BackgroundList, FilledSlotsAreRenumberedInTheirOrder)
 {
     testsupport::writeMesFile(project / "Conf/backgrnd.mes",
                               {{0, "1000"}, {1, "86"}, {2, "ANY"}, {3, "100"}, {4, ""},          // a game slot
@@ -27,7 +27,7 @@ TEST_F(Backgrounds, FilledSlotsAreRenumberedInTheirOrder)
               "\r\n{810}{1176 // last}\r\n{811}{90}\r\n{812}{NPC}\r\n{813}{7}\r\n{814}{10145}\r\n");
 }
 
-TEST_F(Backgrounds, RebuiltFromScratchEachTime)
+TEST_F(BackgroundList, RebuiltFromScratchEachTime)
 {
     atelier::BuildBackgroundList();
     std::string first = read(project / "Conf/backgrnd2.mes");
@@ -36,7 +36,7 @@ TEST_F(Backgrounds, RebuiltFromScratchEachTime)
     EXPECT_EQ(first, "{0}{1000}\r\n{1}{86}\r\n\r\n{790}{1077}\r\n{791}{12}\r\n{792}{ANY}\r\n{793}{400}\r\n{794}{6179}\r\n");
 }
 
-TEST_F(Backgrounds, MissingListThrowsAndKeepsTheOldResult)
+TEST_F(BackgroundList, MissingListThrowsAndKeepsTheOldResult)
 {
     testsupport::writeFile(project / "Conf/backgrnd2.mes", "previous");
     fs::remove(project / "Conf/backgrnd_tmp.mes");

@@ -16,9 +16,9 @@ namespace {
 using namespace installtest;
 using atelier::OperationStatus;
 
-class Install : public InstallWorld {};
+class InstallIntoGame : public InstallWorld {};
 
-TEST_F(Install, WritesEveryFileWhereItBelongs)
+TEST_F(InstallIntoGame, WritesEveryFileWhereItBelongs)
 {
     auto result = atelier::InstallProject();
     ASSERT_EQ(result.status, OperationStatus::Done) << result.refusal;
@@ -81,7 +81,7 @@ TEST_F(Install, WritesEveryFileWhereItBelongs)
     EXPECT_TRUE(log.has(" - Vorlane Content Updated..."));
 }
 
-TEST_F(Install, ReplacesOlderFilesAndModule)
+TEST_F(InstallIntoGame, ReplacesOlderFilesAndModule)
 {
     testsupport::writeFile(gamePath("data/rules/effect.mes"), "old effects");
     testsupport::writeFile(gamePath("modules/Vorlane.PATCH6"), "old module");
@@ -103,7 +103,7 @@ const PatchRow kGameInstall[] = {
 };
 const PatchRow kEditorInstall[] = {{0x17819C, 6380}, {0x1781BC, 14931}, {0x1781A4, 8794}, {0x1781AC, 10346}};
 
-TEST_F(Install, PatchesTheLimitsAndEffectCounts)
+TEST_F(InstallIntoGame, PatchesTheLimitsAndEffectCounts)
 {
     ASSERT_TRUE(atelier::InstallProject().succeeded());
     auto exe = platform::readFile(game.exe);
@@ -146,7 +146,7 @@ TEST(InstallTables, PatchListsFollowTheTable)
           {{0x17819C, 6179}, {0x1781BC, 14130}, {0x1781A4, 8293}, {0x1781AC, 10145}, {0x1DF00, 0x81}}, 4);
 }
 
-TEST_F(Install, CreatesEveryDataFolderFirst)
+TEST_F(InstallIntoGame, CreatesEveryDataFolderFirst)
 {
     fs::remove_all(gamePath("data"));
     fs::remove_all(gamePath("modules"));
@@ -252,7 +252,7 @@ TEST_F(InstallSmallEditor, LeavesAnEditorTooSmallForItsOffsetsAlone)
     EXPECT_FALSE(log.has(" - Vorlane Content Updated..."));
 }
 
-TEST_F(Install, CountsFailedCopiesAndReportsNoSuccess)
+TEST_F(InstallIntoGame, CountsFailedCopiesAndReportsNoSuccess)
 {
     // A folder where a file should go: that copy fails, the others still happen.
     fs::create_directories(gamePath("data/rules/effect.mes"));
@@ -266,7 +266,7 @@ TEST_F(Install, CountsFailedCopiesAndReportsNoSuccess)
     EXPECT_NE(log.lines.back().find("Failed (2 problems)"), std::string::npos) << log.lines.back();
 }
 
-TEST_F(Install, ReadOnlyGameFolderLeavesTheExecutableWhole)
+TEST_F(InstallIntoGame, ReadOnlyGameFolderLeavesTheExecutableWhole)
 {
     if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind this user";
     auto exeBefore = read(game.exe);
@@ -284,7 +284,7 @@ TEST_F(Install, ReadOnlyGameFolderLeavesTheExecutableWhole)
     EXPECT_FALSE(log.has(" - Vorlane Content Updated..."));
 }
 
-TEST_F(Install, MissingWorkingFileIsReported)
+TEST_F(InstallIntoGame, MissingWorkingFileIsReported)
 {
     fs::remove(project / "Conf/schematic_text.mes");
     auto result = atelier::InstallProject();
@@ -292,7 +292,7 @@ TEST_F(Install, MissingWorkingFileIsReported)
     EXPECT_NE(result.problems[0].find("schematic_text.mes"), std::string::npos);
 }
 
-TEST_F(Install, FailingPackerIsReportedAndLeavesTheOldModule)
+TEST_F(InstallIntoGame, FailingPackerIsReportedAndLeavesTheOldModule)
 {
     testsupport::writeFile(gamePath("modules/Vorlane.PATCH6"), "old module");
     runner.onRun(testsupport::stubPacker({.exitCode = 3}));
@@ -304,7 +304,7 @@ TEST_F(Install, FailingPackerIsReportedAndLeavesTheOldModule)
     EXPECT_FALSE(fs::exists(project / "Pack/Current/Vorlane.PATCH6"));
 }
 
-TEST_F(Install, PackerWithoutModuleOrNotStartingIsReported)
+TEST_F(InstallIntoGame, PackerWithoutModuleOrNotStartingIsReported)
 {
     runner.onRun(testsupport::stubPacker({.writeModule = false}));
     auto silent = atelier::InstallProject();
@@ -317,7 +317,7 @@ TEST_F(Install, PackerWithoutModuleOrNotStartingIsReported)
     EXPECT_NE(notStarted.problems[0].find("could not be started"), std::string::npos);
 }
 
-TEST_F(Install, StaleModuleInThePackingFolderIsNotInstalled)
+TEST_F(InstallIntoGame, StaleModuleInThePackingFolderIsNotInstalled)
 {
     testsupport::writeFile(project / "Pack/Current/Vorlane.PATCH6", "stale");
     runner.onRun(testsupport::stubPacker({.writeModule = false}));
@@ -326,7 +326,7 @@ TEST_F(Install, StaleModuleInThePackingFolderIsNotInstalled)
     EXPECT_FALSE(fs::exists(gamePath("modules/Vorlane.PATCH6")));
 }
 
-TEST_F(Install, SecondInstallOrPackageWhileThePackerRunsIsRefused)
+TEST_F(InstallIntoGame, SecondInstallOrPackageWhileThePackerRunsIsRefused)
 {
     atelier::OperationResult nestedInstall, nestedRestore, nestedPackage;
     auto packer = testsupport::stubPacker();

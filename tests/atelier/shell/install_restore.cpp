@@ -11,7 +11,7 @@ namespace {
 using namespace installtest;
 using atelier::OperationStatus;
 
-class Restore : public InstallWorld {};
+class RestoreContent : public InstallWorld {};
 
 struct Written {
     std::uint32_t offset;
@@ -24,7 +24,7 @@ std::uint32_t valueAt(const platform::Bytes& b, const Written& w)
     return w.width == 1 ? b[w.offset] : platform::getU32(b, w.offset, "word");
 }
 
-TEST_F(Restore, WritesTheDefaultsAndTheByte)
+TEST_F(RestoreContent, WritesTheDefaultsAndTheByte)
 {
     ASSERT_TRUE(atelier::InstallProject().succeeded());
     ASSERT_TRUE(atelier::RestoreGame().succeeded());
@@ -41,7 +41,7 @@ TEST_F(Restore, WritesTheDefaultsAndTheByte)
     EXPECT_TRUE(log.has(" - Vorlane Content Restored..."));
 }
 
-TEST_F(Restore, DeletesTheInstalledKindsAndCopiesTheCleanPrototypes)
+TEST_F(RestoreContent, DeletesTheInstalledKindsAndCopiesTheCleanPrototypes)
 {
     ASSERT_TRUE(atelier::InstallProject().succeeded());
     // Files install never wrote are deleted too when they match; others stay.
@@ -67,7 +67,7 @@ TEST_F(Restore, DeletesTheInstalledKindsAndCopiesTheCleanPrototypes)
     EXPECT_EQ(read(protos[0]), read(project / "Conf/CleanBackup/006000 - Clean.pro"));
 }
 
-TEST_F(Restore, RefusesAnotherBuildWithoutTouchingTheGame)
+TEST_F(RestoreContent, RefusesAnotherBuildWithoutTouchingTheGame)
 {
     testsupport::writeFile(game.exe, testsupport::makeGameExecutable(testsupport::kGameExeSize, 7000));
     testsupport::writeFile(gamePath("data/mes/gamedesc.mes"), "installed");
@@ -91,7 +91,7 @@ TEST_F(RestoreWithoutEditor, PatchesOnlyTheGame)
     EXPECT_EQ(platform::readFile(game.exe)[0x68660], 0x81);
 }
 
-TEST_F(Restore, ReadOnlyGameFolderIsReportedAndTheExecutableUnchanged)
+TEST_F(RestoreContent, ReadOnlyGameFolderIsReportedAndTheExecutableUnchanged)
 {
     if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind this user";
     testsupport::writeFile(gamePath("data/mes/gamedesc.mes"), "installed");

@@ -11,7 +11,7 @@ namespace {
 using namespace installtest;
 using atelier::OperationStatus;
 
-class Package : public InstallWorld {
+class PackageBuild : public InstallWorld {
 protected:
     atelier::PackageRequest request(const std::string& name = "MyMod")
     {
@@ -20,7 +20,7 @@ protected:
     fs::path packagePath(const std::string& rel) const { return project / "Pack/Compiled/MyMod" / rel; }
 };
 
-TEST_F(Package, HoldsTheTreeFilesAndModule)
+TEST_F(PackageBuild, HoldsTheTreeFilesAndModule)
 {
     testsupport::writeFile(tmp / "shot.png", "PNG picture");
     auto req = request();
@@ -86,7 +86,7 @@ TEST_F(Package, HoldsTheTreeFilesAndModule)
     EXPECT_TRUE(log.has(" - Vorlane Package Created..."));
 }
 
-TEST_F(Package, WithoutOrWithAMissingPreviewNoPictureIsCopied)
+TEST_F(PackageBuild, WithoutOrWithAMissingPreviewNoPictureIsCopied)
 {
     ASSERT_TRUE(atelier::CreatePackage(request()).succeeded());
     EXPECT_TRUE(platform::listFolder(project / "Pack/Compiled/MyMod", "*.png").empty());
@@ -97,7 +97,7 @@ TEST_F(Package, WithoutOrWithAMissingPreviewNoPictureIsCopied)
     EXPECT_TRUE(platform::listFolder(project / "Pack/Compiled/Second", "*.png").empty());
 }
 
-TEST_F(Package, ExistingNameWritesNothing)
+TEST_F(PackageBuild, ExistingNameWritesNothing)
 {
     testsupport::writeFile(project / "Pack/Compiled/MyMod/old.txt", "old package");
     testsupport::writeFile(gamePath("data/mes/gamedesc.mes"), "game's own");
@@ -112,7 +112,7 @@ TEST_F(Package, ExistingNameWritesNothing)
     EXPECT_EQ(atelier::checkPackageName("MyMod"), atelier::PackageNameCheck::Exists);
 }
 
-TEST_F(Package, MissingPackerWritesNothing)
+TEST_F(PackageBuild, MissingPackerWritesNothing)
 {
     fs::remove(project / "Pack/Current/Kegmaker.exe");
     auto result = atelier::CreatePackage(request());
@@ -120,7 +120,7 @@ TEST_F(Package, MissingPackerWritesNothing)
     EXPECT_FALSE(fs::exists(project / "Pack/Compiled/MyMod"));
 }
 
-TEST_F(Package, FailingPackerIsReported)
+TEST_F(PackageBuild, FailingPackerIsReported)
 {
     runner.onRun(testsupport::stubPacker({.exitCode = 1}));
     auto result = atelier::CreatePackage(request());
@@ -146,7 +146,7 @@ TEST(PackageName, OnlyPlainFolderNamesAreAccepted)
     for (const auto& c : cases) EXPECT_EQ(atelier::IsValidPackageName(c.name), c.valid) << "\"" << c.name << "\"";
 }
 
-TEST_F(Package, BadNameIsRefusedBeforeAnythingIsWritten)
+TEST_F(PackageBuild, BadNameIsRefusedBeforeAnythingIsWritten)
 {
     auto before = snapshot(tmp.path());
     for (const char* bad : {"../Escaped", "a\\b", "x\" & del *"}) {
