@@ -23,7 +23,8 @@ std::vector<std::string> packerArguments();
 // window keeps responding while the packer runs.
 std::string RunPacker(const std::filesystem::path& destinationRoot, bool pumpEvents);
 
-// Held for the whole of an install or package build; a second one is refused while it is held.
+// Held for the whole of an install, restore or package build; a second one is refused while it
+// is held.
 class PackerSession {
 public:
     PackerSession();
