@@ -199,10 +199,14 @@ std::vector<fs::path> listRecursive(const fs::path& folder, std::string_view mas
 Bytes readFile(const fs::path& path)
 {
     fs::path p = resolveCase(path);
-    std::ifstream in(p, std::ios::binary);
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
     if (!in) throw IoError("cannot open file \"" + path.string() + "\" for reading");
-    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw IoError("cannot read file \"" + path.string() + "\"");
+    std::streamoff size = in.tellg();
+    if (size < 0) throw IoError("cannot read file \"" + path.string() + "\"");
+    Bytes data(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size))
+        throw IoError("cannot read file \"" + path.string() + "\"");
     return data;
 }
 
