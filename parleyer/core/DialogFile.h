@@ -53,6 +53,7 @@ public:
     std::vector<DialogRow>& rows() { return rows_; }
     const std::vector<DialogRow>& rows() const { return rows_; }
     const std::vector<std::string>& trailer() const { return trailer_; }
+    std::vector<std::string>& trailer() { return trailer_; }
 
     // One empty row, nothing pending.
     void SGClear();

@@ -132,6 +132,23 @@ std::string GetListItem(std::string_view text, int n)
     return std::string(text.substr(start, end - start));
 }
 
+std::vector<std::string> ListItems(std::string_view text)
+{
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find(',', start);
+        std::size_t last = end == std::string_view::npos ? text.size() : end;
+        std::size_t from = start;
+        while (from < last && (text[from] == ' ' || text[from] == '\t')) ++from;
+        items.emplace_back(text.substr(from, last - from));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    while (!items.empty() && items.back().empty()) items.pop_back();
+    return items;
+}
+
 std::string UpperCaseText(std::string& text)
 {
     for (char& c : text)

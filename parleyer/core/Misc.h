@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace parleyer {
 
@@ -35,6 +36,11 @@ std::string NextBraceField(std::string_view text, std::size_t& position);
 // Item n (from 1) of the comma list in the first 255 characters of the text, leading blanks
 // removed and trailing blanks kept. Empty when there is no item n.
 std::string GetListItem(std::string_view text, int n);
+
+// Every item of a comma list over the whole text (no length limit), leading blanks removed and
+// trailing blanks kept; empty items between others are kept, empty items at the end are not.
+// Used where a list is rebuilt from its items, so that nothing of a long list is lost.
+std::vector<std::string> ListItems(std::string_view text);
 
 // Capital letters for a to z; the result is also stored back into the text.
 std::string UpperCaseText(std::string& text);

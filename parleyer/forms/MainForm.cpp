@@ -28,6 +28,8 @@
 #include "parleyer/core/Misc.h"
 #include "parleyer/core/Registration.h"
 #include "parleyer/forms/AboutBox.h"
+#include "parleyer/forms/BlockForm.h"
+#include "parleyer/forms/RenumberForm.h"
 #include "parleyer/forms/DialogTableModel.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -121,7 +123,15 @@ void TMainForm::createControls()
         SB->addWidget(SBPanels[static_cast<std::size_t>(i)], i == 2 ? 1 : 0);
     }
 
+    RenumberForm = new TRenumberForm(this);
+    RenReport = new TRenReport(this);
     AboutBox = new TAboutBox(this);
+    BlockForm = new TBlockForm(this);
+    connect(BlockForm, &TBlockForm::activateMain, this, [this] {
+        activateWindow();
+        raise();
+        FormActivate();
+    });
 
     connect(SG->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { SGClick(); });
     connect(SG, &QTableView::doubleClicked, this, [this] { SGDblClick(); });
@@ -148,7 +158,6 @@ void TMainForm::createMenus()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    auto nothing = [] {};  // commands that later work will fill in
 
     FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     NewItem = item(FileMenu, "&New", &TMainForm::NewItemClick, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
@@ -190,14 +199,14 @@ void TMainForm::createMenus()
     EditModeItem->setCheckable(true);
 
     BufferMenu = menuBar()->addMenu(QStringLiteral("&Buffer"));
-    CopyToBufferItem = item(BufferMenu, "Copy to buffer", nothing, QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    AppendToBufferItem = item(BufferMenu, "Append to buffer", nothing,
+    CopyToBufferItem = item(BufferMenu, "Copy to buffer", &TMainForm::CopyToBufferItemClick, QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    AppendToBufferItem = item(BufferMenu, "Append to buffer", &TMainForm::AppendToBufferItemClick,
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert));
-    CutToBufferItem = item(BufferMenu, "Cut to buffer", nothing, QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    CutAppendBufferItem = item(BufferMenu, "Cut and append to buffer", nothing,
+    CutToBufferItem = item(BufferMenu, "Cut to buffer", &TMainForm::CutToBufferItemClick, QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    CutAppendBufferItem = item(BufferMenu, "Cut and append to buffer", &TMainForm::CutAppendBufferItemClick,
                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
-    PasteFromBufferItem = item(BufferMenu, "Paste from buffer", nothing, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-    ClearBufferItem = item(BufferMenu, "Clear buffer", nothing);
+    PasteFromBufferItem = item(BufferMenu, "Paste from buffer", &TMainForm::PasteFromBufferItemClick, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    ClearBufferItem = item(BufferMenu, "Clear buffer", &TMainForm::ClearBufferItemClick);
     BufferMenu->addSeparator();
     BufferNumberMenu = BufferMenu->addMenu(QStringLiteral("Buffer number"));
     auto* bufferGroup = new QActionGroup(this);
@@ -220,12 +229,12 @@ void TMainForm::createMenus()
     BufferButtons[0]->setChecked(true);
 
     ToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
-    NavigatorItem = item(ToolsMenu, "Navigator", nothing, QKeySequence(Qt::CTRL | Qt::Key_B));
-    NumberAnswersItem = item(ToolsMenu, "Number answers", nothing, QKeySequence(Qt::CTRL | Qt::Key_R));
+    NavigatorItem = item(ToolsMenu, "Navigator", &TMainForm::NavigatorItemClick, QKeySequence(Qt::CTRL | Qt::Key_B));
+    NumberAnswersItem = item(ToolsMenu, "Number answers", &TMainForm::NumberAnswersItemClick, QKeySequence(Qt::CTRL | Qt::Key_R));
     N16 = item(ToolsMenu, "&Renumber...", &TMainForm::N16Click, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
-    BlankBeforeSpeakerItem = item(ToolsMenu, "Blank line before speaker lines", nothing);
-    DeleteEmptyItem = item(ToolsMenu, "Delete empty lines", nothing);
-    ClearCommentsItem = item(ToolsMenu, "Clear comments", nothing);
+    BlankBeforeSpeakerItem = item(ToolsMenu, "Blank line before speaker lines", &TMainForm::BlankBeforeSpeakerItemClick);
+    DeleteEmptyItem = item(ToolsMenu, "Delete empty lines", &TMainForm::DeleteEmptyItemClick);
+    ClearCommentsItem = item(ToolsMenu, "Clear comments", &TMainForm::ClearCommentsItemClick);
     ToolsMenu->addSeparator();
     LanguageMenu = ToolsMenu->addMenu(QStringLiteral("&Language"));
     auto* languageGroup = new QActionGroup(this);
@@ -376,6 +385,7 @@ void TMainForm::MakeLineDescr()
     ViewSwitches view{ShowKindsItem->isChecked(), ShowMesItem->isChecked()};
     LineDescriber describer(lang_, mesCache_, moduleFolder_, view);
     description_ = describer.MakeLineDescr(grid_, currentRow());
+    MakeBlocks();
 
     for (std::size_t i = 0; i < SBPanels.size(); ++i) SBPanels[i]->setText(q(description_.panels[i]));
     LineDesc->clear();
@@ -509,6 +519,7 @@ void TMainForm::applyLanguage()
     }
     if (!lang_.captions[0].empty()) GroupBox1->setTitle(q(lang_.captions[0]));
     model_->setCommentHeader(lang_.captions[35].empty() ? QStringLiteral("Comment") : q(lang_.captions[35]));
+    BuffHint();
     MakeLineDescr();
 }
 
@@ -734,11 +745,6 @@ void TMainForm::BufferItemClick(int number)
     currentBuffer_ = std::clamp(number, 1, 5);
     BufferItems[static_cast<std::size_t>(currentBuffer_ - 1)]->setChecked(true);
     BufferButtons[static_cast<std::size_t>(currentBuffer_ - 1)]->setChecked(true);
-}
-
-void TMainForm::N16Click()
-{
-    // Renumbering is built separately; the command is in place already.
 }
 
 // ---- Registration, about --------------------------------------------------------------------

@@ -33,6 +33,10 @@ namespace parleyer {
 
 class DialogTableModel;
 class TAboutBox;
+class TBlockForm;
+class TRenReport;
+class TRenumberForm;
+class TWizardForm;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -50,6 +54,10 @@ public:
     QStatusBar* SB;
     std::array<QLabel*, 3> SBPanels;
     TAboutBox* AboutBox;
+    TRenumberForm* RenumberForm;
+    TRenReport* RenReport;
+    TWizardForm* WizardForm;
+    TBlockForm* BlockForm;
 
     // Menus and their items.
     QMenu *FileMenu, *ViewMenu, *EditMenu, *BufferMenu, *BufferNumberMenu, *ToolsMenu, *LanguageMenu, *HelpMenu;
@@ -98,6 +106,14 @@ public:
     void OpenFromCommandLine(const QStringList& arguments);
     // The work of the window's first showing (language, description).
     void FormShow();
+    // The file of line buffer n (1 to 5) beside the program.
+    std::filesystem::path bufferPath(int number) const;
+    // Rebuilds the hints and pictures of the five buffer buttons.
+    void BuffHint();
+    // Rebuilds the Navigator's list.
+    void MakeBlocks();
+    // Selects rows top..bottom (all columns), top current.
+    void selectRange(int top, int bottom);
 
 public slots:
     void NewItemClick();
@@ -117,6 +133,19 @@ public slots:
     void EditModeItemClick();
     void BufferItemClick(int number);
     void N16Click();  // Renumber
+    void CopyToBufferItemClick();
+    void AppendToBufferItemClick();
+    void CutToBufferItemClick();
+    void CutAppendBufferItemClick();
+    void PasteFromBufferItemClick();
+    void ClearBufferItemClick();
+    void NavigatorItemClick();
+    void NumberAnswersItemClick();
+    void BlankBeforeSpeakerItemClick();
+    void DeleteEmptyItemClick();
+    void ClearCommentsItemClick();
+    // Activation of the main window: applies the Navigator's choice.
+    void FormActivate();
     void EnglishItemClick();
     void RussianItemClick();
     void RussTeItemClick();
@@ -133,6 +162,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createMenus();
@@ -142,7 +172,8 @@ private:
     void setCaptionFor(const std::filesystem::path& path, bool alsoTitle);
     void emptyDialog();
     std::pair<int, int> selectedRange() const;
-    void selectRange(int top, int bottom);
+    // Writes the selected rows into the current buffer; false (after a message) when it failed.
+    bool writeBuffer(bool append);
     void switchLanguage(const std::string& fileName);
     void placeSplitter();
 
@@ -159,6 +190,7 @@ private:
     std::string applicationTitle_ = "Parleyer";
     int currentBuffer_ = 1;
     double gridRatio_ = 0;
+    QStringList navigatorEntries_;  // what the Navigator lists now
 };
 
 } // namespace parleyer
