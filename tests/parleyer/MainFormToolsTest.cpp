@@ -1,0 +1,251 @@
+// The main window's renumbering, line buffers, Navigator and line tools, driven through their
+// handlers on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "parleyer/forms/BlockForm.h"
+#include "parleyer/forms/DialogTableModel.h"
+#include "parleyer/forms/MainForm.h"
+#include "parleyer/forms/RenumberForm.h"
+#include "platform/Files.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/GameBuilder.h"
+
+using namespace parleyer;
+using platform::MsgResult;
+
+namespace {
+
+std::filesystem::path shippedData()
+{
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "parleyer" / "data";
+}
+
+const char* const kDialog =
+    "//greeting\r\n"
+    "{1}{Hello}{}{}{}{}{}\r\n"
+    "{2}{Who are you?}{}{5}{}{10}{}\r\n"
+    "{3}{Bye}{}{-4}{}{0}{}\r\n"
+    "\r\n"
+    "//answer\r\n"
+    "{10}{I am the keeper}{}{}{}{}{}\r\n";
+
+struct MainFormToolsTest : ::testing::Test {
+    testsupport::TempDir programDir;
+    testsupport::TempDir gameDir;
+    std::filesystem::path previousProgramFolder = platform::programFolder();
+    testsupport::ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+    std::filesystem::path path;
+
+    void SetUp() override
+    {
+        platform::copyFile(shippedData() / "english.lng", programDir / "english.lng");
+        platform::setProgramFolder(programDir.path());
+        form = std::make_unique<TMainForm>();
+        form->FormShow();
+        path = gameDir / "modules" / "Mod" / "dlg" / "00012old_man.dlg";
+        testsupport::writeFile(path, std::string(kDialog));
+        ASSERT_TRUE(form->LoadDlg(path));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::setProgramFolder(previousProgramFolder);
+    }
+
+    std::string cell(int row, Column c) { return form->grid().row(row).cell(c); }
+    void select(int top, int bottom) { form->selectRange(top, bottom); }
+
+    // Answers the modal options dialog once it is shown.
+    void answerRenumber(std::function<void(TRenumberForm*)> fill, bool ok = true)
+    {
+        QTimer::singleShot(0, form->RenumberForm, [this, fill, ok] {
+            fill(form->RenumberForm);
+            (ok ? form->RenumberForm->OKBtn : form->RenumberForm->CancelBtn)->click();
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(MainFormToolsTest, RenumberRewritesTheDialogAndShowsTheReportOnTop)
+{
+    answerRenumber([](TRenumberForm* f) { f->Edit1->setText("10"); });
+    form->N16Click();
+    EXPECT_TRUE(dialogs.asked().empty());  // nothing was changed, so nothing is asked
+    EXPECT_EQ(cell(1, ColN), "10");
+    EXPECT_EQ(cell(2, ColN), "20");
+    EXPECT_EQ(cell(2, ColR), "50");  // line 10 is now the fifth row
+    EXPECT_EQ(cell(4, ColN), "40");  // the empty row is numbered as well
+    EXPECT_TRUE(form->modified());
+    EXPECT_TRUE(form->RenReport->isVisible());
+    EXPECT_TRUE(form->RenReport->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(form->RenReport->windowTitle(), "Renumbering done");
+    EXPECT_TRUE(form->RenReport->RichEdit1->toPlainText().startsWith("Renumbering report\nLines - 5\n"));
+    EXPECT_EQ(form->RenumberForm->windowTitle(), "Renumber");
+    EXPECT_EQ(form->RenumberForm->RB2->text(), "In blocks");
+
+    // The options are kept: blocks mode with a step as large as the block is refused silently.
+    answerRenumber([](TRenumberForm* f) {
+        EXPECT_EQ(f->Edit1->text(), "10");
+        f->RB2->setChecked(true);
+        f->Edit3->setText("10");
+        f->Edit2->setText("10");
+    });
+    dialogs.answer(MsgResult::No);
+    form->N16Click();
+    EXPECT_TRUE(dialogs.saw("Dialog has been changed\n\nSave cganges?"));
+    EXPECT_EQ(cell(2, ColN), "20");
+}
+
+TEST_F(MainFormToolsTest, RenumberAsksFirstAndKeepsTheChangesMarkedWhenLeftEarly)
+{
+    form->AddLineItemClick();
+    dialogs.answer(MsgResult::Cancel);
+    form->N16Click();
+    EXPECT_EQ(cell(1, ColN), "1");
+    EXPECT_FALSE(form->RenReport->isVisible());
+
+    // No, then Cancel in the options dialog: the unsaved changes are still marked.
+    dialogs.answer(MsgResult::No);
+    answerRenumber([](TRenumberForm*) {}, false);
+    form->N16Click();
+    EXPECT_TRUE(form->modified());
+    EXPECT_EQ(cell(1, ColN), "1");
+
+    // Yes saves first, then renumbers.
+    dialogs.answer(MsgResult::Yes);
+    answerRenumber([](TRenumberForm* f) { f->Edit1->setText("5"); });
+    form->N16Click();
+    EXPECT_NE(platform::readFileText(path).find("{11}{}{}{}{}{}{}"), std::string::npos);
+    EXPECT_EQ(cell(1, ColN), "5");
+    EXPECT_TRUE(form->modified());
+}
+
+TEST_F(MainFormToolsTest, BuffersCopyCutAppendAndPaste)
+{
+    const auto buffer1 = programDir / "buffer1.tmp";
+    EXPECT_TRUE(form->BufferButtons[0]->toolTip().endsWith("Empty"));
+
+    select(1, 2);
+    form->CopyToBufferItemClick();
+    EXPECT_EQ(platform::readFileText(buffer1), "//greeting\r\n{1}{Hello}{}{}{}{}{}\r\n{2}{Who are you?}{}{5}{}{10}{}\r\n");
+    EXPECT_EQ(form->BufferButtons[0]->toolTip(), "Buffer 1 - contents:2 \ngreeting\n{1}{Hello}{}{}{}{}{}");
+    EXPECT_FALSE(form->modified());
+
+    select(4, 4);
+    form->AppendToBufferItemClick();  // the empty row goes in as seven empty fields
+    EXPECT_NE(platform::readFileText(buffer1).find("{}{}{}{}{}{}{}\r\n"), std::string::npos);
+
+    form->setCurrentRow(5);
+    form->PasteFromBufferItemClick();
+    EXPECT_EQ(form->grid().rowCount(), 9);
+    EXPECT_EQ(cell(5, ColN), "1");
+    EXPECT_EQ(cell(5, ColComment), "greeting");
+    EXPECT_TRUE(form->grid().row(7).allEmpty());
+    EXPECT_EQ(cell(8, ColN), "10");
+    EXPECT_EQ(form->currentRow(), 5);
+    EXPECT_EQ(form->SG->selectionModel()->selectedRows().size(), 3);
+    EXPECT_TRUE(form->modified());
+
+    // Cut into another buffer deletes the rows; that buffer then pastes them back.
+    form->BufferItemClick(3);
+    select(5, 7);
+    form->CutToBufferItemClick();
+    EXPECT_EQ(form->grid().rowCount(), 6);
+    EXPECT_TRUE(std::filesystem::exists(programDir / "buffer3.tmp"));
+    EXPECT_FALSE(form->BufferButtons[2]->toolTip().endsWith("Empty"));
+
+    form->ClearBufferItemClick();
+    EXPECT_FALSE(std::filesystem::exists(programDir / "buffer3.tmp"));
+    EXPECT_TRUE(form->BufferButtons[2]->toolTip().endsWith("Empty"));
+    form->PasteFromBufferItemClick();  // nothing to paste
+    EXPECT_EQ(form->grid().rowCount(), 6);
+}
+
+TEST_F(MainFormToolsTest, CutKeepsTheRowsWhenTheBufferCannotBeWritten)
+{
+    std::filesystem::create_directory(programDir / "buffer2.tmp");  // a folder in the buffer's place
+    form->BufferItemClick(2);
+    select(1, 2);
+    form->CutToBufferItemClick();
+    EXPECT_TRUE(dialogs.saw("Cannot write the buffer file"));
+    EXPECT_EQ(form->grid().rowCount(), 6);
+    EXPECT_FALSE(form->modified());
+}
+
+TEST_F(MainFormToolsTest, BufferCommandsRestInEditMode)
+{
+    form->EditModeItem->trigger();
+    form->CopyToBufferItemClick();
+    EXPECT_FALSE(std::filesystem::exists(programDir / "buffer1.tmp"));
+    EXPECT_FALSE(form->CopyToBufferItem->isEnabled());
+    EXPECT_FALSE(form->ClearBufferItem->isEnabled());
+}
+
+TEST_F(MainFormToolsTest, NavigatorJumpsOrSetsTheResponse)
+{
+    form->NavigatorItemClick();
+    ASSERT_TRUE(form->BlockForm->isVisible());
+    EXPECT_EQ(form->BlockForm->windowTitle(), "Navigator");
+    ASSERT_EQ(form->BlockForm->LB->count(), 2);
+    EXPECT_EQ(form->BlockForm->LB->item(1)->text(), "10 - answer");
+
+    form->BlockForm->LBDblClick(form->BlockForm->LB->item(1));
+    EXPECT_EQ(form->currentRow(), 5);
+    EXPECT_EQ(form->BlockForm->chosenLine(), 0);
+    EXPECT_FALSE(form->modified());
+
+    // Ctrl+Enter sets the chosen line as the response of the current line.
+    form->setCurrentRow(3);
+    form->BlockForm->LB->setCurrentRow(0);
+    QKeyEvent ctrlEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::sendEvent(form->BlockForm->LB, &ctrlEnter);
+    form->FormActivate();  // a second activation finds no choice left
+    EXPECT_EQ(form->currentRow(), 3);
+    EXPECT_EQ(cell(3, ColR), "1");
+    EXPECT_TRUE(form->modified());
+
+    // The list follows the grid.
+    form->model()->setCell(1, ColComment, "welcome");
+    EXPECT_EQ(form->BlockForm->LB->item(0)->text(), "1 - welcome");
+}
+
+TEST_F(MainFormToolsTest, LineToolsThroughTheMenu)
+{
+    form->model()->setCell(3, ColN, "8");
+    form->setModified(false);
+    form->setCurrentRow(3);
+    form->NumberAnswersItemClick();  // line 1, two answers, an empty row, then line 10: room enough
+    EXPECT_EQ(cell(3, ColN), "3");
+    EXPECT_TRUE(form->modified());
+
+    form->setModified(false);
+    form->setCurrentRow(2);
+    form->BlankBeforeSpeakerItemClick();  // before the empty row; the last row gets none
+    EXPECT_EQ(form->currentRow(), 2);
+    EXPECT_EQ(form->grid().rowCount(), 7);
+    EXPECT_TRUE(form->modified());
+
+    form->DeleteEmptyItemClick();
+    EXPECT_EQ(form->grid().rowCount(), 5);
+    EXPECT_EQ(form->currentRow(), 1);
+
+    form->ClearCommentsItemClick();
+    EXPECT_EQ(cell(1, ColComment), "");
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path).find("//"), std::string::npos);
+}
