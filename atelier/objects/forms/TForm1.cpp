@@ -262,7 +262,9 @@ void TForm1::FormActivate()
     OpenDialogFlag = true;
     setFocus();
     firstActivation_ = false;
-    TemplateClick(static_cast<int>(4));  // "Template\Generic BronzePlate.pro"
+    for (std::size_t i = 0; i < atelier::kArmorTemplates.size(); ++i)
+        if (std::string(atelier::kArmorTemplates[i].fileName) == "Generic BronzePlate.pro")
+            TemplateClick(static_cast<int>(i));
 }
 
 void TForm1::showHint(int entry)
