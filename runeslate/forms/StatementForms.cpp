@@ -1,0 +1,276 @@
+// Script Properties, the Prototype finder and Add statement.
+#include "runeslate/forms/StatementForms.h"
+
+#include <algorithm>
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "platform/Dialogs.h"
+#include "platform/Text.h"
+#include "runeslate/core/ScriptText.h"
+#include "runeslate/forms/TForm1.h"
+
+namespace {
+
+const char* const kFlagLabels[] = {"Non-magical trap", "Magical trap",  "Auto-removing",
+                                   "Death Speech",     "Surrender speech", "Radius two",
+                                   "Radius three",     "Radius five",   "Teleport trigger"};
+
+std::uint32_t attachedMask(int box)
+{
+    return 1u << (32 - box);
+}
+
+} // namespace
+
+TForm7::TForm7(TForm1& main, QWidget* parent)
+    : QWidget(parent, Qt::Tool), Edit1(new QLineEdit(this)), Button1(new QPushButton("OK", this)),
+      Button2(new QPushButton("Cancel", this)), main_(main)
+{
+    setWindowTitle("Script Properties");
+    Edit1->setMaxLength(static_cast<int>(runeslate::kDescriptionSize));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel("Description", this));
+    top->addWidget(Edit1, 1);
+    layout->addLayout(top);
+
+    auto* counters = new QGroupBox("Counters", this);
+    auto* counterLayout = new QHBoxLayout(counters);
+    for (int i = 0; i < 4; ++i) {
+        auto* box = new QSpinBox(counters);
+        box->setRange(0, 100);
+        counterLayout->addWidget(box);
+        Counters.push_back(box);
+    }
+    layout->addWidget(counters);
+
+    auto* flags = new QGroupBox("Flags", this);
+    auto* flagLayout = new QGridLayout(flags);
+    for (int i = 0; i < 9; ++i) {
+        auto* box = new QCheckBox(kFlagLabels[i], flags);
+        flagLayout->addWidget(box, i / 3, i % 3);
+        FlagBoxes.push_back(box);
+        connect(box, &QCheckBox::clicked, this, [this, i] { FlagBoxClick(i); });
+    }
+    layout->addWidget(flags);
+
+    auto* attached = new QGroupBox("Attached variables", this);
+    auto* grid = new QGridLayout(attached);
+    grid->addWidget(new QLabel("high", attached), 0, 0);
+    for (int k = 1; k <= 32; ++k) {
+        auto* box = new QCheckBox(attached);
+        box->setToolTip(QString::number(k));
+        grid->addWidget(box, 0, k);
+        AttachedBoxes.push_back(box);
+        connect(box, &QCheckBox::clicked, this, [this, k] { AttachedBoxClick(k); });
+    }
+    grid->addWidget(new QLabel("low", attached), 0, 33);
+    layout->addWidget(attached);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    layout->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm7::Button2Click);
+}
+
+void TForm7::FormShow()
+{
+    const runeslate::scriptrec& s = main_.Script;
+    Edit1->setText(platform::fromCp1252(s.descriptionText()));
+    for (int i = 0; i < 4; ++i) Counters[i]->setValue(std::min<int>(s.counters[i], 100));
+    for (int i = 0; i < 9; ++i) FlagBoxes[i]->setChecked((s.flags & (1 << i)) != 0);
+    for (int k = 1; k <= 32; ++k) AttachedBoxes[k - 1]->setChecked((s.attachedBits & attachedMask(k)) != 0);
+}
+
+void TForm7::FlagBoxClick(int index)
+{
+    main_.Script.flags ^= (1 << index);
+}
+
+void TForm7::AttachedBoxClick(int box)
+{
+    main_.Script.attachedBits ^= attachedMask(box);
+}
+
+void TForm7::Button1Click()
+{
+    runeslate::scriptrec& s = main_.Script;
+    s.setDescription(platform::toCp1252(Edit1->text()));
+    hide();
+    for (int i = 0; i < 4; ++i) s.counters[i] = static_cast<std::uint8_t>(Counters[i]->value());
+    main_.setViewLine(0, "description \"" + s.descriptionText() + "\"");
+    main_.setViewLine(2, runeslate::FlagsLineText(s.flags));
+}
+
+void TForm7::Button2Click()
+{
+    hide();
+}
+
+TForm8::TForm8(TForm1& main, QWidget* parent)
+    : QWidget(parent, Qt::Tool), ComboBox1(new QComboBox(this)), ComboBox2(new QComboBox(this)),
+      Edit1(new QLineEdit(this)), Button1(new QPushButton("OK", this))
+{
+    setWindowTitle("Prototype finder");
+    Edit1->setReadOnly(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ComboBox1);
+    layout->addWidget(ComboBox2);
+    layout->addWidget(Edit1);
+    layout->addWidget(Button1, 0, Qt::AlignRight);
+    connect(ComboBox1, &QComboBox::activated, this, &TForm8::ComboBox1Change);
+    connect(ComboBox2, &QComboBox::activated, this, &TForm8::ComboBox2Change);
+    connect(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
+    loadFile(main.StartupFolder / runeslate::kProtoEnumFileName);
+}
+
+void TForm8::loadFile(const std::filesystem::path& path)
+{
+    categories_.clear();
+    ComboBox1->clear();
+    ComboBox2->clear();
+    try {
+        categories_ = runeslate::LoadProtoEnum(path);
+    } catch (const std::exception& e) {
+        platform::showError(this, "Prototype finder", QString::fromStdString(e.what()));
+        return;
+    }
+    for (const auto& c : categories_) ComboBox1->addItem(platform::fromCp1252(c.name));
+    if (!categories_.empty()) {
+        ComboBox1->setCurrentIndex(0);
+        for (const auto& e : categories_[0].entries) ComboBox2->addItem(platform::fromCp1252(e.first));
+        ComboBox2->setCurrentIndex(categories_[0].entries.empty() ? -1 : 0);
+    }
+}
+
+void TForm8::ComboBox1Change()
+{
+    ComboBox2->clear();
+    Edit1->clear();
+    int c = ComboBox1->currentIndex();
+    if (c < 0 || c >= static_cast<int>(categories_.size())) return;
+    for (const auto& e : categories_[c].entries) ComboBox2->addItem(platform::fromCp1252(e.first));
+    if (!categories_[c].entries.empty()) {
+        ComboBox2->setCurrentIndex(0);
+        ComboBox2Change();
+    }
+}
+
+void TForm8::ComboBox2Change()
+{
+    Edit1->clear();
+    int c = ComboBox1->currentIndex();
+    int n = ComboBox2->currentIndex();
+    if (c < 0 || c >= static_cast<int>(categories_.size())) return;
+    if (n < 0 || n >= static_cast<int>(categories_[c].entries.size())) return;
+    Edit1->setText(platform::fromCp1252(categories_[c].entries[n].second));
+}
+
+void TForm8::Button1Click()
+{
+    hide();
+}
+
+TForm13::TForm13(TForm1& main, QWidget* parent)
+    : QWidget(parent, Qt::Tool), Label1(new QLabel("IF", this)), Label2(new QLabel("THEN", this)),
+      Label3(new QLabel("ELSE", this)), ComboBox1(new QComboBox(this)), ComboBox2(new QComboBox(this)),
+      ComboBox3(new QComboBox(this)), Button1(new QPushButton("OK", this)), Button2(new QPushButton("Cancel", this)),
+      main_(main)
+{
+    setWindowTitle("Add statement");
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(ComboBox1, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(ComboBox2, 1, 1);
+    grid->addWidget(Label3, 2, 0);
+    grid->addWidget(ComboBox3, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    connect(Button1, &QPushButton::clicked, this, &TForm13::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm13::Button2Click);
+    resize(520, 140);
+}
+
+void TForm13::fill()
+{
+    auto sorted = [](std::vector<QString> items) {
+        std::sort(items.begin(), items.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        return items;
+    };
+    std::vector<QString> conditions, actions;
+    for (int i = 1; i <= runeslate::kLastCondition; ++i)
+        if (!main_.Tables.ConditionNames[i].empty())
+            conditions.push_back(platform::fromCp1252(main_.Tables.ConditionNames[i]));
+    for (int i = 0; i <= main_.Tables.lastAction && i < runeslate::kActionSlots; ++i)
+        actions.push_back(platform::fromCp1252(main_.Tables.ActionNames[i]));
+    ComboBox1->clear();
+    ComboBox2->clear();
+    ComboBox3->clear();
+    for (const QString& s : sorted(conditions)) ComboBox1->addItem(s);
+    for (const QString& s : sorted(actions)) {
+        ComboBox2->addItem(s);
+        ComboBox3->addItem(s);
+    }
+    setMaxItems(main_.Settings.opcodeBoxMaxItems);
+}
+
+void TForm13::setMaxItems(int rows)
+{
+    for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3}) box->setMaxVisibleItems(std::max(1, rows));
+}
+
+void TForm13::ShowAction()
+{
+    AddStatementMode = "action";
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(Label3),
+                       static_cast<QWidget*>(ComboBox3)})
+        w->hide();
+    Label2->setText("");
+    if (ComboBox2->currentIndex() < 0 && ComboBox2->count() > 0) ComboBox2->setCurrentIndex(0);
+    show();
+}
+
+void TForm13::ShowCondition()
+{
+    AddStatementMode = "condition";
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(Label3),
+                       static_cast<QWidget*>(ComboBox3)})
+        w->show();
+    Label2->setText("THEN");
+    for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3})
+        if (box->currentIndex() < 0 && box->count() > 0) box->setCurrentIndex(0);
+    show();
+}
+
+void TForm13::Button1Click()
+{
+    std::vector<std::string> lines;
+    const std::string thenText = platform::toCp1252(ComboBox2->currentText());
+    if (AddStatementMode == "action") {
+        lines.push_back(thenText);
+    } else {
+        lines.push_back("IF " + platform::toCp1252(ComboBox1->currentText()));
+        lines.push_back("THEN " + thenText);
+        const std::string elseText = platform::toCp1252(ComboBox3->currentText());
+        if (elseText != "do nothing") lines.push_back("ELSE " + elseText);
+    }
+    main_.insertViewLines(main_.CurrentLine, lines);
+    hide();
+}
+
+void TForm13::Button2Click()
+{
+    hide();
+}
