@@ -489,7 +489,12 @@ void AddDatFiles(datfileheader& dat, const std::vector<DatAddItem>& items, const
                 return;
             }
         }
-        app.append(stored, p, source ? &*source : nullptr);
+        try {
+            app.append(stored, p, source ? &*source : nullptr);
+        } catch (const DatSourceError& ex) {
+            // The archive was cut back to where this member began; the next file goes on.
+            if (cb.onError) cb.onError(addErrorText(items[i], ex.what()));
+        }
     };
     runOrdered<Packed>(items.size(), work, consume, cb.pump);
     archive.close();

@@ -86,7 +86,11 @@ std::uint64_t DeflateFileStream(DatIoFile& in, std::uint64_t size,
     std::uint64_t pos = 0;
     do {
         std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kDatDeflateChunk, size - pos));
-        in.readExact(buf.get(), n);
+        try {
+            in.readExact(buf.get(), n);
+        } catch (const platform::IoError& ex) {
+            throw DatSourceError(ex.what());
+        }
         d.feed(buf.get(), n, pos + n == size, count);
         pos += n;
     } while (pos < size);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/Bytes.h"
+#include "platform/Errors.h"
 
 namespace vordat {
 
@@ -18,8 +19,14 @@ constexpr std::size_t kDatDeflateChunk = 1 << 20;
 // A zlib stream (level 9) of the bytes.
 platform::Bytes DeflateBytes(const std::uint8_t* data, std::size_t size);
 
+// A source file could not be read while it was being packed (the archive is not at fault).
+class DatSourceError : public platform::IoError {
+public:
+    using platform::IoError::IoError;
+};
+
 // Streams a file of `size` bytes into a zlib stream written through `sink`; returns the
-// stream's length. Throws IoError when the file is shorter than `size`.
+// stream's length. Throws DatSourceError when the file cannot be read to `size` bytes.
 std::uint64_t DeflateFileStream(DatIoFile& in, std::uint64_t size,
                                 const std::function<void(const std::uint8_t*, std::size_t)>& sink);
 
