@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -23,10 +24,24 @@ struct Stamp {
     bool operator==(const Stamp&) const = default;
 };
 
+// A file written less than a second before it was read may be written again with the same
+// size and time stamp (time stamps are coarse): such a "racy" entry keeps the bytes it was
+// parsed from and is compared by content until its time stamp is safely in the past.
 struct CacheEntry {
     Stamp stamp;
     std::shared_ptr<const MesFileData> data;
+    bool racy = false;
+    std::string raw;
 };
+
+constexpr long long kRacyWindowNs = 1000000000LL;
+
+long long nowNs()
+{
+    struct timespec ts {};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
 
 std::mutex g_lock;
 std::unordered_map<std::string, CacheEntry> g_cache;
@@ -71,10 +86,10 @@ void indexLine(const std::string& line, std::int32_t index, MesFileData& data)
     }
 }
 
-std::shared_ptr<const MesFileData> parse(const std::filesystem::path& p)
+std::shared_ptr<const MesFileData> parse(const std::string& raw)
 {
     auto data = std::make_shared<MesFileData>();
-    data->lines = platform::readLines(p);
+    data->lines = platform::splitLines(raw);
     if (!data->lines.empty() && data->lines[0].rfind("\xEF\xBB\xBF", 0) == 0) {
         data->lines[0].erase(0, 3);
         data->byteOrderMark = true;
@@ -132,15 +147,35 @@ std::shared_ptr<const MesFileData> loadMesFile(const std::filesystem::path& file
     {
         std::lock_guard<std::mutex> g(g_lock);
         auto it = g_cache.find(key);
-        if (it != g_cache.end() && it->second.stamp == s) return it->second.data;
+        if (it != g_cache.end() && it->second.stamp == s && !it->second.racy) return it->second.data;
     }
-    auto data = parse(p);
+    const long long readAt = nowNs();
+    std::string raw = platform::readFileText(p);
     Stamp after;
+    const bool unchanged = stampOf(p, after) && after == s;
+    std::shared_ptr<const MesFileData> data;
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        auto it = g_cache.find(key);
+        if (unchanged && it != g_cache.end() && it->second.stamp == s && it->second.racy && raw == it->second.raw) {
+            if (readAt - s.mtimeNs > kRacyWindowNs && readAt - s.ctimeNs > kRacyWindowNs) {
+                it->second.racy = false;
+                it->second.raw.clear();
+            }
+            return it->second.data;
+        }
+    }
+    data = parse(raw);
     std::lock_guard<std::mutex> g(g_lock);
     // Kept only when the file did not change while it was read.
-    if (stampOf(p, after) && after == s) {
+    if (unchanged) {
         if (g_cache.size() >= kMaxCachedFiles) g_cache.clear();
-        g_cache[key] = CacheEntry{s, data};
+        CacheEntry e{s, data, false, {}};
+        if (readAt - s.mtimeNs <= kRacyWindowNs || readAt - s.ctimeNs <= kRacyWindowNs) {
+            e.racy = true;
+            e.raw = std::move(raw);
+        }
+        g_cache[key] = std::move(e);
     }
     return data;
 }

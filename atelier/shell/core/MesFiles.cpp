@@ -181,10 +181,20 @@ void LoadEffectList(std::vector<std::string>& list)
     showProgress("Loading Effects ...");
     list.clear();
     MesSequentialLine = 0;
-    const std::filesystem::path file = projectPath("Conf\\effect.mes");
+    // One read of the file for the whole pass; each look-up keeps ReadMesEntry's sequential rule.
+    std::shared_ptr<const MesFileData> data;
+    try {
+        data = loadMesFile(projectPath("Conf\\effect.mes"));
+    } catch (const platform::IoError&) {
+    }
+    if (!data) return;
     for (std::int32_t k = 50; k <= EffectCount; ++k) {
-        std::string text = ReadMesEntry(file, k, true);
-        if (text.empty() || text.find("//") == std::string::npos) continue;
+        if (static_cast<std::size_t>(MesSequentialLine) >= data->lines.size()) break;
+        std::int32_t at = -1;
+        std::string text = mesEntryText(*data, k, MesSequentialLine, &at);
+        if (text.empty()) continue;
+        MesSequentialLine = at;
+        if (text.find("//") == std::string::npos) continue;
         text = removeAll(text, '\t');
         std::size_t b = 0, e = text.size();
         while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;

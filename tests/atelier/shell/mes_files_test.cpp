@@ -76,6 +76,15 @@ TEST_F(ProjectTest, AChangedFileIsReadAgain)
     EXPECT_EQ(ReadMesEntry(conf("c.mes"), 1, false), "new");
 }
 
+TEST_F(ProjectTest, AFileRewrittenInPlaceWithTheSameSizeIsReadAgain)
+{
+    // Same inode, same size and (with coarse time stamps) possibly the same time.
+    for (const char* text : {"{1}{aaa}\r\n", "{1}{bbb}\r\n", "{1}{ccc}\r\n"}) {
+        std::ofstream(conf("p.mes"), std::ios::binary | std::ios::trunc) << text;
+        EXPECT_EQ(ReadMesEntry(conf("p.mes"), 1, false), std::string(text).substr(4, 3));
+    }
+}
+
 TEST_F(ProjectTest, MultilineEntriesJoinTheirLinesWithCrLf)
 {
     writeFile(conf("m.mes"), std::string("{4}{x}\r\n{5}{line one\r\nline two\r\nline three}  // note\r\n{6}{y}\r\n"));
