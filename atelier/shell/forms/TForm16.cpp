@@ -367,6 +367,8 @@ void TForm16::closeEvent(QCloseEvent* event)
 {
     FormClose();
     QMainWindow::closeEvent(event);
+    // Closing the main window ends the program, whatever other forms are still open.
+    QCoreApplication::quit();
 }
 
 void TForm16::FormClose()
