@@ -16,6 +16,7 @@ ModalRunner& current()
 int runModal(QDialog& dialog)
 {
     if (current()) {
+        dialog.show();
         int result = current()(dialog);
         dialog.setResult(result);
         dialog.hide();

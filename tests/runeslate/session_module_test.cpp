@@ -1,0 +1,370 @@
+// The main window's script work and the module commands without windows: line counting,
+// the compile check, save names, settings, macro rows, prototype names, module listing and
+// archives, and the dialogue and override templates.
+#include <gtest/gtest.h>
+
+#include "archive/core/DatLib.h"
+#include "platform/Files.h"
+#include "runeslate/core/ModuleCommands.h"
+#include "runeslate/core/ScriptSession.h"
+#include "runeslate/core/Settings.h"
+#include "runeslate/core/Words.h"
+#include "tests/runeslate/SyntheticWording.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace runeslate;
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+TEST(ScriptSession, MaxLinesRoundsUpToTensUpTo120)
+{
+    struct Case { int count; int previous; int expected; };
+    for (Case c : {Case{0, 7, 10}, Case{10, 7, 10}, Case{11, 7, 20}, Case{20, 7, 20}, Case{111, 7, 120},
+                   Case{120, 7, 120}, Case{121, 7, 7}, Case{400, 130, 130}})
+        EXPECT_EQ(MaxLinesForCount(c.count, c.previous), c.expected) << c.count;
+}
+
+TEST(ScriptSession, CountsOnlyNumberedLines)
+{
+    Lines view = {"description \"\"", "MAX_LINES_ALLOCATED 10", "", "0. IF always", "    THEN end the script", "",
+                  "1. print 25", "", "// 2. not a line", ".5 x", "12.5 odd"};
+    // Words are split at blanks and dots, so ".5 x" and "12.5 odd" begin with a number too.
+    EXPECT_EQ(CountNumberedLines(view), 4);
+}
+
+TEST(ScriptSession, NewScriptClearsEverythingButMaxLines)
+{
+    scriptrec s;
+    s.scriptId = 5;
+    s.lineCount = 3;
+    s.flags = 9;
+    s.attachedBits = 0xFFFF;
+    s.counters = {1, 2, 3, 4};
+    s.reserved = 77;
+    s.maxLinesAllocated = 30;
+    s.comments.push_back({"//x", 3});
+    s.setDescription("old");
+    s.lines[2].thenAction.opcode = 7;
+    ResetForNewScript(s);
+    scriptrec expected;
+    expected.maxLinesAllocated = 30;
+    EXPECT_EQ(s, expected);
+    EXPECT_EQ(NewScriptViewLines(30), (Lines{"description \"\"", "MAX_LINES_ALLOCATED 30", ""}));
+}
+
+TEST(ScriptSession, SaveNamesCarryTheScriptIdOnce)
+{
+    EXPECT_EQ(SavePathWithId("/m/scr/hermit.scr", 42), fs::path("/m/scr/00042hermit.scr"));
+    EXPECT_EQ(SavePathWithId("/m/scr/00042hermit.scr", 42), fs::path("/m/scr/00042hermit.scr"));
+    EXPECT_EQ(SavePathWithId("/m/scr/00041hermit.scr", 42), fs::path("/m/scr/0004200041hermit.scr"));
+    EXPECT_EQ(ProposedSaveName("/m/scr/00042hermit.scr"), "hermit.scr");
+    EXPECT_EQ(ProposedSaveName("/m/scr/hermit.scr"), "/m/scr/hermit.scr");
+}
+
+TEST(ScriptSession, CompareReportsOnlyChangedLinesWithTheSameNumber)
+{
+    std::vector<std::string> log;
+    auto sink = [&](const std::string& s) { log.push_back(s); };
+    // Different numbers: only the " - OK" line.
+    EXPECT_FALSE(CompareCompiledText({"3. print 5"}, {"4. print 5"}, sink));
+    EXPECT_EQ(log, (Lines{"Comparing..", "3 & 4 - OK"}));
+    log.clear();
+    // Same number, other text: the warning lines and a mismatch.
+    EXPECT_TRUE(CompareCompiledText({"x", "3. print 5"}, {"x", "3. print 6"}, sink));
+    EXPECT_EQ(log, (Lines{"Comparing..", "Warning: Line 1 has changed during syntax check.",
+                          "Original line \"3. print 5", "Line after check \"3. print 6", ""}));
+    log.clear();
+    // Equal ignoring case, one side empty, no number or no dot: passed over.
+    EXPECT_FALSE(CompareCompiledText({"1. PRINT 5", "", "print 5", "a. b"}, {"1. print 5", "1. x", "print 6", "a. c"},
+                                     sink));
+    EXPECT_TRUE(log.empty());
+    // Lists of different length get one empty line on the shorter side.
+    EXPECT_FALSE(CompareCompiledText({"1. a", "2. b"}, {"1. a"}, sink));
+}
+
+class SessionCompile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rstest::writeSyntheticWording(dir.path());
+        LoadOpcodeTablesFromFolder(tables, dir.path(), {});
+    }
+    testsupport::TempDir dir;
+    testsupport::TempDir temp;
+    OpcodeTables tables;
+    OpcodeMacros macros;
+};
+
+TEST_F(SessionCompile, CompilesTheViewAndLeavesNoTemporaryFiles)
+{
+    ScriptCompiler compiler(tables);
+    scriptrec s;
+    s.scriptId = 42;
+    s.maxLinesAllocated = 10;
+    s.flags = kRadiusTwo;
+    s.setDescription("hermit");
+    s.comments.push_back({"//stale", 9});
+    Lines view = {"description \"hermit\"", "MAX_LINES_ALLOCATED 10", "flags RADIUS_TWO ", "", "0. IF always",
+                  "    THEN end the script", "", "//greets", "1. print 25", ""};
+    CompileViewResult r = CompileView(compiler, s, view, false, tables, macros, temp.path());
+    ASSERT_TRUE(r.compiled);
+    EXPECT_FALSE(r.mismatch);
+    EXPECT_EQ(s.lineCount, 2);
+    EXPECT_EQ(s.scriptId, 42);
+    EXPECT_EQ(s.flags, kRadiusTwo);   // header fields come from the record, not view lines 0..2
+    EXPECT_EQ(s.lines[1].thenAction.opcode, 11);
+    EXPECT_EQ(s.lines[1].thenAction.values[0], 25);
+    ASSERT_EQ(s.comments.size(), 1u);
+    EXPECT_EQ(r.text, view);
+    EXPECT_TRUE(platform::listFolder(temp.path(), "*").empty());
+}
+
+TEST_F(SessionCompile, AFailedCompileGivesNoText)
+{
+    ScriptCompiler compiler(tables);
+    scriptrec s;
+    std::vector<std::string> log;
+    CompileViewHooks hooks;
+    hooks.log = [&](const std::string& l) { log.push_back(l); };
+    CompileViewResult r = CompileView(compiler, s, {"", "", "", "0. fly to the moon"}, false, tables, macros,
+                                      temp.path(), hooks);
+    EXPECT_FALSE(r.compiled);
+    EXPECT_TRUE(r.text.empty());
+    EXPECT_EQ(s.lineCount, 0);
+}
+
+TEST(Settings, DefaultsAndWrittenValues)
+{
+    RuneslateSettings fresh = ReadSettings(IniFile::parse("[General]\r\nDATPath=C:\\Game\r\n"));
+    EXPECT_EQ(fresh.opcodeBoxMaxItems, 24);
+    EXPECT_TRUE(fresh.useCompressedData);
+    EXPECT_FALSE(fresh.readFileList);
+    EXPECT_EQ(fresh.openDir, "C:\\Game");
+    EXPECT_EQ(fresh.lastModule, "Vorlane");
+    EXPECT_EQ(ReadSettings(IniFile::parse("[Files]\r\nLastModuleDir=..\\..\\etc\r\n")).lastModule, "Vorlane");
+
+    IniFile ini;
+    RuneslateSettings s = fresh;
+    s.useCompressedData = false;
+    s.debugMode = true;
+    s.opcodeBoxMaxItems = 30;
+    s.dlgEditor = "parleyer.exe";
+    WritePreferences(ini, s);
+    s.lastModule = "Mod1";
+    WriteLastFolders(ini, s);
+    RuneslateSettings back = ReadSettings(IniFile::parse(ini.text()));
+    EXPECT_FALSE(back.useCompressedData);
+    EXPECT_TRUE(back.debugMode);
+    EXPECT_EQ(back.opcodeBoxMaxItems, 30);
+    EXPECT_EQ(back.dlgEditor, "parleyer.exe");
+    EXPECT_EQ(back.lastModule, "Mod1");
+    EXPECT_NE(ini.text().find("Use Compressed Data=0"), std::string::npos);
+
+    EXPECT_EQ(EditorProgram(""), "notepad.exe");
+    EXPECT_EQ(DataPathFromInstalledTo("D:\\Game\\"), "D:\\Game");
+    EXPECT_EQ(DataPathFromInstalledTo(""), "");
+}
+
+TEST(Settings, MacroRowsKeepTheSlotsDescriptions)
+{
+    testsupport::TempDir dir;
+    const fs::path ini = dir / "opcode_macros.ini";
+    OpcodeMacros macros(3);
+    for (int i = 0; i < 3; ++i) {
+        macros[i].shortcut = "s" + std::to_string(i);
+        macros[i].replacement = "r" + std::to_string(i);
+        macros[i].description = "d" + std::to_string(i);
+    }
+    // The first of three rows deleted.
+    ASSERT_EQ(StoreMacroRows(macros, {{"s1", "r1"}, {"s2", "r2"}}, ini), "");
+    IniFile written = IniFile::load(ini);
+    EXPECT_EQ(written.readString(kMacroSection, "macro1"), "s1|r1|d0");
+    EXPECT_EQ(written.readString(kMacroSection, "macro2"), "s2|r2|d1");
+    EXPECT_EQ(written.readInteger(kMacroSection, "count", -1), 2);
+    ASSERT_EQ(macros.size(), 2u);
+    EXPECT_EQ(macros[0].shortcut, "s1");
+
+    // A bar inside a row would split the stored value: refused, nothing changes.
+    EXPECT_NE(StoreMacroRows(macros, {{"a|b", "x"}}, ini), "");
+    EXPECT_EQ(macros.size(), 2u);
+    EXPECT_EQ(IniFile::load(ini).readInteger(kMacroSection, "count", -1), 2);
+}
+
+TEST(Settings, ProtoEnumCategoriesInFileOrder)
+{
+    auto cats = ParseProtoEnum("[Weapons]\r\nSword=6001\r\nAxe = 6002\r\n\r\n[Armor]\r\nPlate=8001\r\n");
+    ASSERT_EQ(cats.size(), 2u);
+    EXPECT_EQ(cats[0].name, "Weapons");
+    EXPECT_EQ(cats[0].entries, (std::vector<std::pair<std::string, std::string>>{{"Sword", "6001"}, {"Axe", "6002"}}));
+    EXPECT_EQ(cats[1].entries.size(), 1u);
+    testsupport::TempDir dir;
+    EXPECT_THROW(LoadProtoEnum(dir / "protoenum.ini"), std::exception);
+}
+
+class Modules : public ::testing::Test {
+protected:
+    fs::path data() const { return dir.path(); }
+    testsupport::TempDir dir;
+};
+
+TEST_F(Modules, ListsModuleFoldersWithTheirScripts)
+{
+    for (const char* f : {"modules/Mod1/scr", "modules/semes", "modules/Sound", "modules/rules", "modules/Empty"})
+        fs::create_directories(data() / f);
+    testsupport::writeFile(data() / "modules/Mod1/scr/00001a.scr", std::string(64, '\0'));
+    testsupport::writeFile(data() / "modules/Mod1/scr/00002b.scr", std::string(64, '\0'));
+    testsupport::writeFile(data() / "modules/Mod1/scr/notes.txt", "x");
+    testsupport::writeFile(data() / "modules/Mod1.dat", "x");
+    auto modules = ListModules(data());
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_EQ(modules[0].name, "Empty");
+    EXPECT_EQ(modules[0].scriptCount, 0);
+    EXPECT_EQ(modules[1].name, "Mod1");
+    EXPECT_EQ(modules[1].scriptCount, 2);
+    EXPECT_TRUE(ListModules(data() / "missing").empty());
+}
+
+TEST_F(Modules, ScriptRowsShowIdNameAndDescription)
+{
+    fs::create_directories(data() / "scr");
+    scriptrec s;
+    s.setDescription("The hermit");
+    SaveScriptFile(s, data() / "scr/00123hermit.scr");
+    SaveScriptFile(s, data() / "scr/plain.scr");
+    testsupport::writeFile(data() / "scr/00009short.scr", "tiny");
+    auto rows = ListModuleScripts(data());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].id, "00009");
+    EXPECT_EQ(rows[0].description, "");
+    EXPECT_EQ(rows[1].id, "00123");
+    EXPECT_EQ(rows[1].fileName, "hermit.scr");
+    EXPECT_EQ(rows[1].description, "The hermit");
+    EXPECT_EQ(rows[2].id, "0");
+    EXPECT_EQ(rows[2].file, "plain.scr");
+}
+
+TEST_F(Modules, DialogPathsByMode)
+{
+    EXPECT_EQ(ScriptDialogPath(data(), "Vorlane", "/x/00042hermit.scr"), data() / "data/dlg/00042hermit.dlg");
+    EXPECT_EQ(ScriptDialogPath(data(), "Mod1", "/x/00042hermit.scr"), data() / "modules/Mod1/dlg/00042hermit.dlg");
+    EXPECT_EQ(ModuleFolder(data(), "Vorlane"), data() / "modules/Vorlane");
+    EXPECT_FALSE(ModuleArchive(data(), "Vorlane"));
+}
+
+// An archive of the files below `from`, stored under their relative names.
+void makeArchive(const fs::path& archive, const fs::path& from, const std::vector<std::string>& names)
+{
+    fs::create_directories(archive.parent_path());
+    vordat::datfileheader dat;
+    vordat::NewDatFile(dat, archive.string());
+    for (const auto& n : names) vordat::AddDatFile(dat, vordat::DatAddItemFor(n, from));
+    vordat::WriteDatDirectory(dat);
+}
+
+TEST_F(Modules, PackedModuleIsExtractedWithItsFolders)
+{
+    testsupport::TempDir source;
+    testsupport::writeFile(source / "scr/00001a.scr", std::string(64, '\0'));
+    testsupport::writeFile(source / "mes/deep/gamebook.mes", "{1}{book}\r\n");
+    makeArchive(data() / "modules/Mod1.dat", source.path(), {"scr\\00001a.scr", "mes\\deep\\gamebook.mes"});
+    ASSERT_TRUE(ModuleArchive(data(), "Mod1"));
+    std::vector<std::string> seen;
+    ExtractProgress progress;
+    progress.entry = [&](int, const std::string& name) { seen.push_back(name); };
+    try {
+        ExtractModuleArchive(data() / "modules/Mod1.dat", data() / "modules/Mod1", progress);
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+    EXPECT_EQ(platform::readFileText(data() / "modules/Mod1/mes/deep/gamebook.mes"), "{1}{book}\r\n");
+    EXPECT_TRUE(fs::is_regular_file(data() / "modules/Mod1/scr/00001a.scr"));
+    EXPECT_GE(seen.size(), 2u);
+    EXPECT_THROW(ExtractModuleArchive(data() / "modules/Missing.dat", data() / "modules/Missing"), std::exception);
+}
+
+TEST_F(Modules, GameDialogComesFromTheNewestArchive)
+{
+    testsupport::TempDir old, newer;
+    testsupport::writeFile(old / "dlg/00042hermit.dlg", "old");
+    testsupport::writeFile(newer / "dlg/00042hermit.dlg", "new");
+    testsupport::writeFile(old / "dlg/00001first.dlg", "x");
+    makeArchive(data() / "vorlane3.dat", old.path(), {"dlg\\00001first.dlg", "dlg\\00042hermit.dlg"});
+    fs::create_directories(data() / "data/dlg");
+    std::vector<std::string> messages;
+    auto sink = [&](const std::string& m) { messages.push_back(m); };
+
+    ASSERT_TRUE(ExtractGameDialog(data(), "00042hermit.dlg", sink));
+    EXPECT_EQ(platform::readFileText(data() / "data/dlg/00042hermit.dlg"), "old");
+    EXPECT_TRUE(messages.empty());
+
+    makeArchive(data() / "vorlane4.dat", newer.path(), {"dlg\\00042hermit.dlg"});
+    ASSERT_TRUE(ExtractGameDialog(data(), "00042hermit.dlg", sink));
+    EXPECT_EQ(platform::readFileText(data() / "data/dlg/00042hermit.dlg"), "new");
+    EXPECT_EQ(messages, (Lines{"A newer file of 00042hermit.dlg was found in Vorlane4.dat."}));
+
+    messages.clear();
+    EXPECT_FALSE(ExtractGameDialog(data(), "00077none.dlg", sink));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "This script doesn't appear to have dialogue.\r\nLooked for dlg\\00077none.dlg\r\nBut the "
+                           "file index was 0. Index 0 is dlg and the file that should be is 00077none.dlg");
+}
+
+TEST(DialogueTemplate, NodesForDialogAndFloatLines)
+{
+    Lines view = {"description \"\"", "MAX_LINES_ALLOCATED 10", "", "5. dialog 100", "", "6. float line 7 over Attachee",
+                  "", "7. IF always", "    THEN dialog 300", ""};
+    Lines out = DialogueTemplate(view, "00042hermit.scr", "Mod1", {});
+    Lines expected = {"//", "//Dialog for script \"00042hermit.scr\" of module Mod1",
+                      "// -- Generated by Runeslate 1.0 --", "//", "",
+                      "//This node is called from line 5 ", "", "{100}{}{}{}{}{}{} // NPC Line",
+                      "{101}{}{}{1}{}{}{} // Add PC Lines as needed", "",
+                      "//Float message called from script line 6", "", "{7}{}{}{}{}{}{}",
+                      "//This node is called from line 7 ", "", "{300}{}{}{}{}{}{} // NPC Line",
+                      "{301}{}{}{1}{}{}{} // Add PC Lines as needed", ""};
+    EXPECT_EQ(out, expected);
+}
+
+TEST(DialogueTemplate, OnlyTheFirstRandomGroupIsNoted)
+{
+    Lines view = {"", "", "",
+                  "0. random number 1 to 3 stored in Local 4",
+                  "1. float line Local 4 over Attachee",
+                  "2. random number 8 to 9 stored in Local 5",
+                  "3. float line Local 5 over Attachee"};
+    std::vector<std::string> messages;
+    int asked = 0;
+    DialogueTemplateHooks hooks;
+    hooks.message = [&](const std::string& m) { messages.push_back(m); };
+    hooks.askDescription = [&]() -> std::optional<std::string> {
+        ++asked;
+        return "greetings";
+    };
+    Lines out = DialogueTemplate(view, "s.scr", "Mod1", hooks);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Random number 1 to 3\r\nStored to Local 4. Auto-generating dialog lines if needed.");
+    Lines tail(out.begin() + 5, out.end());
+    EXPECT_EQ(tail, (Lines{"//", "//Random floatmessages 1 - 3 from line 1", "//", "//Description: greetings",
+                           "{1}{}{}{}{}{}{}", "{2}{}{}{}{}{}{}", "{3}{}{}{}{}{}{}",
+                           "//Float message called from script line 3", "", "{Local}{}{}{}{}{}{}"}));
+}
+
+TEST(DialogueTemplate, BadNumbersWriteNothing)
+{
+    EXPECT_THROW(DialogueTemplate({"", "", "", "1. dialog abc"}, "s.scr", "M", {}), NumberError);
+    Lines huge = {"", "", "", "0. random number 0 to 2000000000 stored in Local 4", "1. float line Local 4 over Attachee"};
+    EXPECT_THROW(DialogueTemplate(huge, "s.scr", "M", {}), std::runtime_error);
+}
+
+TEST(OverrideTemplate, OneNodePerConstant)
+{
+    std::vector<gdconst> consts = {{1, "GREETING", "Hello there"}, {20, "BYE", "Farewell"}};
+    EXPECT_EQ(OverrideTemplate("/m/scr/00042hermit.scr", consts),
+              (Lines{"// NPC Dialogue OVERRIDES for script \"/m/scr/00042hermit.scr\"",
+                     "// Template auto-generated by Runeslate", "", "// 1: GREETING", "// Hello there",
+                     "{1}{}{}{}{}{}{}", "", "// 20: BYE", "// Farewell", "{20}{}{}{}{}{}{}", ""}));
+}
+
+} // namespace
