@@ -30,6 +30,7 @@
 #include "parleyer/forms/AboutBox.h"
 #include "parleyer/forms/BlockForm.h"
 #include "parleyer/forms/RenumberForm.h"
+#include "parleyer/forms/WizardForm.h"
 #include "parleyer/forms/DialogTableModel.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -126,6 +127,7 @@ void TMainForm::createControls()
     RenumberForm = new TRenumberForm(this);
     RenReport = new TRenReport(this);
     AboutBox = new TAboutBox(this);
+    WizardForm = new TWizardForm(this);
     BlockForm = new TBlockForm(this);
     connect(BlockForm, &TBlockForm::activateMain, this, [this] {
         activateWindow();
@@ -444,7 +446,18 @@ void TMainForm::SGKeyEnter()
 
 void TMainForm::SGDblClick()
 {
-    // Outside edit mode a double-click belongs to the line wizard.
+    if (EditModeItem->isChecked()) return;
+    WizardForm->ShowFor();
+}
+
+void TMainForm::setRowCells(int gridRow, const std::array<std::string, ColumnCount>& cells)
+{
+    if (gridRow < 1 || gridRow >= grid_.rowCount()) return;
+    const int current = currentRow();
+    model_->change([&] { grid_.row(gridRow).cells = cells; });
+    setCurrentRow(current);
+    modified_ = true;
+    MakeLineDescr();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -519,6 +532,7 @@ void TMainForm::applyLanguage()
     }
     if (!lang_.captions[0].empty()) GroupBox1->setTitle(q(lang_.captions[0]));
     model_->setCommentHeader(lang_.captions[35].empty() ? QStringLiteral("Comment") : q(lang_.captions[35]));
+    WizardForm->applyLanguage(lang_);
     BuffHint();
     MakeLineDescr();
 }

@@ -112,6 +112,8 @@ public:
     void BuffHint();
     // Rebuilds the Navigator's list.
     void MakeBlocks();
+    // Replaces the eight cells of a row (the line wizard's apply), marks the dialog changed.
+    void setRowCells(int gridRow, const std::array<std::string, ColumnCount>& cells);
     // Selects rows top..bottom (all columns), top current.
     void selectRange(int top, int bottom);
 
