@@ -115,9 +115,13 @@ void TForm2::Button1Click()
     bool manyRows = RadioButton1->isChecked() && picks.size() > 1;
     vordat::DatCallbacks cb;
     cb.pump = [] { QCoreApplication::processEvents(); };
+    bool selected = RadioButton1->isChecked();
     cb.onAdding = [&](const std::string& name) {
-        if (!RadioButton1->isChecked() || manyRows)
+        // All files name the entry; selected rows name the row's file name.
+        if (!selected)
             main_->setStatus("Extracting " + platform::fromCp1252(name) + " to " + folderShown);
+        else if (manyRows)
+            main_->setStatus("Extracting " + platform::fromCp1252(vordat::DatBareName(name)) + " to " + folderShown);
     };
     // With pathnames a failed member is reported and the others go on; without, it ends the OK.
     if (withPaths)
