@@ -1,0 +1,354 @@
+// The line wizard driven through its handlers on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "parleyer/forms/DialogTableModel.h"
+#include "parleyer/forms/MainForm.h"
+#include "parleyer/forms/WizardForm.h"
+#include "platform/Files.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/GameBuilder.h"
+
+using namespace parleyer;
+
+namespace {
+
+std::filesystem::path shippedData()
+{
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "parleyer" / "data";
+}
+
+const char* const kDialog =
+    "{1}{A:12}{}{}{}{}{}\r\n"
+    "{2}{Who are you?}{1}{-7}{ra-3}{10}{jo0 5}\r\n"
+    "{3}{Bye}{}{30}{}{0}{}\r\n"
+    "{10}{B:4}{Hello}{}{}{}{}\r\n";
+
+struct WizardFormTest : ::testing::Test {
+    testsupport::TempDir programDir;
+    testsupport::TempDir gameDir;
+    std::filesystem::path previousProgramFolder = platform::programFolder();
+    testsupport::ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+    TWizardForm* wizard = nullptr;
+
+    void SetUp() override
+    {
+        platform::copyFile(shippedData() / "english.lng", programDir / "english.lng");
+        platform::setProgramFolder(programDir.path());
+        form = std::make_unique<TMainForm>();
+        form->FormShow();
+        auto path = gameDir / "dlg" / "00001test.dlg";
+        testsupport::writeFile(path, std::string(kDialog));
+        ASSERT_TRUE(form->LoadDlg(path));
+        wizard = form->WizardForm;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::setProgramFolder(previousProgramFolder);
+    }
+
+    // Opens the wizard on a row without its modal loop.
+    void open(int row)
+    {
+        form->setCurrentRow(row);
+        wizard->loadFromMain();
+        wizard->FormActivate();
+    }
+    std::string f(Column c) { return wizard->field(c); }
+    bool shown(QWidget* w) { return !w->isHidden(); }
+};
+
+} // namespace
+
+TEST_F(WizardFormTest, PlayerLineConditions)
+{
+    open(2);
+    EXPECT_TRUE(wizard->PCRB->isChecked());
+    EXPECT_EQ(wizard->IntBtn->text(), "MAX");
+    EXPECT_EQ(wizard->IntTrack->value(), 7);
+    EXPECT_EQ(wizard->IntEdit->text(), "7");
+    EXPECT_EQ(wizard->GenderBox->currentIndex(), 2);
+    EXPECT_TRUE(shown(wizard->GenderBox));
+    EXPECT_FALSE(shown(wizard->LineEdit2));
+    EXPECT_FALSE(shown(wizard->CopyLine21Btn));
+    EXPECT_EQ(wizard->windowTitle(), "Line wizard");
+
+    wizard->IntBtnClick();
+    EXPECT_EQ(f(ColI), "7");
+    EXPECT_EQ(wizard->IntBtn->text(), "MIN");
+    wizard->Shape1MouseUp();
+    EXPECT_EQ(f(ColI), "4");
+    wizard->Shape1MouseUp();
+    EXPECT_EQ(f(ColI), "1");
+    wizard->Shape2MouseUp();
+    wizard->Shape2MouseUp();
+    EXPECT_EQ(f(ColI), "15");
+    wizard->Shape3MouseUp();
+    EXPECT_EQ(f(ColI), "20");
+    EXPECT_EQ(wizard->IntEdit->text(), "20");
+
+    wizard->GenderBox->setCurrentIndex(1);
+    wizard->GenderBoxChange();
+    EXPECT_EQ(f(ColG), "0");
+    wizard->GenderBox->setCurrentIndex(0);
+    wizard->GenderBoxChange();
+    EXPECT_EQ(f(ColG), "");
+
+    // Nothing goes back into the main grid before an apply button.
+    EXPECT_EQ(form->grid().row(2).cell(ColI), "-7");
+    EXPECT_FALSE(form->modified());
+}
+
+TEST_F(WizardFormTest, IntelligenceOutsideTheBarIsHeldWithin)
+{
+    open(3);
+    EXPECT_EQ(wizard->IntTrack->value(), 20);
+    EXPECT_EQ(wizard->IntBtn->text(), "MIN");
+    EXPECT_EQ(f(ColI), "30");  // filling writes nothing
+    wizard->IntEdit->setText("25");
+    wizard->IntEditChange();
+    EXPECT_EQ(f(ColI), "20");
+    wizard->IntTrack->setValue(9);
+    EXPECT_EQ(f(ColI), "9");
+    EXPECT_EQ(wizard->IntEdit->text(), "9");
+}
+
+TEST_F(WizardFormTest, GeneratedDialogTexts)
+{
+    open(1);
+    EXPECT_TRUE(wizard->NPCRB->isChecked());
+    EXPECT_TRUE(wizard->DiaBtn1->isChecked());
+    EXPECT_TRUE(wizard->CBL1->currentText().startsWith("A: - "));
+    EXPECT_EQ(wizard->LineEdit1->text(), "12");
+    EXPECT_TRUE(wizard->DiaParamsBtn1->isEnabled());
+    EXPECT_TRUE(shown(wizard->CBL1));
+    EXPECT_TRUE(shown(wizard->LineEdit1));
+    EXPECT_FALSE(wizard->DiaBtn2->isChecked());
+    EXPECT_FALSE(shown(wizard->CBL2));
+
+    wizard->LineEdit1->setText("3,4");
+    wizard->LineEdit1Change();
+    EXPECT_EQ(f(ColText), "A:3,4");
+
+    // Copy to the second text takes the kind along.
+    wizard->CopyLine12BtnClick();
+    EXPECT_TRUE(wizard->DiaBtn2->isChecked());
+    EXPECT_EQ(f(ColG), "A:3,4");
+
+    // A kind without parameters hides the edit.
+    int barter = wizard->CBL1->findText("B: - ", Qt::MatchStartsWith);
+    ASSERT_GE(barter, 0);
+    wizard->CBL1->setCurrentIndex(barter);
+    wizard->CBL1Change();
+    EXPECT_EQ(f(ColText), "B:");
+    EXPECT_FALSE(wizard->DiaParamsBtn1->isEnabled());
+    EXPECT_FALSE(shown(wizard->LineEdit1));
+
+    wizard->DiaBtn1->setChecked(false);
+    wizard->DiaBtn1Click();
+    EXPECT_EQ(f(ColText), "");
+    EXPECT_TRUE(shown(wizard->LineEdit1));
+    wizard->LineEdit1->setText("Plain words");
+    wizard->LineEdit1Change();
+    EXPECT_EQ(f(ColText), "Plain words");
+
+    // A speaker text B:4 with parameters opens as kind B; the kind without parameters keeps
+    // its text hidden from editing but unchanged.
+    open(4);
+    EXPECT_TRUE(wizard->DiaBtn1->isChecked());
+    EXPECT_TRUE(wizard->CBL1->currentText().startsWith("B: - "));
+    EXPECT_EQ(wizard->LineEdit2->text(), "Hello");
+    EXPECT_EQ(f(ColText), "B:4");
+}
+
+TEST_F(WizardFormTest, SwitchingTheLineKindClearsTheTexts)
+{
+    open(2);
+    wizard->NPCRB->setChecked(true);
+    wizard->NPCRBClick();
+    EXPECT_EQ(f(ColI), "");
+    EXPECT_EQ(f(ColText), "");
+    EXPECT_EQ(f(ColG), "");
+    EXPECT_TRUE(shown(wizard->LineEdit2));
+    EXPECT_FALSE(shown(wizard->IntTrack));
+
+    wizard->PCRB->setChecked(true);
+    wizard->PCRBClick();
+    EXPECT_EQ(f(ColI), "-7");  // the bar and the MAX button kept their state
+    EXPECT_EQ(wizard->GenderBox->currentIndex(), 0);
+    // Player kinds only in the lists now.
+    for (int i = 0; i < wizard->CBL1->count(); ++i) EXPECT_FALSE(wizard->CBL1->itemText(i).startsWith("A:"));
+}
+
+TEST_F(WizardFormTest, TestItemsFromMenusListsAndEdits)
+{
+    open(1);
+    QAction* globalFlag = wizard->menuItem("N44");
+    ASSERT_TRUE(globalFlag);
+    EXPECT_EQ(globalFlag->text(), "Global flag");
+    globalFlag->trigger();
+    EXPECT_EQ(f(ColTest), "gf1 1");
+    globalFlag->trigger();
+    EXPECT_EQ(f(ColTest), "gf1 1,gf1 1");
+    ASSERT_EQ(wizard->TestList->count(), 2);
+    EXPECT_EQ(wizard->TestList->item(1)->text(), "2)  Global flag 1 is set");
+    EXPECT_EQ(wizard->TestList->currentRow(), 1);
+    EXPECT_EQ(wizard->TEdit->text(), "gf");
+    EXPECT_EQ(wizard->TNumEdit1->text(), "1");
+    EXPECT_TRUE(shown(wizard->TCB2));
+    EXPECT_FALSE(shown(wizard->TNumEdit2));
+    EXPECT_EQ(wizard->TCB2->currentIndex(), 1);
+
+    wizard->TCB2->setCurrentIndex(0);
+    wizard->TCB2Change();
+    EXPECT_EQ(f(ColTest), "gf1 1,gf1 0");
+    EXPECT_EQ(wizard->TestList->currentRow(), 1);
+
+    wizard->TestList->setCurrentRow(0);
+    wizard->TNumEdit1->setText("7");
+    wizard->TEditEnter();
+    EXPECT_EQ(f(ColTest), "gf7 1,gf1 0");
+
+    wizard->TDelBtnClick();
+    EXPECT_EQ(f(ColTest), "gf1 0");
+    EXPECT_EQ(wizard->TestList->currentRow(), 0);
+
+    wizard->TEdit->setText("le");
+    wizard->TNumEdit1->setText("5");
+    wizard->TNumEdit2->setText("");
+    wizard->SpeedButton3Click();
+    EXPECT_EQ(f(ColTest), "gf1 0,le5 ");
+
+    // Money, the skill menu and a result button of its own.
+    wizard->menuItem("N1012")->trigger();
+    EXPECT_EQ(f(ColTest), "gf1 0,le5 ,$$10 ");
+    wizard->SkillButtonDown("ToolButton11");
+    wizard->SkillItems[3]->trigger();
+    EXPECT_EQ(f(ColTest), "gf1 0,le5 ,$$10 ,tr3 1");
+    wizard->SkillButtonDown("ToolButton8");
+    wizard->SkillItems[0]->trigger();
+    EXPECT_EQ(f(ColResult), "et0 1");
+    wizard->toolButton("ToolButton7")->click();
+    EXPECT_EQ(f(ColResult), "et0 1,xp1 ");
+    EXPECT_EQ(wizard->toolButton("ToolButton7")->toolTip(), "Experience");
+}
+
+TEST_F(WizardFormTest, RaceChoiceKeepsTheMinusSign)
+{
+    open(2);
+    ASSERT_EQ(wizard->TestList->count(), 1);
+    wizard->TestList->setCurrentRow(0);
+    wizard->TestListClick();
+    EXPECT_TRUE(shown(wizard->TCB1));
+    EXPECT_EQ(wizard->TCB1->currentIndex(), 2);
+    EXPECT_EQ(wizard->TCB1->currentText(), "Elf");
+    wizard->TCB1->setCurrentIndex(4);
+    wizard->TCB1Change();
+    EXPECT_EQ(f(ColTest), "ra-5 ");
+    EXPECT_EQ(wizard->menuItem("N92")->text(), "Elf");
+    EXPECT_EQ(wizard->menuItem("N103")->text(), "Elf");
+
+    // jo offers the two fixed choices for its first operand.
+    wizard->ResultList->setCurrentRow(0);
+    wizard->ResultListClick();
+    EXPECT_EQ(wizard->RCB1->count(), 2);
+    EXPECT_EQ(wizard->RCB1->currentIndex(), 0);
+    EXPECT_EQ(wizard->RCB1->itemText(1), QString::fromUtf8("без лимита"));
+}
+
+TEST_F(WizardFormTest, ResponseKinds)
+{
+    open(2);
+    EXPECT_EQ(wizard->ResLineBox->currentIndex(), 0);
+    EXPECT_EQ(wizard->ResLineEdit->text(), "10");
+    wizard->ResLineBox->setCurrentIndex(2);
+    wizard->ResLineBoxChange();
+    EXPECT_EQ(f(ColR), "-10");
+    wizard->ResLineBox->setCurrentIndex(1);
+    wizard->ResLineBoxChange();
+    EXPECT_EQ(f(ColR), "0");
+    EXPECT_FALSE(shown(wizard->ResLineEdit));
+    wizard->ResLineBox->setCurrentIndex(3);
+    wizard->ResLineBoxChange();
+    EXPECT_EQ(f(ColR), "");
+    wizard->ResLineBox->setCurrentIndex(0);
+    wizard->ResLineEdit->setText("3");
+    wizard->ResLineBoxChange();
+    EXPECT_EQ(f(ColR), "3");
+    EXPECT_EQ(wizard->ResLineBox->itemText(1), "end of conversation");
+}
+
+TEST_F(WizardFormTest, BottomButtonsWriteBackAndStep)
+{
+    open(3);
+    wizard->IntBtnClick();  // MIN -> MAX
+    wizard->SpeedButton6Click();
+    EXPECT_EQ(form->grid().row(3).cell(ColI), "-20");
+    EXPECT_TRUE(form->modified());
+
+    wizard->IntBtnClick();
+    wizard->SpeedButton7Click();  // reload from the main grid
+    EXPECT_EQ(f(ColI), "-20");
+
+    wizard->SpeedButton2Click();  // next
+    EXPECT_EQ(form->currentRow(), 4);
+    EXPECT_EQ(f(ColN), "10");
+    wizard->SpeedButton2Click();  // on the last row: a new row numbered one above
+    EXPECT_EQ(form->grid().rowCount(), 6);
+    EXPECT_EQ(form->currentRow(), 5);
+    EXPECT_EQ(f(ColN), "11");
+
+    wizard->SpeedButton4Click();
+    wizard->SpeedButton4Click();
+    EXPECT_EQ(form->currentRow(), 3);
+    wizard->SpeedButton4Click();
+    wizard->SpeedButton4Click();
+    wizard->SpeedButton4Click();
+    EXPECT_EQ(form->currentRow(), 1);
+}
+
+TEST_F(WizardFormTest, DoubleClickOpensTheWizardModallyAndOkWritesTheLine)
+{
+    form->setCurrentRow(2);
+    QTimer::singleShot(0, wizard, [this] {
+        EXPECT_TRUE(wizard->isModal());
+        wizard->menuItem("N19")->trigger();  // area known
+        wizard->SpeedButton5->click();
+    });
+    form->SGDblClick();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(form->grid().row(2).cell(ColTest), "ra-3,ar1 ");
+    EXPECT_TRUE(form->modified());
+
+    form->EditModeItem->trigger();
+    form->SGDblClick();  // edit mode: the double-click edits the cell instead
+    EXPECT_FALSE(wizard->isVisible());
+}
+
+TEST_F(WizardFormTest, BracesAreRefusedInTheWizard)
+{
+    open(1);
+    wizard->SG->item(0, ColText)->setText("x{y}");
+    EXPECT_TRUE(dialogs.saw("Braces"));
+    EXPECT_EQ(f(ColText), "A:12");
+    EXPECT_EQ(wizard->SG->item(0, ColText)->text(), "A:12");
+    wizard->SG->item(0, ColR)->setText("12");
+    EXPECT_EQ(f(ColR), "12");
+    EXPECT_EQ(wizard->ResLineEdit->text(), "12");
+    EXPECT_EQ(wizard->LineEdit1->validator()->metaObject()->className(), std::string("QRegularExpressionValidator"));
+}
