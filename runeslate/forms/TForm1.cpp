@@ -720,6 +720,7 @@ void TForm1::Preferences1Click()
 void TForm1::Quit1Click()
 {
     if (!askSaveBefore(" before exiting?")) return;
+    Settings.lastModule = CurrentModule;
     try {
         runeslate::IniFile ini = runeslate::IniFile::load(settingsPath());
         runeslate::WriteLastFolders(ini, Settings);

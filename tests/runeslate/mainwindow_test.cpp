@@ -1,0 +1,617 @@
+// Runeslate's windows driven through their handlers: start-up and the first start's
+// Preferences, loading, compiling and saving scripts, the dialogs, the module commands, the
+// dialogue commands and the external editors, and the browse boxes.
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "archive/core/DatLib.h"
+#include "platform/Desktop.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "runeslate/core/IniFile.h"
+#include "runeslate/core/ModuleCommands.h"
+#include "runeslate/core/ScriptFile.h"
+#include "runeslate/forms/ListForms.h"
+#include "runeslate/forms/Modal.h"
+#include "runeslate/forms/SmallForms.h"
+#include "runeslate/forms/StatementForms.h"
+#include "runeslate/forms/TForm1.h"
+#include "runeslate/forms/TForm9.h"
+#include "runeslate/forms/ZRControls.h"
+#include "tests/runeslate/SyntheticWording.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/StubRunner.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+using platform::MsgResult;
+using testsupport::writeFile;
+
+// Two lines: "always" with THEN "end the script", and "float line 7 over Attachee".
+runeslate::scriptrec sampleScript()
+{
+    runeslate::scriptrec s;
+    s.setDescription("hermit");
+    s.maxLinesAllocated = 10;
+    s.lineCount = 2;
+    s.lines[0].condition.opcode = 12;
+    s.lines[0].thenAction.opcode = 13;
+    s.lines[1].thenAction.opcode = 3;
+    s.lines[1].thenAction.types[0] = runeslate::kNumber;
+    s.lines[1].thenAction.values[0] = 7;
+    s.lines[1].thenAction.types[1] = 9;   // Attachee
+    return s;
+}
+
+const Lines kSampleText = {"description \"hermit\"", "MAX_LINES_ALLOCATED 10", "", "0. IF always",
+                           "    THEN end the script", "", "1. float line 7 over Attachee", ""};
+
+QString qs(const fs::path& p)
+{
+    return QString::fromStdString(p.string());
+}
+
+bool logHas(const TForm1& w, const std::string& part)
+{
+    return w.MessageLog->toPlainText().contains(QString::fromStdString(part));
+}
+
+fs::path makeArchive(const fs::path& archive, const fs::path& from, const std::vector<std::string>& names)
+{
+    fs::create_directories(archive.parent_path());
+    vordat::datfileheader dat;
+    vordat::NewDatFile(dat, archive.string());
+    for (const auto& n : names) vordat::AddDatFile(dat, vordat::DatAddItemFor(n, from));
+    vordat::WriteDatDirectory(dat);
+    return archive;
+}
+
+class RuneslateWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        game = root / "game";
+        startup = root / "start";
+        rstest::writeSyntheticWording(game / "semes");
+        fs::create_directories(startup);
+        writeSettings("Use Compressed Data=0\r\n");
+        writeFile(startup / "override_consts.cfg", "GREETING,1,\"Hello there\"\r\n");
+        writeFile(startup / "protoenum.ini", "[Weapons]\r\nSword=6001\r\nAxe=6002\r\n[Armor]\r\nPlate=8001\r\n");
+        platform::setRegistryFile(qs(root / "registry.ini"));
+    }
+    void TearDown() override
+    {
+        runeslate::forms::setModalRunner({});
+        platform::setRegistryFile({});
+    }
+    void writeSettings(const std::string& extra)
+    {
+        writeFile(startup / "Runeslate.ini", "[General]\r\nDATPath=" + game.string() +
+                                                 "\r\nDLG_Editor=parleyer\r\nMES_Editor=mesedit\r\n" + extra);
+    }
+    std::unique_ptr<TForm1> start()
+    {
+        auto w = std::make_unique<TForm1>(startup);
+        EXPECT_TRUE(w->FormCreate());
+        return w;
+    }
+    fs::path saveSample(const fs::path& path)
+    {
+        fs::create_directories(path.parent_path());
+        runeslate::SaveScriptFile(sampleScript(), path);
+        return path;
+    }
+    // Selects the module in the Select Module window.
+    void selectModule(TForm1& w, const std::string& name)
+    {
+        w.Setcurrentmodule1Click();
+        auto rows = w.SelectModule->ListView1->findItems(QString::fromStdString(name), Qt::MatchExactly, 0);
+        ASSERT_EQ(rows.size(), 1);
+        w.SelectModule->ListView1->setCurrentItem(rows[0]);
+        w.SelectModule->Button1Click();
+    }
+
+    testsupport::TempDir root;
+    fs::path game, startup;
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::StubRunner runner;
+};
+
+TEST_F(RuneslateWindow, StartsInOverrideModeWithANewScript)
+{
+    auto w = start();
+    EXPECT_TRUE(dialogs.saw("Runeslate is being started in Override mode."));
+    EXPECT_TRUE(w->TablesLoaded);
+    EXPECT_EQ(w->Tables.ActionNames[13], "end the script");
+    // The header shows the record's value; the view's change then sets the record to 10.
+    EXPECT_EQ(w->viewLines(), (Lines{"description \"\"", "MAX_LINES_ALLOCATED 0", ""}));
+    EXPECT_EQ(w->Script.maxLinesAllocated, 10);
+    EXPECT_EQ(w->windowTitle(), "Runeslate 1.0 - [ untitled ]");
+    EXPECT_FALSE(w->Modulespecificv1->menuAction()->isVisible());
+    EXPECT_FALSE(w->LoadScriptfromDAT1->isVisible());
+    EXPECT_FALSE(w->SaveScript1->isEnabled());
+    EXPECT_EQ(w->Form13->ComboBox1->count(), 12);
+    EXPECT_EQ(w->Form13->ComboBox2->itemText(0), "add (num) to (num)");   // sorted
+    EXPECT_EQ(w->Form8->ComboBox2->count(), 2);
+}
+
+TEST_F(RuneslateWindow, MissingWordingIsReportedAndTheWindowStillOpens)
+{
+    writeSettings("Use Compressed Data=0\r\n[Files]\r\nLastModuleDir=Mod1\r\n");
+    fs::remove_all(game / "semes");
+    auto w = start();
+    EXPECT_FALSE(w->TablesLoaded);
+    EXPECT_TRUE(dialogs.saw("Error: \r\n"));
+    EXPECT_TRUE(w->Modulespecificv1->menuAction()->isVisible());
+    EXPECT_EQ(w->Modulespecificv1->title(), "Module: Mod1");
+}
+
+TEST_F(RuneslateWindow, FirstStartCancelledEndsTheProgram)
+{
+    fs::remove(startup / "Runeslate.ini");
+    runeslate::forms::setModalRunner([](QDialog& d) {
+        static_cast<TForm9&>(d).Button2Click();
+        return d.result();
+    });
+    TForm1 w(startup);
+    EXPECT_FALSE(w.FormCreate());
+    EXPECT_FALSE(fs::exists(startup / "Runeslate.ini"));
+}
+
+TEST_F(RuneslateWindow, FirstStartTakesTheGameFolderFromTheRegistry)
+{
+    fs::remove(startup / "Runeslate.ini");
+    platform::setRegistryValue("HKEY_LOCAL_MACHINE\\Software\\Dunmere\\Vorlane\\installed_to", qs(game) + "/");
+    int boxValue = 0;
+    runeslate::forms::setModalRunner([&](QDialog& d) {
+        auto& f = static_cast<TForm9&>(d);
+        boxValue = f.UpDown1->value();
+        EXPECT_EQ(f.ZRDirectoryBox1->Directory(), qs(game));
+        f.CheckBox1->setChecked(false);
+        f.Button1Click();
+        return d.result();
+    });
+    TForm1 w(startup);
+    ASSERT_TRUE(w.FormCreate());
+    EXPECT_EQ(boxValue, 25);
+    EXPECT_TRUE(dialogs.saw("Runeslate has been started in Override mode."));
+    EXPECT_TRUE(w.TablesLoaded);
+    auto ini = runeslate::IniFile::load(startup / "Runeslate.ini");
+    EXPECT_EQ(ini.readString("General", "DATPath"), game.string());
+    EXPECT_EQ(ini.readInteger("General", "OpcodeBoxMaxItems", 0), 25);
+    EXPECT_FALSE(ini.readBool("General", "Use Compressed Data", true));
+}
+
+TEST_F(RuneslateWindow, LoadEditAndSaveAScript)
+{
+    auto w = start();
+    fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    EXPECT_EQ(w->viewLines(), kSampleText);
+    EXPECT_TRUE(logHas(*w, "Opening script \"" + file.string() + "\""));
+    EXPECT_TRUE(logHas(*w, "2 line(s) in script."));
+    EXPECT_EQ(w->Script.scriptId, 42);
+    EXPECT_EQ(w->windowTitle(), qs("Runeslate 1.0 - [ " + file.string() + " ]"));
+    EXPECT_FALSE(w->SaveScript1->isEnabled());
+
+    w->setViewLine(8, "2. print 25");
+    EXPECT_TRUE(w->SaveScript1->isEnabled());
+    EXPECT_TRUE(w->windowTitle().endsWith("* ]"));
+    w->SaveScript1Click();
+    EXPECT_TRUE(logHas(*w, "Script OK, no errors."));
+    EXPECT_FALSE(w->SaveScript1->isEnabled());
+    EXPECT_FALSE(w->Form6->isVisible());   // a compile started by saving hides its window
+
+    runeslate::scriptrec back;
+    runeslate::LoadScriptFile(back, file);
+    EXPECT_EQ(back.lineCount, 3);
+    EXPECT_EQ(back.lines[2].thenAction.opcode, 11);
+    EXPECT_EQ(back.lines[2].thenAction.values[0], 25);
+    EXPECT_EQ(back.descriptionText(), "hermit");
+}
+
+TEST_F(RuneslateWindow, SaveAfterACompileDoesNotCompileAgain)
+{
+    auto w = start();
+    fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    w->setViewLine(8, "2. print 25");
+    w->Compile1Click();
+    EXPECT_TRUE(w->CompiledSinceEdit);
+    EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: OK");
+    EXPECT_TRUE(w->Form6->StatusPanel->font().bold());
+    w->log("marker");
+    w->SaveScript1Click();
+    EXPECT_TRUE(logHas(*w, "marker"));
+    runeslate::scriptrec back;
+    runeslate::LoadScriptFile(back, file);
+    EXPECT_EQ(back.lineCount, 3);
+
+    // A command that changes the view makes the compiled record stale again.
+    w->insertViewLines(3, {"print 9"});
+    EXPECT_FALSE(w->CompiledSinceEdit);
+}
+
+TEST_F(RuneslateWindow, UntitledScriptIsSavedUnderItsId)
+{
+    auto w = start();
+    dialogs.answerText("abc");
+    w->SetScriptID1Click();
+    EXPECT_TRUE(dialogs.saw("'abc' is not a script ID from 0 to 99999."));
+    dialogs.answerText("42");
+    w->SetScriptID1Click();
+    EXPECT_EQ(w->Script.scriptId, 42);
+
+    w->setViewLine(3, "print 25");
+    fs::create_directories(root / "out");
+    dialogs.answerFile(qs(root / "out" / "hermit.scr"));
+    w->SaveScript1Click();
+    const fs::path saved = root / "out" / "00042hermit.scr";
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(w->CurrentScriptFile, saved.string());
+    EXPECT_FALSE(fs::exists(root / "out" / "hermit.scr"));
+
+    // Save As proposes the name without its ID; a plain text keeps the view as it is.
+    dialogs.answerFile(qs(root / "out" / "copy.txt"));
+    w->SaveScriptAs1Click();
+    const testsupport::AskedDialog* asked = dialogs.last();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->kind, "save");
+    EXPECT_EQ(platform::readLines(root / "out" / "copy.txt"), w->viewLines());
+}
+
+TEST_F(RuneslateWindow, FailedCompileKeepsTheTextAndDisablesSaving)
+{
+    auto w = start();
+    w->setViewLine(3, "0. fly to the moon");
+    const Lines typed = w->viewLines();
+    w->Compile1Click();
+    EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: There were errors.");
+    EXPECT_FALSE(w->SaveScript1->isEnabled());
+    EXPECT_FALSE(w->SaveScriptAs1->isEnabled());
+    EXPECT_EQ(w->viewLines(), typed);
+    EXPECT_TRUE(logHas(*w, "Error parsing script"));
+    EXPECT_TRUE(platform::listFolder(platform::privateTempFolder(), "*temp*").empty());
+}
+
+TEST_F(RuneslateWindow, ChangedScriptAsksBeforeLoadingAnother)
+{
+    auto w = start();
+    w->setViewLine(3, "print 25");
+    dialogs.answer(MsgResult::Cancel);
+    w->LoadScript1Click();
+    ASSERT_EQ(dialogs.asked().size(), 2u);   // the start-up notice and the question, no file dialog
+    EXPECT_EQ(dialogs.last()->text, "Save script \"untitled\" before loading another?");
+    EXPECT_EQ(dialogs.last()->buttons, platform::MsgButtons::YesNoCancel);
+
+    fs::path file = saveSample(root / "scripts" / "00007a.scr");
+    dialogs.answer(MsgResult::No);
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    EXPECT_EQ(w->viewLines(), kSampleText);
+}
+
+TEST_F(RuneslateWindow, ScriptPropertiesChangeTheRecordAndTheHeaderLines)
+{
+    auto w = start();
+    w->Properties1Click();
+    w->Properties1Click();   // opening twice changes nothing
+    EXPECT_EQ(w->Script.flags, 0);
+    w->Form7->FlagBoxes[1]->click();   // "Magical trap"
+    w->Form7->AttachedBoxes[0]->click();   // box 1 is bit 31
+    EXPECT_EQ(w->Script.flags, runeslate::kMagicalTrap);
+    EXPECT_EQ(w->Script.attachedBits, 0x80000000u);
+    w->Form7->Edit1->setText("Old hermit");
+    w->Form7->Counters[2]->setValue(5);
+    w->Form7->Button1Click();
+    EXPECT_EQ(w->Script.descriptionText(), "Old hermit");
+    EXPECT_EQ(w->Script.counters[2], 5);
+    Lines view = w->viewLines();
+    EXPECT_EQ(view[0], "description \"Old hermit\"");
+    EXPECT_EQ(view[2], "flags MAGICAL_TRAP ");
+    EXPECT_FALSE(w->Form7->isVisible());
+}
+
+TEST_F(RuneslateWindow, AddStatementInsertsUnnumberedLinesThatCompile)
+{
+    auto w = start();
+    QTextCursor c(w->ScriptView->document()->findBlockByNumber(2));
+    w->ScriptView->setTextCursor(c);
+    w->setViewLine(3, "");
+    w->ScriptView->setTextCursor(QTextCursor(w->ScriptView->document()->findBlockByNumber(3)));
+    w->Condition1Click();
+    EXPECT_TRUE(w->Form13->ComboBox3->isVisibleTo(w->Form13));
+    w->Form13->ComboBox1->setCurrentText("always");
+    w->Form13->ComboBox2->setCurrentText("end the script");
+    w->Form13->ComboBox3->setCurrentText("do nothing");
+    w->Form13->Button1Click();
+    Lines view = w->viewLines();
+    ASSERT_GE(view.size(), 5u);
+    EXPECT_EQ(view[3], "IF always");
+    EXPECT_EQ(view[4], "THEN end the script");
+    w->Compile1Click();
+    EXPECT_TRUE(w->CompiledSinceEdit);
+    EXPECT_EQ(w->viewLines()[3], "0. IF always");
+
+    w->Action1Click();
+    EXPECT_FALSE(w->Form13->ComboBox1->isVisibleTo(w->Form13));
+    EXPECT_EQ(w->Form13->Label2->text(), "");
+}
+
+TEST_F(RuneslateWindow, ValueKindListFillsASelectedPlaceholder)
+{
+    auto w = start();
+    w->setViewLine(3, "print (num)");
+    QTextCursor c(w->ScriptView->document()->findBlockByNumber(3));
+    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 6);
+    c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 5);
+    w->ScriptView->setTextCursor(c);
+    w->ScriptViewRightButton(QPoint(5, 5));
+    EXPECT_TRUE(w->ValueKindList->isVisibleTo(w.get()));
+    dialogs.answerText("17");
+    w->ValueKindListClick(w->ValueKindList->findItems("Global Variable", Qt::MatchExactly)[0]);
+    EXPECT_EQ(w->viewLines()[3], "print Global Variable 17");
+    EXPECT_FALSE(w->ValueKindList->isVisibleTo(w.get()));
+}
+
+TEST_F(RuneslateWindow, TabCyclesTheConditionOfAnIfLine)
+{
+    auto w = start();
+    w->setViewLine(3, "if\t");
+    w->ScriptView->setTextCursor(QTextCursor(w->ScriptView->document()->findBlockByNumber(3)));
+    w->ScriptViewTab();
+    EXPECT_EQ(w->viewLines()[3], "if (num) == (num)");
+    w->ScriptViewTab();
+    EXPECT_EQ(w->viewLines()[3], "if (num) <= (num)");
+}
+
+TEST_F(RuneslateWindow, ModuleWithArchiveIsExtractedAndItsScriptsListed)
+{
+    testsupport::TempDir source;
+    saveSample(source / "scr" / "00042hermit.scr");
+    writeFile(source / "mes" / "gamebook.mes", "{1}{book}\r\n");
+    makeArchive(game / "modules" / "Mod1.dat", source.path(), {"scr\\00042hermit.scr", "mes\\gamebook.mes"});
+    fs::create_directories(game / "modules" / "Mod1");
+    auto w = start();
+
+    dialogs.answer(MsgResult::Yes);
+    selectModule(*w, "Mod1");
+    const fs::path module = game / "modules" / "Mod1";
+    EXPECT_TRUE(dialogs.saw("\"Mod1\" is a compressed module."));
+    EXPECT_TRUE(fs::is_regular_file(module / "scr" / "00042hermit.scr"));
+    EXPECT_EQ(w->CurrentModule, "Mod1");
+    EXPECT_TRUE(w->Modulespecificv1->menuAction()->isVisible());
+    EXPECT_EQ(w->Modulespecificv1->title(), "Module: Mod1");
+    EXPECT_EQ(w->Settings.openDir, (module / "scr").string());
+    EXPECT_TRUE(logHas(*w, "Selected module \"Mod1\" (" + game.string() + "\\modules\\Mod1)"));
+
+    w->Selectscript1Click();
+    ASSERT_EQ(w->ModuleScripts->ListView1->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = w->ModuleScripts->ListView1->topLevelItem(0);
+    EXPECT_EQ(row->text(0), "00042");
+    EXPECT_EQ(row->text(1), "hermit.scr");
+    EXPECT_EQ(row->text(2), "hermit");
+    w->ModuleScripts->ListView1->setCurrentItem(row);
+    w->ModuleScripts->Button1Click();
+    EXPECT_EQ(w->viewLines(), kSampleText);
+    EXPECT_EQ(w->CurrentScriptFile, (module / "scr" / "00042hermit.scr").string());
+
+    // The message-file editor gets the path as one argument.
+    const auto& items = runeslate::ModuleMesItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (std::string(items[i].action) == "Editbooks1") w->ModuleMesActions[i]->trigger();
+    ASSERT_EQ(runner.calls().size(), 1u);
+    EXPECT_EQ(runner.calls()[0].kind, "open");
+    EXPECT_EQ(runner.calls()[0].program, fs::path("mesedit"));
+    EXPECT_EQ(runner.calls()[0].args, (std::vector<std::string>{(module / "mes" / "gamebook.mes").string()}));
+
+    // Quit keeps the module and the dialogs' folders.
+    w->Quit1Click();
+    auto ini = runeslate::IniFile::load(startup / "Runeslate.ini");
+    EXPECT_EQ(ini.readString("Files", "LastModuleDir"), "Mod1");
+    EXPECT_EQ(ini.readString("Files", "Open_DLG_LastDir"), (module / "scr").string());
+}
+
+TEST_F(RuneslateWindow, OverrideModeCreatesTheScriptFolder)
+{
+    fs::create_directories(game / "modules" / "Vorlane");
+    auto w = start();
+    selectModule(*w, "Vorlane");
+    EXPECT_TRUE(fs::is_directory(game / "data" / "scr"));
+    EXPECT_TRUE(dialogs.saw("Working in override mode.\r\n Scripts and dialogue will be saved in " + qs(game) +
+                            "\\data\\"));
+}
+
+TEST_F(RuneslateWindow, EditDialogueWritesATemplateAndOpensTheEditor)
+{
+    writeSettings("Use Compressed Data=0\r\nGenerate Dialogue Lines=1\r\n[Files]\r\nLastModuleDir=Mod1\r\n");
+    auto w = start();
+    w->EditDialogue1Click();
+    EXPECT_TRUE(dialogs.saw("Save your script before editing the dialogue"));
+
+    const fs::path module = game / "modules" / "Mod1";
+    fs::path file = saveSample(module / "scr" / "00042hermit.scr");
+    fs::create_directories(module / "dlg");
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    dialogs.answer(MsgResult::Yes);
+    w->EditDialogue1Click();
+    const fs::path dlg = module / "dlg" / "00042hermit.dlg";
+    Lines written = platform::readLines(dlg);
+    ASSERT_GE(written.size(), 8u);
+    EXPECT_EQ(written[1], "//Dialog for script \"00042hermit.scr\" of module Mod1");
+    EXPECT_EQ(written[5], "//Float message called from script line 1");
+    EXPECT_EQ(written[7], "{7}{}{}{}{}{}{}");
+    ASSERT_EQ(runner.calls().size(), 1u);
+    EXPECT_EQ(runner.calls()[0].program, fs::path("parleyer"));
+    EXPECT_EQ(runner.calls()[0].args, (std::vector<std::string>{dlg.string()}));
+
+    // An existing dialog file opens without a question.
+    w->EditDialogue1Click();
+    EXPECT_EQ(runner.calls().size(), 2u);
+
+    // The override is not written over an existing dialog file.
+    w->Createadialogueoverride1Click();
+    EXPECT_EQ(runner.calls().size(), 2u);
+    fs::remove(dlg);
+    w->Createadialogueoverride1Click();
+    Lines over = platform::readLines(dlg);
+    EXPECT_EQ(over[0], "// NPC Dialogue OVERRIDES for script \"" + file.string() + "\"");
+    EXPECT_EQ(over[3], "// 1: GREETING");
+    EXPECT_EQ(over[5], "{1}{}{}{}{}{}{}");
+    EXPECT_EQ(runner.calls().size(), 3u);
+}
+
+TEST_F(RuneslateWindow, OfficialScriptComesFromTheGameArchive)
+{
+    testsupport::TempDir source;
+    rstest::writeSyntheticWording(source / "semes");
+    saveSample(source / "scr" / "00042hermit.scr");
+    makeArchive(game / "vorlane3.dat", source.path(),
+                {"semes\\action.mes", "semes\\condition.mes", "semes\\focus.mes", "semes\\value.mes",
+                 "scr\\00042hermit.scr"});
+    writeSettings("Use Compressed Data=1\r\n");
+    auto w = start();
+    EXPECT_TRUE(w->TablesLoaded);
+    EXPECT_TRUE(w->LoadScriptfromDAT1->isVisible());
+
+    runeslate::forms::setModalRunner([](QDialog& d) {
+        auto& list = static_cast<TForm4&>(d);
+        EXPECT_TRUE(list.Button3->isEnabled());
+        list.Button3Click();
+        auto rows = list.ListView1->findItems("00042", Qt::MatchExactly, 0);
+        if (rows.size() != 1) return int(QDialog::Rejected);
+        EXPECT_EQ(rows[0]->text(1), "hermit.scr");
+        EXPECT_EQ(rows[0]->text(2), "scr");
+        list.ListView1->setCurrentItem(rows[0]);
+        return int(QDialog::Accepted);
+    });
+    w->LoadScriptfromDAT1Click();
+    EXPECT_EQ(w->viewLines(), kSampleText);
+    EXPECT_EQ(w->CurrentScriptFile, "scr\\00042hermit.scr");
+    EXPECT_TRUE(logHas(*w, "Opening script \"scr\\00042hermit.scr\""));
+    EXPECT_FALSE(fs::exists(platform::privateTempFolder() / "00042hermit.scr"));
+
+    // The game's own script is saved through the save dialog, never by its archive name.
+    w->setViewLine(8, "2. print 25");
+    dialogs.answerFile(std::nullopt);
+    w->SaveScript1Click();
+    EXPECT_EQ(dialogs.last()->kind, "save");
+}
+
+TEST_F(RuneslateWindow, PreferencesWriteMacrosAndFallBackToArchives)
+{
+    writeFile(startup / "opcode_macros.ini",
+              "[Opcode Macros]\r\ncount=3\r\nmacro1=aa|print 1|first\r\nmacro2=bb|print 2|second\r\n"
+              "macro3=cc|print 3|third\r\n");
+    auto w = start();
+    ASSERT_EQ(w->Macros.size(), 3u);
+    const fs::path empty = root / "empty";
+    fs::create_directories(empty);
+    runeslate::forms::setModalRunner([&](QDialog& d) {
+        auto& f = static_cast<TForm9&>(d);
+        EXPECT_EQ(f.ListView1->topLevelItemCount(), 3);
+        EXPECT_EQ(f.ZRFileNameBox1->FileName(), "parleyer");
+        f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+        f.Button5Click();
+        f.ZRDirectoryBox1->setDirectory(qs(empty));
+        f.CheckBox1->setChecked(false);
+        f.UpDown1->setValue(30);
+        f.Button1Click();
+        return d.result();
+    });
+    w->Preferences1Click();
+    EXPECT_TRUE(dialogs.saw(qs(empty) + "\\semes\\ or " + qs(empty) +
+                            "\\data\\semes not found. Attempting to open from the DAT files."));
+    auto ini = runeslate::IniFile::load(startup / "Runeslate.ini");
+    EXPECT_TRUE(ini.readBool("General", "Use Compressed Data", false));
+    EXPECT_EQ(ini.readInteger("General", "OpcodeBoxMaxItems", 0), 30);
+    EXPECT_EQ(w->Form13->ComboBox1->maxVisibleItems(), 30);
+    auto macros = runeslate::IniFile::load(startup / "opcode_macros.ini");
+    EXPECT_EQ(macros.readString("Opcode Macros", "macro1"), "bb|print 2|first");
+    EXPECT_EQ(macros.readInteger("Opcode Macros", "count", 0), 2);
+    ASSERT_EQ(w->Macros.size(), 2u);
+}
+
+TEST_F(RuneslateWindow, PreferencesMacroAddAsksForTheReplacement)
+{
+    auto w = start();
+    w->Form9->FormShow();
+    w->Form9->Button3Click();
+    QTreeWidgetItem* row = w->Form9->ListView1->currentItem();
+    ASSERT_NE(row, nullptr);
+    w->Form9->ListView1->closePersistentEditor(row, 0);
+    dialogs.answerText("print 5");
+    row->setText(0, "p5");   // the in-place edit ends
+    EXPECT_EQ(dialogs.last()->text, "Enter a string for \"p5\" to  be replaced:");
+    EXPECT_EQ(row->text(1), "print 5");
+}
+
+TEST_F(RuneslateWindow, ScriptTemplateBecomesAMacro)
+{
+    auto w = start();
+    w->setViewLine(3, "0. print 25");
+    dialogs.answer(MsgResult::Yes);
+    dialogs.answerText("tpl");
+    dialogs.answerText("prints");
+    w->Templates1Click();
+    EXPECT_TRUE(dialogs.saw("Script Template added to database.\r\ntype \"tpl\""));
+    ASSERT_EQ(w->Macros.size(), 1u);
+    auto ini = runeslate::IniFile::load(startup / "opcode_macros.ini");
+    EXPECT_EQ(ini.readInteger("Opcode Macros", "count", 0), 1);
+    w->Reference1Click();
+    EXPECT_TRUE(w->Form5->RichEdit1->toPlainText().startsWith("CURRENTLY DEFINED OPCODE MACROS"));
+}
+
+TEST(BrowseBoxes, FileBoxWithSeveralFilesGivesCommaText)
+{
+    testsupport::ScriptedDialogs dialogs;
+    TZRFileNameBox box;
+    box.DialogOptions.AllowMultiSelect = true;
+    int opened = 0;
+    QObject::connect(&box, &TZRFileNameBox::OnOpened, [&] { ++opened; });
+    dialogs.answerFiles(QStringList{"/a/one.exe", "/b/two words.exe"});
+    box.Click();
+    EXPECT_EQ(box.FileName(), "/a/one.exe,\"/b/two words.exe\"");
+    EXPECT_EQ(box.Files(), (QStringList{"/a/one.exe", "/b/two words.exe"}));
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(BrowseBoxes, CancelledFolderChooserKeepsTheText)
+{
+    testsupport::ScriptedDialogs dialogs;
+    TZRDirectoryBox box;
+    box.setDirectory("/game");
+    int opened = 0, cancelled = 0;
+    QObject::connect(&box, &TZRDirectoryBox::OnOpened, [&] { ++opened; });
+    QObject::connect(&box, &TZRDirectoryBox::OnOpenCanceled, [&] { ++cancelled; });
+    dialogs.answerFile(std::nullopt);
+    box.Click();
+    EXPECT_EQ(box.Directory(), "/game");
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(cancelled, 1);
+    dialogs.answerFile(QString("/other"));
+    box.Click();
+    EXPECT_EQ(box.Directory(), "/other");
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(BrowseBoxes, ButtonMovesToTheLeftAtOnce)
+{
+    TZRDirectoryBox box;
+    box.resize(150, 20);
+    box.show();
+    box.setButtonPosition(TZRCustomBox::ButtonPosition::onLeft);
+    EXPECT_LT(box.Button->geometry().x(), box.Edit->geometry().x());
+    box.setButtonPosition(TZRCustomBox::ButtonPosition::onRight);
+    EXPECT_GT(box.Button->geometry().x(), box.Edit->geometry().x());
+}
+
+} // namespace
