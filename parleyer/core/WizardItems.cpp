@@ -82,6 +82,7 @@ std::vector<std::string> DescribeItems(const std::string& field, bool tests, con
 int OperandChoices::indexFor(const std::string& operand) const
 {
     int v = StrToIntOr(operand);
+    if (v == -1 && WordAt(operand, 1) != "-1") return -1;  // no number
     if (keepsSign) v = std::abs(v);
     int index = v - first;
     if (v < 0 || index < 0 || index >= static_cast<int>(entries.size())) return -1;

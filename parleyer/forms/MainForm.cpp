@@ -555,6 +555,7 @@ void TMainForm::FormShow()
     if (shown_) return;
     shown_ = true;
     switchLanguage(settings_.language.empty() ? std::string("english.lng") : settings_.language);
+    BuffHint();
     MakeLineDescr();
 }
 

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -351,4 +353,17 @@ TEST_F(WizardFormTest, BracesAreRefusedInTheWizard)
     EXPECT_EQ(f(ColR), "12");
     EXPECT_EQ(wizard->ResLineEdit->text(), "12");
     EXPECT_EQ(wizard->LineEdit1->validator()->metaObject()->className(), std::string("QRegularExpressionValidator"));
+}
+
+TEST_F(WizardFormTest, ArrowKeysOnTheWizardItselfStepThroughTheLines)
+{
+    open(2);
+    QKeyEvent right(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(wizard, &right);
+    EXPECT_EQ(form->currentRow(), 3);
+    QKeyEvent left(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(wizard, &left);
+    QCoreApplication::sendEvent(wizard, &left);
+    EXPECT_EQ(form->currentRow(), 1);
+    EXPECT_EQ(f(ColN), "1");
 }
