@@ -88,6 +88,11 @@ void ExtractModuleArchive(const fs::path& archive, const fs::path& moduleFolder,
 {
     vordat::datfileheader dat;
     vordat::OpenDatDirectory(dat, archive.string());
+    // Every name is checked before anything is written, so a crafted archive leaves the folder
+    // untouched.
+    for (const vordat::datfilerec& entry : dat.entries)
+        if (!platform::isContainedRelativePath(entry.name))
+            throw platform::FormatError("The archive member \"" + entry.name + "\" would leave the module folder.");
     if (progress.start) progress.start(dat.count());
     vordat::DatExtractOptions options;
     options.createFolders = false;
@@ -95,8 +100,6 @@ void ExtractModuleArchive(const fs::path& archive, const fs::path& moduleFolder,
         if (progress.pump) progress.pump();
         const vordat::datfilerec& entry = dat.entries[i];
         if (progress.entry) progress.entry(static_cast<int>(i), entry.name);
-        if (!platform::isContainedRelativePath(entry.name))
-            throw platform::FormatError("The archive member \"" + entry.name + "\" would leave the module folder.");
         std::string folderPart;
         if (entry.isFolder()) folderPart = entry.name;
         else if (std::size_t cut = entry.name.find_last_of('\\'); cut != std::string::npos)

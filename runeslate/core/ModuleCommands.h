@@ -49,8 +49,9 @@ struct ExtractProgress {
     std::function<void()> pump;
 };
 // Extracts every member of the archive with its path into the module folder, creating the
-// folders first (folder entries only make their folder). Names leaving the folder are refused
-// by the archive library. Throws IoError/FormatError; members written before stay.
+// folders first (folder entries only make their folder). An archive holding a name that would
+// leave the folder is refused before anything is written. Throws IoError/FormatError; after a
+// failure part way, the members written before stay.
 void ExtractModuleArchive(const std::filesystem::path& archive, const std::filesystem::path& moduleFolder,
                           const ExtractProgress& progress = {});
 

@@ -896,7 +896,7 @@ void TForm1::LoadModuleScript(const std::string& fileName)
     if (openScriptFile(path, path.string())) ModuleScripts->hide();
 }
 
-void TForm1::openMesEditor(const fs::path& file, bool)
+void TForm1::openMesEditor(const fs::path& file)
 {
     runeslate::IniFile ini = runeslate::IniFile::load(settingsPath());
     const std::string program = runeslate::EditorProgram(ini.readString("General", "MES_Editor"));
@@ -914,7 +914,7 @@ void TForm1::ModuleMesClick(int item)
 {
     const auto& items = runeslate::ModuleMesItems();
     if (item < 0 || item >= static_cast<int>(items.size())) return;
-    openMesEditor(platform::join(moduleFolder(), items[static_cast<std::size_t>(item)].file), false);
+    openMesEditor(platform::join(moduleFolder(), items[static_cast<std::size_t>(item)].file));
 }
 
 void TForm1::EditDialogue1Click()

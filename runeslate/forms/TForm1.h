@@ -177,7 +177,7 @@ private:
     void computeCurrentLine();
     void saveUntitled(const std::string& proposedName);
     void writeScriptTo(const std::filesystem::path& path);
-    void openMesEditor(const std::filesystem::path& file, bool barePath);
+    void openMesEditor(const std::filesystem::path& file);
     void startDialogEditor(const std::filesystem::path& file);
     std::string selectedText() const;
     void replaceSelection(const std::string& text);

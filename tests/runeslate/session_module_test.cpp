@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/core/DatLib.h"
+#include "platform/Errors.h"
 #include "platform/Files.h"
 #include "runeslate/core/ModuleCommands.h"
 #include "runeslate/core/ScriptSession.h"
@@ -282,6 +283,24 @@ TEST_F(Modules, PackedModuleIsExtractedWithItsFolders)
     EXPECT_TRUE(fs::is_regular_file(data() / "modules/Mod1/scr/00001a.scr"));
     EXPECT_GE(seen.size(), 2u);
     EXPECT_THROW(ExtractModuleArchive(data() / "modules/Missing.dat", data() / "modules/Missing"), std::exception);
+}
+
+TEST_F(Modules, CraftedArchiveNameLeavesTheModuleUntouched)
+{
+    testsupport::TempDir source;
+    testsupport::writeFile(source / "a.mes", "a");
+    testsupport::writeFile(source / "b.mes", "b");
+    fs::create_directories(data() / "modules");
+    vordat::datfileheader dat;
+    vordat::NewDatFile(dat, (data() / "modules/Evil.dat").string());
+    vordat::AddDatFile(dat, vordat::DatAddItemFor("a.mes", source.path()));
+    vordat::AddDatFile(dat, vordat::DatAddItemFor("b.mes", source.path()));
+    vordat::RenameDatEntry(dat, static_cast<std::size_t>(vordat::FindDatEntry(dat, "b.mes")), "..\\..\\b.mes");
+    vordat::WriteDatDirectory(dat);
+    fs::create_directories(data() / "modules/Evil");
+    EXPECT_THROW(ExtractModuleArchive(data() / "modules/Evil.dat", data() / "modules/Evil"), platform::FormatError);
+    EXPECT_TRUE(platform::listFolder(data() / "modules/Evil", "*", platform::ListKind::Both).empty());
+    EXPECT_FALSE(fs::exists(data() / "b.mes"));
 }
 
 TEST_F(Modules, GameDialogComesFromTheNewestArchive)
