@@ -3,7 +3,10 @@
 // dialogue commands and the external editors, and the browse boxes.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QTextCursor>
 
 #include "archive/core/DatLib.h"
@@ -361,6 +364,22 @@ TEST_F(RuneslateWindow, ValueKindListFillsASelectedPlaceholder)
     EXPECT_FALSE(w->ValueKindList->isVisibleTo(w.get()));
 }
 
+TEST_F(RuneslateWindow, ObjectListReplacesASelectedObject)
+{
+    auto w = start();
+    w->setViewLine(3, "destroy Attachee");
+    QTextCursor c(w->ScriptView->document()->findBlockByNumber(3));
+    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 8);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    w->ScriptView->setTextCursor(c);
+    w->ScriptViewRightButton(QPoint(5, 5));
+    EXPECT_TRUE(w->ObjectList->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->ValueKindList->isVisibleTo(w.get()));
+    w->ObjectListClick(w->ObjectList->findItems("Triggerer", Qt::MatchExactly)[0]);
+    EXPECT_EQ(w->viewLines()[3], "destroy Triggerer");
+    EXPECT_FALSE(w->ObjectList->isVisibleTo(w.get()));
+}
+
 TEST_F(RuneslateWindow, TabCyclesTheConditionOfAnIfLine)
 {
     auto w = start();
@@ -601,6 +620,47 @@ TEST(BrowseBoxes, CancelledFolderChooserKeepsTheText)
     box.Click();
     EXPECT_EQ(box.Directory(), "/other");
     EXPECT_EQ(opened, 1);
+}
+
+TEST(BrowseBoxes, ProgressBarLendsItsHintColourWhileThePointerIsOverIt)
+{
+    TZRProgressBar bar;
+    const QColor before = QToolTip::palette().color(QPalette::ToolTipBase);
+    bar.HintColor = QColor(1, 2, 3);
+    int entered = 0, left = 0;
+    QObject::connect(&bar, &TZRProgressBar::OnMouseEnter, [&] { ++entered; });
+    QObject::connect(&bar, &TZRProgressBar::OnMouseLeave, [&] { ++left; });
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(&bar, &enter);
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(1, 2, 3));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&bar, &leave);
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), before);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(left, 1);
+}
+
+TEST(OfficialList, HeaderClickSortsIgnoringCase)
+{
+    TForm4 list;
+    testsupport::TempDir dir;
+    writeFile(dir / "scr" / "00002beta.scr", std::string(64, '\0'));
+    writeFile(dir / "scr" / "00001Zeta.scr", std::string(64, '\0'));
+    writeFile(dir / "scr" / "00003alpha.scr", std::string(64, '\0'));
+    fs::path archive = makeArchive(dir / "v.dat", dir.path(), {"scr\\00002beta.scr", "scr\\00001Zeta.scr",
+                                                                "scr\\00003alpha.scr"});
+    vordat::datfileheader dat;
+    vordat::OpenDatDirectory(dat, archive.string());
+    list.BuildList(dat);
+    EXPECT_FALSE(list.Button3->isEnabled());
+    ASSERT_EQ(list.ListView1->topLevelItemCount(), 3);
+    list.ListView1->sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_EQ(list.ListView1->topLevelItem(0)->text(1), "alpha.scr");
+    EXPECT_EQ(list.ListView1->topLevelItem(1)->text(1), "beta.scr");
+    EXPECT_EQ(list.ListView1->topLevelItem(2)->text(1), "Zeta.scr");
+    EXPECT_EQ(list.ListView1->topLevelItem(2)->text(3), "64");
+    list.ListView1->setCurrentItem(list.ListView1->topLevelItem(2));
+    EXPECT_EQ(list.selectedEntryName(), "scr\\00001Zeta.scr");
 }
 
 TEST(BrowseBoxes, ButtonMovesToTheLeftAtOnce)
