@@ -79,7 +79,9 @@ TEST(ParleyerRenumber, OptionsAreCheckedBeforeAnythingChanges)
     for (const auto& c : cases) {
         auto o = ReadRenumberOptions(c.blocks, c.e1, c.e2, c.e3, true, false, true);
         EXPECT_EQ(o.has_value(), c.ok) << c.blocks << " " << c.e1 << " " << c.e2 << " " << c.e3;
-        if (o) EXPECT_FALSE(o->rewriteResults);
+        if (o) {
+            EXPECT_FALSE(o->rewriteResults);
+        }
     }
     EXPECT_EQ(ReadRenumberOptions(false, "10", "1", "10", true, true, true)->step, 10);
     EXPECT_EQ(ReadRenumberOptions(true, "7", "2", "10", true, true, true)->step, 2);

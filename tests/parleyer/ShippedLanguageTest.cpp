@@ -22,7 +22,9 @@ TEST(ParleyerShippedLanguages, GiveTheTextsOfRenumberingBuffersAndTheWizard)
         LanguageTables l = LoadLanguageFile(shipped(name));
         for (int k = 14; k <= 32; ++k) EXPECT_FALSE(l.label(k).empty()) << "label " << k;
         for (int k = 1; k <= 34; ++k)
-            if (k != 31 && k != 32) EXPECT_FALSE(l.captions[static_cast<std::size_t>(k)].empty()) << "caption " << k;
+            if (k != 31 && k != 32) {
+                EXPECT_FALSE(l.captions[static_cast<std::size_t>(k)].empty()) << "caption " << k;
+            }
         for (int k = 0; k <= 5; ++k) EXPECT_FALSE(l.gender[static_cast<std::size_t>(k)].empty());
         for (const auto& text : l.player) EXPECT_FALSE(text.empty());
         for (const auto& text : l.skillKind) EXPECT_FALSE(text.empty());

@@ -89,7 +89,9 @@ TEST(ParleyerWizardItems, MenuTableUsesEveryCaptionOnceAndNamesAreUnique)
     std::set<std::pair<std::string, int>> submenus;
     int raceItems = 0;
     for (const WizardMenuItem& item : WizardMenuItems()) {
-        if (!item.name.empty()) EXPECT_TRUE(names.insert(item.name).second) << item.name;
+        if (!item.name.empty()) {
+            EXPECT_TRUE(names.insert(item.name).second) << item.name;
+        }
         if (item.captionSource == 'T') testLines.insert(item.captionLine);
         if (item.captionSource == 'R') resultLines.insert(item.captionLine);
         if (item.captionSource == 'A') ++raceItems;
