@@ -556,7 +556,12 @@ void TForm1::LoadScript1Click()
     const fs::path path = pathOf(*chosen);
     if (isTextFile(path)) {
         try {
-            setViewLines(platform::readLines(path));
+            std::vector<std::string> lines = platform::readLines(path);
+            // The text replaces the script: its statements are compiled from the view.
+            Script.lineCount = 0;
+            Script.description.fill('\0');
+            Script.clearLines();
+            setViewLines(lines);
             ScriptViewChange();
         } catch (const std::exception& e) {
             platform::showError(this, "Runeslate", QString::fromLocal8Bit(e.what()));

@@ -267,7 +267,16 @@ TEST_F(RuneslateWindow, UntitledScriptIsSavedUnderItsId)
     const testsupport::AskedDialog* asked = dialogs.last();
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(asked->kind, "save");
-    EXPECT_EQ(platform::readLines(root / "out" / "copy.txt"), w->viewLines());
+    const Lines view = w->viewLines();
+    EXPECT_EQ(platform::readLines(root / "out" / "copy.txt"), view);
+
+    // Loaded back as plain text, it fills the view and empties the compiled lines.
+    w->NewScript1Click();
+    dialogs.answerFile(qs(root / "out" / "copy.txt"));
+    w->LoadScript1Click();
+    EXPECT_EQ(w->viewLines(), view);
+    EXPECT_EQ(w->Script.lineCount, 0);
+    EXPECT_TRUE(w->SaveScript1->isEnabled());
 }
 
 TEST_F(RuneslateWindow, FailedCompileKeepsTheTextAndDisablesSaving)
