@@ -999,7 +999,8 @@ bool TWizardForm::eventFilter(QObject* watched, QEvent* event)
         else if (watched == Shape2) Shape2MouseUp();
         else if (watched == Shape3) Shape3MouseUp();
     }
-    if (event->type() == QEvent::MouseButtonPress)
+    // The skill menu is shared: the button that opens it (by mouse or key) says what it adds.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
         if (auto* t = qobject_cast<QToolButton*>(watched)) SkillButtonDown(t->objectName().toStdString());
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         if (watched == TestList) {
