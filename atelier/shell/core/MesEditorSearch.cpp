@@ -1,0 +1,328 @@
+// Search and replace of the message-file text editor.
+#include "atelier/shell/core/MesEditorSearch.h"
+
+#include <algorithm>
+#include <regex>
+
+namespace atelier {
+
+namespace {
+
+// Letter case of Windows-1252 text: ASCII and the accented letters of the code page.
+unsigned char foldCase(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
+    switch (c) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return c;
+    }
+}
+
+bool isWordChar(unsigned char c)
+{
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') return true;
+    if (c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F) return true;
+    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+}
+
+bool isWholeWord(const std::string& line, std::size_t start, std::size_t length)
+{
+    if (start > 0 && isWordChar(static_cast<unsigned char>(line[start - 1]))) return false;
+    std::size_t end = start + length;
+    if (end < line.size() && isWordChar(static_cast<unsigned char>(line[end]))) return false;
+    return true;
+}
+
+bool sameAt(const std::string& line, std::size_t at, const std::string& pattern, bool caseSensitive)
+{
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        unsigned char a = static_cast<unsigned char>(line[at + i]);
+        unsigned char b = static_cast<unsigned char>(pattern[i]);
+        if (caseSensitive ? a != b : foldCase(a) != foldCase(b)) return false;
+    }
+    return true;
+}
+
+struct Line {
+    std::size_t start;
+    std::size_t length;
+};
+
+std::vector<Line> splitIntoLines(const std::string& text)
+{
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) {
+            lines.push_back({start, text.size() - start});
+            return lines;
+        }
+        lines.push_back({start, nl - start});
+        start = nl + 1;
+    }
+}
+
+class Searcher {
+public:
+    Searcher(const std::string& pattern, const std::string& replace, const MesSearchOptions& o)
+        : pattern_(pattern), replace_(replace), options_(o)
+    {
+    }
+
+    // The first match starting at or after `from` and ending at or before `limit`.
+    bool next(const std::string& text, std::size_t from, std::size_t limit, MesMatch& out, std::string& error)
+    {
+        auto lines = splitIntoLines(text);
+        for (const Line& l : lines) {
+            if (l.start + l.length < from) continue;
+            if (l.start > limit) break;
+            for (MesMatch m : matchesIn(text, l, error)) {
+                if (m.start < from) continue;
+                if (m.start + m.length > limit) return false;
+                out = m;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The last match starting at or after `floor` and ending at or before `limit`.
+    bool previous(const std::string& text, std::size_t floor, std::size_t limit, MesMatch& out, std::string& error)
+    {
+        auto lines = splitIntoLines(text);
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+            if (it->start > limit) continue;
+            if (it->start + it->length < floor) break;
+            auto found = matchesIn(text, *it, error);
+            for (auto m = found.rbegin(); m != found.rend(); ++m) {
+                if (m->start + m->length > limit) continue;
+                if (m->start < floor) return false;
+                out = *m;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::vector<MesMatch> matchesIn(const std::string& text, const Line& l, std::string& error)
+    {
+        auto found = FindMatchesInLine(text.substr(l.start, l.length), pattern_, options_, replace_, &error);
+        for (MesMatch& m : found) m.start += l.start;
+        return found;
+    }
+
+    std::string pattern_;
+    std::string replace_;
+    MesSearchOptions options_;
+};
+
+void select(MesTextState& s, const MesMatch& m, bool backwards)
+{
+    s.selStart = m.start;
+    s.selEnd = m.start + m.length;
+    s.caret = backwards ? s.selStart : s.selEnd;
+}
+
+void collapse(MesTextState& s, bool backwards)
+{
+    std::size_t at = backwards ? std::min(s.selStart, s.selEnd) : std::max(s.selStart, s.selEnd);
+    s.selStart = s.selEnd = s.caret = at;
+}
+
+} // namespace
+
+std::vector<MesMatch> FindMatchesInLine(const std::string& line, const std::string& pattern,
+                                        const MesSearchOptions& options, const std::string& replaceWith,
+                                        std::string* error)
+{
+    std::vector<MesMatch> out;
+    if (pattern.empty()) return out;
+    if (!options.regularExpression) {
+        if (pattern.size() > line.size()) return out;
+        for (std::size_t i = 0; i + pattern.size() <= line.size();) {
+            if (sameAt(line, i, pattern, options.caseSensitive) &&
+                (!options.wholeWords || isWholeWord(line, i, pattern.size()))) {
+                out.push_back({i, pattern.size(), replaceWith});
+                i += pattern.size();
+            } else {
+                ++i;
+            }
+        }
+        return out;
+    }
+    std::regex re;
+    try {
+        auto flags = std::regex::ECMAScript;
+        if (!options.caseSensitive) flags |= std::regex::icase;
+        re = std::regex(pattern, flags);
+    } catch (const std::regex_error& e) {
+        if (error) *error = e.what();
+        return out;
+    }
+    try {
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), re); it != std::sregex_iterator(); ++it) {
+            const std::smatch& m = *it;
+            if (m.length(0) == 0) continue;  // an empty match marks no text
+            auto start = static_cast<std::size_t>(m.position(0));
+            auto length = static_cast<std::size_t>(m.length(0));
+            if (options.wholeWords && !isWholeWord(line, start, length)) continue;
+            out.push_back({start, length, m.format(replaceWith)});
+        }
+    } catch (const std::regex_error& e) {
+        // Patterns too complex for the line end the search of it.
+        if (error) *error = e.what();
+    }
+    return out;
+}
+
+MesSearchResult SearchAndReplace(MesTextState& state, const std::string& search, const std::string& replace,
+                                 const MesSearchOptions& options, bool replacing, const MesSearchCallbacks& callbacks)
+{
+    MesSearchResult result;
+    std::string& text = state.text;
+    state.selStart = std::min(state.selStart, text.size());
+    state.selEnd = std::min(state.selEnd, text.size());
+    state.caret = std::min(state.caret, text.size());
+    std::size_t selLow = std::min(state.selStart, state.selEnd);
+    std::size_t selHigh = std::max(state.selStart, state.selEnd);
+    bool hasSelection = selLow != selHigh;
+
+    std::size_t regionBegin = 0, regionEnd = text.size();
+    if (options.selectedOnly && hasSelection) {
+        regionBegin = selLow;
+        regionEnd = selHigh;
+    }
+    std::size_t from = regionBegin, limit = regionEnd;
+    if (options.fromCaret) {
+        if (options.backwards)
+            limit = std::clamp(hasSelection ? selLow : state.caret, regionBegin, regionEnd);
+        else
+            from = std::clamp(hasSelection ? selHigh : state.caret, regionBegin, regionEnd);
+    }
+
+    Searcher searcher(search, replace, options);
+    MesMatch m;
+    if (!replacing) {
+        bool found = options.backwards ? searcher.previous(text, from, limit, m, result.error)
+                                       : searcher.next(text, from, limit, m, result.error);
+        if (found) {
+            result.found = 1;
+            select(state, m, options.backwards);
+        } else {
+            collapse(state, options.backwards);
+        }
+        return result;
+    }
+
+    bool prompt = true;
+    std::size_t lastEnd = state.caret;
+    for (;;) {
+        bool found = options.backwards ? searcher.previous(text, from, limit, m, result.error)
+                                       : searcher.next(text, from, limit, m, result.error);
+        if (!found) break;
+        ++result.found;
+        MesReplaceAction action = MesReplaceAction::ReplaceAll;
+        if (prompt) {
+            select(state, m, options.backwards);
+            action = callbacks.confirm ? callbacks.confirm(m, state) : MesReplaceAction::Replace;
+        }
+        if (action == MesReplaceAction::Cancel) break;
+        if (action == MesReplaceAction::ReplaceAll) prompt = false;
+        if (action == MesReplaceAction::Skip) {
+            if (options.backwards)
+                limit = m.start;
+            else
+                from = m.start + m.length;
+            continue;
+        }
+        text.replace(m.start, m.length, m.replacement);
+        if (callbacks.replaced) callbacks.replaced(m.start, m.length, m.replacement);
+        ++result.replaced;
+        lastEnd = m.start + m.replacement.size();
+        if (options.backwards) {
+            limit = m.start;
+        } else {
+            from = m.start + m.replacement.size();
+            limit = limit + m.replacement.size() - m.length;
+        }
+    }
+    if (result.found == 0) {
+        collapse(state, options.backwards);
+    } else if (result.replaced > 0) {
+        state.selStart = state.selEnd = state.caret = std::min(lastEnd, text.size());
+    }
+    return result;
+}
+
+std::vector<std::string> HistoryItems(const std::string& history, std::size_t keep)
+{
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= history.size() && items.size() < keep) {
+        std::size_t end = history.find('\n', start);
+        std::string item = history.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!item.empty() && item.back() == '\r') item.pop_back();
+        if (!item.empty()) items.push_back(item);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return items;
+}
+
+std::string HistoryText(const std::vector<std::string>& items, std::size_t keep)
+{
+    std::string out;
+    for (std::size_t i = 0; i < items.size() && i < keep; ++i) {
+        if (i) out += "\r\n";
+        out += items[i];
+    }
+    return out;
+}
+
+std::vector<std::string> PutOnTopOfHistory(const std::vector<std::string>& history, const std::string& entered)
+{
+    if (entered.empty()) return history;
+    std::vector<std::string> out{entered};
+    auto same = [&](const std::string& s) {
+        if (s.size() != entered.size()) return false;
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (foldCase(static_cast<unsigned char>(s[i])) != foldCase(static_cast<unsigned char>(entered[i])))
+                return false;
+        return true;
+    };
+    bool moved = false;
+    for (const std::string& s : history) {
+        // The list finds texts ignoring letter case; the first such text moves to the top.
+        if (!moved && same(s)) {
+            moved = true;
+            continue;
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+MesPoint ConfirmDialogPosition(const MesRect& editor, int matchX, int matchTop, int lineBelowTop, int dialogWidth,
+                               int dialogHeight)
+{
+    int w = editor.right - editor.left;
+    int h = editor.bottom - editor.top;
+    MesPoint p{matchX, 0};
+    if (w <= dialogWidth)
+        p.x = editor.left - (dialogWidth - w) / 2;
+    else if (matchX + dialogWidth > editor.right)
+        p.x = editor.right - dialogWidth;
+    if (lineBelowTop > editor.top + h * 2 / 3)
+        p.y = matchTop - dialogHeight - 4;
+    else
+        p.y = lineBelowTop + 4;
+    return p;
+}
+
+} // namespace atelier

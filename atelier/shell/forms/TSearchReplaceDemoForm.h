@@ -1,0 +1,181 @@
+// The message-file text editor "Atelier Mes Editor": a plain text editor for whole message files
+// with the six description files of the project's "Conf\" folder one click away, search and
+// replace, and every visible occurrence of the searched text painted in a highlight colour.
+#pragma once
+
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include <QAction>
+#include <QColor>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSyntaxHighlighter>
+
+#include "atelier/shell/core/MesEditorSearch.h"
+
+class TConfirmReplaceDialog;
+class TSearchReplaceDemoForm;
+
+// Braces, numbers and "//" comments of message files.
+class MesSyntaxHighlighter : public QSyntaxHighlighter {
+    Q_OBJECT
+public:
+    explicit MesSyntaxHighlighter(QTextDocument* document);
+
+protected:
+    void highlightBlock(const QString& text) override;
+};
+
+// The editing control: tabs become blanks, trailing blanks of a line are trimmed when Enter
+// ends it, Shift+Backspace, Shift+Enter and F1 do nothing; an optional gutter of line numbers.
+class MesTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MesTextEdit(QWidget* parent = nullptr);
+
+    void setGutterVisible(bool visible);
+    bool gutterVisible() const { return gutterVisible_; }
+    void setLinesStartZero(bool zero);
+    bool linesStartZero() const { return startZero_; }
+    int gutterWidth() const;
+    // The text of the gutter for a line counted from 0 ("000001" for the first line).
+    QString gutterText(int line) const;
+    void paintGutter(QPaintEvent* event);
+
+    // Made public for the editor form (the first painted line and the content offset).
+    using QPlainTextEdit::blockBoundingGeometry;
+    using QPlainTextEdit::contentOffset;
+    using QPlainTextEdit::firstVisibleBlock;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateGutterGeometry();
+    QWidget* gutter_ = nullptr;
+    bool gutterVisible_ = false;
+    bool startZero_ = false;
+};
+
+// Paints, after the editor painted its lines, every occurrence of the last searched text in
+// them, except the one the selection starts at.
+class TSearchTextHightlighterSynEditPlugin : public QObject {
+    Q_OBJECT
+public:
+    TSearchTextHightlighterSynEditPlugin(TSearchReplaceDemoForm* form, MesTextEdit* editor);
+
+    // The highlight attribute "SearchText" ("Search Text Highlighter").
+    QString Name() const { return "SearchText"; }
+    QString DisplayName() const { return "Search Text Highlighter"; }
+    QColor Background{255, 170, 120};
+    QColor Foreground;  // unset
+
+    // Recomputes the painted matches of the lines first..last (counted from 0).
+    void AfterPaint(int firstLine, int lastLine);
+    // Recomputes them for the lines now visible.
+    void refresh();
+    // The matches painted last: document position and length.
+    const std::vector<std::pair<int, int>>& painted() const { return painted_; }
+
+private:
+    TSearchReplaceDemoForm* form_;
+    MesTextEdit* editor_;
+    std::vector<std::pair<int, int>> painted_;
+    bool busy_ = false;
+};
+
+class TSearchReplaceDemoForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TSearchReplaceDemoForm(QWidget* parent = nullptr);
+    ~TSearchReplaceDemoForm() override;
+
+    MesTextEdit* SynEditor = nullptr;
+    QLineEdit* StatusBar = nullptr;
+    MesSyntaxHighlighter* SynHighlighter = nullptr;
+    TSearchTextHightlighterSynEditPlugin* SearchHighlighter = nullptr;
+
+    QMenu* File1 = nullptr;
+    QMenu* KnownUnknownNames1 = nullptr;
+    QAction* GameVersion1 = nullptr;
+    QAction* AtelierVersion1 = nullptr;
+    QMenu* DescriptionsText1 = nullptr;
+    QAction* GameVersion2 = nullptr;
+    QAction* AtelierVersion2 = nullptr;
+    QMenu* InternalScriptNames1 = nullptr;
+    QAction* GameVersion3 = nullptr;
+    QAction* AtelierVersion3 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QAction* Quit1 = nullptr;
+    QMenu* Search2 = nullptr;
+    QAction* Search1 = nullptr;
+    QAction* Next1 = nullptr;
+    QAction* Prev1 = nullptr;
+    QAction* Replace1 = nullptr;
+    QMenu* Options1 = nullptr;
+    QAction* WordWrap1 = nullptr;
+    QAction* ShowLineNumbers1 = nullptr;
+    QAction* ZeroStart1 = nullptr;
+
+    // The file last loaded or saved (empty at start).
+    std::filesystem::path CurrentFile;
+    // Set from the dialog's choice before the first search, true after it.
+    bool SearchFromCaret = false;
+    // The confirmation box, made when a replacement needs confirming, freed after the command.
+    TConfirmReplaceDialog* ConfirmReplaceDialog = nullptr;
+
+    // The search engine's state the highlight reads: whether a search ran, its pattern and options.
+    bool HasSearchEngine = false;
+    std::string EnginePattern;
+    atelier::MesSearchOptions EngineOptions;
+
+    bool isModified() const;
+    // Loads a file whole, making it the current file; unsaved changes are dropped.
+    void loadFile(const std::filesystem::path& file);
+
+public slots:
+    void FormCreate();
+    void FormClose();
+    void GameVersion1Click();
+    void GameVersion2Click();
+    void GameVersion3Click();
+    void AtelierVersion1Click();
+    void AtelierVersion2Click();
+    void AtelierVersion3Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Quit1Click();
+    void Search1Click();
+    void Next1Click();
+    void Prev1Click();
+    void Replace1Click();
+    void WordWrap1Click();
+    void ShowLineNumbers1Click();
+    void ZeroStart1Click();
+    void SynEditorChange();
+
+public:
+    // Asked by the search for each match while replacing with confirmation.
+    atelier::MesReplaceAction SynEditorReplaceText(const QString& search, const QString& replace, int position,
+                                                   int length);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void loadFixedFile(const char* relative);
+    void writeTo(const std::filesystem::path& file);
+    void setCaption(bool modified);
+    void askToSaveChanges();
+    void ShowSearchReplaceDialog(bool replace);
+    void DoSearchReplaceText(bool replace, bool backwards);
+    bool loading_ = false;
+};

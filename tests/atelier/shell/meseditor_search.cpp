@@ -1,0 +1,222 @@
+// The message-file text editor's search engine: matching, search and replace with confirmation,
+// the dialog histories and the placing of the confirmation box.
+#include <gtest/gtest.h>
+
+#include "atelier/shell/core/MesEditorSearch.h"
+
+using namespace atelier;
+
+namespace {
+
+struct MatchCase {
+    const char* name;
+    std::string line;
+    std::string pattern;
+    MesSearchOptions options;
+    std::vector<std::size_t> starts;
+};
+
+class FindMatches : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(FindMatches, FindsTheExpectedOccurrences)
+{
+    const MatchCase& c = GetParam();
+    std::vector<std::size_t> starts;
+    for (const MesMatch& m : FindMatchesInLine(c.line, c.pattern, c.options)) starts.push_back(m.start);
+    EXPECT_EQ(starts, c.starts);
+}
+
+MesSearchOptions caseSensitive()
+{
+    MesSearchOptions o;
+    o.caseSensitive = true;
+    return o;
+}
+MesSearchOptions wholeWords()
+{
+    MesSearchOptions o;
+    o.wholeWords = true;
+    return o;
+}
+MesSearchOptions regex(bool whole = false)
+{
+    MesSearchOptions o;
+    o.regularExpression = true;
+    o.wholeWords = whole;
+    return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FindMatches,
+    ::testing::Values(MatchCase{"IgnoringCase", "{12}{Sword SWORD sword}", "sword", {}, {5, 11, 17}},
+                      MatchCase{"AccentedLettersFoldToo", "\xC9p\xE9""e", "\xE9p\xC9", {}, {0}},
+                      MatchCase{"CaseSensitive", "{12}{Sword SWORD sword}", "sword", caseSensitive(), {17}},
+                      MatchCase{"WholeWordsOnly", "sword swordsman _sword sword", "sword", wholeWords(), {0, 23}},
+                      MatchCase{"NoOverlap", "aaaa", "aa", {}, {0, 2}},
+                      MatchCase{"EmptyPatternFindsNothing", "abc", "", {}, {}},
+                      MatchCase{"RegularExpression", "{10}{a} {200}{b}", "\\{[0-9]+\\}", regex(), {0, 8}},
+                      MatchCase{"RegularExpressionWholeWords", "12 123 x12", "12", regex(true), {0}},
+                      MatchCase{"InvalidRegularExpressionFindsNothing", "a(b", "(", regex(), {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(MesEditorSearch, InvalidRegularExpressionGivesItsReason)
+{
+    std::string error;
+    EXPECT_TRUE(FindMatchesInLine("a(b", "(", regex(), {}, &error).empty());
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(MesEditorSearch, ForwardSearchSelectsMatchesInTurnFromTheCaret)
+{
+    MesTextState s{"one two\nthree two\ntwo", 0, 0, 0};
+    MesSearchOptions o;
+    ASSERT_EQ(SearchAndReplace(s, "two", "", o, false).found, 1u);
+    EXPECT_EQ(s.selStart, 4u);
+    EXPECT_EQ(s.selEnd, 7u);
+    EXPECT_EQ(s.caret, 7u);
+    o.fromCaret = true;
+    SearchAndReplace(s, "two", "", o, false);
+    EXPECT_EQ(s.selStart, 14u);
+    SearchAndReplace(s, "two", "", o, false);
+    EXPECT_EQ(s.selStart, 18u);
+    // Past the last match: nothing found, the selection collapses to its end.
+    EXPECT_EQ(SearchAndReplace(s, "two", "", o, false).found, 0u);
+    EXPECT_EQ(s.selStart, 21u);
+    EXPECT_EQ(s.selEnd, 21u);
+    EXPECT_EQ(s.caret, 21u);
+}
+
+TEST(MesEditorSearch, BackwardSearchGoesBeforeTheSelectionAndCollapsesToItsStart)
+{
+    MesTextState s{"two one two one two", 8, 11, 11};
+    MesSearchOptions o;
+    o.backwards = true;
+    o.fromCaret = true;
+    ASSERT_EQ(SearchAndReplace(s, "two", "", o, false).found, 1u);
+    EXPECT_EQ(s.selStart, 0u);
+    EXPECT_EQ(s.caret, 0u);
+    EXPECT_EQ(SearchAndReplace(s, "two", "", o, false).found, 0u);
+    EXPECT_EQ(s.selStart, 0u);
+    EXPECT_EQ(s.selEnd, 0u);
+    // From the whole text backwards: the last match.
+    o.fromCaret = false;
+    SearchAndReplace(s, "two", "", o, false);
+    EXPECT_EQ(s.selStart, 16u);
+}
+
+TEST(MesEditorSearch, SelectedTextOnlyStaysInsideTheSelection)
+{
+    MesTextState s{"ab ab ab ab", 3, 8, 8};
+    MesSearchOptions o;
+    o.selectedOnly = true;
+    int asked = 0;
+    MesSearchCallbacks cb;
+    cb.confirm = [&](const MesMatch&, const MesTextState&) {
+        ++asked;
+        return MesReplaceAction::Replace;
+    };
+    auto r = SearchAndReplace(s, "ab", "X", o, true, cb);
+    EXPECT_EQ(r.replaced, 2u);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(s.text, "ab X X ab");
+}
+
+TEST(MesEditorSearch, ConfirmationAnswersDecideEachReplacement)
+{
+    MesTextState s{"a1 a2 a3 a4 a5", 0, 0, 0};
+    std::vector<MesReplaceAction> answers{MesReplaceAction::Replace, MesReplaceAction::Skip,
+                                          MesReplaceAction::ReplaceAll};
+    std::vector<std::size_t> askedAt;
+    std::string mirrored = s.text;
+    MesSearchCallbacks cb;
+    cb.confirm = [&](const MesMatch& m, const MesTextState& st) {
+        EXPECT_EQ(st.selStart, m.start);  // the match is selected while asking
+        askedAt.push_back(m.start);
+        auto a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    };
+    cb.replaced = [&](std::size_t at, std::size_t len, const std::string& t) { mirrored.replace(at, len, t); };
+    auto r = SearchAndReplace(s, "a", "bb", MesSearchOptions{}, true, cb);
+    EXPECT_EQ(s.text, "bb1 a2 bb3 bb4 bb5");
+    EXPECT_EQ(mirrored, s.text);
+    EXPECT_EQ(askedAt, (std::vector<std::size_t>{0, 4, 7}));  // "Yes to all" asks no more
+    EXPECT_EQ(r.found, 5u);
+    EXPECT_EQ(r.replaced, 4u);
+}
+
+TEST(MesEditorSearch, CancelStopsReplacing)
+{
+    MesTextState s{"x x x", 0, 0, 0};
+    MesSearchCallbacks cb;
+    int n = 0;
+    cb.confirm = [&](const MesMatch&, const MesTextState&) {
+        return ++n == 1 ? MesReplaceAction::Replace : MesReplaceAction::Cancel;
+    };
+    SearchAndReplace(s, "x", "y", MesSearchOptions{}, true, cb);
+    EXPECT_EQ(s.text, "y x x");
+    EXPECT_EQ(n, 2);
+}
+
+TEST(MesEditorSearch, ReplacementContainingTheSearchTextIsNotSearchedAgain)
+{
+    MesTextState s{"ab\nab", 0, 0, 0};
+    MesSearchCallbacks cb;
+    cb.confirm = [](const MesMatch&, const MesTextState&) { return MesReplaceAction::ReplaceAll; };
+    SearchAndReplace(s, "ab", "abab", MesSearchOptions{}, true, cb);
+    EXPECT_EQ(s.text, "abab\nabab");
+    MesSearchOptions back;
+    back.backwards = true;
+    SearchAndReplace(s, "abab", "ab", back, true, cb);
+    EXPECT_EQ(s.text, "ab\nab");
+}
+
+TEST(MesEditorSearch, RegularExpressionReplacementExpandsGroups)
+{
+    MesTextState s{"{10}{Sword}\n{11}{Axe}", 0, 0, 0};
+    MesSearchCallbacks cb;
+    cb.confirm = [](const MesMatch&, const MesTextState&) { return MesReplaceAction::ReplaceAll; };
+    SearchAndReplace(s, "\\{([0-9]+)\\}\\{", "{$1}{New ", regex(), true, cb);
+    EXPECT_EQ(s.text, "{10}{New Sword}\n{11}{New Axe}");
+}
+
+TEST(MesEditorSearch, HistoryPutsTheEnteredTextOnTopOnce)
+{
+    std::vector<std::string> h{"alpha", "Beta", "gamma"};
+    EXPECT_EQ(PutOnTopOfHistory(h, "beta"), (std::vector<std::string>{"beta", "alpha", "gamma"}));
+    EXPECT_EQ(PutOnTopOfHistory(h, "delta"), (std::vector<std::string>{"delta", "alpha", "Beta", "gamma"}));
+    EXPECT_EQ(PutOnTopOfHistory(h, ""), h);
+    std::vector<std::string> many;
+    for (int i = 0; i < 12; ++i) many.push_back("t" + std::to_string(i));
+    std::string text = HistoryText(many, 100);
+    EXPECT_EQ(HistoryItems(text).size(), 10u);
+    EXPECT_EQ(HistoryItems(text).front(), "t0");
+    EXPECT_EQ(HistoryItems("a\r\nb\r\n"), (std::vector<std::string>{"a", "b"}));
+}
+
+struct PlaceCase {
+    const char* name;
+    int matchX, matchTop, lineBelow, width;
+    MesPoint expected;
+};
+
+class ConfirmPlacement : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(ConfirmPlacement, PutsTheBoxBesideTheMatch)
+{
+    const PlaceCase& c = GetParam();
+    MesRect editor{100, 100, 700, 400};  // 600 wide, 300 high; two thirds down is y 300
+    MesPoint p = ConfirmDialogPosition(editor, c.matchX, c.matchTop, c.lineBelow, c.width, 80);
+    EXPECT_EQ(p.x, c.expected.x);
+    EXPECT_EQ(p.y, c.expected.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConfirmPlacement,
+                         ::testing::Values(PlaceCase{"BelowAtTheMatch", 150, 120, 136, 300, {150, 140}},
+                                           PlaceCase{"KeptInsideTheRightEdge", 600, 120, 136, 300, {400, 140}},
+                                           PlaceCase{"CentredWhenNotNarrower", 600, 120, 136, 800, {0, 140}},
+                                           PlaceCase{"AboveInTheLowerThird", 150, 290, 306, 300, {150, 206}},
+                                           PlaceCase{"BelowAtTwoThirdsExactly", 150, 284, 300, 300, {150, 304}}),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
