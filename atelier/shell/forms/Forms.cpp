@@ -15,6 +15,7 @@
 #include "atelier/art/forms/TFormConvertPictures.h"
 #include "atelier/art/forms/TFormGifMaker.h"
 #include "atelier/art/forms/TFormGridPreview.h"
+#include "atelier/shell/forms/TSearchReplaceDemoForm.h"
 
 TForm16* Form16 = nullptr;
 TForm1* Form1 = nullptr;
@@ -25,6 +26,7 @@ TFormConvertPictures* FormConvertPictures = nullptr;
 TFormArtPalettes* FormArtPalettes = nullptr;
 TFormGifMaker* FormGifMaker = nullptr;
 TFormGridPreview* FormGridPreview = nullptr;
+TSearchReplaceDemoForm* SearchReplaceDemoForm = nullptr;
 
 namespace {
 
@@ -96,7 +98,7 @@ void createForms()
     make(FormGifMaker);  // 40 TFormGifMaker "Gif Maker"
     make(FormGridPreview);  // 41 TFormGridPreview "Grid Preview"
     // 42 TConfirmReplaceDialog "Confirm replace" (made for each use)
-    // 43 TSearchReplaceDemoForm "Atelier Mes Editor"
+    make(SearchReplaceDemoForm);  // 43 TSearchReplaceDemoForm "Atelier Mes Editor"
 }
 
 void destroyForms()

@@ -12,6 +12,7 @@ class TFormArtPalettes;
 class TFormConvertPictures;
 class TFormGifMaker;
 class TFormGridPreview;
+class TSearchReplaceDemoForm;
 
 extern TForm16* Form16;  // "Vorlane Atelier 1.4.1" (main window)
 extern TForm1* Form1;    // "Armor Atelier"
@@ -22,6 +23,7 @@ extern TFormConvertPictures* FormConvertPictures;  // "Art Atelier"
 extern TFormArtPalettes* FormArtPalettes;          // "New Art"
 extern TFormGifMaker* FormGifMaker;                // "Gif Maker"
 extern TFormGridPreview* FormGridPreview;          // "Grid Preview"
+extern TSearchReplaceDemoForm* SearchReplaceDemoForm;  // "Atelier Mes Editor"
 
 // Creates every form, hidden, in the start-up order.
 void createForms();

@@ -22,6 +22,7 @@
 #include "atelier/shell/forms/HintPause.h"
 #include "atelier/shell/forms/TForm10.h"
 #include "atelier/shell/forms/TForm20.h"
+#include "atelier/shell/forms/TSearchReplaceDemoForm.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/OpenLink.h"
@@ -412,6 +413,10 @@ void TForm16::SpeedButton6Click()
 
 void TForm16::SpeedButton7Click()
 {
+    if (!SearchReplaceDemoForm) return;
+    SearchReplaceDemoForm->show();
+    SearchReplaceDemoForm->raise();
+    SearchReplaceDemoForm->repaint();
 }
 
 void TForm16::SpeedButton8Click()
