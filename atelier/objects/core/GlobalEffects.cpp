@@ -1,0 +1,144 @@
+// Effect rows of the global-effects editor and the entry lines it writes.
+#include "atelier/objects/core/GlobalEffects.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "atelier/shell/core/MesCache.h"
+#include "atelier/shell/core/MesFiles.h"
+#include "platform/Errors.h"
+
+namespace atelier {
+
+const std::array<const char*, kEffectStatCount> kEffectStatNames = {
+    "ST", "DX", "CN", "IN", "WP", "PE", "BE", "CH", "AC", "Age", "Speed", "Carry", "Alignment", "Aptitude",
+    "Reaction", "GoodReactionAdj", "BadReactionAdj", "BeautyReaction", "MaxHPs", "MaxFatigue", "CritHitEffect",
+    "CritFailEffect", "CritHitChance", "CritFailChance", "HealRate", "PoisonRate", "MaxFollowers", "XpGain",
+    "MagicPts", "TechPts", "ResistDamage", "ResistFire", "ResistElectrical", "ResistPoison", "ResistMagic",
+    kEffectStatSeparator, "Bow", "Dodge", "Melee", "Throwing", "BackStab", "PickPocket", "Prowling", "SpotTrap",
+    "Gambling", "Haggle", "Heal", "Persuasion", "Firearms", "PickLock", "ArmTrap", "Repair",
+    "ExpertiseChemistry", "ExpertiseExplosives", "ExpertiseGun_Smithy", "ExpertiseAnatomical",
+    "ExpertiseElectric", "ExpertiseMechanical", "ExpertiseSmithy", "ExpertiseTherapeutics"};
+
+namespace {
+
+std::string trim(const std::string& s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+// Text typed into a one-line box may not carry braces or line breaks into the message file:
+// they would open or close entries of their own.
+std::string entrySafe(const std::string& s)
+{
+    std::string out;
+    for (char c : s)
+        if (c != '{' && c != '}' && c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+} // namespace
+
+EffectListRow MakeEffectRow(std::int32_t n, const std::string& entryText)
+{
+    std::string text;
+    for (char c : entryText)
+        if (c != '\t') text += c;
+    EffectListRow r;
+    std::size_t comment = text.find("//");
+    std::string changes = comment == std::string::npos ? text : text.substr(0, comment);
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%.4d: ", n);
+    r.row = prefix + trim(changes);
+    if (comment != std::string::npos) r.comment = trim(text.substr(text.rfind('/') + 1));
+    return r;
+}
+
+std::vector<EffectListRow> LoadEffectRows(const std::filesystem::path& file, std::int32_t last)
+{
+    std::vector<EffectListRow> rows;
+    MesSequentialLine = 0;
+    std::shared_ptr<const MesFileData> data;
+    try {
+        data = loadMesFile(file);
+    } catch (const platform::IoError&) {
+        return rows;
+    }
+    if (!data) return rows;
+    // The file is parsed once; each look-up keeps ReadMesEntry's sequential rule.
+    for (std::int32_t n = 50; n <= last; ++n) {
+        if (static_cast<std::size_t>(MesSequentialLine) >= data->lines.size()) break;
+        std::int32_t at = -1;
+        std::string text = mesEntryText(*data, n, MesSequentialLine, &at);
+        if (text.empty()) continue;
+        MesSequentialLine = at;
+        rows.push_back(MakeEffectRow(n, text));
+    }
+    return rows;
+}
+
+std::vector<std::string> EffectRowChanges(const std::string& row)
+{
+    std::vector<std::string> parts;
+    std::size_t colon = row.find(':');
+    if (colon == std::string::npos) return parts;
+    std::string text = row.substr(colon + 1);
+    std::size_t second = text.find(':');
+    if (second != std::string::npos) text.erase(second);
+    std::size_t start = 0;
+    while (true) {
+        std::size_t comma = text.find(',', start);
+        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!part.empty() && part.front() == ' ') part.erase(0, 1);
+        parts.push_back(part);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (parts.size() == 1 && trim(parts[0]).empty()) parts.clear();
+    return parts;
+}
+
+std::string EffectChangeText(const std::string& statName, const std::string& op, const std::string& value,
+                             bool percent)
+{
+    std::string name;
+    for (char c : statName) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name + " " + op + value + (percent ? "%" : "");
+}
+
+namespace {
+
+std::string joinChanges(const std::vector<std::string>& changes)
+{
+    std::string out;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (i) out += ", ";
+        out += changes[i];
+    }
+    return out;
+}
+
+} // namespace
+
+std::string EffectRowAfterSave(const std::string& row, const std::vector<std::string>& changes)
+{
+    return row.substr(0, 4) + ": " + joinChanges(changes);
+}
+
+std::string EffectEntryLine(std::int32_t n, const std::vector<std::string>& changes, const std::string& comment)
+{
+    std::string text = entrySafe(joinChanges(changes));
+    if (text.empty()) text = " ";
+    return "{" + std::to_string(n) + "}{" + text + "} //" + entrySafe(comment);
+}
+
+bool SaveEffectEntry(const std::filesystem::path& file, std::int32_t n, const std::vector<std::string>& changes,
+                     const std::string& comment)
+{
+    return ReplaceMesLine(file, n, EffectEntryLine(n, changes, comment));
+}
+
+} // namespace atelier

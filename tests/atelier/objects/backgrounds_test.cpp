@@ -1,0 +1,379 @@
+// Background slots of "Conf\backgrnd.mes", the texts of "Conf\gameback.mes", the background
+// editor and its slot list driven through their handlers.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include "atelier/objects/core/Backgrounds.h"
+#include "atelier/objects/forms/DragListBox.h"
+#include "atelier/objects/forms/TFormBackManager.h"
+#include "atelier/objects/forms/TFormBackgrounds.h"
+#include "atelier/shell/core/State.h"
+#include "atelier/shell/forms/Forms.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/GameBuilder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slotText(int s, const std::string& g, const std::string& effect, const std::string& races,
+                     const std::string& gold, const std::string& items)
+{
+    return "{" + std::to_string(s) + "}{" + g + "}\r\n{" + std::to_string(s + 1) + "}{" + effect + "}\r\n{" +
+           std::to_string(s + 2) + "}{" + races + "}\r\n{" + std::to_string(s + 3) + "}{" + gold + "}\r\n{" +
+           std::to_string(s + 4) + "}{" + items + "}\r\n";
+}
+
+std::string emptySlot(int s) { return slotText(s, "", "", "", "400", ""); }
+
+class BackgroundsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        atelier::AtelierFolder = dir_ / "Atelier";
+        slots_ = dir_ / "Atelier" / "Conf" / "backgrnd.mes";
+        gameBack_ = dir_ / "Atelier" / "Conf" / "gameback.mes";
+        std::string s = "// backgrounds\r\n" + slotText(0, "1000 //Farmer", "120", "HUF ELM NPC", "250", "1234 5678") +
+                        slotText(10, "1001", "", "", "50", "");
+        for (int slot = 20; slot <= 1780; slot += 10) s += emptySlot(slot);
+        testsupport::writeFile(slots_, s);
+        testsupport::writeFile(gameBack_, std::string("{1000}{Farmer\r\n\r\nYou grew up\r\non a farm.}\r\n"
+                                                      "{1001}{Sailor\r\n\r\nSalt water.}\r\n"
+                                                      "{1077}{Old title\r\n\r\nOld text.}\r\n"
+                                                      "{1078}{Slot eight hundred\r\n\r\nLine one\r\nline two}\r\n"
+                                                      "{1079}{One line entry}\r\n"
+                                                      "{1080}{Next\r\n\r\nNext text.}\r\n"));
+        testsupport::writeFile(dir_ / "Atelier" / "Conf" / "effect.mes",
+                               std::string("{86}{st +1} //Default\r\n{120}{dx +1} //Quick\r\n"));
+        testsupport::writeMesFile(dir_ / "Atelier" / "Conf" / "description.mes",
+                                  {{1234, "Rope"}, {5678, "Lamp"}, {6100, "Axe"}});
+        // Prototypes 1254 and 5698 lie outside the project ranges: their names come from the
+        // description entries 1234 and 5678.
+        game_ = testsupport::makeGameFolder(dir_ / "Game");
+        atelier::GameExePath = game_.exe.string();
+    }
+    void TearDown() override
+    {
+        atelier::AtelierFolder.clear();
+        atelier::GameExePath.clear();
+    }
+    std::string read(const fs::path& p) const { return platform::readFileText(p); }
+
+    testsupport::TempDir dir_;
+    testsupport::GameFolder game_;
+    fs::path slots_, gameBack_;
+};
+
+std::vector<std::string> rows(QListWidget* list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
+    return out;
+}
+
+} // namespace
+
+TEST(BackgroundRaces, EntryToBoxesAndBack)
+{
+    atelier::RaceBoxes b = atelier::RacesFromEntry("HUF ELM NPC");
+    for (std::size_t i = 0; i < atelier::kRaceBoxCount; ++i)
+        EXPECT_EQ(b[i], i == 0 || i == 5 || i == 16) << atelier::kRaceCodes[i];
+    atelier::RaceBoxes all = atelier::RacesFromEntry("");
+    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](bool x) { return x; }));
+    EXPECT_EQ(atelier::RacesFromEntry("ANY"), all);
+    EXPECT_FALSE(atelier::RacesFromEntry("huf")[0]);  // codes are matched with their case
+
+    EXPECT_EQ(atelier::RacesEntry(b), "HUF ELM NPC");
+    atelier::RaceBoxes everyone{};
+    everyone[atelier::kEveryoneBox] = true;
+    everyone[3] = true;
+    EXPECT_EQ(atelier::RacesEntry(everyone), "ANY");
+    EXPECT_EQ(atelier::RacesEntry(atelier::RaceBoxes{}), "");
+}
+
+TEST(BackgroundRows, GameBackNumberAndRowNumbers)
+{
+    EXPECT_EQ(atelier::GameBackOfEntry("1000 //Farmer"), "1000");
+    EXPECT_EQ(atelier::GameBackOfEntry("1000/2"), "1000/2");  // a single "/" is no comment
+    std::int32_t n = 0;
+    EXPECT_TRUE(atelier::RowNumber("1780- Title", n));
+    EXPECT_EQ(n, 1780);
+    EXPECT_FALSE(atelier::RowNumber("- Title", n));
+    EXPECT_EQ(atelier::RowPrefix("1234- Rope - long"), "1234");
+}
+
+TEST_F(BackgroundsTest, ReadsASlotWithItsTexts)
+{
+    atelier::BackgroundSlot s = atelier::ReadBackgroundSlot(slots_, gameBack_, 0);
+    EXPECT_EQ(s.gameBack, "1000");
+    EXPECT_EQ(s.title, "Farmer");
+    EXPECT_EQ(s.description, "You grew up\r\non a farm.");
+    EXPECT_EQ(s.effect, "120");
+    EXPECT_EQ(s.gold, "250");
+    EXPECT_EQ(s.items, (std::vector<std::string>{"1234", "5678"}));
+    atelier::BackgroundSlot t = atelier::ReadBackgroundSlot(slots_, gameBack_, 10);
+    EXPECT_EQ(t.effect, "86");  // an empty effect entry means 86
+    EXPECT_TRUE(t.items.empty());
+}
+
+TEST_F(BackgroundsTest, GameBackTextOfOneLineAndMissingEntries)
+{
+    EXPECT_EQ(atelier::ReadGameBackText(gameBack_, 1079), "");
+    EXPECT_EQ(atelier::ReadGameBackText(gameBack_, 1500), "");
+    fs::remove(gameBack_);
+    EXPECT_THROW(atelier::ReadGameBackText(gameBack_, 1000), platform::IoError);
+}
+
+TEST_F(BackgroundsTest, RewritingAGameBackEntryKeepsItsNeighbours)
+{
+    EXPECT_TRUE(atelier::ReplaceMesEntryWithTitle(gameBack_, 1078, "{1078}{New", "First\r\nSecond"));
+    EXPECT_EQ(read(gameBack_), "{1000}{Farmer\r\n\r\nYou grew up\r\non a farm.}\r\n"
+                               "{1001}{Sailor\r\n\r\nSalt water.}\r\n"
+                               "{1077}{Old title\r\n\r\nOld text.}\r\n"
+                               "{1078}{New\r\n\r\nFirst\r\nSecond}\r\n"
+                               "{1079}{One line entry}\r\n"
+                               "{1080}{Next\r\n\r\nNext text.}\r\n");
+    EXPECT_EQ(atelier::ReadGameBackText(gameBack_, 1078), "First\r\nSecond");
+    // An entry on one line is that line alone: the entry below it stays.
+    EXPECT_TRUE(atelier::ReplaceMesEntryWithTitle(gameBack_, 1079, "{1079}{T", "D"));
+    EXPECT_NE(read(gameBack_).find("{1079}{T\r\n\r\nD}\r\n{1080}{Next\r\n\r\nNext text.}\r\n"), std::string::npos);
+    std::string before = read(gameBack_);
+    EXPECT_FALSE(atelier::ReplaceMesEntryWithTitle(gameBack_, 1500, "{1500}{T", "D"));
+    EXPECT_EQ(read(gameBack_), before);
+    EXPECT_FALSE(fs::exists(gameBack_.string() + ".back"));
+}
+
+TEST_F(BackgroundsTest, AnUnclosedEntryEndsBeforeTheNextEntry)
+{
+    testsupport::writeFile(gameBack_, std::string("{1077}{A\r\n\r\nno end\r\n{1078}{B\r\n\r\nb.}\r\n"));
+    EXPECT_EQ(atelier::ReadGameBackText(gameBack_, 1077), "no end");
+    EXPECT_TRUE(atelier::ReplaceMesEntryWithTitle(gameBack_, 1077, "{1077}{A2", "new"));
+    EXPECT_EQ(read(gameBack_), "{1077}{A2\r\n\r\nnew}\r\n{1078}{B\r\n\r\nb.}\r\n");
+}
+
+TEST_F(BackgroundsTest, SavingAProjectSlotUsesItsOwnGameBackEntry)
+{
+    atelier::BackgroundSave d;
+    d.title = "Hermit";
+    d.description = "Lives alone.\r\nTalks to {trees}.";
+    d.effect = "120";
+    d.races[0] = d.races[16] = true;
+    d.gold = "10";
+    d.items = {"1234", "5678"};
+    atelier::BackgroundSaveResult r = atelier::WriteBackgroundSlot(slots_, gameBack_, 800, d);
+    EXPECT_TRUE(r.complete());
+    std::string s = read(slots_);
+    EXPECT_NE(s.find("{800}{1078}\r\n{801}{120}\r\n{802}{HUF NPC}\r\n{803}{10}\r\n{804}{1234 5678}\r\n"),
+              std::string::npos);
+    EXPECT_NE(read(gameBack_).find("{1078}{Hermit\r\n\r\nLives alone.\r\nTalks to trees.}\r\n{1079}"),
+              std::string::npos);
+
+    // Below 790 the slot keeps the gameback number it names, comment and all.
+    d.title = "Farmer 2";
+    r = atelier::WriteBackgroundSlot(slots_, gameBack_, 0, d);
+    EXPECT_TRUE(r.complete());
+    EXPECT_NE(read(slots_).find("{0}{1000}\r\n"), std::string::npos);
+    EXPECT_NE(read(gameBack_).find("{1000}{Farmer 2\r\n"), std::string::npos);
+}
+
+TEST_F(BackgroundsTest, SavingIntoASlotWithoutLinesReportsIncomplete)
+{
+    testsupport::writeFile(slots_, emptySlot(790));
+    atelier::BackgroundSave d;
+    d.gold = "1";
+    atelier::BackgroundSaveResult r = atelier::WriteBackgroundSlot(slots_, gameBack_, 800, d);
+    EXPECT_FALSE(r.complete());
+    EXPECT_EQ(r.slotLinesWritten, 0);
+    EXPECT_EQ(read(slots_), emptySlot(790));
+}
+
+TEST_F(BackgroundsTest, EmptyingASlotAndListingTheSlots)
+{
+    testsupport::writeFile(slots_, slotText(790, "1077", "120", "ANY", "5", "1234"));
+    EXPECT_EQ(atelier::EmptyBackgroundSlot(slots_, 790), 5);
+    EXPECT_EQ(read(slots_), "{790}{}\r\n{791}{}\r\n{792}{}\r\n{793}{400}\r\n{794}{}\r\n");
+
+    testsupport::writeFile(slots_, slotText(0, "1000 //x", "", "", "", "") + slotText(1780, "1001", "", "", "", ""));
+    auto list = atelier::BackgroundSlotRows(slots_, gameBack_);
+    ASSERT_EQ(list.size(), 179u);
+    EXPECT_EQ(list[0], "0- Farmer");
+    EXPECT_EQ(list[1], "10- ");
+    EXPECT_EQ(list[178], "1780- Sailor");
+}
+
+class BackgroundFormsTest : public BackgroundsTest {
+protected:
+    void SetUp() override
+    {
+        BackgroundsTest::SetUp();
+        FormBackgrounds = new TFormBackgrounds();
+        FormBackManager = new TFormBackManager();
+        FormBackgrounds->FormActivate();
+    }
+    void TearDown() override
+    {
+        delete FormBackManager;
+        delete FormBackgrounds;
+        FormBackManager = nullptr;
+        FormBackgrounds = nullptr;
+        BackgroundsTest::TearDown();
+    }
+    TFormBackgrounds* f() { return FormBackgrounds; }
+    TFormBackManager* m() { return FormBackManager; }
+    void pickSlot(int slot)
+    {
+        m()->FormActivate();
+        m()->ListBox1->setCurrentRow(slot / 10);
+    }
+    std::vector<bool> checks()
+    {
+        std::vector<bool> v;
+        for (auto* b : f()->RaceBoxes) v.push_back(b->isChecked());
+        return v;
+    }
+
+    testsupport::ScriptedDialogs dialogs_;
+};
+
+TEST_F(BackgroundFormsTest, FirstActivationFillsTheListsAndShowsSlotZero)
+{
+    EXPECT_EQ(f()->ComboBox2->count(), 2);
+    EXPECT_EQ(f()->ComboBox2->currentText(), "0120: dx +1 //Quick");
+    EXPECT_EQ(f()->ComboBox2->toolTip(), f()->ComboBox2->currentText());
+    EXPECT_EQ(f()->ComboBox1->placeholderText(), "<Select item>");
+    EXPECT_EQ(f()->ComboBox1->currentIndex(), -1);
+    EXPECT_GE(f()->ComboBox1->count(), 1);
+    EXPECT_EQ(f()->Edit1->text(), "Farmer");
+    EXPECT_EQ(f()->Memo1->toPlainText(), "You grew up\non a farm.");
+    EXPECT_EQ(f()->Edit2->text(), "250");
+    EXPECT_EQ(rows(f()->ListBox1), (std::vector<std::string>{"1234- Rope", "5678- Lamp"}));
+    std::vector<bool> expected(atelier::kRaceBoxCount, false);
+    expected[0] = expected[5] = expected[16] = true;
+    EXPECT_EQ(checks(), expected);
+    EXPECT_TRUE(dialogs_.asked().empty());
+}
+
+TEST_F(BackgroundFormsTest, LoadingASlotWithEmptyEntriesChecksEveryoneAndSelectsEffect86)
+{
+    pickSlot(10);
+    m()->Button2Click();
+    EXPECT_EQ(f()->Edit1->text(), "Sailor");
+    EXPECT_EQ(f()->ComboBox2->currentText(), "0086: st +1 //Default");
+    EXPECT_EQ(checks(), std::vector<bool>(atelier::kRaceBoxCount, true));
+    EXPECT_EQ(f()->ListBox1->count(), 0);
+}
+
+TEST_F(BackgroundFormsTest, EveryoneBoxAndTheOtherBoxes)
+{
+    f()->checkBox("Everyone")->click();
+    EXPECT_EQ(checks(), std::vector<bool>(atelier::kRaceBoxCount, true));
+    f()->checkBox("Gnome-M")->click();
+    EXPECT_FALSE(f()->checkBox("Everyone")->isChecked());
+    EXPECT_FALSE(f()->checkBox("Gnome-M")->isChecked());
+    EXPECT_TRUE(f()->checkBox("Human-F")->isChecked());
+    f()->checkBox("Everyone")->click();
+    f()->checkBox("Everyone")->click();
+    EXPECT_EQ(checks(), std::vector<bool>(atelier::kRaceBoxCount, false));
+}
+
+TEST_F(BackgroundFormsTest, InventoryAddRemoveDragAndGold)
+{
+    f()->Button1Click();  // no item chosen
+    EXPECT_EQ(f()->ListBox1->count(), 2);
+    f()->ComboBox1->setCurrentIndex(0);
+    f()->Button1Click();
+    EXPECT_EQ(f()->ListBox1->count(), 3);
+    EXPECT_EQ(f()->ListBox1->item(2)->text(), f()->ComboBox1->itemText(0));
+    f()->ListBox1DragDrop(2, 0);
+    EXPECT_EQ(f()->ListBox1->item(0)->text(), f()->ComboBox1->itemText(0));
+    f()->ListBox1DragDrop(-1, 0);  // a drag that starts below the last row
+    EXPECT_EQ(f()->ListBox1->item(0)->text(), f()->ComboBox1->itemText(0));
+    f()->ListBox1->setCurrentRow(0);
+    f()->Button2Click();
+    EXPECT_EQ(rows(f()->ListBox1), (std::vector<std::string>{"1234- Rope", "5678- Lamp"}));
+    f()->Button3Click();
+    EXPECT_EQ(f()->ListBox1->count(), 0);
+    f()->Edit2->setText("");
+    EXPECT_EQ(f()->Edit2->text(), "0");
+}
+
+TEST_F(BackgroundFormsTest, SaveFromTheSlotListWritesTheEditorAndTheListKeepsTheOldRow)
+{
+    m()->FormActivate();
+    EXPECT_EQ(m()->ListBox1->item(80)->text(), "800- ");
+    f()->Edit1->setText("Hermit");
+    f()->Memo1->setPlainText("Lives alone.\nIn the woods.");
+    f()->checkBox("Everyone")->click();
+    f()->ComboBox2->setCurrentIndex(1);
+    f()->Edit2->setText("75");
+    m()->ListBox1->setCurrentRow(80);
+    m()->Button3Click();
+    EXPECT_NE(read(slots_).find("{800}{1078}\r\n{801}{120}\r\n{802}{ANY}\r\n{803}{75}\r\n{804}{1234 5678}\r\n"),
+              std::string::npos);
+    EXPECT_NE(read(gameBack_).find("{1078}{Hermit\r\n\r\nLives alone.\r\nIn the woods.}\r\n"), std::string::npos);
+    EXPECT_TRUE(dialogs_.saw("The background has been saved."));
+    EXPECT_EQ(Background.MesLines[0], "1078");
+    EXPECT_EQ(Background.Effect, "120");
+    // The list shows the old row until "Edit Backgrounds ..." rebuilds it.
+    m()->FormActivate();
+    EXPECT_EQ(m()->ListBox1->item(80)->text(), "800- ");
+    f()->EditBackgrounds1Click();
+    EXPECT_EQ(m()->ListBox1->item(80)->text(), "800- Hermit");
+    m()->close();
+}
+
+TEST_F(BackgroundFormsTest, DeleteAsksAndEmptiesTheSlotButNotTheText)
+{
+    testsupport::writeFile(slots_, slotText(0, "1000", "", "", "", "") + slotText(790, "1077", "120", "ANY", "5", "1234"));
+    pickSlot(790);
+    dialogs_.answer(platform::MsgResult::No);
+    m()->Button1Click();
+    EXPECT_NE(read(slots_).find("{793}{5}"), std::string::npos);
+    dialogs_.answer(platform::MsgResult::Yes);
+    m()->Button1Click();
+    EXPECT_NE(read(slots_).find("{790}{}\r\n{791}{}\r\n{792}{}\r\n{793}{400}\r\n{794}{}\r\n"), std::string::npos);
+    EXPECT_NE(read(gameBack_).find("{1077}{Old title"), std::string::npos);
+    EXPECT_EQ(dialogs_.last()->caption, "Confirm");
+    EXPECT_EQ(dialogs_.last()->text, "Are you sure you want to delete this background?");
+}
+
+TEST_F(BackgroundFormsTest, ButtonsWithoutASelectedRowDoNothing)
+{
+    m()->FormActivate();
+    m()->ListBox1->clearSelection();
+    m()->ListBox1->setCurrentRow(-1);
+    std::string before = read(slots_);
+    m()->Button1Click();
+    m()->Button2Click();
+    m()->Button3Click();
+    EXPECT_EQ(read(slots_), before);
+    EXPECT_TRUE(dialogs_.asked().empty());
+}
+
+TEST_F(BackgroundFormsTest, SaveIntoASlotMissingFromTheFileIsReportedAsFailed)
+{
+    testsupport::writeFile(slots_, slotText(0, "1000", "", "", "", ""));
+    std::string before = read(slots_);
+    pickSlot(800);
+    m()->Button3Click();
+    EXPECT_FALSE(dialogs_.saw("The background has been saved."));
+    EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(read(slots_), before);
+}
+
+TEST_F(BackgroundFormsTest, LoadWithTheTextFileGoneReportsAndKeepsTheEditor)
+{
+    fs::remove(gameBack_);
+    pickSlot(10);
+    m()->Button2Click();
+    EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Error);
+    EXPECT_EQ(f()->Edit1->text(), "Farmer");
+}

@@ -1,0 +1,265 @@
+// The effect entries of "Conf\effect.mes" and the global-effects editor driven through its handlers.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "atelier/objects/core/GlobalEffects.h"
+#include "atelier/objects/forms/DragListBox.h"
+#include "atelier/objects/forms/TFormArmorBonus.h"
+#include "atelier/shell/core/State.h"
+#include "platform/Files.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/GameBuilder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgressRecorder : atelier::ProgressSink {
+    std::string last;
+    bool open = false;
+    void showStatus(const std::string& text) override
+    {
+        last = text;
+        open = true;
+    }
+    void closeProgress() override { open = false; }
+};
+
+const char* const kEffectFile =
+    "// effects of the project\r\n"
+    "{50}{st +1} //Strength\r\n"
+    "{120}{st +1, dx -1} //Quick hands\r\n"
+    "{121}{\tcn max 5%} //a/b/ Tough\r\n"
+    "{122}{ } //Nothing\r\n"
+    "{123}{heal +2}\r\n"
+    "{124}{wp +1} //Will\r\n";
+
+class EffectsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        atelier::AtelierFolder = dir_ / "Atelier";
+        file_ = dir_ / "Atelier" / "Conf" / "effect.mes";
+        testsupport::writeFile(file_, std::string(kEffectFile));
+        atelier::setProgressSink(&progress_);
+    }
+    void TearDown() override
+    {
+        atelier::setProgressSink(nullptr);
+        atelier::AtelierFolder.clear();
+    }
+    std::string read() const { return platform::readFileText(file_); }
+
+    testsupport::TempDir dir_;
+    fs::path file_;
+    ProgressRecorder progress_;
+};
+
+std::vector<std::string> rows(QListWidget* list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
+    return out;
+}
+
+} // namespace
+
+TEST_F(EffectsTest, RowsCarryTheChangesAndTheCommentAfterTheLastSlash)
+{
+    auto r = atelier::LoadEffectRows(file_, 2000);
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(r[1].row, "0120: st +1, dx -1");
+    EXPECT_EQ(r[1].comment, "Quick hands");
+    EXPECT_EQ(r[2].row, "0121: cn max 5%");  // tab removed
+    EXPECT_EQ(r[2].comment, "Tough");
+    EXPECT_EQ(r[3].row, "0122: ");
+    EXPECT_EQ(r[4].row, "0123: heal +2");  // no "//": listed, with no comment
+    EXPECT_EQ(r[4].comment, "");
+}
+
+TEST_F(EffectsTest, SequentialPassMissesEntriesOutOfOrderAndAMissingFileGivesNoRows)
+{
+    testsupport::writeFile(file_, std::string("{60}{a} //x\r\n{55}{b} //y\r\n{70}{c} //z\r\n"));
+    auto r = atelier::LoadEffectRows(file_, 2000);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].row, "0055: b");  // 60 lies above 55 and is passed over
+    EXPECT_EQ(r[1].row, "0070: c");
+    fs::remove(file_);
+    EXPECT_TRUE(atelier::LoadEffectRows(file_, 2000).empty());
+}
+
+TEST(EffectRows, ChangesOfARow)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(atelier::EffectRowChanges("0120: st +1, dx -1"), (V{"st +1", "dx -1"}));
+    EXPECT_EQ(atelier::EffectRowChanges("0120: "), V{});
+    EXPECT_EQ(atelier::EffectRowChanges("0122:"), V{});
+    EXPECT_EQ(atelier::EffectRowChanges("0120: st +1: extra"), V{"st +1"});
+    // A change written without a blank after the comma keeps its own blanks.
+    EXPECT_EQ(atelier::EffectRowChanges("0120: st +1,dx -1"), (V{"st +1", "dx -1"}));
+}
+
+TEST(EffectRows, ChangeTextAndEntryLine)
+{
+    EXPECT_EQ(atelier::EffectChangeText("ResistFire", "max ", "20", true), "resistfire max 20%");
+    EXPECT_EQ(atelier::EffectChangeText("ST", "+", "2", false), "st +2");
+    EXPECT_EQ(atelier::EffectEntryLine(120, {"st +1", "dx -1"}, "Quick"), "{120}{st +1, dx -1} //Quick");
+    EXPECT_EQ(atelier::EffectEntryLine(120, {}, "Quick"), "{120}{ } //Quick");
+    // Braces and line breaks typed into the comment would start entries of their own.
+    EXPECT_EQ(atelier::EffectEntryLine(120, {}, "a{7}{b}\r\nc"), "{120}{ } //a7bc");
+    EXPECT_EQ(atelier::EffectRowAfterSave("0120: old", {"st +1"}), "0120: st +1");
+}
+
+TEST_F(EffectsTest, SaveReplacesEveryLineOfTheEffectAndAddsNone)
+{
+    testsupport::writeFile(file_, std::string("{120}{a} //x\r\n// note\r\n{120}{b}\r\n{121}{c} //y\r\n"));
+    EXPECT_TRUE(atelier::SaveEffectEntry(file_, 120, {"st +1"}, "New"));
+    EXPECT_EQ(read(), "{120}{st +1} //New\r\n// note\r\n{120}{st +1} //New\r\n{121}{c} //y\r\n");
+    std::string before = read();
+    EXPECT_FALSE(atelier::SaveEffectEntry(file_, 130, {"st +1"}, "New"));
+    EXPECT_EQ(read(), before);
+}
+
+class EffectsFormTest : public EffectsTest {
+protected:
+    void SetUp() override
+    {
+        EffectsTest::SetUp();
+        form_ = std::make_unique<TFormArmorBonus>();
+        form_->FormActivate();
+    }
+    void select(int row) { form_->ComboBox1->setCurrentIndex(row); }
+    void chooseStat(const char* name) { form_->ComboBox2->setCurrentIndex(form_->ComboBox2->findText(name)); }
+
+    testsupport::ScriptedDialogs dialogs_;
+    std::unique_ptr<TFormArmorBonus> form_;
+};
+
+TEST_F(EffectsFormTest, FirstActivationListsTheEffectsAndShowsTheFirst)
+{
+    EXPECT_EQ(form_->ComboBox1->count(), 6);
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(rows(form_->ListBox1), std::vector<std::string>{"st +1"});
+    EXPECT_EQ(form_->Edit2->text(), "Strength");
+    EXPECT_EQ(progress_.last, "Loading Effects ...");
+    EXPECT_FALSE(progress_.open);
+    EXPECT_EQ(form_->ComboBox2->currentIndex(), -1);
+    EXPECT_EQ(form_->ComboBox2->placeholderText(), "Select Stat");
+    EXPECT_EQ(form_->ComboBox2->count(), 60);
+
+    // A later activation reads nothing again.
+    testsupport::writeFile(file_, std::string("{50}{dx +5} //Other\r\n"));
+    form_->FormActivate();
+    EXPECT_EQ(form_->ComboBox1->count(), 6);
+}
+
+TEST_F(EffectsFormTest, SelectingAnEffectShowsItsChangesAndComment)
+{
+    select(1);
+    EXPECT_EQ(rows(form_->ListBox1), (std::vector<std::string>{"st +1", "dx -1"}));
+    EXPECT_EQ(form_->Edit2->text(), "Quick hands");
+    select(3);
+    EXPECT_EQ(form_->ListBox1->count(), 0);
+    EXPECT_EQ(form_->Edit2->text(), "Nothing");
+}
+
+TEST_F(EffectsFormTest, AddBuildsTheChangeAndRefusesTheSeparatorOrNoStat)
+{
+    form_->Button1Click();  // no statistic chosen
+    EXPECT_EQ(form_->ListBox1->count(), 1);
+    chooseStat("--------------");
+    form_->Button1Click();
+    EXPECT_EQ(form_->ListBox1->count(), 1);
+    chooseStat("ResistFire");
+    form_->ComboBox3->setCurrentIndex(form_->ComboBox3->findText("max "));
+    form_->Edit1->setText("20");
+    form_->ComboBox4->setCurrentIndex(1);
+    form_->Button1Click();
+    EXPECT_EQ(rows(form_->ListBox1), (std::vector<std::string>{"st +1", "resistfire max 20%"}));
+}
+
+TEST_F(EffectsFormTest, ValueBoxIsNormalised)
+{
+    form_->Edit1->setText("");
+    EXPECT_EQ(form_->Edit1->text(), "0");
+}
+
+TEST_F(EffectsFormTest, RemoveClearAndDragReorderTheChanges)
+{
+    select(1);
+    form_->ListBox1->addItem("wp +3");
+    form_->ListBox1DragDrop(2, 0);
+    EXPECT_EQ(rows(form_->ListBox1), (std::vector<std::string>{"wp +3", "st +1", "dx -1"}));
+    form_->ListBox1DragDrop(0, -1);  // dropped below the last row
+    form_->ListBox1DragDrop(-1, 1);  // dragged from below the last row
+    EXPECT_EQ(rows(form_->ListBox1), (std::vector<std::string>{"wp +3", "st +1", "dx -1"}));
+    form_->ListBox1->clearSelection();
+    form_->Button2Click();  // nothing selected
+    EXPECT_EQ(form_->ListBox1->count(), 3);
+    form_->ListBox1->setCurrentRow(1);
+    form_->Button2Click();
+    EXPECT_EQ(rows(form_->ListBox1), (std::vector<std::string>{"wp +3", "dx -1"}));
+    form_->Button3Click();
+    EXPECT_EQ(form_->ListBox1->count(), 0);
+}
+
+TEST_F(EffectsFormTest, SaveWritesTheLineUpdatesTheRowAndReports)
+{
+    select(1);
+    form_->Button3Click();
+    form_->Edit2->setText("Plain");
+    form_->Button4Click();
+    EXPECT_NE(read().find("\r\n{120}{ } //Plain\r\n"), std::string::npos);
+    EXPECT_EQ(form_->ComboBox1->itemText(1), "0120: ");
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), 1);
+    EXPECT_EQ(form_->Edit2->text(), "Plain");
+    ASSERT_NE(dialogs_.last(), nullptr);
+    EXPECT_EQ(dialogs_.last()->caption, "Saving");
+    EXPECT_EQ(dialogs_.last()->text, "Effect has been saved.");
+    EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Information);
+
+    // An entry without a comment gets one on saving.
+    select(4);
+    form_->Edit2->setText("Heal");
+    form_->Button4Click();
+    EXPECT_NE(read().find("\r\n{123}{heal +2} //Heal\r\n"), std::string::npos);
+}
+
+TEST_F(EffectsFormTest, SavingAnEffectWhoseLineIsGoneWritesNothingAndSaysSo)
+{
+    testsupport::writeFile(file_, std::string("{50}{st +1} //Strength\r\n"));
+    std::string before = read();
+    select(1);
+    form_->Button4Click();
+    EXPECT_EQ(read(), before);
+    ASSERT_NE(dialogs_.last(), nullptr);
+    EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Warning);
+    EXPECT_FALSE(dialogs_.saw("Effect has been saved."));
+}
+
+TEST_F(EffectsFormTest, SavingWithTheFileGoneReportsTheError)
+{
+    fs::remove(file_);
+    form_->Button4Click();
+    ASSERT_NE(dialogs_.last(), nullptr);
+    EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Error);
+    EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST(EffectsFormEmpty, NoEffectFileLeavesTheListEmptyAndSaveDoesNothing)
+{
+    testsupport::TempDir dir;
+    atelier::AtelierFolder = dir / "Atelier";
+    testsupport::ScriptedDialogs dialogs;
+    TFormArmorBonus form;
+    form.FormActivate();
+    EXPECT_EQ(form.ComboBox1->count(), 0);
+    form.Button4Click();
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_FALSE(fs::exists(dir / "Atelier" / "Conf" / "effect.mes"));
+    atelier::AtelierFolder.clear();
+}
