@@ -15,6 +15,15 @@
 #include "atelier/art/forms/TFormConvertPictures.h"
 #include "atelier/art/forms/TFormGifMaker.h"
 #include "atelier/art/forms/TFormGridPreview.h"
+#include "atelier/art/forms/TFormArtManager.h"
+#include "atelier/art/forms/TFormArtWeap.h"
+#include "atelier/art/forms/TFormPortraitArt.h"
+#include "atelier/art/forms/TFormPotArt.h"
+#include "atelier/art/forms/TFormSaveArmorArt.h"
+#include "atelier/art/forms/TFormSavePotArt.h"
+#include "atelier/art/forms/TFormSaveSchemaArt.h"
+#include "atelier/art/forms/TFormSaveWeapArt.h"
+#include "atelier/art/forms/TFormSchemaArt.h"
 #include "atelier/shell/forms/TSearchReplaceDemoForm.h"
 
 TForm16* Form16 = nullptr;
@@ -22,6 +31,15 @@ TForm1* Form1 = nullptr;
 TForm10* Form10 = nullptr;
 TForm14* Form14 = nullptr;
 TForm20* Form20 = nullptr;
+TFormArtManager* FormArtManager = nullptr;
+TFormSaveArmorArt* FormSaveArmorArt = nullptr;
+TFormPotArt* FormPotArt = nullptr;
+TFormSavePotArt* FormSavePotArt = nullptr;
+TFormArtWeap* FormArtWeap = nullptr;
+TFormSaveWeapArt* FormSaveWeapArt = nullptr;
+TFormSaveSchemaArt* FormSaveSchemaArt = nullptr;
+TFormSchemaArt* FormSchemaArt = nullptr;
+TFormPortraitArt* FormPortraitArt = nullptr;
 TFormConvertPictures* FormConvertPictures = nullptr;
 TFormArtPalettes* FormArtPalettes = nullptr;
 TFormGifMaker* FormGifMaker = nullptr;
@@ -77,21 +95,21 @@ void createForms()
     // 19 TFormWeapon11 "Save Weapon"
     // 20 TFormWeapon12 "Edit your Weapons"
     // 21 TFormPotionManager "Iem Manager"
-    // 22 TFormArtManager "Armor Art"
-    // 23 TFormSaveArmorArt "Armors Art Sets"
-    // 24 TFormPotArt "Item Art"
-    // 25 TFormSavePotArt "Potions Art Sets"
-    // 26 TFormArtWeap "Weapon Art"
-    // 27 TFormSaveWeapArt "Weapon Art Sets"
-    // 28 TFormSaveSchemaArt "Schematics Art Sets"
-    // 29 TFormSchemaArt "Schematic Art"
+    make(FormArtManager);  // 22 TFormArtManager "Armor Art"
+    make(FormSaveArmorArt);  // 23 TFormSaveArmorArt "Armors Art Sets"
+    make(FormPotArt);  // 24 TFormPotArt "Item Art"
+    make(FormSavePotArt);  // 25 TFormSavePotArt "Potions Art Sets"
+    make(FormArtWeap);  // 26 TFormArtWeap "Weapon Art"
+    make(FormSaveWeapArt);  // 27 TFormSaveWeapArt "Weapon Art Sets"
+    make(FormSaveSchemaArt);  // 28 TFormSaveSchemaArt "Schematics Art Sets"
+    make(FormSchemaArt);  // 29 TFormSchemaArt "Schematic Art"
     // 30 TFormBackgrounds "Backgound Atelier"
     // 31 TFormArmorBonus "Global Effects"
     // 32 TFormBackManager "Manage Backgrounds"
     // 33 TForm7 "Item Scripts"
     // 34 TForm21b "Armor Effects"
     // 35 TForm21 "Weapon Effects"
-    // 36 TFormPortraitArt "Portrait Art"
+    make(FormPortraitArt);  // 36 TFormPortraitArt "Portrait Art"
     make(FormConvertPictures);  // 37 TFormConvertPictures "Art Atelier"
     make(FormArtPalettes);  // 38 TFormArtPalettes "New Art"
     // 39 TFormGameLanguage "Set Inventory Title"

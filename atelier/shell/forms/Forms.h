@@ -8,10 +8,19 @@ class TForm10;
 class TForm14;
 class TForm16;
 class TForm20;
+class TFormArtManager;
 class TFormArtPalettes;
+class TFormArtWeap;
 class TFormConvertPictures;
 class TFormGifMaker;
 class TFormGridPreview;
+class TFormPortraitArt;
+class TFormPotArt;
+class TFormSaveArmorArt;
+class TFormSavePotArt;
+class TFormSaveSchemaArt;
+class TFormSaveWeapArt;
+class TFormSchemaArt;
 class TSearchReplaceDemoForm;
 
 extern TForm16* Form16;  // "Vorlane Atelier 1.4.1" (main window)
@@ -19,6 +28,15 @@ extern TForm1* Form1;    // "Armor Atelier"
 extern TForm10* Form10;  // "General Settings"
 extern TForm14* Form14;  // "Progress"
 extern TForm20* Form20;  // "Vorlane Package Manager"
+extern TFormArtManager* FormArtManager;            // "Armor Art"
+extern TFormSaveArmorArt* FormSaveArmorArt;        // "Armors Art Sets"
+extern TFormPotArt* FormPotArt;                    // "Item Art"
+extern TFormSavePotArt* FormSavePotArt;            // "Potions Art Sets"
+extern TFormArtWeap* FormArtWeap;                  // "Weapon Art"
+extern TFormSaveWeapArt* FormSaveWeapArt;          // "Weapon Art Sets"
+extern TFormSaveSchemaArt* FormSaveSchemaArt;      // "Schematics Art Sets"
+extern TFormSchemaArt* FormSchemaArt;              // "Schematic Art"
+extern TFormPortraitArt* FormPortraitArt;          // "Portrait Art"
 extern TFormConvertPictures* FormConvertPictures;  // "Art Atelier"
 extern TFormArtPalettes* FormArtPalettes;          // "New Art"
 extern TFormGifMaker* FormGifMaker;                // "Gif Maker"

@@ -16,7 +16,12 @@
 
 #include "atelier/shell/core/Config.h"
 #include "atelier/shell/core/State.h"
+#include "atelier/art/forms/TFormArtManager.h"
+#include "atelier/art/forms/TFormArtWeap.h"
 #include "atelier/art/forms/TFormConvertPictures.h"
+#include "atelier/art/forms/TFormPortraitArt.h"
+#include "atelier/art/forms/TFormPotArt.h"
+#include "atelier/art/forms/TFormSchemaArt.h"
 #include "atelier/objects/forms/TForm1.h"
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/HintPause.h"
@@ -437,22 +442,32 @@ void TForm16::ImageConverter1Click()
 
 void TForm16::NewArmorArt1Click()
 {
+    FormArtWeap->show();
+    FormArtWeap->raise();
 }
 
 void TForm16::NewArmorArt2Click()
 {
+    FormArtManager->show();
+    FormArtManager->raise();
 }
 
 void TForm16::NewPotionArt1Click()
 {
+    FormPotArt->show();
+    FormPotArt->raise();
 }
 
 void TForm16::NewSchematicArt1Click()
 {
+    FormSchemaArt->show();
+    FormSchemaArt->raise();
 }
 
 void TForm16::NewPortraitArt1Click()
 {
+    FormPortraitArt->show();
+    FormPortraitArt->raise();
 }
 
 void TForm16::EditWeapons1Click()

@@ -1,0 +1,116 @@
+// Importing portraits and rebuilding the portrait list.
+#include "atelier/art/core/Portraits.h"
+
+#include "atelier/art/core/Bmp.h"
+#include "atelier/art/core/GifCodec.h"
+#include "atelier/art/core/Pictures.h"
+#include "atelier/art/core/Quantize.h"
+#include "atelier/shell/core/MesCache.h"
+#include "atelier/shell/core/State.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+
+namespace art {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kBigSuffix = "_b.bmp";
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+std::string portraitFileName(const std::string& raceCode, const std::string& name, std::string_view suffix)
+{
+    return raceCode + name + std::string(suffix);
+}
+
+// The picture at `path`, reduced to an 8-bit BMP of its own size.
+platform::Bytes portraitBmp(const fs::path& path, int size)
+{
+    const QImage picture = loadPortraitPicture(path);
+    if (picture.width() != size || picture.height() != size)
+        throw platform::FormatError("The Image size must be " + std::to_string(size) + " x " + std::to_string(size) +
+                                    ".");
+    const IndexedFrame frame = quantizeImage(picture);
+    return encodeBmp8(std::uint32_t(frame.width), std::uint32_t(frame.height), frame.indices, frame.colors);
+}
+
+} // namespace
+
+const std::vector<std::string>& portraitRaces()
+{
+    static const std::vector<std::string> races = {
+        "HUM - Human Male",    "HUF - Human Female",    "ELM - Elf Male",       "ELF - Elf Female",
+        "HEM - Half-Elf Male", "HEF - Half-Elf Female", "DWM - Dwarf Male",     "DWF - Dwarf Female",
+        "GNM - Gnome Male",    "GNF - Gnome Female",    "HAM - Halfling Male",  "HAF - Halfling Female",
+        "HOM - Half-Orc Male", "HOF - Half-Orc Female", "HGM - Half-Ogre Male", "HGF - Half-Ogre Female"};
+    return races;
+}
+
+std::string portraitRaceCode(std::string_view raceEntry)
+{
+    return std::string(raceEntry.substr(0, raceEntry.find(' ')));
+}
+
+QImage loadPortraitPicture(const fs::path& path)
+{
+    try {
+        return loadPicture(path);
+    } catch (const platform::FormatError&) {
+        // A GIF that the picture classes cannot read may still be read frame by frame.
+        try {
+            const IndexedImage gif = flattenFrames(readGifFile(path));
+            if (!gif.frames.empty()) return gif.frames.front().toQImage();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+}
+
+fs::path smallPortraitFile(const std::string& raceCode, const std::string& name)
+{
+    return atelier::projectPath("Portraits\\" + portraitFileName(raceCode, name, ".bmp"));
+}
+
+fs::path bigPortraitFile(const std::string& raceCode, const std::string& name)
+{
+    return atelier::projectPath("Portraits\\" + portraitFileName(raceCode, name, kBigSuffix));
+}
+
+void ImportPortrait(const PortraitImport& portrait)
+{
+    // The name is typed by the modder: both files must stay inside "Portraits\".
+    if (!platform::isPlainName(portraitFileName(portrait.raceCode, portrait.name, kBigSuffix)) ||
+        portrait.name.find_first_of("*?\"<>|") != std::string::npos)
+        throw platform::FormatError("The name \"" + portrait.name + "\" cannot be part of a file name.");
+    const platform::Bytes small = portraitBmp(portrait.smallPicture, kSmallPortraitSize);
+    const platform::Bytes big = portraitBmp(portrait.bigPicture, kBigPortraitSize);
+    platform::ensureFolder(atelier::projectPath("Portraits"));
+    platform::writeFileAtomic(smallPortraitFile(portrait.raceCode, portrait.name), small);
+    platform::writeFileAtomic(bigPortraitFile(portrait.raceCode, portrait.name), big);
+    RebuildUserPortraitList();
+}
+
+void RebuildUserPortraitList()
+{
+    const fs::path folder = atelier::projectPath("Portraits");
+    platform::ensureFolder(folder);
+    std::string text;
+    int i = 0;
+    for (const fs::path& p : platform::listFolder(folder, "*_b.bmp", platform::ListKind::Files)) {
+        std::string name = p.filename().string();
+        name.erase(lower(name).find(kBigSuffix), kBigSuffix.size());
+        text += "{" + std::to_string(++i) + "}{" + name + "}\r\n";
+    }
+    const fs::path list = platform::join(folder, "userport.mes");
+    platform::writeFileAtomic(list, text);
+    atelier::forgetMesFile(list);
+}
+
+} // namespace art

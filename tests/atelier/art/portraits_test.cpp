@@ -1,0 +1,170 @@
+// The portrait form driven through its handlers, and the portrait list rebuilt from the big
+// pictures of "Portraits\".
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "atelier/art/core/Portraits.h"
+#include "atelier/art/forms/TFormPortraitArt.h"
+#include "atelier/shell/core/State.h"
+#include "platform/Bytes.h"
+#include "platform/Files.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/GameBuilder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// A picture of many colours (more than 256), so that importing has to reduce it.
+fs::path writePicture(const fs::path& path, int w, int h, const char* format = "PNG")
+{
+    fs::create_directories(path.parent_path());
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) picture.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) % 256));
+    EXPECT_TRUE(picture.save(q(path), format));
+    return path;
+}
+
+class Portraits : public ::testing::Test {
+protected:
+    void SetUp() override { atelier::AtelierFolder = dir.path() / "Atelier"; }
+    void TearDown() override { atelier::AtelierFolder.clear(); }
+
+    fs::path portraits() const { return atelier::AtelierFolder / "Portraits"; }
+    std::string list() const { return platform::readFileText(portraits() / "userport.mes"); }
+    // Chooses both pictures through the form's buttons.
+    void choosePictures(TFormPortraitArt& form)
+    {
+        dialogs.answerFile(q(writePicture(dir / "in" / "big.png", 128, 128)));
+        form.Button1Click();
+        dialogs.answerFile(q(writePicture(dir / "in" / "small.bmp", 64, 64, "BMP")));
+        form.Button2Click();
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(Portraits, LoadImageTakesOnlyPicturesOfTheRightSize)
+{
+    TFormPortraitArt form;
+    EXPECT_EQ(form.ComboBox1->count(), 16);
+    EXPECT_EQ(form.ComboBox1->currentText(), "HUM - Human Male");
+    EXPECT_EQ(form.Edit1->text(), "coolz1");
+
+    struct Case {
+        int w, h;
+        bool small;  // the small portrait's button, else the big one's
+        const char* refusal;  // nullptr when taken
+    };
+    const Case cases[] = {
+        {64, 65, true, "The Image size must be 64 x 64."},
+        {128, 128, true, "The Image size must be 64 x 64."},
+        {64, 64, false, "The Image size must be 128 x 128."},
+        {64, 64, true, nullptr},
+        {128, 128, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        const fs::path picture = writePicture(dir / "in" / (std::to_string(c.w) + "x" + std::to_string(c.h) + ".png"), c.w, c.h);
+        QLineEdit* box = c.small ? form.Edit3 : form.Edit2;
+        const QString before = box->text();
+        dialogs.clear();
+        dialogs.answerFile(q(picture));
+        c.small ? form.Button2Click() : form.Button1Click();
+        if (c.refusal) {
+            ASSERT_NE(dialogs.last(), nullptr);
+            EXPECT_EQ(dialogs.last()->caption, "Invalid size");
+            EXPECT_EQ(dialogs.last()->text, c.refusal);
+            EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+            EXPECT_EQ(box->text(), before);
+        } else {
+            EXPECT_EQ(box->text(), q(picture)) << c.w << "x" << c.h;
+        }
+    }
+
+    // Cancel leaves the box; a file that is no picture is refused with a message.
+    dialogs.answerFile(std::nullopt);
+    form.Button2Click();
+    testsupport::writeFile(dir / "in" / "noise.gif", "GIF89a garbage");
+    dialogs.answerFile(q(dir / "in" / "noise.gif"));
+    form.Button2Click();
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_EQ(form.Edit3->text(), q(dir / "in" / "64x64.png"));
+}
+
+TEST_F(Portraits, ImportWritesTwoEightBitPicturesAndTheList)
+{
+    TFormPortraitArt form;
+    form.show();
+    form.ComboBox1->setCurrentIndex(3);  // "ELF - Elf Female"
+    form.Edit1->setText("fey2");
+    choosePictures(form);
+    form.Button3Click();
+    EXPECT_EQ(dialogs.last()->caption, "Portrait Imported");
+    EXPECT_EQ(dialogs.last()->text, "Portrait has been imported, it will be available for the selected race.");
+    EXPECT_FALSE(form.isVisible());
+
+    for (const auto& [file, size] : {std::pair{"ELFfey2.bmp", 64}, std::pair{"ELFfey2_b.bmp", 128}}) {
+        const platform::Bytes bmp = platform::readFile(portraits() / file);
+        ASSERT_GE(bmp.size(), 1078u) << file;
+        EXPECT_EQ(platform::getU32(bmp, 18, "width"), std::uint32_t(size)) << file;
+        EXPECT_EQ(platform::getU32(bmp, 22, "height"), std::uint32_t(size)) << file;
+        EXPECT_EQ(platform::getU16(bmp, 28, "bit count"), 8) << file;
+        QImage back;
+        ASSERT_TRUE(back.load(q(portraits() / file)));
+        EXPECT_EQ(back.size(), QSize(size, size));
+    }
+    EXPECT_EQ(list(), "{1}{ELFfey2}\r\n");
+}
+
+TEST_F(Portraits, AnEmptyNameGivesTheRaceCodeAlone)
+{
+    TFormPortraitArt form;
+    form.Edit1->clear();
+    choosePictures(form);
+    form.Button3Click();
+    EXPECT_TRUE(fs::exists(portraits() / "HUM.bmp"));
+    EXPECT_TRUE(fs::exists(portraits() / "HUM_b.bmp"));
+    EXPECT_EQ(list(), "{1}{HUM}\r\n");
+}
+
+TEST_F(Portraits, ImportIsRefusedWithoutWritingAnything)
+{
+    TFormPortraitArt form;
+    dialogs.answerFile(q(writePicture(dir / "in" / "small.png", 64, 64)));
+    form.Button2Click();
+    form.Button3Click();
+    EXPECT_EQ(dialogs.last()->caption, "Empty Field");
+    EXPECT_EQ(dialogs.last()->text, "One of the fields is empty.");
+
+    dialogs.answerFile(q(writePicture(dir / "in" / "big.png", 128, 128)));
+    form.Button1Click();
+    // A name that would leave the portrait folder.
+    form.Edit1->setText("../../escape");
+    form.Button3Click();
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+
+    // The big picture spoilt after it was chosen: the small one is not written either.
+    form.Edit1->setText("fey2");
+    testsupport::writeFile(dir / "in" / "big.png", "not a picture any more");
+    form.Button3Click();
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(platform::listFolder(portraits()).empty());
+    EXPECT_FALSE(fs::exists(dir / "escape_b.bmp"));
+}
+
+TEST_F(Portraits, ListHoldsEveryBigPictureInFolderOrder)
+{
+    for (const char* name : {"HUMbob_b.bmp", "ELFann_B.BMP", "DWMzed_b.bmp", "DWMzed.bmp", "notes.txt"})
+        testsupport::writeFile(portraits() / name, "BM");
+    testsupport::writeFile(portraits() / "userport.mes", "{1}{gone}\r\n{2}{old}\r\n");
+    art::RebuildUserPortraitList();
+    EXPECT_EQ(list(), "{1}{DWMzed}\r\n{2}{ELFann}\r\n{3}{HUMbob}\r\n");
+}
