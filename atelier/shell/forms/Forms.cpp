@@ -7,6 +7,9 @@
 #include <QWidget>
 
 #include "atelier/objects/forms/TForm1.h"
+#include "atelier/objects/forms/TFormArmorBonus.h"
+#include "atelier/objects/forms/TFormBackManager.h"
+#include "atelier/objects/forms/TFormBackgrounds.h"
 #include "atelier/shell/forms/TForm10.h"
 #include "atelier/shell/forms/TForm14.h"
 #include "atelier/shell/forms/TForm16.h"
@@ -31,6 +34,9 @@ TForm1* Form1 = nullptr;
 TForm10* Form10 = nullptr;
 TForm14* Form14 = nullptr;
 TForm20* Form20 = nullptr;
+TFormBackgrounds* FormBackgrounds = nullptr;
+TFormArmorBonus* FormArmorBonus = nullptr;
+TFormBackManager* FormBackManager = nullptr;
 TFormArtManager* FormArtManager = nullptr;
 TFormSaveArmorArt* FormSaveArmorArt = nullptr;
 TFormPotArt* FormPotArt = nullptr;
@@ -103,9 +109,9 @@ void createForms()
     make(FormSaveWeapArt);  // 27 TFormSaveWeapArt "Weapon Art Sets"
     make(FormSaveSchemaArt);  // 28 TFormSaveSchemaArt "Schematics Art Sets"
     make(FormSchemaArt);  // 29 TFormSchemaArt "Schematic Art"
-    // 30 TFormBackgrounds "Backgound Atelier"
-    // 31 TFormArmorBonus "Global Effects"
-    // 32 TFormBackManager "Manage Backgrounds"
+    make(FormBackgrounds);  // 30 TFormBackgrounds "Backgound Atelier"
+    make(FormArmorBonus);  // 31 TFormArmorBonus "Global Effects"
+    make(FormBackManager);  // 32 TFormBackManager "Manage Backgrounds"
     // 33 TForm7 "Item Scripts"
     // 34 TForm21b "Armor Effects"
     // 35 TForm21 "Weapon Effects"

@@ -8,7 +8,10 @@ class TForm10;
 class TForm14;
 class TForm16;
 class TForm20;
+class TFormArmorBonus;
 class TFormArtManager;
+class TFormBackgrounds;
+class TFormBackManager;
 class TFormArtPalettes;
 class TFormArtWeap;
 class TFormConvertPictures;
@@ -28,6 +31,9 @@ extern TForm1* Form1;    // "Armor Atelier"
 extern TForm10* Form10;  // "General Settings"
 extern TForm14* Form14;  // "Progress"
 extern TForm20* Form20;  // "Vorlane Package Manager"
+extern TFormBackgrounds* FormBackgrounds;           // "Backgound Atelier"
+extern TFormArmorBonus* FormArmorBonus;             // "Global Effects"
+extern TFormBackManager* FormBackManager;           // "Manage Backgrounds"
 extern TFormArtManager* FormArtManager;            // "Armor Art"
 extern TFormSaveArmorArt* FormSaveArmorArt;        // "Armors Art Sets"
 extern TFormPotArt* FormPotArt;                    // "Item Art"

@@ -23,6 +23,8 @@
 #include "atelier/art/forms/TFormPotArt.h"
 #include "atelier/art/forms/TFormSchemaArt.h"
 #include "atelier/objects/forms/TForm1.h"
+#include "atelier/objects/forms/TFormArmorBonus.h"
+#include "atelier/objects/forms/TFormBackgrounds.h"
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/HintPause.h"
 #include "atelier/shell/forms/TForm10.h"
@@ -410,10 +412,18 @@ void TForm16::SpeedButton4Click()
 
 void TForm16::SpeedButton5Click()
 {
+    if (!FormBackgrounds) return;
+    FormBackgrounds->show();
+    FormBackgrounds->raise();
+    FormBackgrounds->activateWindow();
 }
 
 void TForm16::SpeedButton6Click()
 {
+    if (!FormArmorBonus) return;
+    FormArmorBonus->show();
+    FormArmorBonus->raise();
+    FormArmorBonus->activateWindow();
 }
 
 void TForm16::SpeedButton7Click()
