@@ -97,8 +97,12 @@ void OpcodeTables::rebuildIndexes()
 
 std::string OpcodeTables::MatchFocusName(long a, std::string_view text) const
 {
-    std::vector<std::string> words = SplitWords(text, kBlankColon);
-    for (auto& w : words) w = ToLower(w);
+    if (text != matchText_ || matchWords_.empty()) {
+        matchText_.assign(text);
+        matchWords_ = SplitWords(text, kBlankColon);
+        for (auto& w : matchWords_) w = ToLower(w);
+    }
+    const std::vector<std::string>& words = matchWords_;
     long last = static_cast<long>(words.size());
     long from = a < 1 ? 1 : a;
     for (int i = 0; i < kFocusSlots; ++i) {

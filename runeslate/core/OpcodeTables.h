@@ -61,6 +61,10 @@ private:
     std::unordered_map<std::string, int> actionIndex_;
     std::unordered_map<std::string, int> conditionIndex_;
     std::unordered_map<std::string, int> focusIndex_;
+    // The compiler asks about one statement text several times running: its lower-case words
+    // are kept for the last text asked about.
+    mutable std::string matchText_;
+    mutable std::vector<std::string> matchWords_;
 };
 
 int CountPlaceholders(std::string_view templ);

@@ -187,11 +187,17 @@ void SaveScriptFile(const scriptrec& script, const fs::path& path,
 
 void LoadScriptFile(scriptrec& script, const fs::path& path)
 {
-    platform::Bytes data = platform::readFile(path);
-    std::vector<ScriptComment> comments;
     fs::path commentPath = platform::resolveCase(CommentPathFor(path));
     std::error_code ec;
-    if (fs::is_regular_file(commentPath, ec)) comments = ParseCommentFile(platform::readFileText(commentPath));
+    if (!fs::is_regular_file(commentPath, ec)) commentPath.clear();
+    LoadScriptFile(script, path, commentPath);
+}
+
+void LoadScriptFile(scriptrec& script, const fs::path& path, const fs::path& commentPath)
+{
+    platform::Bytes data = platform::readFile(path);
+    std::vector<ScriptComment> comments;
+    if (!commentPath.empty()) comments = ParseCommentFile(platform::readFileText(commentPath));
     scriptrec result = script;
     ReadScriptBytes(data, result);
     result.comments = std::move(comments);

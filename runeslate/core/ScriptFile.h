@@ -120,6 +120,9 @@ void SaveScriptFile(const scriptrec& script, const std::filesystem::path& path,
 // Line slots past the file's line count keep what they held. Throws IoError or FormatError and
 // then leaves the record as it was.
 void LoadScriptFile(scriptrec& script, const std::filesystem::path& path);
+// The same with the comment file's path already found (empty: there is none), for callers that
+// list a folder once instead of looking the name up for every script.
+void LoadScriptFile(scriptrec& script, const std::filesystem::path& path, const std::filesystem::path& commentPath);
 
 // The description stored in a ".scr" header (up to its first NUL).
 std::string ReadScriptDescription(const std::filesystem::path& path);

@@ -11,7 +11,9 @@ namespace {
 
 bool isSeparator(char c, std::string_view separators)
 {
-    return separators.find(c) != std::string_view::npos;
+    for (char s : separators)
+        if (s == c) return true;
+    return false;
 }
 
 char lowerChar(char c)

@@ -8,7 +8,9 @@
 //    object argument holds value 0, except "Local Object" whose value is its number (16 bits,
 //    as its object index is 5 or more); a "PC Variable"/"PC Flag" names a one-word object and
 //    holds a 16-bit value; Global Variable values are at most 1999 and Global Flag at most 3199;
-//  - argument kinds are combined only as the template's shape allows (kAllowed below);
+//  - argument kinds are combined only as the template's shape allows (pairAllowed below), and
+//    two arguments of one value kind do not have values of which one begins the other
+//    ("Global Flag 22" and "Global Flag 2280"), as the kind and number are replaced as text;
 //  - comments begin with "//", stand in increasing order at view line 3 or later, and hold no
 //    macro shortcut; the description holds no line break (it is a view line of its own).
 #pragma once
@@ -183,8 +185,18 @@ private:
             for (char s : shape) classes.push_back(randomClass(s == 'o'));
             if (count < 2 || pairAllowed(shape, classes[0], classes[1])) break;
         }
-        for (int k = 0; k < count; ++k) fill(st, k, classes[static_cast<std::size_t>(k)]);
+        do {
+            for (int k = 0; k < count; ++k) fill(st, k, classes[static_cast<std::size_t>(k)]);
+        } while (count == 2 && shape == "nn" && sharesPrefix(st));
         return st;
+    }
+
+    // Two value arguments of one kind whose numbers begin alike.
+    static bool sharesPrefix(const ScriptStatement& st)
+    {
+        if (st.types[0] == 3 || st.types[0] != st.types[1]) return false;
+        std::string a = std::to_string(st.values[0]), b = std::to_string(st.values[1]);
+        return a.rfind(b, 0) == 0 || b.rfind(a, 0) == 0;
     }
 
     void addComments(scriptrec& x)
