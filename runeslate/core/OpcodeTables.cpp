@@ -24,8 +24,19 @@ void OpcodeTables::fill(const ScriptMesFile& action, const ScriptMesFile& condit
         n = kActionSlots;
     }
     lastAction = n - 1;
-    for (int i = 0; i < n; ++i) ActionNames[i] = action.entry(i).value_or(std::string());
-    for (int i = 1; i <= kLastCondition; ++i) ConditionNames[i] = condition.entry(i).value_or(std::string());
+    // A statement holds eight arguments: a template with more placeholders cannot be written or
+    // compiled, so its slot stays empty and scripts using it show as damaged.
+    auto checked = [&warn](std::string templ, const char* kind, int i) {
+        int count = CountPlaceholders(templ);
+        if (count <= 8) return templ;
+        if (warn)
+            warn(std::string("The ") + kind + " wording " + std::to_string(i) + " has " + std::to_string(count) +
+                 " placeholders; a statement holds at most 8, so it is left out.");
+        return std::string();
+    };
+    for (int i = 0; i < n; ++i) ActionNames[i] = checked(action.entry(i).value_or(std::string()), "action", i);
+    for (int i = 1; i <= kLastCondition; ++i)
+        ConditionNames[i] = checked(condition.entry(i).value_or(std::string()), "condition", i);
     for (int i = 0; i < kFocusSlots; ++i) FocusNames[i] = focus.entry(i).value_or(std::string());
     for (int i = 0; i < kValueKindSlots; ++i) ValueKindNames[i] = value.entry(i).value_or(std::string());
     rebuildIndexes();

@@ -133,6 +133,19 @@ TEST_F(Tables, ActionFileLongerThanTheTableIsCut)
     EXPECT_NE(messages[0].find("230"), std::string::npos);
 }
 
+TEST_F(Tables, TemplatesWithMoreThanEightPlaceholdersAreLeftOut)
+{
+    std::string nine = "do";
+    for (int i = 0; i < 9; ++i) nine += " (num)";
+    testsupport::writeMesFile(dir / "semes" / "action.mes", {{0, "do nothing"}, {1, nine}, {2, "print (num)"}});
+    LoadOpcodeTables(tables, {dir.path(), false}, sink);
+    EXPECT_EQ(tables.ActionNames[1], "");
+    EXPECT_FALSE(tables.isKnownOpcode(1, OpcodeKind::Action));
+    EXPECT_EQ(tables.ActionNames[2], "print (num)");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("at most 8"), std::string::npos);
+}
+
 TEST_F(Tables, TemplateRoutines)
 {
     EXPECT_EQ(CountPlaceholders("give (obj) a reward of (num):x"), 2);
