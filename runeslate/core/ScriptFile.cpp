@@ -2,6 +2,7 @@
 #include "runeslate/core/ScriptFile.h"
 
 #include <cstdio>
+#include <fstream>
 #include <system_error>
 
 #include "platform/Errors.h"
@@ -175,6 +176,8 @@ void SaveScriptFile(const scriptrec& script, const fs::path& path,
         throw platform::FormatError("The script has " + std::to_string(script.comments.size()) +
                                     " comments; a script holds at most 121.");
     platform::Bytes bytes = ScriptFileBytes(script, progress);
+    // The script first: when it cannot be written, its comment file stays as it was too.
+    platform::writeFileAtomic(path, bytes);
     fs::path commentPath = platform::resolveCase(CommentPathFor(path));
     if (!script.comments.empty()) {
         platform::writeFileAtomic(commentPath, CommentFileText(script));
@@ -182,7 +185,6 @@ void SaveScriptFile(const scriptrec& script, const fs::path& path,
         std::error_code ec;
         if (fs::is_regular_file(commentPath, ec)) fs::remove(commentPath, ec);
     }
-    platform::writeFileAtomic(path, bytes);
 }
 
 void LoadScriptFile(scriptrec& script, const fs::path& path)
@@ -207,8 +209,11 @@ void LoadScriptFile(scriptrec& script, const fs::path& path, const fs::path& com
 
 std::string ReadScriptDescription(const fs::path& path)
 {
-    platform::Bytes data = platform::readFile(path);
-    if (data.size() < kHeaderSize)
+    std::ifstream file(platform::resolveCase(path), std::ios::binary);
+    if (!file) throw platform::IoError("cannot open file \"" + path.string() + "\" for reading");
+    platform::Bytes data(kHeaderSize);
+    file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(kHeaderSize));
+    if (file.gcount() < static_cast<std::streamsize>(kHeaderSize))
         throw platform::FormatError("The script file \"" + path.string() + "\" is shorter than its header.");
     platform::ByteReader in(data);
     in.seek(8);
