@@ -1,0 +1,117 @@
+// Schematics: the schematic item prototype (eleven fields at fixed offsets of a copy of the
+// schematic template), the formula slots of "Conf\schematic.mes" (seven entries N..N+6) and
+// their title and description entries in "Conf\schematic_text.mes".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace atelier {
+
+struct SchematicRecord {
+    std::uint32_t protoNumber = 0;   // 0x24
+    std::uint32_t objectType = 0;    // 0x34, 13 for a schematic
+    std::uint32_t kindValue = 0;     // 0x1C6, 5 for a schematic
+    std::uint32_t formulaSlot = 0;   // 0x1CA
+    std::uint32_t internalName = 0;  // 0x13F, entry of "Conf\oname.mes"
+    std::uint32_t unknownDesc = 0;   // 0x198, unidentified description
+    std::uint32_t nameDesc = 0;      // 0x143, the item's name
+    std::uint32_t itemEffect = 0;    // 0x19C, entry of "Conf\item_effect.mes"
+    std::uint32_t worth = 0;         // 0x17C
+    std::uint32_t weight = 0;        // 0x174
+    std::uint32_t magTech = 0;       // 0x190
+};
+
+inline constexpr std::size_t kSchematicProtoSize = 0x1CE;  // the last field ends here
+inline constexpr const char* kSchematicTemplate = "Template\\Generic Schematic.pro";
+inline constexpr std::int32_t kFirstFormulaSlot = 2000;
+inline constexpr std::int32_t kFirstProjectFormulaSlot = 7000;
+inline constexpr std::int32_t kLastFormulaSlot = 7900;
+
+bool IsValidSchematic(const SchematicRecord& r);
+
+enum SchematicReadResult { SchematicOk = 0, SchematicMissing = 1, SchematicNotValid = 2 };
+// Missing file: the record stays as it was. A file too short for the fields leaves an empty
+// (invalid) record. Otherwise the fields are read; 2 when the result is not a schematic.
+int ReadSchematicProto(SchematicRecord& r, const std::filesystem::path& path);
+// The template's bytes with the eleven fields written in, saved whole over path. Throws
+// platform::IoError when the template cannot be read and platform::FormatError when it is too
+// short to hold the fields; path is left as it was then.
+void WriteSchematicProto(const SchematicRecord& r, const std::filesystem::path& templatePath,
+                         const std::filesystem::path& path);
+// Writes the eleven fields into a prototype image; throws platform::FormatError when it is too short.
+void WriteSchematicProtoBytes(const SchematicRecord& r, std::vector<std::uint8_t>& bytes);
+// A template of our own: a schematic prototype of the given size with its fixed fields.
+std::vector<std::uint8_t> MakeSchematicTemplate(std::size_t size = 0x200);
+
+// The first blank-separated word of an entry text.
+std::string FirstWord(const std::string& text);
+
+// The drawing and formula-slot rows of the atelier's lists.
+struct FormulaLists {
+    std::vector<std::string> drawingRows;  // "G- name"
+    std::vector<std::string> slotRows;  // "NNNN- title"
+};
+FormulaLists LoadFormulaLists(const std::filesystem::path& conf, bool showGameFormulas);
+
+// A formula slot as the atelier shows it.
+struct FormulaComponent {
+    std::array<std::string, 3> rows;  // main, small, large ("n- name" or empty)
+    bool sized = false;
+};
+struct FormulaView {
+    std::string title;
+    std::string description;   // CR LF between lines
+    std::string drawingRow;    // "G- name"
+    std::string pictureName;   // the art name before its first "." or blank
+    std::array<FormulaComponent, 3> components;  // source 1, source 2, result
+    bool sized = false;
+    std::string amount;
+    std::string slotRow;       // "N- title"
+};
+// Throws platform::IoError when "Conf\schematic_text.mes" is missing.
+FormulaView ReadFormulaView(const std::filesystem::path& conf, std::int32_t n);
+
+struct FormulaSave {
+    std::string title;
+    std::string description;
+    std::string drawing;  // the drawing number
+    std::array<std::array<std::string, 3>, 3> items;  // item numbers: main, small, large
+    bool sized = false;
+    std::string amount;
+};
+struct FormulaSaveResult {
+    bool textsFound = false;  // the slot names a title and a description entry
+    int written = 0;          // entries replaced, of seven
+    bool complete() const { return textsFound && written == 7; }
+};
+// Writes the title, description and the entries N+2..N+6. Nothing is written when entry N or
+// N+1 names no text entry.
+FormulaSaveResult SaveFormula(const std::filesystem::path& conf, std::int32_t n, const FormulaSave& data);
+
+// The number of a chosen row: the text before its first "-" or blank.
+std::string RowNumberText(const std::string& row);
+
+// The name lists of the inventory-item group and the rows they show for a record.
+struct SchematicNames {
+    std::vector<std::string> descriptions;  // "Name :" and "Unknown :"
+    std::vector<std::string> internals;     // "Internal :"
+    std::vector<std::string> effects;       // "Effect :"
+    std::string name, unknown, internal, effect;
+};
+// Throws platform::IoError when "Conf\description.mes", "Conf\oname.mes" or
+// "Conf\item_effect.mes" is missing.
+SchematicNames BuildSchematicNames(const std::filesystem::path& conf, const SchematicRecord& r);
+
+// The slot list of schematic items: one row per number of the schematic range.
+std::string SchematicSlotFreeRow(std::int32_t n);
+std::string SchematicSlotRow(const std::filesystem::path& folder, std::int32_t n);
+std::vector<std::string> SchematicSlotRows(const std::filesystem::path& folder, std::int32_t first,
+                                           std::int32_t last);
+std::string SchematicFileName(std::int32_t n);  // "014150 - Written.pro"
+std::string SchematicMask(std::int32_t n);      // "014150 - *.pro"
+
+} // namespace atelier

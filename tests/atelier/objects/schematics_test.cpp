@@ -1,0 +1,442 @@
+// Schematic item prototypes, formula slots of "Conf\schematic.mes" with their texts, and the
+// schematic atelier with its slot list driven through their handlers.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include "atelier/objects/core/Schematics.h"
+#include "atelier/objects/forms/TForm17.h"
+#include "atelier/objects/forms/TForm19.h"
+#include "atelier/shell/core/State.h"
+#include "atelier/shell/forms/Forms.h"
+#include "platform/Bytes.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/GameBuilder.h"
+
+namespace fs = std::filesystem;
+using platform::Bytes;
+
+namespace {
+
+struct ProgressRecorder : atelier::ProgressSink {
+    bool open = false;
+    void showStatus(const std::string&) override { open = true; }
+    void closeProgress() override { open = false; }
+};
+
+atelier::SchematicRecord sampleRecord()
+{
+    atelier::SchematicRecord r;
+    r.protoNumber = 14062;
+    r.objectType = 13;
+    r.kindValue = 5;
+    r.formulaSlot = 7000;
+    r.internalName = 5200;
+    r.unknownDesc = 9001;
+    r.nameDesc = 9000;
+    r.itemEffect = 77;
+    r.worth = 100;
+    r.weight = 5;
+    r.magTech = static_cast<std::uint32_t>(-3);
+    return r;
+}
+
+class SchematicsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        project_ = dir_ / "Atelier";
+        atelier::AtelierFolder = project_;
+        game_ = testsupport::makeGameFolder(dir_ / "Game");
+        atelier::GameExePath = game_.exe.string();
+        atelier::setProgressSink(&progress_);
+        conf_ = project_ / "Conf";
+        testsupport::writeFile(conf_ / "schematic.mes",
+                               std::string("// formulas\r\n"
+                                           "{6990}{500} //title\r\n{6991}{501}\r\n{6992}{850} //Drawing\r\n"
+                                           "{6993}{1234}\r\n{6994}{5678}\r\n{6995}{1234}\r\n{6996}{1}\r\n"
+                                           "{7000}{600} //title\r\n{7001}{601} //description\r\n"
+                                           "{7002}{850} //Drawing\r\n{7003}{1234} //component 1\r\n"
+                                           "{7004}{1234 1235 1236} //component 2\r\n{7005}{5678} //result\r\n"
+                                           "{7006}{2} //amount\r\n"
+                                           "{7010}{610}\r\n{7011}{611}\r\n{7012}{851}\r\n{7013}{}\r\n{7014}{}\r\n"
+                                           "{7015}{}\r\n{7016}{}\r\n"));
+        testsupport::writeFile(conf_ / "schematic_text.mes",
+                               std::string("{500}{Game formula}\r\n{501}{Game text}\r\n{600}{Rope lamp}\r\n"
+                                           "{601}{Line one\r\nline two}\r\n{610}{}\r\n{611}{x}\r\n"));
+        testsupport::writeMesFile(conf_ / "interface.mes",
+                                  {{850, "schem_rope.art"}, {851, "blank_scheme.art"}, {852, "schem_lamp.art"}});
+        testsupport::writeMesFile(conf_ / "description.mes", {{1234, "Rope"},
+                                                              {1235, "Small Rope"},
+                                                              {1236, "Large Rope"},
+                                                              {5678, "Lamp"},
+                                                              {9000, "Rope schematic"},
+                                                              {9001, "Old paper"},
+                                                              {19000, "Holds 9000 in its number"}});
+        testsupport::writeMesFile(conf_ / "oname.mes", {{5200, "Schematic"}});
+        testsupport::writeMesFile(conf_ / "item_effect.mes", {{76, "before"}, {78, "after"}});
+        templateFile_ = project_ / "Template" / "Generic Schematic.pro";
+        Bytes t = atelier::MakeSchematicTemplate();
+        atelier::SchematicRecord r = sampleRecord();
+        atelier::WriteSchematicProtoBytes(r, t);
+        testsupport::writeFile(templateFile_, t);
+    }
+    void TearDown() override
+    {
+        atelier::setProgressSink(nullptr);
+        atelier::AtelierFolder.clear();
+        atelier::GameExePath.clear();
+    }
+    std::string read(const fs::path& p) const { return platform::readFileText(p); }
+
+    testsupport::TempDir dir_;
+    testsupport::GameFolder game_;
+    fs::path project_, conf_, templateFile_;
+    ProgressRecorder progress_;
+};
+
+} // namespace
+
+TEST(SchematicRecordTest, ValidOnlyAsASchematicOfTheRange)
+{
+    struct Case {
+        void (*change)(atelier::SchematicRecord&);
+        bool valid;
+    } cases[] = {
+        {[](atelier::SchematicRecord&) {}, true},
+        {[](atelier::SchematicRecord& r) { r.objectType = 12; }, false},
+        {[](atelier::SchematicRecord& r) { r.kindValue = 4; }, false},
+        {[](atelier::SchematicRecord& r) { r.formulaSlot = 0; }, false},
+        {[](atelier::SchematicRecord& r) { r.internalName = 5201; }, false},
+        {[](atelier::SchematicRecord& r) { r.protoNumber = 14061; }, false},
+        {[](atelier::SchematicRecord& r) { r.protoNumber = 14999; }, true},
+        {[](atelier::SchematicRecord& r) { r.protoNumber = 15000; }, false},
+        {[](atelier::SchematicRecord& r) { r.protoNumber = 0xFFFFFFFFu; }, false},
+    };
+    for (const auto& c : cases) {
+        atelier::SchematicRecord r = sampleRecord();
+        c.change(r);
+        EXPECT_EQ(atelier::IsValidSchematic(r), c.valid) << r.protoNumber;
+    }
+}
+
+TEST_F(SchematicsTest, PrototypeFieldsAtTheirOffsetsAndEveryOtherTemplateByteKept)
+{
+    Bytes t(0x240);
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<std::uint8_t>(i * 13);
+    testsupport::writeFile(templateFile_, t);
+    atelier::SchematicRecord r = sampleRecord();
+    r.protoNumber = 14150;
+    fs::path out = project_ / "Schematics" / "014150 - Written.pro";
+    atelier::WriteSchematicProto(r, templateFile_, out);
+    Bytes b = platform::readFile(out);
+    ASSERT_EQ(b.size(), t.size());
+    const std::pair<std::size_t, std::uint32_t> fields[] = {
+        {0x24, 14150}, {0x34, 13},  {0x1C6, 5}, {0x1CA, 7000}, {0x13F, 5200},
+        {0x198, 9001}, {0x143, 9000}, {0x19C, 77}, {0x17C, 100}, {0x174, 5}, {0x190, 0xFFFFFFFDu}};
+    std::vector<bool> owned(b.size(), false);
+    for (auto [offset, value] : fields) {
+        EXPECT_EQ(platform::getU32(b, offset, "field"), value) << std::hex << offset;
+        for (int i = 0; i < 4; ++i) owned[offset + i] = true;
+    }
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (!owned[i]) ASSERT_EQ(b[i], t[i]) << i;
+
+    atelier::SchematicRecord back;
+    EXPECT_EQ(atelier::ReadSchematicProto(back, out), atelier::SchematicOk);
+    EXPECT_EQ(back.protoNumber, 14150u);
+    EXPECT_EQ(back.magTech, 0xFFFFFFFDu);
+    EXPECT_EQ(back.nameDesc, 9000u);
+}
+
+TEST_F(SchematicsTest, ReadingRefusesOtherObjectsTruncatedAndMissingFiles)
+{
+    atelier::SchematicRecord r = sampleRecord();
+    Bytes b = platform::readFile(templateFile_);
+    platform::putU32(b, 0x1C6, 4, "kind");
+    testsupport::writeFile(dir_ / "kind4.pro", b);
+    EXPECT_EQ(atelier::ReadSchematicProto(r, dir_ / "kind4.pro"), atelier::SchematicNotValid);
+    EXPECT_FALSE(atelier::IsValidSchematic(r));
+
+    r = sampleRecord();
+    testsupport::writeFile(dir_ / "short.pro", Bytes(b.begin(), b.begin() + 0x1C0));
+    EXPECT_EQ(atelier::ReadSchematicProto(r, dir_ / "short.pro"), atelier::SchematicNotValid);
+    EXPECT_FALSE(atelier::IsValidSchematic(r));
+
+    r = sampleRecord();
+    EXPECT_EQ(atelier::ReadSchematicProto(r, dir_ / "none.pro"), atelier::SchematicMissing);
+    EXPECT_TRUE(atelier::IsValidSchematic(r));
+}
+
+TEST_F(SchematicsTest, ATemplateTooShortWritesNothing)
+{
+    testsupport::writeFile(templateFile_, Bytes(0x100));
+    fs::path out = dir_ / "out.pro";
+    testsupport::writeFile(out, std::string("keep"));
+    EXPECT_THROW(atelier::WriteSchematicProto(sampleRecord(), templateFile_, out), platform::FormatError);
+    EXPECT_EQ(read(out), "keep");
+    fs::remove(templateFile_);
+    EXPECT_THROW(atelier::WriteSchematicProto(sampleRecord(), templateFile_, out), platform::IoError);
+}
+
+TEST_F(SchematicsTest, FormulaViewReadsWordsSizesTextsAndDrawing)
+{
+    atelier::FormulaView v = atelier::ReadFormulaView(conf_, 7000);
+    EXPECT_EQ(v.title, "Rope lamp");
+    EXPECT_EQ(v.description, "Line one\r\nline two");
+    EXPECT_EQ(v.drawingRow, "850- schem_rope");
+    EXPECT_EQ(v.pictureName, "schem_rope");
+    // "1234 //component 1": the words after the number are the comment, so it is not sized.
+    EXPECT_EQ(v.components[0].rows[0], "1234- Rope");
+    EXPECT_FALSE(v.components[0].sized);
+    EXPECT_TRUE(v.components[1].sized);
+    EXPECT_EQ(v.components[1].rows[0], "1234- Rope");
+    EXPECT_EQ(v.components[1].rows[1], "1235- Small Rope");
+    EXPECT_EQ(v.components[1].rows[2], "1236- Large Rope");
+    EXPECT_EQ(v.components[2].rows[0], "5678- Lamp");
+    EXPECT_TRUE(v.sized);
+    EXPECT_EQ(v.amount, "2");
+    EXPECT_EQ(v.slotRow, "7000- Rope lamp");
+    fs::remove(conf_ / "schematic_text.mes");
+    EXPECT_THROW(atelier::ReadFormulaView(conf_, 7000), platform::IoError);
+}
+
+TEST_F(SchematicsTest, FormulaListsOfTheProjectOrOfTheWholeGame)
+{
+    atelier::FormulaLists own = atelier::LoadFormulaLists(conf_, false);
+    EXPECT_EQ(own.slotRows, (std::vector<std::string>{"7000- Rope lamp", "7010- "}));
+    EXPECT_EQ(own.drawingRows,
+              (std::vector<std::string>{"850- schem_rope", "851- blank_scheme", "850- schem_rope", "852- schem_lamp"}));
+    atelier::FormulaLists all = atelier::LoadFormulaLists(conf_, true);
+    EXPECT_EQ(all.slotRows, (std::vector<std::string>{"6990- Game formula", "7000- Rope lamp"}));
+}
+
+TEST_F(SchematicsTest, SaveFormulaWritesTheSevenEntries)
+{
+    atelier::FormulaSave d;
+    d.title = "100% rope";
+    d.description = "First\r\nSecond";
+    d.drawing = "852";
+    d.items = {{{"1234", "1235", ""}, {"5678", "", ""}, {"1236", "", "1235"}}};
+    d.sized = true;
+    d.amount = "3";
+    atelier::FormulaSaveResult r = atelier::SaveFormula(conf_, 7000, d);
+    EXPECT_TRUE(r.complete());
+    std::string s = read(conf_ / "schematic.mes");
+    EXPECT_NE(s.find("{7000}{600} //title\r\n{7001}{601} //description\r\n{7002}{852} //Drawing\r\n"
+                     "{7003}{1234 1235} //component 1\r\n{7004}{5678} //component 2\r\n"
+                     "{7005}{1236 1235} //result\r\n{7006}{3} //amount\r\n"),
+              std::string::npos);
+    EXPECT_EQ(read(conf_ / "schematic_text.mes"), "{500}{Game formula}\r\n{501}{Game text}\r\n{600}{100% rope}\r\n"
+                                                  "{601}{First\r\nSecond}\r\n{610}{}\r\n{611}{x}\r\n");
+    // Not sized: only the main numbers.
+    d.sized = false;
+    atelier::SaveFormula(conf_, 7000, d);
+    EXPECT_NE(read(conf_ / "schematic.mes").find("{7003}{1234} //component 1\r\n"), std::string::npos);
+}
+
+TEST_F(SchematicsTest, SaveFormulaOfASlotWithoutTextEntriesWritesNothing)
+{
+    std::string before = read(conf_ / "schematic.mes");
+    atelier::FormulaSave d;
+    d.title = "t";
+    d.description = "d";
+    atelier::FormulaSaveResult r = atelier::SaveFormula(conf_, 7500, d);
+    EXPECT_FALSE(r.textsFound);
+    EXPECT_EQ(r.written, 0);
+    EXPECT_EQ(read(conf_ / "schematic.mes"), before);
+}
+
+TEST_F(SchematicsTest, NameListsShowTheEntryOfTheNumberItself)
+{
+    atelier::SchematicNames n = atelier::BuildSchematicNames(conf_, sampleRecord());
+    // The line of 19000 also holds the digits 9000; it is not the name of 9000.
+    EXPECT_EQ(n.name, "9000- Rope schematic");
+    EXPECT_EQ(n.unknown, "9001- Old paper");
+    EXPECT_EQ(n.internal, "5200- Schematic");
+    EXPECT_EQ(n.effect, "77- <EMPTY>");
+    EXPECT_EQ(n.effects.front(), "76- {before}");
+    fs::remove(conf_ / "oname.mes");
+    EXPECT_THROW(atelier::BuildSchematicNames(conf_, sampleRecord()), platform::IoError);
+}
+
+TEST_F(SchematicsTest, SlotRowsFreeAndUsed)
+{
+    fs::path folder = project_ / "Schematics";
+    testsupport::writePrototype(folder / "014151 - Written.pro", 9000);
+    auto rows = atelier::SchematicSlotRows(folder, 14150, 14152);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "14150- [NEW]  ");
+    EXPECT_EQ(rows[0].size(), 14u);
+    EXPECT_EQ(rows[1], "14151- [NEW]  Rope schematic  <014151 - Written.pro>");
+    EXPECT_EQ(atelier::SchematicSlotRow(folder, 14151), rows[1]);
+    EXPECT_EQ(atelier::RowNumberText("1234- Rope"), "1234");
+    EXPECT_EQ(atelier::RowNumberText("850 - x"), "850");
+}
+
+class SchematicFormsTest : public SchematicsTest {
+protected:
+    void SetUp() override
+    {
+        SchematicsTest::SetUp();
+        Form17 = new TForm17();
+        Form19 = new TForm19();
+        Form17->FormActivate();
+    }
+    void TearDown() override
+    {
+        delete Form19;
+        delete Form17;
+        Form19 = nullptr;
+        Form17 = nullptr;
+        SchematicsTest::TearDown();
+    }
+    void pickSlotRow(int n)
+    {
+        Form17->EditSchematics1Click();
+        Form19->ListBox1->setCurrentRow(n - 14150);
+    }
+
+    testsupport::ScriptedDialogs dialogs_;
+};
+
+TEST_F(SchematicFormsTest, FirstActivationShowsTheTemplateAndItsFormula)
+{
+    EXPECT_EQ(Form17->windowTitle(), "Schematic Atelier - Generic Template");
+    EXPECT_EQ(Form17->ComboBox1->count(), 2);
+    EXPECT_EQ(Form17->ComboBox1->currentText(), "7000- Rope lamp");
+    EXPECT_EQ(Form17->Edit1->text(), "Rope lamp");
+    EXPECT_EQ(Form17->Memo1->toPlainText(), "Line one\nline two");
+    EXPECT_EQ(Form17->ItemBoxes[3]->currentText(), "1234- Rope");
+    EXPECT_EQ(Form17->ItemBoxes[4]->currentText(), "1235- Small Rope");
+    EXPECT_TRUE(Form17->CheckBox2->isChecked());
+    EXPECT_TRUE(Form17->ItemBoxes[4]->isEnabled());
+    EXPECT_EQ(Form17->Edit2->text(), "2");
+    EXPECT_EQ(Form17->ComboBox11->currentText(), "850- schem_rope");
+    EXPECT_EQ(Form17->ComboBox14->currentText(), "9000- Rope schematic");
+    EXPECT_EQ(Form17->ComboBox13->currentText(), "77- <EMPTY>");
+    EXPECT_EQ(Form17->Edit3->text(), "100");
+    EXPECT_EQ(Form17->Edit5->text(), "-3");
+    EXPECT_FALSE(progress_.open);
+    EXPECT_TRUE(dialogs_.asked().empty());
+}
+
+TEST_F(SchematicFormsTest, ShowingGameFormulasListsThemAndShowsTheFirst)
+{
+    Form17->CheckBox1->setChecked(true);
+    Form17->CheckBox1Click();
+    ASSERT_EQ(Form17->ComboBox1->count(), 2);
+    EXPECT_EQ(Form17->ComboBox1->itemText(0), "6990- Game formula");
+    EXPECT_EQ(SchematicEditRecord.formulaSlot, 6990u);
+    EXPECT_EQ(Form17->Edit1->text(), "Game formula");
+    EXPECT_FALSE(Form17->CheckBox2->isChecked());
+}
+
+TEST_F(SchematicFormsTest, SaveFormulaChecksItsTextsAndWrites)
+{
+    std::string before = read(conf_ / "schematic.mes");
+    Form17->Edit1->clear();
+    Form17->Button1Click();
+    EXPECT_EQ(dialogs_.last()->caption, "Empty Text Field");
+    EXPECT_EQ(read(conf_ / "schematic.mes"), before);
+
+    Form17->Edit1->setText("Lamp of 50%");
+    Form17->Edit2->setText("4");
+    Form17->Button1Click();
+    EXPECT_NE(read(conf_ / "schematic.mes").find("{7004}{1234 1235 1236} //component 2\r\n{7005}{5678} //result\r\n"
+                                                 "{7006}{4} //amount\r\n"),
+              std::string::npos);
+    EXPECT_NE(read(conf_ / "schematic_text.mes").find("{600}{Lamp of 50%}"), std::string::npos);
+    EXPECT_EQ(Form17->ComboBox1->itemText(0), "7000- Lamp of 50%");
+    EXPECT_EQ(dialogs_.asked().size(), 1u);
+}
+
+TEST_F(SchematicFormsTest, SaveFormulaWithoutItsItemsWritesNothing)
+{
+    std::string before = read(conf_ / "schematic.mes");
+    Form17->ItemBoxes[6]->setEditText(QString());
+    Form17->Button1Click();
+    EXPECT_EQ(dialogs_.last()->caption, "Empty Item Field");
+    EXPECT_EQ(read(conf_ / "schematic.mes"), before);
+}
+
+TEST_F(SchematicFormsTest, SlotListSavesIntoAFreeSlotWithoutAskingAndAsksForAUsedOne)
+{
+    pickSlotRow(14150);
+    Form19->Button1Click();
+    fs::path file = project_ / "Schematics" / "014150 - Written.pro";
+    ASSERT_TRUE(fs::exists(file));
+    Bytes b = platform::readFile(file);
+    EXPECT_EQ(platform::getU32(b, 0x24, "number"), 14150u);
+    EXPECT_EQ(platform::getU32(b, 0x143, "name"), 9000u);
+    EXPECT_EQ(platform::getU32(b, 0x190, "magtech"), 0xFFFFFFFDu);
+    EXPECT_EQ(dialogs_.last()->caption, "Save Successful");
+    EXPECT_EQ(Form19->ListBox1->item(0)->text(), "14150- [NEW]  Rope schematic  <014150 - Written.pro>");
+
+    Form17->Edit3->setText("250");
+    dialogs_.answer(platform::MsgResult::No);
+    Form19->Button1Click();
+    EXPECT_EQ(dialogs_.last()->caption, "Overwrite");
+    EXPECT_EQ(platform::getU32(platform::readFile(file), 0x17C, "worth"), 100u);
+    dialogs_.answer(platform::MsgResult::Yes);
+    Form19->Button1Click();
+    EXPECT_EQ(platform::getU32(platform::readFile(file), 0x17C, "worth"), 250u);
+}
+
+TEST_F(SchematicFormsTest, LoadAndDeleteASlot)
+{
+    atelier::SchematicRecord r = sampleRecord();
+    r.protoNumber = 14200;
+    r.formulaSlot = 6990;
+    r.worth = 42;
+    atelier::WriteSchematicProto(r, templateFile_, project_ / "Schematics" / "014200 - Written.pro");
+    pickSlotRow(14200);
+    Form19->show();
+    Form19->Button2Click();
+    EXPECT_EQ(Form17->windowTitle(), "Schematic Atelier - 014200 - Written.pro");
+    EXPECT_EQ(Form17->Edit3->text(), "42");
+    EXPECT_EQ(Form17->Edit1->text(), "Game formula");
+    EXPECT_FALSE(Form19->isVisible());
+
+    pickSlotRow(14200);
+    dialogs_.answer(platform::MsgResult::Yes);
+    Form19->Button3Click();
+    EXPECT_EQ(dialogs_.last()->caption, "Deleting File");
+    EXPECT_FALSE(fs::exists(project_ / "Schematics" / "014200 - Written.pro"));
+    EXPECT_EQ(Form19->ListBox1->item(50)->text(), "14200- [NEW]  ");
+}
+
+TEST_F(SchematicFormsTest, ButtonsWithoutASelectedRowAskForOne)
+{
+    Form17->EditSchematics1Click();
+    Form19->ListBox1->setCurrentRow(-1);
+    for (auto handler : {&TForm19::Button1Click, &TForm19::Button2Click, &TForm19::Button3Click}) {
+        dialogs_.clear();
+        (Form19->*handler)();
+        ASSERT_NE(dialogs_.last(), nullptr);
+        EXPECT_EQ(dialogs_.last()->text, "Please Select a slot from the list.");
+    }
+}
+
+TEST_F(SchematicFormsTest, LoadingAPrototypeOfAnotherKindIsRefused)
+{
+    atelier::SchematicRecord r = sampleRecord();
+    r.protoNumber = 14300;
+    r.kindValue = 4;
+    atelier::WriteSchematicProto(r, templateFile_, project_ / "Schematics" / "014300 - Written.pro");
+    LoadSchematicSlot(14300);
+    EXPECT_TRUE(dialogs_.saw("The Schematic doesn't appear to be valid!"));
+    EXPECT_EQ(dialogs_.last()->caption, "Invalid Schematic");
+    EXPECT_FALSE(progress_.open);
+    // The invalid record cannot be saved into a slot either.
+    pickSlotRow(14150);
+    Form19->Button1Click();
+    EXPECT_FALSE(fs::exists(project_ / "Schematics" / "014150 - Written.pro"));
+}
