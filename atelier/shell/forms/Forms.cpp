@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include "atelier/objects/forms/TForm1.h"
+#include "atelier/objects/forms/TForm17.h"
+#include "atelier/objects/forms/TForm19.h"
 #include "atelier/objects/forms/TFormArmorBonus.h"
 #include "atelier/objects/forms/TFormBackManager.h"
 #include "atelier/objects/forms/TFormBackgrounds.h"
@@ -33,6 +35,8 @@ TForm16* Form16 = nullptr;
 TForm1* Form1 = nullptr;
 TForm10* Form10 = nullptr;
 TForm14* Form14 = nullptr;
+TForm17* Form17 = nullptr;
+TForm19* Form19 = nullptr;
 TForm20* Form20 = nullptr;
 TFormBackgrounds* FormBackgrounds = nullptr;
 TFormArmorBonus* FormArmorBonus = nullptr;
@@ -90,9 +94,9 @@ void createForms()
     //  8 TForm12 "Edit your Armors"
     //  9 TForm13 "Modify Vorlane Containers"
     make(Form14);  // 10 TForm14 "Progress"
-    // 11 TForm17 "Schematic Atelier"
+    make(Form17);  // 11 TForm17 "Schematic Atelier"
     // 12 TForm18 "Item Atelier"
-    // 13 TForm19 "File Manager"
+    make(Form19);  // 13 TForm19 "File Manager"
     make(Form20);  // 14 TForm20 "Vorlane Package Manager"
     // 15 TFormWeapon1 "Weapon Atelier"
     // 16 TFormWeapon3 "Damage Editor"

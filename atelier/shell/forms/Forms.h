@@ -7,6 +7,8 @@ class TForm1;
 class TForm10;
 class TForm14;
 class TForm16;
+class TForm17;
+class TForm19;
 class TForm20;
 class TFormArmorBonus;
 class TFormArtManager;
@@ -30,6 +32,8 @@ extern TForm16* Form16;  // "Vorlane Atelier 1.4.1" (main window)
 extern TForm1* Form1;    // "Armor Atelier"
 extern TForm10* Form10;  // "General Settings"
 extern TForm14* Form14;  // "Progress"
+extern TForm17* Form17;  // "Schematic Atelier"
+extern TForm19* Form19;  // "File Manager"
 extern TForm20* Form20;  // "Vorlane Package Manager"
 extern TFormBackgrounds* FormBackgrounds;           // "Backgound Atelier"
 extern TFormArmorBonus* FormArmorBonus;             // "Global Effects"

@@ -23,6 +23,7 @@
 #include "atelier/art/forms/TFormPotArt.h"
 #include "atelier/art/forms/TFormSchemaArt.h"
 #include "atelier/objects/forms/TForm1.h"
+#include "atelier/objects/forms/TForm17.h"
 #include "atelier/objects/forms/TFormArmorBonus.h"
 #include "atelier/objects/forms/TFormBackgrounds.h"
 #include "atelier/shell/forms/Forms.h"
@@ -408,6 +409,10 @@ void TForm16::SpeedButton3Click()
 
 void TForm16::SpeedButton4Click()
 {
+    if (!Form17) return;
+    Form17->show();
+    Form17->raise();
+    Form17->activateWindow();
 }
 
 void TForm16::SpeedButton5Click()
