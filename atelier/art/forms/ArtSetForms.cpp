@@ -45,12 +45,12 @@ void showArtSetResult(QWidget* parent, const art::ArtSetResult& result)
 
 // ---- drop-down lists -------------------------------------------------------------------------
 
-void NoTypingFilter::install(QComboBox* box)
+void ArtNoTypingFilter::install(QComboBox* box)
 {
-    box->installEventFilter(new NoTypingFilter(box));
+    box->installEventFilter(new ArtNoTypingFilter(box));
 }
 
-bool NoTypingFilter::eventFilter(QObject* watched, QEvent* event)
+bool ArtNoTypingFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty()) return true;
     return QObject::eventFilter(watched, event);
@@ -86,7 +86,7 @@ ArtSetViewBox::ArtSetViewBox(const QString& caption, art::ArtView v, bool withGa
         CheckBox1 = new QCheckBox("Use Game Art", this);
         ComboBox1 = new QComboBox(this);
         ComboBox1->setEnabled(false);
-        NoTypingFilter::install(ComboBox1);
+        ArtNoTypingFilter::install(ComboBox1);
         grid->addWidget(CheckBox1, 5, 0, 1, 2);
         grid->addWidget(ComboBox1, 6, 0, 1, 2);
         connect(CheckBox1, &QCheckBox::toggled, this, &ArtSetViewBox::CheckBox1Click);
@@ -123,9 +123,14 @@ bool ArtSetViewBox::showPicture(const std::filesystem::path& file)
     } catch (const std::exception&) {
         return false;
     }
+    setPicture(picture, file);
+    return true;
+}
+
+void ArtSetViewBox::setPicture(const QImage& picture, const std::filesystem::path& file)
+{
     Image1->setPixmap(QPixmap::fromImage(picture.scaled(Image1->size(), Qt::KeepAspectRatio)));
     shown_ = file;
-    return true;
 }
 
 void ArtSetViewBox::clearPicture()
@@ -144,14 +149,15 @@ void ArtSetViewBox::Button1Click()
     if (!chosen) return;
     const std::filesystem::path path = toPath(*chosen);
     // A picture that cannot be shown cannot serve as the preview either.
+    QImage picture;
     try {
-        art::loadPicture(path);
+        picture = art::loadPicture(path);
     } catch (const std::exception& e) {
         platform::showError(this, "Load BMP", QString::fromStdString(e.what()));
         return;
     }
     Edit1->setText(*chosen);
-    showPicture(path);
+    setPicture(picture, path);
 }
 
 void ArtSetViewBox::Button2Click()
@@ -203,7 +209,7 @@ ArtSetEditor::ArtSetEditor(art::ArtSetKind kind, const QString& caption, const Q
     if (kind == art::ArtSetKind::Armor || kind == art::ArtSetKind::Weapon) {
         GroupBox4 = new QGroupBox("  Base Type / Skin  ");
         ComboBox4 = new QComboBox(GroupBox4);
-        NoTypingFilter::install(ComboBox4);
+        ArtNoTypingFilter::install(ComboBox4);
         auto* note = new QLabel("[Select a default skin (for anims), it will also define the base type of your Art]",
                                 GroupBox4);
         note->setWordWrap(true);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <QAction>
@@ -28,7 +29,7 @@
 class ArtSetSlotList;
 
 // Swallows typed characters in the drop-down lists, which take no typed text.
-class NoTypingFilter : public QObject {
+class ArtNoTypingFilter : public QObject {
 public:
     using QObject::QObject;
     // Installs a filter owned by the box on it.
@@ -71,6 +72,7 @@ public slots:
 
 private:
     bool showPicture(const std::filesystem::path& file);
+    void setPicture(const QImage& picture, const std::filesystem::path& file);
     void clearPicture();
     std::filesystem::path shown_;
 };

@@ -28,7 +28,7 @@ TFormPortraitArt::TFormPortraitArt(QWidget* parent) : QWidget(parent, Qt::Window
     ComboBox1 = new QComboBox(this);
     for (const std::string& race : art::portraitRaces()) ComboBox1->addItem(QString::fromStdString(race));
     ComboBox1->setCurrentIndex(0);
-    NoTypingFilter::install(ComboBox1);
+    ArtNoTypingFilter::install(ComboBox1);
     Label2 = new QLabel("Name : (usually name+number, no file extension)", this);
     Edit1 = new QLineEdit("coolz1", this);
 

@@ -2,11 +2,14 @@
 // project folder: the lists of the first activation, the views, saving and deleting.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 
 #include "atelier/art/core/ArtSetLists.h"
 #include "atelier/art/forms/TFormArtManager.h"
 #include "atelier/art/forms/TFormArtWeap.h"
+#include "atelier/art/forms/TFormPortraitArt.h"
 #include "atelier/art/forms/TFormPotArt.h"
 #include "atelier/art/forms/TFormSaveArmorArt.h"
 #include "atelier/art/forms/TFormSchemaArt.h"
@@ -420,4 +423,20 @@ TEST_F(ArtSetForms, UnreadableSkinIsReportedAndTheSkinStays)
     editor.ComboBox4->setCurrentIndex(1);
     EXPECT_EQ(dialogs.last()->caption, "Skin");
     EXPECT_EQ(editor.Skin.words[0], 578);
+}
+
+TEST_F(ArtSetForms, DropDownListsTakeNoTypedText)
+{
+    TFormArtManager editor;
+    editor.FormActivate();
+    TFormPortraitArt portraits;
+    editor.GroupBox1->CheckBox1->setChecked(true);
+    for (QComboBox* box : {editor.ComboBox4, editor.GroupBox1->ComboBox1, portraits.ComboBox1}) {
+        const int before = box->currentIndex();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z");
+        QApplication::sendEvent(box, &press);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(box, &down);  // keys that type nothing still move
+        EXPECT_EQ(box->currentIndex(), before + 1);
+    }
 }
