@@ -4,13 +4,13 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
 #include <exception>
 
 #include "atelier/art/core/Pictures.h"
+#include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
@@ -43,19 +43,6 @@ void showArtSetResult(QWidget* parent, const art::ArtSetResult& result)
                                 iconOf(result.icon), platform::MsgButtons::Ok);
 }
 
-// ---- drop-down lists -------------------------------------------------------------------------
-
-void ArtNoTypingFilter::install(QComboBox* box)
-{
-    box->installEventFilter(new ArtNoTypingFilter(box));
-}
-
-bool ArtNoTypingFilter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty()) return true;
-    return QObject::eventFilter(watched, event);
-}
-
 // ---- view box --------------------------------------------------------------------------------
 
 ArtSetViewBox::ArtSetViewBox(const QString& caption, art::ArtView v, bool withGameArt, QWidget* parent)
@@ -86,7 +73,7 @@ ArtSetViewBox::ArtSetViewBox(const QString& caption, art::ArtView v, bool withGa
         CheckBox1 = new QCheckBox("Use Game Art", this);
         ComboBox1 = new QComboBox(this);
         ComboBox1->setEnabled(false);
-        ArtNoTypingFilter::install(ComboBox1);
+        ComboBox1->installEventFilter(new NoTypingFilter(ComboBox1));
         grid->addWidget(CheckBox1, 5, 0, 1, 2);
         grid->addWidget(ComboBox1, 6, 0, 1, 2);
         connect(CheckBox1, &QCheckBox::toggled, this, &ArtSetViewBox::CheckBox1Click);
@@ -129,7 +116,10 @@ bool ArtSetViewBox::showPicture(const std::filesystem::path& file)
 
 void ArtSetViewBox::setPicture(const QImage& picture, const std::filesystem::path& file)
 {
-    Image1->setPixmap(QPixmap::fromImage(picture.scaled(Image1->size(), Qt::KeepAspectRatio)));
+    // Pictures larger than the box are shrunk to fit; smaller ones are shown as they are.
+    const bool fits = picture.width() <= Image1->width() && picture.height() <= Image1->height();
+    const QImage shown = fits ? picture : picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    Image1->setPixmap(QPixmap::fromImage(shown));
     shown_ = file;
 }
 
@@ -209,7 +199,7 @@ ArtSetEditor::ArtSetEditor(art::ArtSetKind kind, const QString& caption, const Q
     if (kind == art::ArtSetKind::Armor || kind == art::ArtSetKind::Weapon) {
         GroupBox4 = new QGroupBox("  Base Type / Skin  ");
         ComboBox4 = new QComboBox(GroupBox4);
-        ArtNoTypingFilter::install(ComboBox4);
+        ComboBox4->installEventFilter(new NoTypingFilter(ComboBox4));
         auto* note = new QLabel("[Select a default skin (for anims), it will also define the base type of your Art]",
                                 GroupBox4);
         note->setWordWrap(true);

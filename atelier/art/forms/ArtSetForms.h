@@ -28,17 +28,6 @@
 
 class ArtSetSlotList;
 
-// Swallows typed characters in the drop-down lists, which take no typed text.
-class ArtNoTypingFilter : public QObject {
-public:
-    using QObject::QObject;
-    // Installs a filter owned by the box on it.
-    static void install(QComboBox* box);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};
-
 // One view of an art set ("  Ground   ", "  Inventory   ", "  PaperDoll   ", "  Art   ").
 class ArtSetViewBox : public QGroupBox {
     Q_OBJECT

@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "atelier/art/core/Portraits.h"
-#include "atelier/art/forms/ArtSetForms.h"
+#include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
@@ -28,7 +28,7 @@ TFormPortraitArt::TFormPortraitArt(QWidget* parent) : QWidget(parent, Qt::Window
     ComboBox1 = new QComboBox(this);
     for (const std::string& race : art::portraitRaces()) ComboBox1->addItem(QString::fromStdString(race));
     ComboBox1->setCurrentIndex(0);
-    ArtNoTypingFilter::install(ComboBox1);
+    ComboBox1->installEventFilter(new NoTypingFilter(ComboBox1));
     Label2 = new QLabel("Name : (usually name+number, no file extension)", this);
     Edit1 = new QLineEdit("coolz1", this);
 
