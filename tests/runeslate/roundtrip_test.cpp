@@ -2,6 +2,8 @@
 // back is the same record, and the same ".scr" bytes.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "runeslate/core/Compiler.h"
 #include "runeslate/core/ScriptFile.h"
 #include "runeslate/core/ScriptText.h"
@@ -40,8 +42,20 @@ TEST_F(RoundTrip, RandomCanonicalScriptsCompileBackToTheSameRecord)
     rstest::ScriptGenerator gen(tables, 20261217);
     scriptrec y;
     int checked = 0;
+    std::set<int> actions, conditions, kinds;   // what the scripts exercised
     for (int i = 0; i < 4000; ++i) {
         scriptrec x = gen.next();
+        for (int n = 0; n < x.lineCount; ++n) {
+            const auto& line = x.lines[n];
+            actions.insert(line.thenAction.opcode);
+            conditions.insert(line.condition.opcode);
+            for (const ScriptStatement* st : {&line.condition, &line.thenAction, &line.elseAction})
+                for (int k = 0; k < CountPlaceholders(tables.OpcodeTemplate(st->opcode, st == &line.condition
+                                                                                      ? OpcodeKind::Condition
+                                                                                      : OpcodeKind::Action));
+                     ++k)
+                    kinds.insert(st->types[k]);
+        }
         log.clear();
         bool same = rstest::roundTrip(x, tables, macros, compiler, y);
         ASSERT_TRUE(same) << "script " << i << ":\n" << describe(x, tables, macros, log);
@@ -49,6 +63,23 @@ TEST_F(RoundTrip, RandomCanonicalScriptsCompileBackToTheSameRecord)
         ++checked;
     }
     EXPECT_EQ(checked, 4000);
+    EXPECT_EQ(actions.size(), 24u);      // every usable action
+    EXPECT_EQ(conditions.size(), 12u);   // no condition and the eleven usable ones
+    EXPECT_EQ(kinds.size(), 24u);        // every value kind and object index
+}
+
+TEST_F(RoundTrip, LineNumbersKeptInTheCompileInputGiveTheSameRecord)
+{
+    ScriptCompiler compiler(tables);
+    rstest::ScriptGenerator gen(tables, 99);
+    for (int i = 0; i < 1000; ++i) {
+        scriptrec x = gen.next();
+        scriptrec y = x;
+        y.clearLines();
+        y.lineCount = 0;
+        ASSERT_TRUE(compiler.CompileLines(BuildCompileInput(ScriptTextLines(x, tables, {}), true, {}), y)) << i;
+        ASSERT_EQ(y, x) << i;
+    }
 }
 
 TEST_F(RoundTrip, ScriptsSurviveSavingLoadingAndCompiling)
