@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "atelier/art/core/GifCodec.h"
 #include "atelier/art/core/Portraits.h"
 #include "atelier/art/forms/TFormPortraitArt.h"
 #include "atelier/shell/core/State.h"
@@ -167,4 +168,30 @@ TEST_F(Portraits, ListHoldsEveryBigPictureInFolderOrder)
     testsupport::writeFile(portraits() / "userport.mes", "{1}{gone}\r\n{2}{old}\r\n");
     art::RebuildUserPortraitList();
     EXPECT_EQ(list(), "{1}{DWMzed}\r\n{2}{ELFann}\r\n{3}{HUMbob}\r\n");
+}
+
+TEST_F(Portraits, AGifServesAsPortraitPicture)
+{
+    art::IndexedImage gif;
+    gif.width = gif.height = 64;
+    art::IndexedFrame frame;
+    frame.width = frame.height = 64;
+    frame.colors = {qRgb(200, 10, 10), qRgb(10, 200, 10), qRgb(10, 10, 200)};
+    for (int i = 0; i < 64 * 64; ++i) frame.indices.push_back(std::uint8_t(i % 3));
+    gif.frames.push_back(frame);
+    fs::create_directories(dir / "in");
+    art::writeGifFile(dir / "in" / "small.gif", gif);
+
+    TFormPortraitArt form;
+    form.Edit1->setText("gif1");
+    dialogs.answerFile(q(writePicture(dir / "in" / "big.png", 128, 128)));
+    form.Button1Click();
+    dialogs.answerFile(q(dir / "in" / "small.gif"));
+    form.Button2Click();
+    form.Button3Click();
+    EXPECT_EQ(dialogs.last()->caption, "Portrait Imported");
+    QImage back;
+    ASSERT_TRUE(back.load(q(portraits() / "HUMgif1.bmp")));
+    EXPECT_EQ(back.pixel(0, 0), qRgb(200, 10, 10));
+    EXPECT_EQ(back.pixel(2, 0), qRgb(10, 10, 200));
 }
