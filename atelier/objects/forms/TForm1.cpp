@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -25,6 +26,13 @@
 #include "atelier/art/core/GraphicScheme.h"
 #include "atelier/objects/core/NameLists.h"
 #include "atelier/objects/core/ProtoTemplates.h"
+#include "atelier/objects/forms/SpellsForm.h"
+#include "atelier/objects/forms/TForm11.h"
+#include "atelier/objects/forms/TForm12.h"
+#include "atelier/objects/forms/TForm3.h"
+#include "atelier/objects/forms/TForm6.h"
+#include "atelier/objects/forms/TForm7b.h"
+#include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/MesFiles.h"
@@ -369,15 +377,68 @@ void TForm1::ComboBox2Change(int) { storeListNumber(ComboBox2, atelier::common_a
 void TForm1::ComboBox3Change(int) { storeListNumber(ComboBox3, 0, true, atelier::item_r::Unidentified); }
 void TForm1::ComboBox4Change(int) { storeListNumber(ComboBox4, 0, true, atelier::item_r::Effect); }
 
-// Sub-forms of the resistances, spells, scripts and effects are opened here once they exist.
-void TForm1::Button1Click() {}
-void TForm1::Button2Click() {}
-void TForm1::Button3Click() {}
-void TForm1::Button4Click() {}
+// "Resistances", "Spells" and "Scripts" each show their sub-form and hide the other two.
+void TForm1::Button1Click()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Form6, Form7b})
+        if (w) w->hide();
+    if (!Form3) return;
+    Form3->show();
+    Form3->raise();
+    Form3->activateWindow();
+}
 
-// The saved-slot lists ("Edit Armors ...", "Save Armor ...") are filled and shown here once they exist.
-void TForm1::OpenWeapon1Click() {}
-void TForm1::SaveWeapon1Click() {}
+void TForm1::Button2Click()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Form3, Form7b})
+        if (w) w->hide();
+    if (Form6) Form6->show();
+}
+
+void TForm1::Button3Click()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Form6, Form3})
+        if (w) w->hide();
+    if (Form7b) Form7b->show();
+}
+
+// The effects sub-form is opened here once it exists; the other sub-forms make way for it.
+void TForm1::Button4Click()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Form3, Form6, Form7b})
+        if (w) w->hide();
+}
+
+void TForm1::OpenWeapon1Click()
+{
+    if (Form12) Form12->FillAndShow();
+}
+
+void TForm1::SaveWeapon1Click()
+{
+    if (!CurrentArmorFile.empty() && Form11) Form11->FillAndShow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Form11, Form12, Form6, Form7b, Form3})
+        if (w) w->close();
+    QMainWindow::closeEvent(event);
+}
+
+// The resistance, scripts and spells forms show the image just read (or reset).
+void TForm1::fillSubForms()
+{
+    if (Form3) Form3->ShowValues();
+    if (Form7b) Form7b->ShowStore();
+    if (Form6) {
+        try {
+            Form6->FillSpells(projectSpellLines());
+        } catch (const platform::IoError& e) {
+            platform::showError(this, "Missing File", text(e.what()));
+        }
+    }
+}
 
 void TForm1::Quit1Click() { close(); }
 
@@ -564,6 +625,7 @@ void TForm1::Load1Click()
             platform::showError(this, "Load", text(e.what()));
         }
 
+        fillSubForms();
         if (ArmorLoaded) {
             refreshPreviews();
             // 9. Name lists from the project's message files.

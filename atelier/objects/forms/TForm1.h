@@ -91,6 +91,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -104,6 +105,7 @@ private:
     void fillNameLists();
     void rebuildArtList();
     void refreshPreviews();
+    void fillSubForms();
     void storeListNumber(QComboBox* box, std::size_t commonOffset, bool inItem, std::size_t r);
     bool numericKey(QLineEdit* box, int field, int key, const QString& text);
 

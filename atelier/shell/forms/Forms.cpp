@@ -7,6 +7,18 @@
 #include <QWidget>
 
 #include "atelier/objects/forms/TForm1.h"
+#include "atelier/objects/forms/TForm3.h"
+#include "atelier/objects/forms/TForm6.h"
+#include "atelier/objects/forms/TForm7.h"
+#include "atelier/objects/forms/TForm7b.h"
+#include "atelier/objects/forms/TForm11.h"
+#include "atelier/objects/forms/TForm12.h"
+#include "atelier/objects/forms/TFormWeapon1.h"
+#include "atelier/objects/forms/TFormWeapon3.h"
+#include "atelier/objects/forms/TFormWeapon6.h"
+#include "atelier/objects/forms/TFormWeapon7.h"
+#include "atelier/objects/forms/TFormWeapon11.h"
+#include "atelier/objects/forms/TFormWeapon12.h"
 #include "atelier/objects/forms/TForm17.h"
 #include "atelier/objects/forms/TForm19.h"
 #include "atelier/objects/forms/TFormArmorBonus.h"
@@ -33,6 +45,18 @@
 
 TForm16* Form16 = nullptr;
 TForm1* Form1 = nullptr;
+TForm3* Form3 = nullptr;
+TForm6* Form6 = nullptr;
+TForm7* Form7 = nullptr;
+TForm7b* Form7b = nullptr;
+TForm11* Form11 = nullptr;
+TForm12* Form12 = nullptr;
+TFormWeapon1* FormWeapon1 = nullptr;
+TFormWeapon3* FormWeapon3 = nullptr;
+TFormWeapon6* FormWeapon6 = nullptr;
+TFormWeapon7* FormWeapon7 = nullptr;
+TFormWeapon11* FormWeapon11 = nullptr;
+TFormWeapon12* FormWeapon12 = nullptr;
 TForm10* Form10 = nullptr;
 TForm14* Form14 = nullptr;
 TForm17* Form17 = nullptr;
@@ -86,24 +110,24 @@ void createForms()
 {
     make(Form16);  //  1 TForm16 "Vorlane Atelier 1.4.1"
     make(Form1);   //  2 TForm1 "Armor Atelier"
-    //  3 TForm3 "Resistance Editor"
-    //  4 TForm6 "Spells Editor"
-    //  5 TForm7b "Armor Scripts"
+    make(Form3);   //  3 TForm3 "Resistance Editor"
+    make(Form6);   //  4 TForm6 "Spells Editor"
+    make(Form7b);  //  5 TForm7b "Armor Scripts"
     make(Form10);  //  6 TForm10 "General Settings"
-    //  7 TForm11 "Save Armor"
-    //  8 TForm12 "Edit your Armors"
+    make(Form11);  //  7 TForm11 "Save Armor"
+    make(Form12);  //  8 TForm12 "Edit your Armors"
     //  9 TForm13 "Modify Vorlane Containers"
     make(Form14);  // 10 TForm14 "Progress"
     make(Form17);  // 11 TForm17 "Schematic Atelier"
     // 12 TForm18 "Item Atelier"
     make(Form19);  // 13 TForm19 "File Manager"
     make(Form20);  // 14 TForm20 "Vorlane Package Manager"
-    // 15 TFormWeapon1 "Weapon Atelier"
-    // 16 TFormWeapon3 "Damage Editor"
-    // 17 TFormWeapon6 "Spells Editor"
-    // 18 TFormWeapon7 "Weapon Scripts"
-    // 19 TFormWeapon11 "Save Weapon"
-    // 20 TFormWeapon12 "Edit your Weapons"
+    make(FormWeapon1);  // 15 TFormWeapon1 "Weapon Atelier"
+    make(FormWeapon3);  // 16 TFormWeapon3 "Damage Editor"
+    make(FormWeapon6);  // 17 TFormWeapon6 "Spells Editor"
+    make(FormWeapon7);  // 18 TFormWeapon7 "Weapon Scripts"
+    make(FormWeapon11);  // 19 TFormWeapon11 "Save Weapon"
+    make(FormWeapon12);  // 20 TFormWeapon12 "Edit your Weapons"
     // 21 TFormPotionManager "Iem Manager"
     make(FormArtManager);  // 22 TFormArtManager "Armor Art"
     make(FormSaveArmorArt);  // 23 TFormSaveArmorArt "Armors Art Sets"
@@ -116,7 +140,7 @@ void createForms()
     make(FormBackgrounds);  // 30 TFormBackgrounds "Backgound Atelier"
     make(FormArmorBonus);  // 31 TFormArmorBonus "Global Effects"
     make(FormBackManager);  // 32 TFormBackManager "Manage Backgrounds"
-    // 33 TForm7 "Item Scripts"
+    make(Form7);  // 33 TForm7 "Item Scripts"
     // 34 TForm21b "Armor Effects"
     // 35 TForm21 "Weapon Effects"
     make(FormPortraitArt);  // 36 TFormPortraitArt "Portrait Art"

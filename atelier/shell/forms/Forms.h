@@ -4,6 +4,18 @@
 #pragma once
 
 class TForm1;
+class TForm3;
+class TForm6;
+class TForm7;
+class TForm7b;
+class TForm11;
+class TForm12;
+class TFormWeapon1;
+class TFormWeapon3;
+class TFormWeapon6;
+class TFormWeapon7;
+class TFormWeapon11;
+class TFormWeapon12;
 class TForm10;
 class TForm14;
 class TForm16;
@@ -30,6 +42,18 @@ class TSearchReplaceDemoForm;
 
 extern TForm16* Form16;  // "Vorlane Atelier 1.4.1" (main window)
 extern TForm1* Form1;    // "Armor Atelier"
+extern TForm3* Form3;    // "Resistance Editor"
+extern TForm6* Form6;    // "Spells Editor"
+extern TForm7b* Form7b;  // "Armor Scripts"
+extern TForm11* Form11;  // "Save Armor"
+extern TForm12* Form12;  // "Edit your Armors"
+extern TFormWeapon1* FormWeapon1;    // "Weapon Atelier"
+extern TFormWeapon3* FormWeapon3;    // "Damage Editor"
+extern TFormWeapon6* FormWeapon6;    // "Spells Editor"
+extern TFormWeapon7* FormWeapon7;    // "Weapon Scripts"
+extern TFormWeapon11* FormWeapon11;  // "Save Weapon"
+extern TFormWeapon12* FormWeapon12;  // "Edit your Weapons"
+extern TForm7* Form7;                // "Item Scripts"
 extern TForm10* Form10;  // "General Settings"
 extern TForm14* Form14;  // "Progress"
 extern TForm17* Form17;  // "Schematic Atelier"

@@ -23,6 +23,7 @@
 #include "atelier/art/forms/TFormPotArt.h"
 #include "atelier/art/forms/TFormSchemaArt.h"
 #include "atelier/objects/forms/TForm1.h"
+#include "atelier/objects/forms/TFormWeapon1.h"
 #include "atelier/objects/forms/TForm17.h"
 #include "atelier/objects/forms/TFormArmorBonus.h"
 #include "atelier/objects/forms/TFormBackgrounds.h"
@@ -397,6 +398,10 @@ void TForm16::SpeedButton1Click()
 
 void TForm16::SpeedButton2Click()
 {
+    if (!FormWeapon1) return;
+    FormWeapon1->show();
+    FormWeapon1->raise();
+    FormWeapon1->activateWindow();
 }
 
 void TForm16::SpeedButton3Click()

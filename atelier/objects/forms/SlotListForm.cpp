@@ -1,0 +1,162 @@
+// Saved-slot lists: save into a slot, reopen or delete a saved object.
+#include "atelier/objects/forms/SlotListForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "atelier/objects/core/SlotLists.h"
+#include "atelier/shell/core/State.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+namespace {
+// The line break of these messages: a line feed followed by a carriage return.
+const char* const kBreak = "\n\r";
+} // namespace
+
+SlotListForm::SlotListForm(const SlotTexts& texts, bool editList, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), texts_(texts), editList_(editList)
+{
+    setWindowTitle(texts.caption);
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(texts.label, this);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setMinimumSize(420, 320);
+    layout->addWidget(Label1);
+    layout->addWidget(ListBox1);
+    auto* buttons = new QHBoxLayout();
+    if (editList) {
+        Button1 = new QPushButton("Load", this);
+        Button2 = new QPushButton(texts.actionButton, this);
+        Button3 = new QPushButton("Cancel", this);
+        connect(Button1, &QPushButton::clicked, this, &SlotListForm::LoadClick);
+        connect(Button2, &QPushButton::clicked, this, &SlotListForm::DeleteClick);
+        connect(Button3, &QPushButton::clicked, this, &SlotListForm::CancelClick);
+        connect(ListBox1, &QListWidget::itemDoubleClicked, this, &SlotListForm::LoadClick);
+    } else {
+        Button1 = new QPushButton(texts.actionButton, this);
+        Button2 = new QPushButton("Cancel", this);
+        connect(Button1, &QPushButton::clicked, this, &SlotListForm::SaveClick);
+        connect(Button2, &QPushButton::clicked, this, &SlotListForm::CancelClick);
+    }
+    for (QPushButton* b : {Button1, Button2, Button3})
+        if (b) buttons->addWidget(b);
+    layout->addLayout(buttons);
+}
+
+std::filesystem::path SlotListForm::folder() const
+{
+    return atelier::projectPath(texts_.folder);
+}
+
+void SlotListForm::FillAndShow()
+{
+    const atelier::ProtoRange& range = texts_.armor ? atelier::ProtoRanges.armor : atelier::ProtoRanges.weapons;
+    std::vector<std::string> rows;
+    try {
+        rows = atelier::slotListRows(folder(), range.first, range.last, editList_);
+    } catch (const std::exception& e) {
+        platform::showError(this, texts_.caption, platform::fromCp1252(e.what()));
+    }
+    ListBox1->clear();
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const auto& r : rows) items << platform::fromCp1252(r);
+    ListBox1->addItems(items);
+    show();
+    raise();
+}
+
+std::string SlotListForm::selectedRow() const
+{
+    QListWidgetItem* item = ListBox1->currentItem();
+    if (!item || !item->isSelected()) return {};
+    return platform::toCp1252(item->text());
+}
+
+void SlotListForm::SaveClick()
+{
+    std::string row = selectedRow();
+    if (row.empty()) {
+        platform::showInfo(this, "Saving File", "Please select a slot from the list.");
+        return;
+    }
+    QString question = QString(texts_.question) + kBreak + "Are you sure you want to save?" + kBreak;
+    if (platform::dialogs().message(this, "Information", question, platform::MsgIcon::Information,
+                                    platform::MsgButtons::OkCancel) != platform::MsgResult::Ok)
+        return;
+    std::optional<std::int32_t> slot = atelier::slotNumberOfRow(row);
+    if (!slot || !atelier_.currentFile) return;
+    // Nothing is copied unless the atelier holds a prototype it can write, and the new name can
+    // be made from its internal name.
+    if (!atelier_.canSave()) {
+        platform::showWarning(this, "Saving", "No prototype has been loaded without fault, so nothing was saved.");
+        return;
+    }
+    std::optional<std::string> name = atelier::slotFileName(*slot, atelier_.internalNameText());
+    if (!name) {
+        platform::showWarning(this, "Saving",
+                              "Please choose an internal name from the list first: the file name of the slot is "
+                              "made from it.\nNothing was saved.");
+        return;
+    }
+    atelier_.setId(QString::number(*slot));
+    try {
+        atelier_.currentFile() = atelier::moveIntoSlot(folder(), *slot, atelier_.currentFile(), *name);
+    } catch (const std::exception& e) {
+        platform::showError(this, "Saving", platform::fromCp1252(e.what()));
+        return;
+    }
+    hide();
+    atelier_.save();
+    close();
+}
+
+void SlotListForm::LoadClick()
+{
+    std::string row = selectedRow();
+    if (row.empty()) {
+        platform::showInfo(this, "Opening File", "Please select a slot from the drop-down list.");
+        return;
+    }
+    std::string name = atelier::fileNameOfRow(row);
+    if (name.empty() || !atelier_.currentFile) return;
+    std::filesystem::path file = platform::join(folder(), name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return;
+    atelier_.currentFile() = file;
+    atelier_.clearOpenDialogFlag();
+    close();
+    atelier_.load();
+}
+
+void SlotListForm::DeleteClick()
+{
+    std::string row = selectedRow();
+    if (row.empty()) {
+        platform::showInfo(this, "Deleting File", "Please select a slot from the list.");
+        return;
+    }
+    QString question =
+        QString(texts_.question) + kBreak + "You may need to reset containers and schematics references.";
+    if (platform::dialogs().message(this, "Deleting File", question, platform::MsgIcon::Warning,
+                                    platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
+        return;
+    std::string name = atelier::fileNameOfRow(row);
+    if (!name.empty()) {
+        std::filesystem::path file = platform::join(folder(), name);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+    }
+    FillAndShow();
+}
+
+void SlotListForm::CancelClick()
+{
+    close();
+}

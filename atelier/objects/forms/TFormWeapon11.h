@@ -1,0 +1,13 @@
+// "Save Weapon": the saved-slot list of the weapon atelier.
+#pragma once
+
+#include "atelier/objects/forms/SlotListForm.h"
+
+class TFormWeapon1;
+
+class TFormWeapon11 : public SlotListForm {
+    Q_OBJECT
+public:
+    explicit TFormWeapon11(QWidget* parent = nullptr);
+    void bindTo(TFormWeapon1* atelier);
+};
