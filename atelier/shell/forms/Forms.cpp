@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include "atelier/objects/forms/TForm1.h"
+#include "atelier/objects/forms/TForm18.h"
+#include "atelier/objects/forms/TFormPotionManager.h"
 #include "atelier/objects/forms/TForm3.h"
 #include "atelier/objects/forms/TForm6.h"
 #include "atelier/objects/forms/TForm7.h"
@@ -59,6 +61,8 @@ TFormWeapon11* FormWeapon11 = nullptr;
 TFormWeapon12* FormWeapon12 = nullptr;
 TForm10* Form10 = nullptr;
 TForm14* Form14 = nullptr;
+TForm18* Form18 = nullptr;
+TFormPotionManager* FormPotionManager = nullptr;
 TForm17* Form17 = nullptr;
 TForm19* Form19 = nullptr;
 TForm20* Form20 = nullptr;
@@ -119,7 +123,7 @@ void createForms()
     //  9 TForm13 "Modify Vorlane Containers"
     make(Form14);  // 10 TForm14 "Progress"
     make(Form17);  // 11 TForm17 "Schematic Atelier"
-    // 12 TForm18 "Item Atelier"
+    make(Form18);  // 12 TForm18 "Item Atelier"
     make(Form19);  // 13 TForm19 "File Manager"
     make(Form20);  // 14 TForm20 "Vorlane Package Manager"
     make(FormWeapon1);  // 15 TFormWeapon1 "Weapon Atelier"
@@ -128,7 +132,7 @@ void createForms()
     make(FormWeapon7);  // 18 TFormWeapon7 "Weapon Scripts"
     make(FormWeapon11);  // 19 TFormWeapon11 "Save Weapon"
     make(FormWeapon12);  // 20 TFormWeapon12 "Edit your Weapons"
-    // 21 TFormPotionManager "Iem Manager"
+    make(FormPotionManager);  // 21 TFormPotionManager "Iem Manager"
     make(FormArtManager);  // 22 TFormArtManager "Armor Art"
     make(FormSaveArmorArt);  // 23 TFormSaveArmorArt "Armors Art Sets"
     make(FormPotArt);  // 24 TFormPotArt "Item Art"

@@ -19,6 +19,7 @@ class TFormWeapon12;
 class TForm10;
 class TForm14;
 class TForm16;
+class TForm18;
 class TForm17;
 class TForm19;
 class TForm20;
@@ -32,6 +33,7 @@ class TFormConvertPictures;
 class TFormGifMaker;
 class TFormGridPreview;
 class TFormPortraitArt;
+class TFormPotionManager;
 class TFormPotArt;
 class TFormSaveArmorArt;
 class TFormSavePotArt;
@@ -56,6 +58,8 @@ extern TFormWeapon12* FormWeapon12;  // "Edit your Weapons"
 extern TForm7* Form7;                // "Item Scripts"
 extern TForm10* Form10;  // "General Settings"
 extern TForm14* Form14;  // "Progress"
+extern TForm18* Form18;  // "Item Atelier"
+extern TFormPotionManager* FormPotionManager;  // "Iem Manager"
 extern TForm17* Form17;  // "Schematic Atelier"
 extern TForm19* Form19;  // "File Manager"
 extern TForm20* Form20;  // "Vorlane Package Manager"

@@ -23,6 +23,7 @@
 #include "atelier/art/forms/TFormPotArt.h"
 #include "atelier/art/forms/TFormSchemaArt.h"
 #include "atelier/objects/forms/TForm1.h"
+#include "atelier/objects/forms/TForm18.h"
 #include "atelier/objects/forms/TFormWeapon1.h"
 #include "atelier/objects/forms/TForm17.h"
 #include "atelier/objects/forms/TFormArmorBonus.h"
@@ -446,6 +447,10 @@ void TForm16::SpeedButton7Click()
 
 void TForm16::SpeedButton8Click()
 {
+    if (!Form18) return;
+    Form18->show();
+    Form18->raise();
+    Form18->activateWindow();
 }
 
 void TForm16::SpeedButton9Click()

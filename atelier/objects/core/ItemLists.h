@@ -1,0 +1,64 @@
+// The lists of the item atelier and its item manager: spell rows from "Conf\SpellList.mes",
+// inventory art rows from "Conf\item_inven.mes", and the rows of the item slots.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace atelier {
+
+struct MesFileData;
+
+// ---- spells ------------------------------------------------------------------------------------
+
+// The row appended behind the spells; it stands for "no spell" (10000).
+inline constexpr const char* kItemNoSpellRow = "NONE - [10000]";
+
+// Every line holding both "// " and " -- " gives one row: its text between the first and the
+// second " -- " ("// " removed), or the name in brackets when that text holds " [". The
+// "NONE - [10000]" row follows the spells.
+std::vector<std::string> itemSpellRows(const std::vector<std::string>& lines);
+// The row a spell value selects: row v for a spell v, the last ("NONE") row for 10000, -1 (no
+// selection) for anything else.
+int itemSpellRowFor(std::int32_t value, int rowCount);
+// The value a chosen row stores: the "NONE" row (the last) stores 10000, any other its index.
+std::int32_t itemSpellForRow(int row, int rowCount);
+
+// ---- inventory art -----------------------------------------------------------------------------
+
+// "5000- Scroll", then for each key 4000..4199 and 9000..9200 with an entry in the art-name list:
+// the key, "- " and the art's name (its first "i_" and its last four characters cut), leaving out
+// a key whose name repeats the row before. `inven` may be null (no list file).
+std::vector<std::string> itemArtRows(const MesFileData* inven);
+// Entry `art` of the art-name list without its last four characters (the ".art"); empty when
+// the entry is missing or its name would leave the preview folder.
+std::string inventoryArtBaseName(const MesFileData* inven, int art);
+// The first "i_" of a name removed.
+std::string withoutInventoryPrefix(std::string name);
+// The art key in front of an art row ("4010- potion" gives 4010); -1 when there is none.
+int artKeyOfRow(const std::string& row);
+
+// ---- item slots --------------------------------------------------------------------------------
+
+// "010165" for 10165.
+std::string slotDigits(std::int32_t number);
+// The last file (by name, ignoring case) of the sorted listing `names` that matches
+// "dddddd - *.pro" for the number; empty when none does.
+std::string lastSlotFile(const std::vector<std::string>& names, std::int32_t number);
+// The rows of the item manager for the numbers first..last: a used slot reads
+// "010165- [NEW] " + description + "  <" + file name + ">", a free one "010165- [NEW]".
+// `describe` gives the description of a slot's file.
+std::vector<std::string> itemManagerRows(const std::filesystem::path& itemsFolder, std::int32_t first,
+                                         std::int32_t last,
+                                         const std::function<std::string(const std::filesystem::path&)>& describe);
+std::string usedSlotRow(const std::string& digits, const std::string& description, const std::string& fileName);
+std::string freeSlotRow(const std::string& digits);
+// A row of 19 characters or more stands for a used slot.
+bool isUsedSlotRow(const std::string& row);
+// The slot's file name a save writes: "010165 - Food.pro".
+std::string foodFileName(const std::string& digits);
+
+} // namespace atelier

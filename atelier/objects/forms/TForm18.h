@@ -1,0 +1,114 @@
+// The item atelier ("Item Atelier"): edits the record of one item prototype (its names,
+// numbers, spells, flags, inventory art and script entries) and writes it into a copy of the
+// prototype it was read from, as a numbered item slot of the project or back into that file.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "atelier/objects/core/ItemRecord.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStringListModel;
+
+class TForm18 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm18(QWidget* parent = nullptr);
+    ~TForm18() override;
+
+    atelier::ItemEditRecord ItemEditRecord;
+    atelier::ItemScripts ItemScriptEntries{};
+    // The prototype last read: Raw Save writes to it, every save copies from it.
+    std::filesystem::path CurrentItemFile;
+    std::size_t LoadedScriptsSize = 0;
+    // Whether a prototype was read without fault; saving is refused until then.
+    bool ItemLoaded = false;
+
+    // "Item Type :" (Consumable, Generic), "Internal :", "Name :", "Unknown :", "Effect :".
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QComboBox* ComboBox3 = nullptr;
+    QComboBox* ComboBox4 = nullptr;
+    QComboBox* ComboBox5 = nullptr;
+    // The art list and its picture.
+    QComboBox* ComboBox6 = nullptr;
+    QLabel* Image1 = nullptr;
+    // "Spell 1 :" to "Spell 5 :".
+    std::array<QComboBox*, 5> SpellBoxes{};
+    // "Weight :", "Worth :", "Spell Mana :", "Mag/Tech :", "Craft Type :", "Hit Points :", "Mana Store :".
+    std::vector<QLineEdit*> NumericEdits;
+    // The flag boxes, "Identified" ... "Lamp/Torch ".
+    std::vector<QCheckBox*> FlagBoxes;
+    // "Load" beside "Name :" and "Scripts".
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    // The status line across the bottom.
+    QLineEdit* StatusBar1 = nullptr;
+    // Menu "Items".
+    std::vector<QAction*> TemplateActions;  // in the order of atelier::kItemTemplates
+    QAction* EditItems1 = nullptr;          // "Edit Items ..."
+    QAction* RawOpen1 = nullptr;            // "Raw Open ... (*.pro)"
+    QAction* RawSave1 = nullptr;            // "Raw Save"
+    QAction* Quit1 = nullptr;               // "Quit"
+
+    QLineEdit* edit(const char* label) const;
+    QCheckBox* checkBox(const char* caption) const;
+
+    void LoadPotion(const std::filesystem::path& path);
+    // Saves into a slot file; false when nothing was written.
+    bool SaveCurrentPotion(const std::filesystem::path& path, const std::string& slotRow);
+    void FillDescriptions();
+    void FillInterfaceInfos(bool rebuildArtList);
+
+public slots:
+    void FormActivate();
+    void TemplateClick(int index);
+    void EditItems1Click();
+    void RawOpen1Click();
+    void RawSave1Click();
+    void Quit1Click();
+    void ComboBox1Change(int row);
+    void ComboBox2Change(int row);
+    void ComboBox3Change(int row);
+    void ComboBox4Change(int row);
+    void ComboBox5Change(int row);
+    void ComboBox6Change(int row);
+    void SpellChange(int index);
+    void EditChange(int field);
+    void FlagClick(int index);
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu();
+    QWidget* buildFields();
+    QWidget* buildFlags();
+    void showHint(int entry);
+    void showFlags();
+    void updateLightBoxes();
+    void showCurrentArt();
+    void readPrototype(const std::filesystem::path& path);
+    bool writeInto(const std::filesystem::path& target);
+    void storeName(QComboBox* box, std::int32_t& field);
+
+    bool firstActivation_ = true;
+    bool filling_ = false;
+    std::vector<QString> lastGoodText_;
+    QStringListModel* descriptionModel_ = nullptr;
+    QStringListModel* internalModel_ = nullptr;
+    QStringListModel* effectModel_ = nullptr;
+};
