@@ -24,6 +24,7 @@
 #include "atelier/objects/core/ItemLists.h"
 #include "atelier/objects/core/NameLists.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
+#include "atelier/objects/forms/TForm7.h"
 #include "atelier/objects/forms/TFormPotionManager.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/MesCache.h"
@@ -430,6 +431,7 @@ void TForm18::readPrototype(const std::filesystem::path& path)
             LoadedScriptsSize = read.loadedScriptsSize;
             CurrentItemFile = path;
             ItemLoaded = true;
+            showScriptEntries();
             setWindowTitle(QString("%1 - %2").arg(kCaption, text(atelier::FindLastFileName(path))));
         } catch (const std::exception& e) {
             platform::showWarning(this, "Wrong Type",
@@ -656,5 +658,18 @@ void TForm18::Button1Click()
     LoadPotion(platform::join(folder, found));
 }
 
-// The item scripts form is shown here once it exists.
-void TForm18::Button2Click() {}
+// The item scripts form edits ItemScriptEntries in place; its boxes show the entries just read.
+void TForm18::showScriptEntries()
+{
+    if (!Form7) return;
+    Form7->bindTo(ItemScriptEntries);
+    Form7->ShowStore();
+}
+
+void TForm18::Button2Click()
+{
+    if (!Form7) return;
+    showScriptEntries();
+    Form7->show();
+    Form7->raise();
+}

@@ -102,6 +102,7 @@ private:
     void updateLightBoxes();
     void showCurrentArt();
     void readPrototype(const std::filesystem::path& path);
+    void showScriptEntries();
     bool writeInto(const std::filesystem::path& target);
     void storeName(QComboBox* box, std::int32_t& field);
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "atelier/objects/core/ItemRecord.h"
 #include "atelier/objects/core/ProtoTemplates.h"
 
 int main(int argc, char** argv)
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     }
     try {
         atelier::writeArmorTemplates(argv[1]);
+        atelier::writeItemTemplates(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_templates: %s\n", e.what());
         return 1;

@@ -12,6 +12,7 @@
 
 #include "atelier/objects/core/ItemRecord.h"
 #include "atelier/objects/forms/TForm18.h"
+#include "atelier/objects/forms/TForm7.h"
 #include "atelier/objects/forms/TFormPotionManager.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
@@ -379,4 +380,31 @@ TEST_F(ItemAtelier, ClosingTheAtelierClosesTheManager)
     ASSERT_TRUE(manager_->isVisible());
     form_->Quit1Click();
     EXPECT_FALSE(manager_->isVisible());
+}
+
+TEST_F(ItemAtelier, ScriptsButtonShowsTheEntriesReadAndItsEditsAreSaved)
+{
+    TForm7 scripts;
+    Form7 = &scripts;
+    atelier::ItemScripts entries{};
+    entries[1].script = 4321;  // "Use"
+    entries[1].counters = {1, 2, 3, 4};
+    Bytes proto = atelier::makeItemTemplate(1);
+    atelier::putItemFields(proto, atelier::ReadItemProto(project_ / "Template" / "Generic Miracle Cure.pro").record, entries);
+    fs::path file = project_ / "Items" / "010190 - Food.pro";
+    testsupport::writeFile(file, proto);
+    form_->EditItems1Click();
+    selectSlot(10190);
+    manager_->Button2Click();
+    form_->Button2Click();
+    EXPECT_TRUE(scripts.isVisible());
+    EXPECT_EQ(scripts.edit(2)->text(), "4321");
+    EXPECT_EQ(scripts.edit(1)->text(), "0");
+
+    scripts.edit(25)->setText("30500");  // "WieldOn"
+    form_->RawSave1Click();
+    atelier::ItemProtoRead saved = atelier::ReadItemProto(file);
+    EXPECT_EQ(saved.scripts[24].script, 30500u);
+    EXPECT_EQ(saved.scripts[1], entries[1]);
+    Form7 = nullptr;
 }
