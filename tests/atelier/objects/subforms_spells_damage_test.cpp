@@ -1,0 +1,164 @@
+// The spells, resistance and damage sub-forms: the spell list and its "NONE" row, the byte
+// rules of the boxes, and the values reaching the saved prototype.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "atelier/objects/core/SpellsAndDamage.h"
+#include "platform/Bytes.h"
+#include "platform/Files.h"
+#include "tests/atelier/objects/ProtoFixtures.h"
+#include "tests/atelier/objects/subforms_project.h"
+
+namespace {
+
+TEST(SpellList, SpellLinesBecomeIndexedRowsFollowedByNone)
+{
+    const std::vector<std::string> lines = {"// spells", "// Fire Bolt -- burns", "plain -- line", "// Ice -- cold---slow",
+                                            "{1}{not a spell}"};
+    EXPECT_EQ(atelier::buildSpellList(lines, atelier::SpellListOwner::Armor),
+              (std::vector<std::string>{"Fire Bolt - burns - [0]", "Ice - cold--slow - [1]", "NONE - [10000]"}));
+    EXPECT_EQ(atelier::buildSpellList({}, atelier::SpellListOwner::Weapon).back(), "NONE - Gwyn's Negation [10000]");
+}
+
+TEST(SpellList, RowsAndStoredValues)
+{
+    EXPECT_EQ(atelier::spellRowFor(10000, 224), 223);
+    EXPECT_EQ(atelier::spellRowFor(10000, 11), -1);  // a short spell file has no row 223
+    EXPECT_EQ(atelier::spellRowFor(7, 224), 7);
+    EXPECT_EQ(atelier::spellRowFor(-1, 224), -1);
+    EXPECT_EQ(atelier::spellForRow(223), 10000);
+    EXPECT_EQ(atelier::spellForRow(10), 10);
+    EXPECT_EQ(atelier::spellForRow(-1), -1);
+}
+
+TEST(ByteBoxes, ResistanceAndDamageRules)
+{
+    struct Case { const char* text; int resistance; int damage; };
+    const Case cases[] = {{"", 0, 0}, {"0", 0, 0}, {"255", 255, 255}, {"256", 0, 0}, {"300", 0, 0}, {"-12", 0, 0}, {"42", 42, 42}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(atelier::resistanceByte(c.text), c.resistance) << c.text;
+        EXPECT_EQ(atelier::damageByte(c.text), c.damage) << c.text;
+    }
+}
+
+class SubForms : public subforms::Project {
+protected:
+    std::filesystem::path openArmor(const platform::Bytes& bytes)
+    {
+        std::filesystem::path file = project_ / "Armors" / "008313 - Test.pro";
+        testsupport::writeFile(file, bytes);
+        dialogs_.answerFile(QString::fromStdString(file.string()));
+        Form1->RawOpen1Click();
+        return file;
+    }
+    std::filesystem::path openWeaponCopy(const char* templateName)
+    {
+        std::filesystem::path file = project_ / "Weapons" / "006199 - Test.pro";
+        std::filesystem::copy_file(project_ / "Template" / templateName, file, std::filesystem::copy_options::overwrite_existing);
+        dialogs_.answerFile(QString::fromStdString(file.string()));
+        FormWeapon1->RawOpen1Click();
+        return file;
+    }
+    void choose(SpellsForm* f, int k, int row)
+    {
+        f->ComboBoxes[static_cast<std::size_t>(k - 1)]->setCurrentIndex(row);
+        f->ComboBoxChange(k);
+    }
+};
+
+TEST_F(SubForms, AFullSpellFileSelectsNoneForAnEmptyFieldAndStoresChoices)
+{
+    createForms();
+    QComboBox* first = Form6->ComboBoxes[0];
+    ASSERT_EQ(first->count(), 224);
+    EXPECT_EQ(first->itemText(223), "NONE - [10000]");
+    EXPECT_EQ(first->itemText(0), "Spell0 - effect 0 - [0]");
+    EXPECT_EQ(first->currentIndex(), 223);  // the templates hold 10000
+    EXPECT_EQ(FormWeapon6->ComboBoxes[4]->itemText(223), "NONE - Gwyn's Negation [10000]");
+
+    choose(Form6, 2, 5);
+    EXPECT_EQ(Form1->ArmorRecordImage.proto.itemInt(atelier::item_r::Spell1 + 4), 5);
+    choose(Form6, 2, 223);
+    EXPECT_EQ(Form1->ArmorRecordImage.proto.itemInt(atelier::item_r::Spell1 + 4), 10000);
+    choose(FormWeapon6, 5, 17);
+    EXPECT_EQ(FormWeapon1->WeaponRecordImage.proto.itemInt(atelier::item_r::Spell1 + 16), 17);
+}
+
+TEST_F(SubForms, AShortSpellFileShowsNoSelectionAndItsNoneRowStoresItsIndex)
+{
+    testsupport::writeFile(project_ / "Conf" / "SpellList.mes", subforms::spellFile(10));
+    createForms();
+    QComboBox* first = Form6->ComboBoxes[0];
+    ASSERT_EQ(first->count(), 11);
+    EXPECT_EQ(first->currentIndex(), -1);
+    choose(Form6, 1, 10);
+    EXPECT_EQ(Form1->ArmorRecordImage.proto.itemInt(atelier::item_r::Spell1), 10);
+}
+
+TEST_F(SubForms, AMissingSpellFileIsReportedAndLoadGoesOn)
+{
+    std::filesystem::remove(project_ / "Conf" / "SpellList.mes");
+    createForms();
+    EXPECT_TRUE(dialogs_.saw("SpellList.mes"));
+    EXPECT_TRUE(Form1->ArmorLoaded);
+    EXPECT_TRUE(FormWeapon1->WeaponLoaded);
+}
+
+TEST_F(SubForms, ResistancesOfASparseArrayAreShownInTheirColumns)
+{
+    createForms();
+    protofix::Layout l = protofix::canonical();
+    l.resist = {true, {7, 8, 9}, {0x15, 0}, 4};
+    openArmor(protofix::build(l));
+    ASSERT_TRUE(Form1->ArmorRecordImage.kind.resistance == (std::array<std::uint32_t, 5>{7, 0, 8, 0, 9}));
+    const char* shown[] = {"7", "0", "8", "0", "9", "6", "7", "8", "9", "10"};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Form3->edit(i + 1)->text(), shown[i]) << i;
+}
+
+TEST_F(SubForms, ResistanceBoxesStoreOneByteAndSavingWritesIt)
+{
+    createForms();
+    std::filesystem::path file = openArmor(protofix::build(protofix::canonical()));
+    Form1->Button1Click();
+    EXPECT_TRUE(Form3->isVisible());
+    Form3->edit(1)->setText("300");  // "Res" "Damage"
+    EXPECT_EQ(Form3->edit(1)->text(), "300");
+    Form3->edit(7)->setText("25");   // "Mag" "Fire"
+    Form3->edit(2)->setText("12");
+    QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, "-");
+    QApplication::sendEvent(Form3->edit(2), &minus);
+    EXPECT_EQ(Form3->edit(2)->text(), "-12");
+    QApplication::sendEvent(Form3->edit(2), &minus);
+    EXPECT_EQ(Form3->edit(2)->text(), "-12");
+    Form1->Save1Click();
+
+    platform::Bytes bytes = platform::readFile(file);
+    EXPECT_EQ(platform::getU32(bytes, atelier::kKindOffset + 13, "res damage"), 0u);
+    EXPECT_EQ(platform::getU32(bytes, atelier::kKindOffset + 17, "res fire"), 0u);
+    EXPECT_EQ(platform::getU32(bytes, atelier::kKindOffset + 62, "mag fire"), 25u);
+    EXPECT_EQ(platform::getU32(bytes, atelier::kKindOffset + 21, "res electric"), 3u);  // untouched
+}
+
+TEST_F(SubForms, MagicFireDamageLandsAtItsOffsetAndOutOfRangeDamageStoresZero)
+{
+    createForms();
+    std::filesystem::path file = openWeaponCopy("Generic Sword.pro");
+    EXPECT_EQ(FormWeapon3->edit(1)->text(), "3");  // the sword's minimum normal damage
+    EXPECT_EQ(FormWeapon3->edit(6)->text(), "12");
+    FormWeapon1->Button1Click();
+    EXPECT_TRUE(FormWeapon3->isVisible());
+    FormWeapon3->edit(14)->setText("12");  // "Mag" row, "Fire" column
+    FormWeapon3->edit(6)->setText("256");  // "Max" "Normal"
+    FormWeapon1->Save1Click();
+
+    platform::Bytes bytes = platform::readFile(file);
+    EXPECT_EQ(platform::getU32(bytes, 0x40D, "mag fire"), 12u);
+    EXPECT_EQ(platform::getU32(bytes, atelier::kKindOffset + 58, "max normal"), 0u);
+    EXPECT_EQ(platform::getU32(bytes, atelier::kKindOffset + 13, "min normal"), 3u);
+}
+
+} // namespace
