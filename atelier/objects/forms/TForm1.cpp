@@ -29,6 +29,7 @@
 #include "atelier/objects/forms/SpellsForm.h"
 #include "atelier/objects/forms/TForm11.h"
 #include "atelier/objects/forms/TForm12.h"
+#include "atelier/objects/forms/TForm21b.h"
 #include "atelier/objects/forms/TForm3.h"
 #include "atelier/objects/forms/TForm6.h"
 #include "atelier/objects/forms/TForm7b.h"
@@ -402,11 +403,12 @@ void TForm1::Button3Click()
     if (Form7b) Form7b->show();
 }
 
-// The effects sub-form is opened here once it exists; the other sub-forms make way for it.
+// The other sub-forms make way for the effects sub-form.
 void TForm1::Button4Click()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{Form3, Form6, Form7b})
         if (w) w->hide();
+    if (Form21b) Form21b->Prepare();
 }
 
 void TForm1::OpenWeapon1Click()

@@ -29,6 +29,7 @@
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/objects/forms/SpellsForm.h"
 #include "atelier/objects/forms/TFormWeapon11.h"
+#include "atelier/objects/forms/TForm21.h"
 #include "atelier/objects/forms/TFormWeapon12.h"
 #include "atelier/objects/forms/TFormWeapon3.h"
 #include "atelier/objects/forms/TFormWeapon6.h"
@@ -392,6 +393,7 @@ void TFormWeapon1::Button4Click()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{FormWeapon6, FormWeapon3, FormWeapon7})
         if (w) w->hide();
+    if (Form21) Form21->Prepare();
 }
 
 void TFormWeapon1::OpenWeapon1Click()

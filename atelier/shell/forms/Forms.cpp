@@ -12,6 +12,8 @@
 #include "atelier/objects/forms/TForm3.h"
 #include "atelier/objects/forms/TForm6.h"
 #include "atelier/objects/forms/TForm7.h"
+#include "atelier/objects/forms/TForm21.h"
+#include "atelier/objects/forms/TForm21b.h"
 #include "atelier/objects/forms/TForm7b.h"
 #include "atelier/objects/forms/TForm11.h"
 #include "atelier/objects/forms/TForm12.h"
@@ -50,6 +52,8 @@ TForm1* Form1 = nullptr;
 TForm3* Form3 = nullptr;
 TForm6* Form6 = nullptr;
 TForm7* Form7 = nullptr;
+TForm21b* Form21b = nullptr;
+TForm21* Form21 = nullptr;
 TForm7b* Form7b = nullptr;
 TForm11* Form11 = nullptr;
 TForm12* Form12 = nullptr;
@@ -145,8 +149,8 @@ void createForms()
     make(FormArmorBonus);  // 31 TFormArmorBonus "Global Effects"
     make(FormBackManager);  // 32 TFormBackManager "Manage Backgrounds"
     make(Form7);  // 33 TForm7 "Item Scripts"
-    // 34 TForm21b "Armor Effects"
-    // 35 TForm21 "Weapon Effects"
+    make(Form21b);  // 34 TForm21b "Armor Effects"
+    make(Form21);  // 35 TForm21 "Weapon Effects"
     make(FormPortraitArt);  // 36 TFormPortraitArt "Portrait Art"
     make(FormConvertPictures);  // 37 TFormConvertPictures "Art Atelier"
     make(FormArtPalettes);  // 38 TFormArtPalettes "New Art"

@@ -23,6 +23,8 @@ class TForm18;
 class TForm17;
 class TForm19;
 class TForm20;
+class TForm21;
+class TForm21b;
 class TFormArmorBonus;
 class TFormArtManager;
 class TFormBackgrounds;
@@ -56,6 +58,8 @@ extern TFormWeapon7* FormWeapon7;    // "Weapon Scripts"
 extern TFormWeapon11* FormWeapon11;  // "Save Weapon"
 extern TFormWeapon12* FormWeapon12;  // "Edit your Weapons"
 extern TForm7* Form7;                // "Item Scripts"
+extern TForm21b* Form21b;  // "Armor Effects"
+extern TForm21* Form21;    // "Weapon Effects"
 extern TForm10* Form10;  // "General Settings"
 extern TForm14* Form14;  // "Progress"
 extern TForm18* Form18;  // "Item Atelier"
