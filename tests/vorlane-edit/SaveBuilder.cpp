@@ -21,14 +21,14 @@ void SaveBuilder::appendHealthMarker(int adjustment, Placed& placed)
     placed.health = h + 12;
 }
 
-void SaveBuilder::appendRecord(const CharSpec& spec, Placed& placed)
+void SaveBuilder::appendRecord(const CharRecipe& recipe, Placed& placed)
 {
     placed.p = bytes.size();
     filler(kRecordBytes, 0x00);
-    writeRecord(placed.p, spec);
+    writeRecord(placed.p, recipe);
 }
 
-void SaveBuilder::writeRecord(std::size_t p, const CharSpec& s)
+void SaveBuilder::writeRecord(std::size_t p, const CharRecipe& s)
 {
     const std::uint8_t header[6] = {0x01, 0x04, 0x00, 0x00, 0x00, 0x1C};
     for (int i = 0; i < 6; ++i) bytes[p + i] = header[i];
@@ -54,7 +54,7 @@ void SaveBuilder::writeRecord(std::size_t p, const CharSpec& s)
     put(406, s.backgroundFemale >> 8);
 }
 
-Placed SaveBuilder::mainCharacter(const std::string& name, const CharSpec& spec, const std::vector<int>& schematics)
+Placed SaveBuilder::mainCharacter(const std::string& name, const CharRecipe& recipe, const std::vector<int>& schematics)
 {
     Placed placed;
     placed.s = bytes.size();
@@ -67,9 +67,9 @@ Placed SaveBuilder::mainCharacter(const std::string& name, const CharSpec& spec,
         filler(2, 0x00);
     }
     filler(8);
-    if (spec.healthMarker) appendHealthMarker(spec.healthAdjustment, placed);
+    if (recipe.healthMarker) appendHealthMarker(recipe.healthAdjustment, placed);
     filler(4);
-    appendRecord(spec, placed);
+    appendRecord(recipe, placed);
     filler(16);
     placed.name = bytes.size();
     bytes.insert(bytes.end(), name.begin(), name.end());
@@ -77,18 +77,18 @@ Placed SaveBuilder::mainCharacter(const std::string& name, const CharSpec& spec,
     return placed;
 }
 
-Placed SaveBuilder::companion(const std::string& patternHex, const CharSpec& spec, std::size_t gap)
+Placed SaveBuilder::companion(const std::string& patternHex, const CharRecipe& recipe, std::size_t gap)
 {
     Placed placed;
     filler(8);
-    if (spec.healthMarker) appendHealthMarker(spec.healthAdjustment, placed);
+    if (recipe.healthMarker) appendHealthMarker(recipe.healthAdjustment, placed);
     filler(4);
     placed.name = bytes.size();
     for (std::size_t i = 0; i + 1 < patternHex.size(); i += 2)
         bytes.push_back(static_cast<std::uint8_t>(std::stoi(patternHex.substr(i, 2), nullptr, 16)));
     std::size_t patternLength = bytes.size() - placed.name;
     if (gap > patternLength) filler(gap - patternLength, 0x00);
-    appendRecord(spec, placed);
+    appendRecord(recipe, placed);
     filler(16);
     return placed;
 }

@@ -15,7 +15,7 @@ namespace voredit_test {
 
 using platform::Bytes;
 
-struct CharSpec {
+struct CharRecipe {
     // In sheet order: Strength, Constitution, Dexterity, Beauty, Intelligence, Perception,
     // Willpower, Charisma.
     std::array<int, 8> stats{8, 8, 8, 8, 8, 8, 9, 8};
@@ -51,13 +51,13 @@ public:
 
     void filler(std::size_t n, std::uint8_t value = 0xAA) { bytes.insert(bytes.end(), n, value); }
     // Schematic block, spare bytes, health marker, record, then the name.
-    Placed mainCharacter(const std::string& name, const CharSpec& spec, const std::vector<int>& schematics = {});
+    Placed mainCharacter(const std::string& name, const CharRecipe& recipe, const std::vector<int>& schematics = {});
     // A companion's pattern (hex text), its record's header `gap` bytes after the pattern's start.
-    Placed companion(const std::string& patternHex, const CharSpec& spec, std::size_t gap = 20);
+    Placed companion(const std::string& patternHex, const CharRecipe& recipe, std::size_t gap = 20);
     // Writes the record fields of a header at p (the record must already be in `bytes`).
-    void writeRecord(std::size_t p, const CharSpec& spec);
+    void writeRecord(std::size_t p, const CharRecipe& recipe);
     void appendHealthMarker(int adjustment, Placed& placed);
-    void appendRecord(const CharSpec& spec, Placed& placed);
+    void appendRecord(const CharRecipe& recipe, Placed& placed);
 
     void save(const std::filesystem::path& path) const;
 };

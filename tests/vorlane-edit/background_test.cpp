@@ -23,11 +23,11 @@ TEST(BackgroundTable, HoldsFiftyEightDistinctIds)
 
 class BackgroundTest : public VorEditTest {
 protected:
-    Placed show(const CharSpec& spec)
+    Placed show(const CharRecipe& recipe)
     {
         SaveBuilder b;
         b.filler(16);
-        Placed m = b.mainCharacter("Ayla", spec);
+        Placed m = b.mainCharacter("Ayla", recipe);
         open(b, "Ayla");
         return m;
     }
@@ -35,16 +35,16 @@ protected:
 
 TEST_F(BackgroundTest, IdIsReadFromThePlaceOfTheShownGender)
 {
-    CharSpec spec;
-    spec.backgroundMale = 0x69;    // Bookworm: Intelligence +1, Perception -1
-    spec.backgroundFemale = 0x15C; // Only Child: Willpower +6, Charisma -4
-    show(spec);
+    CharRecipe recipe;
+    recipe.backgroundMale = 0x69;    // Bookworm: Intelligence +1, Perception -1
+    recipe.backgroundFemale = 0x15C; // Only Child: Willpower +6, Charisma -4
+    show(recipe);
     EXPECT_EQ(form->Txtbg->text(), "Bookworm");
     EXPECT_EQ(shownNumber(form->Txtstat5m), 9);
     EXPECT_EQ(shownNumber(form->Txtstat6m), 7);
 
-    spec.gender = 0;
-    show(spec);
+    recipe.gender = 0;
+    show(recipe);
     EXPECT_EQ(form->Txtbg->text(), "Only Child");
     EXPECT_EQ(shownNumber(form->Txtstat7m), 15);
     EXPECT_EQ(shownNumber(form->Txtstat8m), 4);
@@ -55,14 +55,14 @@ TEST_F(BackgroundTest, UnknownIdAppliesNothing)
 {
     for (int id : {0x58, 0x100}) {
         SCOPED_TRACE(id);
-        CharSpec spec;
-        spec.backgroundMale = 0xB4;
-        show(spec);
+        CharRecipe recipe;
+        recipe.backgroundMale = 0xB4;
+        show(recipe);
         ASSERT_EQ(form->Txtbg->text(), "Troll Offspring");
-        spec.backgroundMale = id;
-        spec.race = 1;
-        spec.age = 20;
-        show(spec);
+        recipe.backgroundMale = id;
+        recipe.race = 1;
+        recipe.age = 20;
+        show(recipe);
         EXPECT_TRUE(form->Txtbg->text().isEmpty());
         EXPECT_EQ(shownNumber(form->Txtstat1m), 9) << "Dwarf Strength +1 only";
         EXPECT_EQ(shownNumber(form->TxtStat4m), 8);
@@ -72,10 +72,10 @@ TEST_F(BackgroundTest, UnknownIdAppliesNothing)
 
 TEST_F(BackgroundTest, ShiftStaysInForceAfterAChange)
 {
-    CharSpec spec;
-    spec.stats[voredit::Beauty] = 10;
-    spec.backgroundMale = 0xB4;  // Troll Offspring: Beauty -4
-    Placed m = show(spec);
+    CharRecipe recipe;
+    recipe.stats[voredit::Beauty] = 10;
+    recipe.backgroundMale = 0xB4;  // Troll Offspring: Beauty -4
+    Placed m = show(recipe);
     EXPECT_EQ(shownNumber(form->TxtStat4m), 6);
     form->UpDown5->stepUp();
     EXPECT_EQ(shownNumber(form->TxtStat4m), 7);
@@ -84,9 +84,9 @@ TEST_F(BackgroundTest, ShiftStaysInForceAfterAChange)
 
 TEST_F(BackgroundTest, RaisedByOrcsShiftsPerceptionAlikeOnLoadAndOnChange)
 {
-    CharSpec spec;
-    spec.backgroundMale = 0xBC;
-    show(spec);
+    CharRecipe recipe;
+    recipe.backgroundMale = 0xBC;
+    show(recipe);
     EXPECT_EQ(shownNumber(form->Txtstat6m), 10);
     EXPECT_EQ(shownNumber(form->Txtstat2m), 8);
     form->UpDown9->stepUp();
@@ -99,8 +99,8 @@ TEST_F(BackgroundTest, CompanionRowIgnoresTheIdBytes)
 {
     SaveBuilder b;
     b.filler(16);
-    b.mainCharacter("Ayla", CharSpec{});
-    CharSpec chukka;
+    b.mainCharacter("Ayla", CharRecipe{});
+    CharRecipe chukka;
     chukka.backgroundMale = 0xB7;  // would be Feral Child: Intelligence -6
     b.companion("0200000000120880", chukka);
     open(b, "Ayla");
@@ -115,11 +115,11 @@ TEST_F(BackgroundTest, SoldYourSoulCapsTheAlignmentStepperForThatCharacterOnly)
 {
     SaveBuilder b;
     b.filler(16);
-    CharSpec main;
+    CharRecipe main;
     main.backgroundMale = 0x155;
     main.alignmentRaw = -300;
     Placed m = b.mainCharacter("Ayla", main);
-    CharSpec raven;
+    CharRecipe raven;
     raven.alignmentRaw = 500;
     b.companion("5607000002", raven);
     open(b, "Ayla");

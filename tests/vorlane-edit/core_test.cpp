@@ -138,7 +138,7 @@ TEST(SaveSearch, SchematicArrayIsTheSecondBlockAndItsCountIsCut)
 {
     voredit_test::SaveBuilder b;
     b.filler(3);
-    auto m = b.mainCharacter("Ayla", voredit_test::CharSpec{}, {4000, 4010});
+    auto m = b.mainCharacter("Ayla", voredit_test::CharRecipe{}, {4000, 4010});
     auto a = findSchematicArray(b.bytes, m.name);
     ASSERT_TRUE(a.has_value());
     EXPECT_EQ(a->s, m.s);

@@ -24,7 +24,7 @@ SaveBuilder richSave()
 {
     SaveBuilder b;
     b.filler(64);
-    CharSpec main;
+    CharRecipe main;
     main.stats = {25, 12, 0, 9, 14, 11, 10, 7};
     main.level = 12;
     main.fate = 3;
@@ -42,19 +42,19 @@ SaveBuilder richSave()
     main.healthAdjustment = 2;
     main.backgroundFemale = 0xB4;
     b.mainCharacter(kName.toStdString(), main, {4000, 9999, 5440});
-    CharSpec arronax;
+    CharRecipe arronax;
     arronax.stats = {14, 13, 12, 11, 10, 9, 8, 7};
     arronax.race = 12;
     b.companion("3B07000002", arronax);
-    CharSpec chukka;
+    CharRecipe chukka;
     chukka.magick = 7;
     chukka.backgroundMale = 0x58;
     b.companion("0200000000120880", chukka);
-    CharSpec sebastion;
+    CharRecipe sebastion;
     sebastion.stats = {20, 1, 1, 1, 1, 1, 1, 1};
     sebastion.tech = 4;
     b.companion("160B000000000000000000000000000002000000003208", sebastion, 40);
-    CharSpec dog;
+    CharRecipe dog;
     dog.stats = {1, 20, 20, 20, 20, 20, 20, 20};
     dog.healthMarker = false;
     b.companion("600B000002", dog);
@@ -111,7 +111,7 @@ TEST_F(VorEditTest, MainCharacterIsTheRecordBeforeTheFirstOccurrenceOfTheName)
 {
     SaveBuilder b;
     b.filler(10);
-    CharSpec first, second;
+    CharRecipe first, second;
     first.stats[0] = 11;
     second.stats[0] = 17;
     b.mainCharacter("Ayla", first);
@@ -124,9 +124,9 @@ TEST_F(VorEditTest, NameIsSearchedAsTheGameSingleByteText)
 {
     SaveBuilder b;
     b.filler(10);
-    CharSpec spec;
-    spec.stats[0] = 13;
-    b.mainCharacter("Zo\xEB", spec);
+    CharRecipe recipe;
+    recipe.stats[0] = 13;
+    b.mainCharacter("Zo\xEB", recipe);
     open(b, QString::fromUtf8("Zo\u00EB"));
     EXPECT_EQ(form->TxtStat1->text(), "13");
 }
@@ -162,10 +162,10 @@ TEST_F(VorEditTest, CompanionHeaderWithinSixtyBytesOfItsPattern)
         SCOPED_TRACE(gap);
         SaveBuilder b;
         b.filler(10);
-        CharSpec main;
+        CharRecipe main;
         main.stats[0] = 9;
         b.mainCharacter("Ayla", main);
-        CharSpec arronax;
+        CharRecipe arronax;
         arronax.stats[0] = 15;
         b.companion("3B07000002", arronax, gap);
         open(b, "Ayla");
@@ -192,8 +192,8 @@ TEST_F(VorEditTest, CompanionWithStrengthOutsideOneToTwentyIsRefused)
         SCOPED_TRACE(strength);
         SaveBuilder b;
         b.filler(10);
-        b.mainCharacter("Ayla", CharSpec{});
-        CharSpec gar;
+        b.mainCharacter("Ayla", CharRecipe{});
+        CharRecipe gar;
         gar.stats[0] = strength;
         b.companion("0200000000120480", gar);
         open(b, "Ayla");
@@ -221,9 +221,9 @@ TEST_F(VorEditTest, WaromonAndDogLimitTheSubEditors)
 {
     SaveBuilder b;
     b.filler(10);
-    b.mainCharacter("Ayla", CharSpec{});
-    b.companion("3908000002", CharSpec{});
-    b.companion("600B000002", CharSpec{});
+    b.mainCharacter("Ayla", CharRecipe{});
+    b.companion("3908000002", CharRecipe{});
+    b.companion("600B000002", CharRecipe{});
     open(b, "Ayla");
     form->companionItems[companionRow("Waromon")]->trigger();
     EXPECT_FALSE(form->mnuitmSkills->isEnabled());
@@ -247,8 +247,8 @@ TEST_F(VorEditTest, LoghaireIsNamedAsShownAndReselectedAfterAMiss)
 {
     SaveBuilder b;
     b.filler(10);
-    b.mainCharacter("Ayla", CharSpec{});
-    CharSpec loghaire;
+    b.mainCharacter("Ayla", CharRecipe{});
+    CharRecipe loghaire;
     loghaire.stats[0] = 16;
     b.companion("2E07000002", loghaire);
     open(b, "Ayla");
@@ -389,7 +389,7 @@ TEST_F(VorEditTest, BadInputGivesMessagesAndLeavesTheFileUntouched)
     truncatedRecord.insert(truncatedRecord.end(), {0x01, 0x04, 0x00, 0x00, 0x00, 0x1C, 0x00, 'A', 'y', 'l', 'a'});
     SaveBuilder withMain;
     withMain.filler(10);
-    withMain.mainCharacter("Ayla", CharSpec{});
+    withMain.mainCharacter("Ayla", CharRecipe{});
     Bytes patternAtEnd = withMain.bytes;
     patternAtEnd.insert(patternAtEnd.end(), {0x3B, 0x07, 0x00, 0x00, 0x02});
     Bytes patternThenShortRecord = withMain.bytes;

@@ -15,11 +15,11 @@ struct Shown {
     Placed main;
 };
 
-Shown withMain(const CharSpec& spec)
+Shown withMain(const CharRecipe& recipe)
 {
     Shown s;
     s.save.filler(32);
-    s.main = s.save.mainCharacter("Ayla", spec);
+    s.main = s.save.mainCharacter("Ayla", recipe);
     s.save.filler(8);
     return s;
 }
@@ -28,9 +28,9 @@ Shown withMain(const CharSpec& spec)
 
 class SheetTest : public VorEditTest {
 protected:
-    Placed show(const CharSpec& spec)
+    Placed show(const CharRecipe& recipe)
     {
-        Shown s = withMain(spec);
+        Shown s = withMain(recipe);
         open(s.save, "Ayla");
         EXPECT_TRUE(form->shownRecord().has_value());
         return s.main;
@@ -51,13 +51,13 @@ TEST_F(SheetTest, GenderAndRaceShapeTheModifiedValuesOnLoad)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "race " << c.race << " gender " << c.gender);
-        CharSpec spec;
-        spec.race = c.race;
-        spec.gender = c.gender;
-        spec.age = 25;
-        spec.stats[voredit::Strength] = c.strength;
-        spec.stats[voredit::Constitution] = c.constitution;
-        show(spec);
+        CharRecipe recipe;
+        recipe.race = c.race;
+        recipe.gender = c.gender;
+        recipe.age = 25;
+        recipe.stats[voredit::Strength] = c.strength;
+        recipe.stats[voredit::Constitution] = c.constitution;
+        show(recipe);
         EXPECT_EQ(shownNumber(form->Txtstat1m), c.modStrength);
         EXPECT_EQ(shownNumber(form->Txtstat2m), c.modConstitution);
         EXPECT_EQ(form->CmbGender->currentText(), c.gender == 0 ? "Female" : "Male");
@@ -79,12 +79,12 @@ TEST_F(SheetTest, StatisticChangeWritesOneByteAndAppliesTheChangeTimeRaceModifie
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "race " << c.race << " stat " << c.stat);
-        CharSpec spec;
-        spec.race = c.race;
-        spec.gender = c.gender;
-        spec.age = 25;
-        spec.stats[c.stat] = c.before;
-        Placed m = show(spec);
+        CharRecipe recipe;
+        recipe.race = c.race;
+        recipe.gender = c.gender;
+        recipe.age = 25;
+        recipe.stats[c.stat] = c.before;
+        Placed m = show(recipe);
         form->statUpDown[c.stat]->stepUp();
         EXPECT_EQ(form->statBox[c.stat]->text(), QString::number(c.before + 1));
         EXPECT_EQ(shownNumber(form->modBox[c.stat]), c.modAfterStepUp);
@@ -95,10 +95,10 @@ TEST_F(SheetTest, StatisticChangeWritesOneByteAndAppliesTheChangeTimeRaceModifie
 
 TEST_F(SheetTest, StoredValuesOutsideTheStepperRangeAreShownAndKept)
 {
-    CharSpec spec;
-    spec.stats[voredit::Strength] = 25;
-    spec.level = 60;
-    Placed m = show(spec);
+    CharRecipe recipe;
+    recipe.stats[voredit::Strength] = 25;
+    recipe.level = 60;
+    Placed m = show(recipe);
     EXPECT_EQ(form->TxtStat1->text(), "25");
     EXPECT_EQ(form->Txtlevel->text(), "60");
     EXPECT_TRUE(changes().empty());
@@ -112,10 +112,10 @@ TEST_F(SheetTest, StoredValuesOutsideTheStepperRangeAreShownAndKept)
 
 TEST_F(SheetTest, DexterityStepsDownToZero)
 {
-    CharSpec spec;
-    spec.stats[voredit::Dexterity] = 1;
-    spec.stats[voredit::Beauty] = 1;
-    Placed m = show(spec);
+    CharRecipe recipe;
+    recipe.stats[voredit::Dexterity] = 1;
+    recipe.stats[voredit::Beauty] = 1;
+    Placed m = show(recipe);
     form->UpDown4->stepDown();
     form->UpDown5->stepDown();
     EXPECT_EQ(at(m.p + vp::stat[voredit::Dexterity]), 0);
@@ -124,10 +124,10 @@ TEST_F(SheetTest, DexterityStepsDownToZero)
 
 TEST_F(SheetTest, HealthAndFatigueFollowTheirFormulas)
 {
-    CharSpec spec;  // Strength 8, Constitution 8, Willpower 9, level 1
-    spec.healthAdjustment = 0;
-    spec.fatigueAdjustment = 0;
-    Placed m = show(spec);
+    CharRecipe recipe;  // Strength 8, Constitution 8, Willpower 9, level 1
+    recipe.healthAdjustment = 0;
+    recipe.fatigueAdjustment = 0;
+    Placed m = show(recipe);
     EXPECT_EQ(form->Txthealth->text(), "31");   // 2x8 + 9 + 6
     EXPECT_EQ(form->TxtFatigue->text(), "31");
 
@@ -151,9 +151,9 @@ TEST_F(SheetTest, HealthAdjustmentRoundsHalvesToEven)
     struct Case { int above; int adjustment; } cases[] = {{2, 0}, {4, 1}, {6, 2}, {10, 2}, {14, 4}, {5, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.above);
-        CharSpec spec;
-        spec.healthAdjustment = 7;
-        Placed m = show(spec);
+        CharRecipe recipe;
+        recipe.healthAdjustment = 7;
+        Placed m = show(recipe);
         EXPECT_EQ(form->Txthealth->text(), QString::number(31 + 28));
         form->Txthealth->setText(QString::number(31 + c.above));
         EXPECT_EQ(at(m.health), c.adjustment);
@@ -163,10 +163,10 @@ TEST_F(SheetTest, HealthAdjustmentRoundsHalvesToEven)
 
 TEST_F(SheetTest, HealthAndFatigueBelowTheirBaseAreRaisedToIt)
 {
-    CharSpec spec;
-    spec.healthAdjustment = 1;
-    spec.fatigueAdjustment = 1;
-    Placed m = show(spec);
+    CharRecipe recipe;
+    recipe.healthAdjustment = 1;
+    recipe.fatigueAdjustment = 1;
+    Placed m = show(recipe);
     form->Txthealth->setText("20");
     EXPECT_EQ(form->Txthealth->text(), "31");
     EXPECT_EQ(at(m.health), 0);
@@ -185,9 +185,9 @@ TEST_F(SheetTest, WithoutAHealthMarkerHealthIsDisabledAndNeverWritten)
 {
     SaveBuilder b;
     b.filler(40, 0x07);
-    CharSpec spec;
-    spec.healthMarker = false;
-    Placed m = b.mainCharacter("Ayla", spec);
+    CharRecipe recipe;
+    recipe.healthMarker = false;
+    Placed m = b.mainCharacter("Ayla", recipe);
     open(b, "Ayla");
     ASSERT_TRUE(form->shownRecord().has_value());
     EXPECT_TRUE(form->Txthealth->text().isEmpty());
@@ -201,10 +201,10 @@ TEST_F(SheetTest, WithoutAHealthMarkerHealthIsDisabledAndNeverWritten)
 
 TEST_F(SheetTest, PointsWriteTheirBytes)
 {
-    CharSpec spec;
-    spec.characterPoints = 3;
-    spec.fate = 2;
-    Placed m = show(spec);
+    CharRecipe recipe;
+    recipe.characterPoints = 3;
+    recipe.fate = 2;
+    Placed m = show(recipe);
     EXPECT_TRUE(form->UpDown14->isEnabled());
     form->UpDown1->stepUp();
     form->UpDown14->stepDown();
@@ -219,10 +219,10 @@ TEST_F(SheetTest, AgeIsShownWithTheRaceOffset)
         {8, 30, 210, 200, 220}, {9, 25, 45, 40, 60}, {0, 20, 20, 20, 40}, {5, 35, 65, 50, 70}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.race);
-        CharSpec spec;
-        spec.race = c.race;
-        spec.age = c.stored;
-        Placed m = show(spec);
+        CharRecipe recipe;
+        recipe.race = c.race;
+        recipe.age = c.stored;
+        Placed m = show(recipe);
         EXPECT_EQ(form->TxtAge->text(), QString::number(c.shown));
         EXPECT_EQ(form->UpDown6->minimum(), c.min);
         EXPECT_EQ(form->UpDown6->maximum(), c.max);
@@ -234,10 +234,10 @@ TEST_F(SheetTest, AgeIsShownWithTheRaceOffset)
 
 TEST_F(SheetTest, UnknownRaceShowsNoRaceAndWritesNoAge)
 {
-    CharSpec spec;
-    spec.race = 12;
-    spec.age = 33;
-    Placed m = show(spec);
+    CharRecipe recipe;
+    recipe.race = 12;
+    recipe.age = 33;
+    Placed m = show(recipe);
     EXPECT_EQ(form->CmbRace->currentIndex(), -1);
     EXPECT_EQ(form->TxtAge->text(), "33");
     EXPECT_FALSE(form->UpDown6->isEnabled());
@@ -250,10 +250,10 @@ TEST_F(SheetTest, UnknownRaceShowsNoRaceAndWritesNoAge)
 
 TEST_F(SheetTest, RaceAndGenderChoicesWriteOnlyTheirByte)
 {
-    CharSpec spec;
-    spec.race = 1;
-    spec.age = 30;
-    Placed m = show(spec);
+    CharRecipe recipe;
+    recipe.race = 1;
+    recipe.age = 30;
+    Placed m = show(recipe);
     const QString modStrength = form->Txtstat1m->text();
     form->CmbRace->setCurrentIndex(9);
     EXPECT_EQ(at(m.p + vp::race), 9);
@@ -274,10 +274,10 @@ TEST_F(SheetTest, MeterShowsAndWritesThePointPair)
         {0, 0, "Magick/Tech 0"}, {2, 3, ""}, {25, 0, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        CharSpec spec;
-        spec.magick = c.magick;
-        spec.tech = c.tech;
-        Placed m = show(spec);
+        CharRecipe recipe;
+        recipe.magick = c.magick;
+        recipe.tech = c.tech;
+        Placed m = show(recipe);
         EXPECT_EQ(form->Combo1->currentText(), c.text);
         EXPECT_TRUE(changes().empty());
         form->Combo1->setCurrentText("Magick/Tech 0");
@@ -297,9 +297,9 @@ TEST_F(SheetTest, AlignmentIsRewrittenAsTenTimesItsShownValueWhenShown)
         {1009, "100", 1000}, {-1009, "-100", -1000}, {1010, "", 1010}, {-1010, "", -1010}, {0, "0", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);
-        CharSpec spec;
-        spec.alignmentRaw = c.raw;
-        Placed m = show(spec);
+        CharRecipe recipe;
+        recipe.alignmentRaw = c.raw;
+        Placed m = show(recipe);
         EXPECT_EQ(form->Txtalign2->text(), c.shown);
         std::int32_t stored = static_cast<std::int32_t>(platform::getU32(form->image(), m.p + vp::alignment, "a"));
         EXPECT_EQ(stored, c.stored);
@@ -309,9 +309,9 @@ TEST_F(SheetTest, AlignmentIsRewrittenAsTenTimesItsShownValueWhenShown)
 
 TEST_F(SheetTest, AlignmentStepsWriteFourBytes)
 {
-    CharSpec spec;
-    spec.alignmentRaw = 990;
-    Placed m = show(spec);
+    CharRecipe recipe;
+    recipe.alignmentRaw = 990;
+    Placed m = show(recipe);
     form->UpDown12->stepUp();
     EXPECT_EQ(form->Txtalign2->text(), "100");
     Bytes expected{232, 3, 0, 0};

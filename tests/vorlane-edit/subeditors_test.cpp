@@ -12,12 +12,12 @@ namespace vp = voredit::place;
 
 class SubEditorTest : public VorEditTest {
 protected:
-    Placed show(const CharSpec& spec, const std::vector<int>& schematics = {})
+    Placed show(const CharRecipe& recipe, const std::vector<int>& schematics = {})
     {
         SaveBuilder b;
         b.filler(16);
-        Placed m = b.mainCharacter("Ayla", spec, schematics);
-        b.companion("3B07000002", CharSpec{});
+        Placed m = b.mainCharacter("Ayla", recipe, schematics);
+        b.companion("3B07000002", CharRecipe{});
         open(b, "Ayla");
         EXPECT_TRUE(form->shownRecord().has_value());
         return m;
@@ -35,9 +35,9 @@ protected:
 
 TEST_F(SubEditorTest, SkillRowsShowLevelAndRank)
 {
-    CharSpec spec;
-    spec.skills = {67, 197, 64, 0, 5, 129, 200, 0, 0, 0, 0, 0, 0, 3, 0, 133};
-    show(spec);
+    CharRecipe recipe;
+    recipe.skills = {67, 197, 64, 0, 5, 129, 200, 0, 0, 0, 0, 0, 0, 3, 0, 133};
+    show(recipe);
     form->mnuitmSkills->trigger();
     EXPECT_TRUE(skills().isVisible());
     EXPECT_FALSE(form->isVisible());
@@ -56,10 +56,10 @@ TEST_F(SubEditorTest, SkillRowsShowLevelAndRank)
 
 TEST_F(SubEditorTest, SkillEditsWriteLevelPlusRankCode)
 {
-    CharSpec spec;
-    spec.skills[1] = 4;    // Dodge level 4, no rank
-    spec.skills[14] = 66;  // Picklocks level 2, Apprentice
-    Placed m = show(spec);
+    CharRecipe recipe;
+    recipe.skills[1] = 4;    // Dodge level 4, no rank
+    recipe.skills[14] = 66;  // Picklocks level 2, Apprentice
+    Placed m = show(recipe);
     form->mnuitmSkills->trigger();
     skills().Combo[1]->setCurrentText("Master");
     EXPECT_EQ(at(m.p + vp::skill(2)), 196);
@@ -70,7 +70,7 @@ TEST_F(SubEditorTest, SkillEditsWriteLevelPlusRankCode)
 
 TEST_F(SubEditorTest, RankWithoutLevelIsRefused)
 {
-    Placed m = show(CharSpec{});
+    Placed m = show(CharRecipe{});
     form->mnuitmSkills->trigger();
     dialogs.clear();
     skills().Combo[0]->setCurrentText("Expert");
@@ -91,9 +91,9 @@ TEST_F(SubEditorTest, RankWithoutLevelIsRefused)
 
 TEST_F(SubEditorTest, OutOfBandSkillByteStaysUntilItsRowIsEdited)
 {
-    CharSpec spec;
-    spec.skills[2] = 64;
-    Placed m = show(spec);
+    CharRecipe recipe;
+    recipe.skills[2] = 64;
+    Placed m = show(recipe);
     form->mnuitmSkills->trigger();
     skills().Combo[0]->setCurrentText("None");
     skills().Steppers[0]->stepUp();
@@ -108,10 +108,10 @@ TEST_F(SubEditorTest, CollegeLevelsMoveTheMagickPoints)
     struct Case { int points; int afterUp; int afterDown; } cases[] = {{10, 11, 10}, {0, 0, 0}, {255, 255, 254}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
-        CharSpec spec;
-        spec.magick = c.points;
-        spec.colleges[4] = 2;  // Fire
-        Placed m = show(spec);
+        CharRecipe recipe;
+        recipe.magick = c.points;
+        recipe.colleges[4] = 2;  // Fire
+        Placed m = show(recipe);
         form->mnuitmMagic->trigger();
         EXPECT_EQ(magic().Txtmagic[4]->objectName(), "TxtMagic5");
         EXPECT_TRUE(changes().empty());
@@ -127,10 +127,10 @@ TEST_F(SubEditorTest, CollegeLevelsMoveTheMagickPoints)
 
 TEST_F(SubEditorTest, ReopeningTheMagicWindowWritesNothing)
 {
-    CharSpec spec;
-    spec.magick = 6;
-    spec.colleges = {1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9};
-    Placed m = show(spec);
+    CharRecipe recipe;
+    recipe.magick = 6;
+    recipe.colleges = {1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9};
+    Placed m = show(recipe);
     form->mnuitmMagic->trigger();
     magic().Steppers[0]->stepUp();  // 1 -> 2, points 6 -> 7
     magic().Command1Click();
@@ -152,10 +152,10 @@ TEST_F(SubEditorTest, ReopeningTheMagicWindowWritesNothing)
 
 TEST_F(SubEditorTest, DisciplineLevelsMoveTheTechPoints)
 {
-    CharSpec spec;
-    spec.tech = 4;
-    spec.disciplines[7] = 7;
-    Placed m = show(spec);
+    CharRecipe recipe;
+    recipe.tech = 4;
+    recipe.disciplines[7] = 7;
+    Placed m = show(recipe);
     form->mnuitmTech->trigger();
     tech().Steppers[7]->stepUp();
     EXPECT_TRUE(changes().empty()) << "7 is the top of the range";
@@ -169,7 +169,7 @@ TEST_F(SubEditorTest, DisciplineLevelsMoveTheTechPoints)
 
 TEST_F(SubEditorTest, FoundSchematicsListAndChange)
 {
-    Placed m = show(CharSpec{}, {4000, 9999, 5440});
+    Placed m = show(CharRecipe{}, {4000, 9999, 5440});
     EXPECT_EQ(list1(), (QStringList{"Invigorator", "Bullets"}));
     form->mnuitmTech->trigger();
     EXPECT_EQ(tech().LstFoundTech->count(), 62);
@@ -197,7 +197,7 @@ TEST_F(SubEditorTest, FoundSchematicsListAndChange)
 
 TEST_F(SubEditorTest, SelectingTheMainCharacterAgainListsEachSchematicOnce)
 {
-    show(CharSpec{}, {4010, 4020});
+    show(CharRecipe{}, {4010, 4020});
     form->mnuitmmc->trigger();
     form->mnuitmmc->trigger();
     EXPECT_EQ(list1(), (QStringList{"Reanimator", "Clockwork Physician"}));
@@ -205,7 +205,7 @@ TEST_F(SubEditorTest, SelectingTheMainCharacterAgainListsEachSchematicOnce)
 
 TEST_F(SubEditorTest, CompanionTechWindowShowsTheMainListWithChangeDisabled)
 {
-    show(CharSpec{}, {4000});
+    show(CharRecipe{}, {4000});
     form->companionItems[voredit::companionIndex("Arronax")]->trigger();
     form->mnuitmTech->trigger();
     EXPECT_EQ(list1(), QStringList{"Invigorator"});
@@ -220,7 +220,7 @@ TEST_F(SubEditorTest, SchematicCountIsCutToWhatTheFileHolds)
 {
     SaveBuilder b;
     b.filler(16);
-    b.mainCharacter("Ayla", CharSpec{}, {4000});
+    b.mainCharacter("Ayla", CharRecipe{}, {4000});
     b.bytes[16 + 5] = 250;  // claims 250 elements; the file ends long before
     open(b, "Ayla");
     ASSERT_TRUE(form->shownRecord().has_value());

@@ -43,46 +43,46 @@ inline FrameSpec rawFrame(std::uint32_t w, std::uint32_t h, int seed = 0)
     return f;
 }
 
-struct ArtSpec {
+struct ArtRecipe {
     art::ArtHeader header;
     std::vector<art::ArtPalette> palettes;  // the present ones, in slot order
     std::vector<FrameSpec> frames;
 };
 
-inline platform::Bytes buildArt(const ArtSpec& spec)
+inline platform::Bytes buildArt(const ArtRecipe& recipe)
 {
     platform::ByteWriter out;
-    spec.header.save(out);
-    for (const auto& p : spec.palettes) out.bytes(std::string_view(reinterpret_cast<const char*>(p.data()), p.size()));
-    for (auto f : spec.frames) {
+    recipe.header.save(out);
+    for (const auto& p : recipe.palettes) out.bytes(std::string_view(reinterpret_cast<const char*>(p.data()), p.size()));
+    for (auto f : recipe.frames) {
         f.record.size = std::uint32_t(f.stored.size());
         f.record.save(out);
     }
-    for (const auto& f : spec.frames) out.bytes(f.stored);
+    for (const auto& f : recipe.frames) out.bytes(f.stored);
     return out.take();
 }
 
 // A one-direction art of `frames` raw frames of w x h with `palettes` palettes in slots 0.. and
 // non-zero bytes in the header's unnamed tail.
-inline ArtSpec simpleArt(int frames, int palettes, std::uint32_t w = 6, std::uint32_t h = 4)
+inline ArtRecipe simpleArt(int frames, int palettes, std::uint32_t w = 6, std::uint32_t h = 4)
 {
-    ArtSpec spec;
-    spec.header.flags = 1;
-    spec.header.frame_rate = 12;
-    spec.header.word8 = 8;
-    spec.header.action_frame = 2;
-    spec.header.frame_count = std::uint32_t(frames);
+    ArtRecipe recipe;
+    recipe.header.flags = 1;
+    recipe.header.frame_rate = 12;
+    recipe.header.word8 = 8;
+    recipe.header.action_frame = 2;
+    recipe.header.frame_count = std::uint32_t(frames);
     for (int i = 0; i < palettes; ++i) {
-        spec.header.palettes[std::size_t(i)] = art::kPresentPaletteWord;
-        spec.palettes.push_back(palette(i * 40));
+        recipe.header.palettes[std::size_t(i)] = art::kPresentPaletteWord;
+        recipe.palettes.push_back(palette(i * 40));
     }
-    for (std::size_t i = 0; i < spec.header.reserved.size(); ++i) spec.header.reserved[i] = std::uint8_t(i * 7 + 1);
+    for (std::size_t i = 0; i < recipe.header.reserved.size(); ++i) recipe.header.reserved[i] = std::uint8_t(i * 7 + 1);
     for (int k = 0; k < frames; ++k) {
         FrameSpec f = rawFrame(w, h, k);
         f.record.center_x = std::uint32_t(k);
-        spec.frames.push_back(f);
+        recipe.frames.push_back(f);
     }
-    return spec;
+    return recipe;
 }
 
 // A picture of the given colours repeated along the rows.

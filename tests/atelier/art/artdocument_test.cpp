@@ -48,57 +48,57 @@ IndexedImage gifOf(int frames, int w, int h, int colors = 16, int seed = 0)
 TEST(ArtDocument, PaletteImagesHoldEveryFrameInEveryPalette)
 {
     testsupport::TempDir dir;
-    const arttest::ArtSpec spec = arttest::simpleArt(300, 4, 3, 2);
-    const ArtDocument doc = docOf(arttest::buildArt(spec), dir / "big.art");
+    const arttest::ArtRecipe recipe = arttest::simpleArt(300, 4, 3, 2);
+    const ArtDocument doc = docOf(arttest::buildArt(recipe), dir / "big.art");
     ASSERT_EQ(doc.PaletteImages.size(), 4u);
     for (std::size_t p = 0; p < 4; ++p) {
         const auto& image = doc.PaletteImages[p];
         ASSERT_EQ(image.frames.size(), 300u);
         EXPECT_EQ(image.loopCount, 0);
-        EXPECT_EQ(image.frames[299].indices, spec.frames[299].stored);
-        EXPECT_EQ(image.frames[7].indices, spec.frames[7].stored);
+        EXPECT_EQ(image.frames[299].indices, recipe.frames[299].stored);
+        EXPECT_EQ(image.frames[7].indices, recipe.frames[7].stored);
         EXPECT_EQ(image.frames[7].delayCs, 30);
         EXPECT_EQ(image.frames[7].disposal, Disposal::RestoreBackground);
-        EXPECT_EQ(artPaletteFromColors(image.frames[0].colors), spec.palettes[p]);
+        EXPECT_EQ(artPaletteFromColors(image.frames[0].colors), recipe.palettes[p]);
     }
 }
 
 TEST(ArtDocument, LoadThenSaveKeepsTheFileByteForByte)
 {
     testsupport::TempDir dir;
-    arttest::ArtSpec spec = arttest::simpleArt(8, 3, 30, 5);
-    spec.header.flags = 0;  // eight directions of one frame
-    spec.header.frame_count = 1;
-    spec.header.palettes = {kPresentPaletteWord, 0, 7, 1};  // three palettes, words kept as they are
-    const Bytes original = arttest::buildArt(spec);
+    arttest::ArtRecipe recipe = arttest::simpleArt(8, 3, 30, 5);
+    recipe.header.flags = 0;  // eight directions of one frame
+    recipe.header.frame_count = 1;
+    recipe.header.palettes = {kPresentPaletteWord, 0, 7, 1};  // three palettes, words kept as they are
+    const Bytes original = arttest::buildArt(recipe);
     EXPECT_EQ(SaveArtFile(docOf(original, dir / "a.art")), original);
 }
 
 TEST(ArtDocument, SaveWritesCodedFramesRaw)
 {
     testsupport::TempDir dir;
-    arttest::ArtSpec spec = arttest::simpleArt(2, 1, 4, 2);
-    spec.frames[0].stored = {0x04, 0x09, 0x84, 1, 2, 3, 4};
-    const ArtDocument doc = docOf(arttest::buildArt(spec), dir / "c.art");
+    arttest::ArtRecipe recipe = arttest::simpleArt(2, 1, 4, 2);
+    recipe.frames[0].stored = {0x04, 0x09, 0x84, 1, 2, 3, 4};
+    const ArtDocument doc = docOf(arttest::buildArt(recipe), dir / "c.art");
     const ArtFile saved = parseArt(SaveArtFile(doc));
     EXPECT_EQ(saved.records[0].size, 8u);
-    EXPECT_EQ(saved.records[0].center_x, spec.frames[0].record.center_x);
+    EXPECT_EQ(saved.records[0].center_x, recipe.frames[0].record.center_x);
     EXPECT_EQ(saved.frameIndices(0), (std::vector<std::uint8_t>{9, 9, 9, 9, 1, 2, 3, 4}));
-    EXPECT_EQ(saved.frameIndices(1), spec.frames[1].stored);
+    EXPECT_EQ(saved.frameIndices(1), recipe.frames[1].stored);
 }
 
 TEST(ArtDocument, TransparentSwapUsesOneIndexForEveryPalette)
 {
     testsupport::TempDir dir;
-    const arttest::ArtSpec spec = arttest::simpleArt(2, 2, 6, 4);
-    const ArtDocument loaded = docOf(arttest::buildArt(spec), dir / "t.art");
+    const arttest::ArtRecipe recipe = arttest::simpleArt(2, 2, 6, 4);
+    const ArtDocument loaded = docOf(arttest::buildArt(recipe), dir / "t.art");
     const QRgb colour = loaded.PaletteImages[0].frames[0].colors[5];
 
     ArtDocument doc = loaded;
     EXPECT_EQ(SwapTransparentToIndexZero(doc.PaletteImages, colour, 0), 5);
     const ArtFile saved = parseArt(SaveArtFile(doc));
     for (std::size_t p = 0; p < 2; ++p) {
-        const auto before = paletteColors(spec.palettes[p]);
+        const auto before = paletteColors(recipe.palettes[p]);
         const auto after = paletteColors(saved.palettes[p]);
         EXPECT_EQ(after[0], before[5]);
         EXPECT_EQ(after[5], before[0]);
@@ -106,7 +106,7 @@ TEST(ArtDocument, TransparentSwapUsesOneIndexForEveryPalette)
     for (std::size_t k = 0; k < 2; ++k) {
         const auto px = saved.frameIndices(k);
         for (std::size_t i = 0; i < px.size(); ++i) {
-            const std::uint8_t old = spec.frames[k].stored[i];
+            const std::uint8_t old = recipe.frames[k].stored[i];
             EXPECT_EQ(px[i], old == 5 ? 0 : old == 0 ? 5 : old);
         }
     }
@@ -115,7 +115,7 @@ TEST(ArtDocument, TransparentSwapUsesOneIndexForEveryPalette)
     for (QRgb unchanged : {qRgb(1, 2, 3), loaded.PaletteImages[0].frames[0].colors[0]}) {
         ArtDocument same = loaded;
         EXPECT_EQ(SwapTransparentToIndexZero(same.PaletteImages, unchanged, 0), 0);
-        EXPECT_EQ(SaveArtFile(same), arttest::buildArt(spec));
+        EXPECT_EQ(SaveArtFile(same), arttest::buildArt(recipe));
     }
 }
 
@@ -235,8 +235,8 @@ TEST(ArtDocument, FrameExportsByExactExtension)
     for (const auto& c : cases) EXPECT_EQ(exportKindForName(c.name), c.kind) << c.name;
 
     testsupport::TempDir dir;
-    const arttest::ArtSpec spec = arttest::simpleArt(2, 2, 30, 3);
-    const ArtDocument doc = docOf(arttest::buildArt(spec), dir / "e.art");
+    const arttest::ArtRecipe recipe = arttest::simpleArt(2, 2, 30, 3);
+    const ArtDocument doc = docOf(arttest::buildArt(recipe), dir / "e.art");
 
     // BMP: rows of 32 bytes for a 30-pixel frame, width field 30, palette 2, bottom row first.
     const Bytes bmp = exportFrame(doc, 1, 1, ExportKind::Bmp);
@@ -247,23 +247,23 @@ TEST(ArtDocument, FrameExportsByExactExtension)
     EXPECT_EQ(platform::getU32(bmp, 22, "height"), 3u);
     EXPECT_EQ(platform::getU16(bmp, 28, "bits"), 8u);
     EXPECT_EQ(platform::getU32(bmp, 46, "colours used"), 256u);
-    EXPECT_TRUE(std::equal(spec.palettes[1].begin(), spec.palettes[1].end(), bmp.begin() + 54));
-    EXPECT_TRUE(std::equal(spec.frames[1].stored.begin() + 60, spec.frames[1].stored.end(), bmp.begin() + 1078));
+    EXPECT_TRUE(std::equal(recipe.palettes[1].begin(), recipe.palettes[1].end(), bmp.begin() + 54));
+    EXPECT_TRUE(std::equal(recipe.frames[1].stored.begin() + 60, recipe.frames[1].stored.end(), bmp.begin() + 1078));
     EXPECT_EQ(bmp[1078 + 30], 0);
     QImage viaQt;
     ASSERT_TRUE(viaQt.loadFromData(bmp.data(), int(bmp.size()), "BMP"));
-    EXPECT_EQ(viaQt.pixelIndex(4, 0), spec.frames[1].stored[4]);
+    EXPECT_EQ(viaQt.pixelIndex(4, 0), recipe.frames[1].stored[4]);
 
     const Bytes gif = exportFrame(doc, 0, 1, ExportKind::Gif);
     const IndexedImage g = decodeGif(gif);
     ASSERT_EQ(g.frames.size(), 1u);
-    EXPECT_EQ(g.frames[0].indices, spec.frames[1].stored);
+    EXPECT_EQ(g.frames[0].indices, recipe.frames[1].stored);
 
     QImage png;
     const Bytes pngBytes = exportFrame(doc, 1, 0, ExportKind::Png);
     ASSERT_TRUE(png.loadFromData(pngBytes.data(), int(pngBytes.size()), "PNG"));
     EXPECT_EQ(png.pixel(7, 2) & 0xFFFFFF,
-              paletteColors(spec.palettes[1])[spec.frames[0].stored[2 * 30 + 7]] & 0xFFFFFF);
+              paletteColors(recipe.palettes[1])[recipe.frames[0].stored[2 * 30 + 7]] & 0xFFFFFF);
     EXPECT_TRUE(exportFrame(doc, 0, 0, ExportKind::None).empty());
 }
 

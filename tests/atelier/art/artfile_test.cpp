@@ -14,27 +14,27 @@ TEST(ArtFormat, DirectionCountFollowsFlags)
         {0, 3, 24}, {2, 3, 24}, {1, 3, 3}, {3, 3, 3}, {0xFFFFFFFF, 2, 2},
     };
     for (const auto& c : cases) {
-        arttest::ArtSpec spec;
-        spec.header.flags = c.flags;
-        spec.header.frame_count = c.frameCount;
-        for (std::size_t k = 0; k < c.records; ++k) spec.frames.push_back(arttest::rawFrame(2, 2, int(k)));
-        const ArtFile a = parseArt(arttest::buildArt(spec));
+        arttest::ArtRecipe recipe;
+        recipe.header.flags = c.flags;
+        recipe.header.frame_count = c.frameCount;
+        for (std::size_t k = 0; k < c.records; ++k) recipe.frames.push_back(arttest::rawFrame(2, 2, int(k)));
+        const ArtFile a = parseArt(arttest::buildArt(recipe));
         EXPECT_EQ(a.records.size(), c.records) << "flags " << c.flags;
-        EXPECT_EQ(a.frameIndices(c.records - 1), spec.frames.back().stored);
+        EXPECT_EQ(a.frameIndices(c.records - 1), recipe.frames.back().stored);
     }
 }
 
 TEST(ArtFormat, PalettesOfSlotsZeroAndTwoAreOneAndTwo)
 {
-    arttest::ArtSpec spec;
-    spec.header.palettes = {1, 0, 0xF8F91200, 0};
-    spec.header.frame_count = 1;
-    spec.palettes = {arttest::palette(5), arttest::palette(99)};
-    spec.frames = {arttest::rawFrame(3, 2)};
-    const ArtFile a = parseArt(arttest::buildArt(spec));
+    arttest::ArtRecipe recipe;
+    recipe.header.palettes = {1, 0, 0xF8F91200, 0};
+    recipe.header.frame_count = 1;
+    recipe.palettes = {arttest::palette(5), arttest::palette(99)};
+    recipe.frames = {arttest::rawFrame(3, 2)};
+    const ArtFile a = parseArt(arttest::buildArt(recipe));
     ASSERT_EQ(a.palettes.size(), 2u);
     EXPECT_EQ(a.palettes[1], arttest::palette(99));
-    EXPECT_EQ(a.frameIndices(0), spec.frames[0].stored);
+    EXPECT_EQ(a.frameIndices(0), recipe.frames[0].stored);
 }
 
 TEST(ArtFormat, RunLengthDecoding)
@@ -64,13 +64,13 @@ TEST(ArtFormat, FrameOfWidthTimesHeightBytesIsRawEvenWhenItLooksCoded)
 
 TEST(ArtFormat, CodedFrameInFileIsFoundByTheSizesBeforeIt)
 {
-    arttest::ArtSpec spec = arttest::simpleArt(3, 1, 4, 2);
-    spec.frames[1].stored = {0x88, 1, 2, 3, 4, 5, 6, 7, 8};  // 9 bytes for 8 pixels: coded
-    spec.frames[2].stored = {0x08, 0x2A};
-    const ArtFile a = parseArt(arttest::buildArt(spec));
+    arttest::ArtRecipe recipe = arttest::simpleArt(3, 1, 4, 2);
+    recipe.frames[1].stored = {0x88, 1, 2, 3, 4, 5, 6, 7, 8};  // 9 bytes for 8 pixels: coded
+    recipe.frames[2].stored = {0x08, 0x2A};
+    const ArtFile a = parseArt(arttest::buildArt(recipe));
     EXPECT_EQ(a.frameIndices(1), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(a.frameIndices(2), std::vector<std::uint8_t>(8, 0x2A));
-    EXPECT_EQ(a.frameIndices(0), spec.frames[0].stored);
+    EXPECT_EQ(a.frameIndices(0), recipe.frames[0].stored);
 }
 
 TEST(ArtFormat, DamagedFilesAreRefusedWithAMessage)
@@ -104,8 +104,8 @@ TEST(ArtFormat, DamagedFilesAreRefusedWithAMessage)
 
 TEST(ArtFormat, WrittenArtReadsBackIdentically)
 {
-    const arttest::ArtSpec spec = arttest::simpleArt(3, 2, 5, 3);
-    const Bytes original = arttest::buildArt(spec);
+    const arttest::ArtRecipe recipe = arttest::simpleArt(3, 2, 5, 3);
+    const Bytes original = arttest::buildArt(recipe);
     const ArtFile a = parseArt(original);
     std::vector<std::vector<std::uint8_t>> frames;
     std::vector<ArtFramePixels> pixels;

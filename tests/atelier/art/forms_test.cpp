@@ -33,10 +33,10 @@ protected:
         atelier::AtelierFolder = dir.path() / "Atelier";
         std::filesystem::create_directories(atelier::AtelierFolder / "Conf");
     }
-    std::filesystem::path writeArt(const std::string& name, const arttest::ArtSpec& spec)
+    std::filesystem::path writeArt(const std::string& name, const arttest::ArtRecipe& recipe)
     {
         const auto path = dir / name;
-        platform::writeFileAtomic(path, arttest::buildArt(spec));
+        platform::writeFileAtomic(path, arttest::buildArt(recipe));
         return path;
     }
     std::filesystem::path writePicture(const std::string& name, const QImage& picture)
@@ -153,9 +153,9 @@ TEST_F(ArtForms, GifMakerFailureShowsTheErrorWritesNothingAndStaysOpen)
 
 TEST_F(ArtForms, LoadArtFillsListsBoxesSwatchAndPreview)
 {
-    arttest::ArtSpec spec = arttest::simpleArt(4, 3, 30, 5);
-    spec.frames[1].record.center_y = 0xFFFFFFFE;
-    const auto path = writeArt("hero_walk.art", spec);
+    arttest::ArtRecipe recipe = arttest::simpleArt(4, 3, 30, 5);
+    recipe.frames[1].record.center_y = 0xFFFFFFFE;
+    const auto path = writeArt("hero_walk.art", recipe);
     TFormConvertPictures form;
     dialogs.answerFile(q(path));
     form.LoadArt1Click();
@@ -170,7 +170,7 @@ TEST_F(ArtForms, LoadArtFillsListsBoxesSwatchAndPreview)
     EXPECT_EQ(form.Edit5->text(), "2");
     EXPECT_EQ(form.Edit2->text(), "30");
     EXPECT_EQ(form.Edit9->text(), "-1");
-    const QRgb index0 = paletteColors(spec.palettes[0])[0];
+    const QRgb index0 = paletteColors(recipe.palettes[0])[0];
     EXPECT_EQ(form.transparentColor(), index0);
     EXPECT_EQ(form.Shape1->toolTip(), QString::asprintf("R:%.3d G:%.3d B:%.3d", qRed(index0), qGreen(index0), qBlue(index0)));
 
@@ -184,7 +184,7 @@ TEST_F(ArtForms, LoadArtFillsListsBoxesSwatchAndPreview)
     EXPECT_TRUE(form.Shape1->toolTip().startsWith("[ R:"));
     form.ComboBox1->setCurrentIndex(2);
     const Bytes bmp3 = platform::readFile(atelier::AtelierFolder / "Conf" / "art_preview.bmp");
-    EXPECT_TRUE(std::equal(spec.palettes[2].begin(), spec.palettes[2].end(), bmp3.begin() + 54));
+    EXPECT_TRUE(std::equal(recipe.palettes[2].begin(), recipe.palettes[2].end(), bmp3.begin() + 54));
     EXPECT_TRUE(form.Shape1->toolTip().startsWith("[ R:"));  // the palette change leaves the swatch
 
     form.Edit6->setText("7-");
@@ -217,8 +217,8 @@ TEST_F(ArtForms, DamagedArtIsRefusedAndTheLoadedArtStays)
 
 TEST_F(ArtForms, PickedColourGoesToIndexZeroOnSaveAndTheSavedArtIsShown)
 {
-    const arttest::ArtSpec spec = arttest::simpleArt(2, 2, 6, 4);
-    const auto path = writeArt("t.art", spec);
+    const arttest::ArtRecipe recipe = arttest::simpleArt(2, 2, 6, 4);
+    const auto path = writeArt("t.art", recipe);
     TFormConvertPictures form;
     dialogs.answerFile(q(path));
     form.LoadArt1Click();
@@ -227,15 +227,15 @@ TEST_F(ArtForms, PickedColourGoesToIndexZeroOnSaveAndTheSavedArtIsShown)
     EXPECT_TRUE(form.pickingColor());
     form.Image1MouseDown(5, 0);  // index 5 in frame 1
     EXPECT_FALSE(form.pickingColor());
-    EXPECT_EQ(form.transparentColor(), paletteColors(spec.palettes[0])[5]);
+    EXPECT_EQ(form.transparentColor(), paletteColors(recipe.palettes[0])[5]);
 
     const auto target = dir / "saved.art";
     dialogs.answerFile(q(target));
     form.SaveArt1Click();
     EXPECT_EQ(dialogs.last()->caption, "Save Art");
     const ArtFile saved = readArtFile(target);
-    EXPECT_EQ(paletteColors(saved.palettes[0])[0], paletteColors(spec.palettes[0])[5]);
-    EXPECT_EQ(paletteColors(saved.palettes[1])[0], paletteColors(spec.palettes[1])[5]);
+    EXPECT_EQ(paletteColors(saved.palettes[0])[0], paletteColors(recipe.palettes[0])[5]);
+    EXPECT_EQ(paletteColors(saved.palettes[1])[0], paletteColors(recipe.palettes[1])[5]);
     EXPECT_EQ(saved.frameIndices(0)[5], 0);
     EXPECT_EQ(saved.frameIndices(0)[0], 5);
     EXPECT_EQ(form.CurrentArtPath, target);
