@@ -423,7 +423,7 @@ void TForm1::SaveWeapon1Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Form11, Form12, Form6, Form7b, Form3})
+    for (QWidget* w : std::initializer_list<QWidget*>{Form11, Form12, Form6, Form7b, Form3, Form21b})
         if (w) w->close();
     QMainWindow::closeEvent(event);
 }

@@ -267,7 +267,7 @@ void TFormWeapon1::FormActivate()
 
 void TFormWeapon1::closeEvent(QCloseEvent* event)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{FormWeapon11, FormWeapon12, FormWeapon6, FormWeapon7, FormWeapon3})
+    for (QWidget* w : std::initializer_list<QWidget*>{FormWeapon11, FormWeapon12, FormWeapon6, FormWeapon7, FormWeapon3, Form21})
         if (w) w->close();
     QMainWindow::closeEvent(event);
 }
