@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -439,4 +441,22 @@ TEST_F(SchematicFormsTest, LoadingAPrototypeOfAnotherKindIsRefused)
     pickSlotRow(14150);
     Form19->Button1Click();
     EXPECT_FALSE(fs::exists(project_ / "Schematics" / "014150 - Written.pro"));
+}
+
+TEST_F(SchematicFormsTest, DrawingPicturesComeFromThePicturesFolderOnly)
+{
+    fs::path pics = conf_ / "Pics" / "Interface";
+    fs::create_directories(pics);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString((pics / "schem_lamp_0_0_0.bmp").string())));
+    Form17->Image1->clear();
+    Form17->ComboBox11Change(Form17->ComboBox11->findText("852- schem_lamp"));
+    EXPECT_FALSE(Form17->Image1->pixmap().isNull());
+
+    // A drawing row whose name would leave the folder shows nothing.
+    Form17->Image1->clear();
+    Form17->ComboBox11->addItem("853- ../Interface/schem_lamp");
+    Form17->ComboBox11Change(Form17->ComboBox11->count() - 1);
+    EXPECT_TRUE(Form17->Image1->pixmap().isNull());
 }
