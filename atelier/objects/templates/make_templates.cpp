@@ -1,9 +1,12 @@
-// Writes the armor template prototypes into the folder given on the command line.
+// Writes the template prototypes (armor, items, the schematic) into the folder given on the
+// command line.
 #include <cstdio>
 #include <exception>
 
 #include "atelier/objects/core/ItemRecord.h"
 #include "atelier/objects/core/ProtoTemplates.h"
+#include "atelier/objects/core/Schematics.h"
+#include "platform/Files.h"
 
 int main(int argc, char** argv)
 {
@@ -14,6 +17,8 @@ int main(int argc, char** argv)
     try {
         atelier::writeArmorTemplates(argv[1]);
         atelier::writeItemTemplates(argv[1]);
+        platform::writeFileAtomic(platform::join(argv[1], "Generic Schematic.pro"),
+                                  atelier::MakeSchematicTemplate());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_templates: %s\n", e.what());
         return 1;
