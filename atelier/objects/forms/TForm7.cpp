@@ -1,9 +1,14 @@
-// "Item Scripts".
+// "Item Scripts": bound at creation to the item atelier's script entries (the item atelier is
+// created before it in the start-up order).
 #include "atelier/objects/forms/TForm7.h"
+
+#include "atelier/objects/forms/TForm18.h"
+#include "atelier/shell/forms/Forms.h"
 
 TForm7::TForm7(QWidget* parent) : ScriptsForm("Item Scripts", parent)
 {
-    bindTo(OwnEntries);
+    if (Form18) bindTo(Form18->ItemScriptEntries);
+    else bindTo(OwnEntries);
 }
 
 void TForm7::bindTo(std::array<atelier::ScriptEntry, atelier::kScriptCount>& entries)

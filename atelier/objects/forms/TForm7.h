@@ -10,7 +10,7 @@ class TForm7 : public ScriptsForm {
     Q_OBJECT
 public:
     explicit TForm7(QWidget* parent = nullptr);
-    // The item atelier binds its own entries; until then the form edits OwnEntries.
+    // The item atelier's entries; without an item atelier the form edits OwnEntries.
     void bindTo(std::array<atelier::ScriptEntry, atelier::kScriptCount>& entries);
     std::array<atelier::ScriptEntry, atelier::kScriptCount> OwnEntries{};
 };
