@@ -128,7 +128,11 @@ void TFormPotionManager::Button3Click()
                                     platform::MsgIcon::Warning, platform::MsgButtons::OkCancel) != platform::MsgResult::Ok)
         return;
     std::error_code ec;
-    std::filesystem::remove(file, ec);
+    if (!std::filesystem::remove(file, ec) || ec) {
+        platform::showError(this, "Iem Manager",
+                            QString("\"%1\" could not be deleted.").arg(platform::fromCp1252(file.filename().string())));
+        return;
+    }
     setSelectedRow(digits + "- [NEW] ");
 }
 

@@ -408,3 +408,18 @@ TEST_F(ItemAtelier, ScriptsButtonShowsTheEntriesReadAndItsEditsAreSaved)
     EXPECT_EQ(saved.scripts[1], entries[1]);
     Form7 = nullptr;
 }
+
+TEST_F(ItemAtelier, ASlotThatCannotBeDeletedIsReportedAndKeepsItsRow)
+{
+    // A folder in the slot's place cannot be removed as a file.
+    fs::path blocker = project_ / "Items" / "010181 - Food.pro";
+    testsupport::writeFile(blocker / "inside.txt", std::string("x"));
+    form_->EditItems1Click();
+    selectSlot(10181);
+    QString before = row(10181);
+    dialogs_.answer(platform::MsgResult::Ok);
+    manager_->Button3Click();
+    EXPECT_EQ(dialogs_.last()->caption, "Iem Manager");
+    EXPECT_TRUE(fs::exists(blocker / "inside.txt"));
+    EXPECT_EQ(row(10181), before);
+}
