@@ -1,0 +1,139 @@
+// Reading and writing the container inventories of "Conf\InvenSource.mes".
+#include "atelier/shell/core/Containers.h"
+
+#include "atelier/shell/core/MesCache.h"
+#include "atelier/shell/core/MesFiles.h"
+#include "platform/Errors.h"
+
+namespace atelier {
+
+std::vector<std::string> LoadInventoryRows(const std::filesystem::path& invenFile)
+{
+    std::vector<std::string> rows;
+    // One read of the file for all 500 look-ups; each keeps ReadMesEntry's first-match rule.
+    std::shared_ptr<const MesFileData> data;
+    try {
+        data = loadMesFile(invenFile);
+    } catch (const platform::IoError&) {
+        return rows;
+    }
+    if (!data) return rows;
+    for (int i = 1; i <= kInventoryEntries; ++i) {
+        std::string text = mesEntryText(*data, i, 0);
+        if (text.find(": ") == std::string::npos) continue;
+        rows.push_back(std::to_string(i) + "- " + text.substr(0, text.find(':')));
+    }
+    return rows;
+}
+
+bool IsDecimalNumber(const std::string& text)
+{
+    std::size_t i = text.size() > 1 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i >= text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return text.size() - (text[0] == '-' || text[0] == '+' ? 1 : 0) <= 9;
+}
+
+InventoryTokens ParseInventoryText(const std::string& entryText)
+{
+    InventoryTokens out;
+    // A comment after the entry's closing brace comes back with its text; it holds no pairs.
+    const std::string text = entryText.substr(0, entryText.find("//"));
+    std::size_t first = text.find(':');
+    if (first == std::string::npos) return out;
+    std::size_t second = text.find(':', first + 1);
+    std::string body = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    std::size_t b = body.find_first_not_of(' ');
+    if (b == std::string::npos) return out;
+    std::size_t e = body.find_last_not_of(' ');
+    body = body.substr(b, e - b + 1);
+    // Tokens at runs of blanks.
+    std::vector<std::string> tokens;
+    std::string cur;
+    for (std::size_t i = 0; i <= body.size(); ++i) {
+        if (i == body.size() || body[i] == ' ') {
+            if (i == body.size() || !cur.empty()) tokens.push_back(cur);
+            cur.clear();
+        } else {
+            cur += body[i];
+        }
+    }
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        std::string t = tokens[k].empty() ? "0,0" : tokens[k];
+        std::size_t comma = t.find(',');
+        bool pair = comma != std::string::npos && t.find(',', comma + 1) == std::string::npos;
+        InventoryPair p;
+        if (pair) {
+            p.percent = t.substr(0, comma);
+            p.number = t.substr(comma + 1);
+            pair = IsDecimalNumber(p.percent) && IsDecimalNumber(p.number);
+        }
+        if (!pair) {
+            out.corrupt.push_back(static_cast<int>(k));
+            out.order.push_back(-1);
+            continue;
+        }
+        out.order.push_back(static_cast<int>(out.pairs.size()));
+        out.pairs.push_back(p);
+    }
+    return out;
+}
+
+std::string InventoryRow(const InventoryPair& pair, const std::string& name)
+{
+    return pair.number + "- " + name + " " + pair.percent + "%";
+}
+
+std::string InventoryRowNumber(const std::string& row)
+{
+    return row.substr(0, row.find('-'));
+}
+
+std::string InventoryRowTitle(const std::string& row)
+{
+    std::size_t dash = row.find('-');
+    if (dash == std::string::npos) return {};
+    std::string title = row.substr(dash + 1);
+    std::size_t blank = title.find(' ');
+    if (blank != std::string::npos) title.erase(blank, 1);
+    return title;
+}
+
+namespace {
+
+// The percent of a row: its first "%" made a blank, then the last blank-separated word.
+std::string rowPercent(const std::string& row)
+{
+    std::string s = row;
+    std::size_t pc = s.find('%');
+    if (pc != std::string::npos) s[pc] = ' ';
+    std::size_t e = s.find_last_not_of(' ');
+    if (e == std::string::npos) return {};
+    std::size_t b = s.find_last_of(' ', e);
+    return s.substr(b == std::string::npos ? 0 : b + 1, e - (b == std::string::npos ? 0 : b + 1) + 1);
+}
+
+void requireNumber(const std::string& text)
+{
+    if (!IsDecimalNumber(text)) throw platform::FormatError("'" + text + "' is not a valid integer value");
+}
+
+} // namespace
+
+std::string BuildInventoryLine(const std::string& entryNumber, const std::string& title,
+                               const std::vector<std::string>& rows)
+{
+    requireNumber(entryNumber);
+    std::string line = "{" + entryNumber + "}{" + title + ":";
+    for (const std::string& row : rows) {
+        std::string number = InventoryRowNumber(row);
+        std::string percent = rowPercent(row);
+        requireNumber(number);
+        requireNumber(percent);
+        line += " " + percent + "," + number;
+    }
+    return line + "}";
+}
+
+} // namespace atelier

@@ -1,0 +1,53 @@
+// Container inventories of "Conf\InvenSource.mes": an entry's text is the inventory's title, a
+// colon, then blank-separated pairs "percent,amount" (gold first) and "percent,item number".
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace atelier {
+
+inline constexpr int kInventoryEntries = 500;
+inline constexpr int kInventoryRowLimit = 500;
+
+// The rows of the inventory list: "n- title" for every entry 1..500 whose text holds ": ".
+std::vector<std::string> LoadInventoryRows(const std::filesystem::path& invenFile);
+
+struct InventoryPair {
+    std::string percent;  // the first number of the pair
+    std::string number;   // the gold amount (first pair) or the item number
+};
+
+struct InventoryTokens {
+    std::vector<InventoryPair> pairs;
+    // Positions (counted from 0) of the tokens that are no pair of decimal numbers.
+    std::vector<int> corrupt;
+    // For each token in turn: the index into `pairs`, or -1 for a corrupt token.
+    std::vector<int> order;
+};
+
+// The pairs of an inventory entry's text: the part between its first and second colon, split at
+// runs of blanks (leading and trailing blanks ignored), a "//" comment after the entry left out;
+// an empty token counts as "0,0".
+InventoryTokens ParseInventoryText(const std::string& entryText);
+
+// A row of the inventory list for a pair: "number- name percent%".
+std::string InventoryRow(const InventoryPair& pair, const std::string& name);
+
+// The parts of an inventory-list row "n- title": the number before the first "-" and the title
+// after it without its first blank.
+std::string InventoryRowNumber(const std::string& row);
+std::string InventoryRowTitle(const std::string& row);
+
+// The entry line "{n}{title: percent,number ...}" from the inventory's rows (gold row first,
+// without the "(Original Inventory)" row). Throws platform::FormatError naming the text when the
+// entry number, an item number or a percent is not a decimal number.
+std::string BuildInventoryLine(const std::string& entryNumber, const std::string& title,
+                               const std::vector<std::string>& rows);
+
+// A decimal number, optionally signed, nothing else.
+bool IsDecimalNumber(const std::string& text);
+
+} // namespace atelier
