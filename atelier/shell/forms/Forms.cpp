@@ -29,6 +29,8 @@
 #include "atelier/objects/forms/TFormBackManager.h"
 #include "atelier/objects/forms/TFormBackgrounds.h"
 #include "atelier/shell/forms/TForm10.h"
+#include "atelier/shell/forms/TForm13.h"
+#include "atelier/shell/forms/TFormGameLanguage.h"
 #include "atelier/shell/forms/TForm14.h"
 #include "atelier/shell/forms/TForm16.h"
 #include "atelier/shell/forms/TForm20.h"
@@ -36,6 +38,7 @@
 #include "atelier/art/forms/TFormConvertPictures.h"
 #include "atelier/art/forms/TFormGifMaker.h"
 #include "atelier/art/forms/TFormGridPreview.h"
+#include "atelier/shell/forms/TSearchReplaceDemoForm.h"
 #include "atelier/art/forms/TFormArtManager.h"
 #include "atelier/art/forms/TFormArtWeap.h"
 #include "atelier/art/forms/TFormPortraitArt.h"
@@ -64,6 +67,8 @@ TFormWeapon7* FormWeapon7 = nullptr;
 TFormWeapon11* FormWeapon11 = nullptr;
 TFormWeapon12* FormWeapon12 = nullptr;
 TForm10* Form10 = nullptr;
+TForm13* Form13 = nullptr;
+TFormGameLanguage* FormGameLanguage = nullptr;
 TForm14* Form14 = nullptr;
 TForm18* Form18 = nullptr;
 TFormPotionManager* FormPotionManager = nullptr;
@@ -124,7 +129,7 @@ void createForms()
     make(Form10);  //  6 TForm10 "General Settings"
     make(Form11);  //  7 TForm11 "Save Armor"
     make(Form12);  //  8 TForm12 "Edit your Armors"
-    //  9 TForm13 "Modify Vorlane Containers"
+    make(Form13);  //  9 TForm13 "Modify Vorlane Containers"
     make(Form14);  // 10 TForm14 "Progress"
     make(Form17);  // 11 TForm17 "Schematic Atelier"
     make(Form18);  // 12 TForm18 "Item Atelier"
@@ -154,7 +159,7 @@ void createForms()
     make(FormPortraitArt);  // 36 TFormPortraitArt "Portrait Art"
     make(FormConvertPictures);  // 37 TFormConvertPictures "Art Atelier"
     make(FormArtPalettes);  // 38 TFormArtPalettes "New Art"
-    // 39 TFormGameLanguage "Set Inventory Title"
+    make(FormGameLanguage);  // 39 TFormGameLanguage "Set Inventory Title"
     make(FormGifMaker);  // 40 TFormGifMaker "Gif Maker"
     make(FormGridPreview);  // 41 TFormGridPreview "Grid Preview"
     // 42 TConfirmReplaceDialog "Confirm replace" (made for each use)

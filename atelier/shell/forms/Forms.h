@@ -17,6 +17,7 @@ class TFormWeapon7;
 class TFormWeapon11;
 class TFormWeapon12;
 class TForm10;
+class TForm13;
 class TForm14;
 class TForm16;
 class TForm18;
@@ -34,6 +35,8 @@ class TFormArtWeap;
 class TFormConvertPictures;
 class TFormGifMaker;
 class TFormGridPreview;
+class TFormGameLanguage;
+class TSearchReplaceDemoForm;
 class TFormPortraitArt;
 class TFormPotionManager;
 class TFormPotArt;
@@ -61,6 +64,7 @@ extern TForm7* Form7;                // "Item Scripts"
 extern TForm21b* Form21b;  // "Armor Effects"
 extern TForm21* Form21;    // "Weapon Effects"
 extern TForm10* Form10;  // "General Settings"
+extern TForm13* Form13;  // "Modify Vorlane Containers"
 extern TForm14* Form14;  // "Progress"
 extern TForm18* Form18;  // "Item Atelier"
 extern TFormPotionManager* FormPotionManager;  // "Iem Manager"
@@ -83,6 +87,7 @@ extern TFormConvertPictures* FormConvertPictures;  // "Art Atelier"
 extern TFormArtPalettes* FormArtPalettes;          // "New Art"
 extern TFormGifMaker* FormGifMaker;                // "Gif Maker"
 extern TFormGridPreview* FormGridPreview;          // "Grid Preview"
+extern TFormGameLanguage* FormGameLanguage;        // "Set Inventory Title"
 extern TSearchReplaceDemoForm* SearchReplaceDemoForm;  // "Atelier Mes Editor"
 
 // Creates every form, hidden, in the start-up order.

@@ -31,6 +31,7 @@
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/HintPause.h"
 #include "atelier/shell/forms/TForm10.h"
+#include "atelier/shell/forms/TForm13.h"
 #include "atelier/shell/forms/TForm20.h"
 #include "atelier/shell/forms/TSearchReplaceDemoForm.h"
 #include "platform/Dialogs.h"
@@ -455,6 +456,7 @@ void TForm16::SpeedButton8Click()
 
 void TForm16::SpeedButton9Click()
 {
+    if (Form13) Form13->ShowContainers();
 }
 
 // ---- Menu "Atelier" ----------------------------------------------------------------------
