@@ -13,6 +13,8 @@
 
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
+#include "atelier/shell/forms/Forms.h"
+#include "atelier/shell/forms/TForm16.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
 
@@ -130,6 +132,7 @@ bool ScriptsForm::event(QEvent* e)
 void ScriptsForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    if (Form16) move(Form16->frameGeometry().center() - rect().center());  // centred on the main window
     FormActivate();
 }
 
