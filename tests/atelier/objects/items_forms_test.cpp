@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -283,6 +284,12 @@ TEST_F(ItemAtelier, LightBoxesExcludeEachOtherAndNeedTheLamp)
 TEST_F(ItemAtelier, NumberBoxesNormaliseAndCraftTypeStaysInRange)
 {
     QLineEdit* weight = form_->edit("Weight :");
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(weight, &focus);
+    EXPECT_EQ(form_->StatusBar1->text(), "hint 46");
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(form_->checkBox("No NPC Pickup"), &enter);
+    EXPECT_EQ(form_->StatusBar1->text(), "hint 37");
     weight->setText("12");
     QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, "-");
     QApplication::sendEvent(weight, &minus);
