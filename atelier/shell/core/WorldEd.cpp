@@ -1,0 +1,167 @@
+// The world-editor helpers.
+#include "atelier/shell/core/WorldEd.h"
+
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+#include "atelier/shell/core/Helpers.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+
+namespace atelier {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The path of a file below a module folder, relative to it; empty when it lies elsewhere.
+fs::path relativeBelow(const fs::path& file, const fs::path& folder)
+{
+    fs::path rel = file.lexically_normal().lexically_relative(folder.lexically_normal());
+    if (rel.empty() || *rel.begin() == "..") return {};
+    return rel;
+}
+
+bool copyInto(const fs::path& file, const fs::path& destination)
+{
+    platform::ensureFolder(destination.parent_path());
+    return platform::copyFile(file, destination, true);
+}
+
+} // namespace
+
+void PrepareCampaignExtraction(const fs::path& atelierFolder, const fs::path& game)
+{
+    // The ".sh" twins stand in for the batch files where there is no cmd.exe.
+    for (const char* name : {"VorlaneCampaignEditor.bat", "VorlaneCampaignEditor.txt", "RefreshMaps.bat",
+                             "VorlaneCampaignEditor.sh", "RefreshMaps.sh"}) {
+        fs::path from = platform::join(atelierFolder, std::string("Conf\\") + name);
+        std::error_code ec;
+        if (fs::exists(from, ec)) platform::copyFile(from, platform::join(game, name), true);
+    }
+    for (const char* name : {"Kegmaker.exe", "Mss32.dll", "binkw32.dll"})
+        platform::copyFile(platform::join(atelierFolder, std::string("Pack\\Current\\") + name),
+                           platform::join(game, name), false);
+    std::error_code ec;
+    fs::remove(platform::join(game, kReferenceTimeFile), ec);
+}
+
+void DeleteWorkingModule(const fs::path& game)
+{
+    fs::path module = platform::join(game, kWorkingModule);
+    std::error_code ec;
+    if (fs::exists(module, ec)) platform::deleteTree(module);
+    fs::remove(platform::join(game, kReferenceTimeFile), ec);
+}
+
+std::string FormatReferenceTime(std::chrono::system_clock::time_point t)
+{
+    std::time_t tt = std::chrono::system_clock::to_time_t(t);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &tt);
+#else
+    localtime_r(&tt, &local);
+#endif
+    std::ostringstream out;
+    out << std::put_time(&local, "%Y-%m-%d %H:%M:%S");
+    return out.str();
+}
+
+std::optional<std::chrono::system_clock::time_point> ParseReferenceTime(const std::string& text)
+{
+    std::tm local{};
+    std::istringstream in(text);
+    in >> std::get_time(&local, "%Y-%m-%d %H:%M:%S");
+    if (in.fail()) return std::nullopt;
+    in >> std::ws;
+    if (!in.eof()) return std::nullopt;
+    local.tm_isdst = -1;
+    std::time_t tt = std::mktime(&local);
+    if (tt == static_cast<std::time_t>(-1)) return std::nullopt;
+    return std::chrono::system_clock::from_time_t(tt);
+}
+
+SavedFilesResult SaveModifiedFiles(const fs::path& game, std::chrono::system_clock::time_point now)
+{
+    SavedFilesResult result;
+    fs::path reference = platform::join(game, kReferenceTimeFile);
+    std::error_code ec;
+    if (!fs::exists(reference, ec)) {
+        platform::writeLines(reference, {FormatReferenceTime(now)});
+        result.firstTime = true;
+        return result;
+    }
+    auto lines = platform::readLines(reference);
+    std::string text = lines.empty() ? std::string() : lines.front();
+    // The next run compares against this moment, whatever happens below.
+    platform::writeLines(reference, {FormatReferenceTime(now)});
+    auto since = ParseReferenceTime(text);
+    if (!since) throw platform::FormatError("'" + text + "' is not a valid date and time");
+
+    fs::path working = platform::resolveCase(platform::join(game, kWorkingModule));
+    fs::path clean = platform::join(game, kCleanModule);
+    for (const fs::path& sector : platform::listRecursive(working, "*.sec")) {
+        if (FileModifiedTime(sector) <= *since) continue;
+        copyInto(sector, clean / relativeBelow(sector, working));
+        ++result.count;
+    }
+    for (const fs::path& file : platform::listRecursive(working, "*")) {
+        if (FileCreatedTime(file) <= *since) continue;
+        copyInto(file, clean / relativeBelow(file, working));
+        ++result.count;
+    }
+    return result;
+}
+
+int UpdateSavedFiles(const fs::path& game)
+{
+    fs::path working = platform::join(game, kWorkingModule);
+    fs::path clean = platform::resolveCase(platform::join(game, kCleanModule));
+    int count = 0;
+    for (const fs::path& saved : platform::listRecursive(clean, "*")) {
+        fs::path rel = relativeBelow(saved, clean);
+        if (rel.empty()) continue;
+        fs::path source = platform::join(working, rel.generic_string());
+        std::error_code ec;
+        if (!fs::is_regular_file(source, ec)) continue;
+        if (FileModifiedTime(source) <= FileModifiedTime(saved)) continue;
+        platform::copyFile(source, saved, true);
+        ++count;
+    }
+    return count;
+}
+
+int ClearMapsCache(const fs::path& game)
+{
+    return DeleteFilesByMask(platform::join(game, "modules\\Vorlane\\maps") / "*.*");
+}
+
+MobCapture::Found MobCapture::poll(const std::string& text, const fs::path& game)
+{
+    Found found;
+    if (text.empty() || text == last_) return found;
+    if (text.size() < 2 || (text[0] != 'G' && text[0] != 'g') || text[1] != '_') return found;
+    last_ = text;
+    // The whole game folder is searched; only the working module's files have a place in the
+    // stripped-down copy (the copy itself and other modules hold older versions).
+    fs::path working = platform::resolveCase(platform::join(game, kWorkingModule));
+    for (const fs::path& mob : platform::listRecursive(game, "*.mob")) {
+        if (mob.filename().string().find(text) == std::string::npos) continue;
+        if (relativeBelow(mob, working).empty()) continue;
+        found.file = mob;
+    }
+    found.kind = found.file.empty() ? Kind::Missing : Kind::Offer;
+    return found;
+}
+
+bool MobCapture::save(const fs::path& mobFile, const fs::path& game)
+{
+    fs::path working = platform::resolveCase(platform::join(game, kWorkingModule));
+    fs::path rel = relativeBelow(mobFile, working);
+    if (rel.empty()) return false;
+    return copyInto(mobFile, platform::join(game, kCleanModule) / rel);
+}
+
+} // namespace atelier

@@ -1,0 +1,67 @@
+// The world-editor helpers: the working module "modules\Vorlane.PATCH5" that the world editor
+// edits, its stripped-down copy "modules\Vorlane.PATCH_CLEAN" of the modder's changes (found by
+// file times against a stored reference time, or captured from the clipboard), and the map cache.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace atelier {
+
+inline constexpr const char* kWorkingModule = "modules\\Vorlane.PATCH5";
+inline constexpr const char* kCleanModule = "modules\\Vorlane.PATCH_CLEAN";
+inline constexpr const char* kReferenceTimeFile = "modules\\last_time_check.txt";
+inline constexpr const char* kMapsCacheMask = "modules\\Vorlane\\maps\\*.*";
+
+// Copies the extraction batch files from the project's "Conf\" (replacing) and the packer with
+// its libraries from "Pack\Current\" (keeping existing ones) into the game folder, and deletes
+// the reference time file.
+void PrepareCampaignExtraction(const std::filesystem::path& atelierFolder, const std::filesystem::path& game);
+
+// Deletes the working module with all its content and the reference time file.
+void DeleteWorkingModule(const std::filesystem::path& game);
+
+// The reference time as its file keeps it: local date and time, "YYYY-MM-DD hh:mm:ss".
+std::string FormatReferenceTime(std::chrono::system_clock::time_point t);
+std::optional<std::chrono::system_clock::time_point> ParseReferenceTime(const std::string& text);
+
+struct SavedFilesResult {
+    bool firstTime = false;  // the reference time was only set
+    int count = 0;           // files copied (a sector both new and modified counts twice)
+};
+
+// "Save New Files and Modified Sectors": without a reference time file it writes one with `now`;
+// otherwise it rewrites it with `now` and copies every sector written after the old reference and
+// every file created after it into the stripped-down copy. Throws platform::FormatError when the
+// stored reference is no date and time, platform::IoError when a file's times cannot be read.
+SavedFilesResult SaveModifiedFiles(const std::filesystem::path& game, std::chrono::system_clock::time_point now);
+
+// "Update Saved Files": every file of the stripped-down copy whose working-module version was
+// written later is copied over it; returns how many.
+int UpdateSavedFiles(const std::filesystem::path& game);
+
+// Deletes the files of the game's map cache; returns how many matched.
+int ClearMapsCache(const std::filesystem::path& game);
+
+// The clipboard capture: remembers the last object name acted on and finds its mob file.
+class MobCapture {
+public:
+    enum class Kind { Nothing, Offer, Missing };
+    struct Found {
+        Kind kind = Kind::Nothing;
+        std::filesystem::path file;  // the mob file to offer
+    };
+    // Acts on a clipboard text that differs from the last one acted on and begins with "G_"
+    // (letter case ignored): the last mob file of the working module whose name contains the text
+    // (letter case respected), or Missing.
+    Found poll(const std::string& clipboardText, const std::filesystem::path& game);
+    // Copies a mob file of the working module to its place in the stripped-down copy.
+    static bool save(const std::filesystem::path& mobFile, const std::filesystem::path& game);
+
+private:
+    std::string last_;
+};
+
+} // namespace atelier

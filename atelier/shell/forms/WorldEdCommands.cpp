@@ -1,0 +1,196 @@
+// The "WorldEd" menu commands of the main window and the clipboard capture worker.
+#include "atelier/shell/forms/WorldEdCommands.h"
+
+#include <QAction>
+#include <QFont>
+
+#include "atelier/shell/core/Helpers.h"
+#include "atelier/shell/core/State.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace worlded {
+
+namespace {
+
+bool folderExists(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+fs::path game()
+{
+    return atelier::gameFolder();
+}
+
+} // namespace
+
+void ExtractCampaign(QWidget* parent)
+{
+    if (platform::askQuestion(parent, "Extract Vorlane Campaign",
+                              "This will exract the main module to modules\\Vorlane.PATCH5, proceed?") !=
+        platform::MsgResult::Yes)
+        return;
+    fs::path g = game();
+    if (g.empty()) return;
+    atelier::PrepareCampaignExtraction(atelier::AtelierFolder, g);
+    // The batch runs from the game folder, without waiting for it.
+    platform::runner().shellOpen(platform::join(g, "VorlaneCampaignEditor.bat"));
+}
+
+void DeleteWorkingModule(QWidget* parent)
+{
+    fs::path g = game();
+    if (g.empty() || !folderExists(platform::join(g, atelier::kWorkingModule))) return;
+    if (platform::askQuestion(parent, "Delete Vorlane Module",
+                              "This will delete the extracted module (Vorlane.PATCH5), proceed?") !=
+        platform::MsgResult::Yes)
+        return;
+    atelier::DeleteWorkingModule(g);
+}
+
+void SaveModifiedFiles(QWidget* parent)
+{
+    fs::path g = game();
+    if (g.empty() || !folderExists(platform::join(g, atelier::kWorkingModule))) return;
+    if (platform::askQuestion(parent, "Retrieve Modded Files",
+                              "This will copy new files and modified sectors inside :\r\n"
+                              "Vorlane\\modules\\Vorlane.PATCH_CLEAN\\\r\n\r\n"
+                              "It contains a stripped down version of your campaign mod.\r\n\r\n"
+                              "Do you want to proceed?") == platform::MsgResult::No)
+        return;
+    atelier::SavedFilesResult r;
+    try {
+        r = atelier::SaveModifiedFiles(g, std::chrono::system_clock::now());
+    } catch (const std::exception& e) {
+        platform::showError(parent, "Retrieve Modded Files", QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    if (r.firstTime) {
+        platform::showInfo(parent, "WorldEd Sector File",
+                           "This is the first time you check for modded files, this will set the current date "
+                           "and time as reference.");
+        return;
+    }
+    platform::showInfo(parent, "Modified Game Files",
+                       QString::asprintf("Vorlane Atelier has detected %d new files or modified sectors.", r.count));
+}
+
+void UpdateSavedFiles(QWidget* parent)
+{
+    fs::path g = game();
+    if (g.empty() || !folderExists(platform::join(g, atelier::kWorkingModule)) ||
+        !folderExists(platform::join(g, atelier::kCleanModule)))
+        return;
+    if (platform::askQuestion(parent, "Update Modded Files",
+                              "This will get the latest version of the files you already saved.\r\n\r\n"
+                              "Do you want to proceed?") == platform::MsgResult::No)
+        return;
+    int count = 0;
+    try {
+        count = atelier::UpdateSavedFiles(g);
+    } catch (const std::exception& e) {
+        platform::showError(parent, "Update Modded Files", QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    platform::showInfo(parent, "Modded Files Updated",
+                       QString::asprintf("Vorlane Atelier has updated %d files.", count));
+}
+
+void RefreshMapsCache()
+{
+    fs::path g = game();
+    if (!g.empty()) atelier::ClearMapsCache(g);
+}
+
+void LaunchWorldEd()
+{
+    fs::path g = game();
+    if (g.empty()) return;
+    // The world editor of the game folder, not the one the settings name.
+    std::uint32_t error = 0;
+    atelier::RunProcess(platform::join(g, "WorldEd.exe"), {"-unassigned"}, g, false, true, false, error);
+}
+
+void ToggleCapture(QAction* item, bool& captureOn, std::atomic<bool>& stop)
+{
+    QFont f = item->font();
+    if (captureOn) {
+        stop = true;
+        captureOn = false;
+        item->setText("Capture mob files from WorlEd's clipboard    [ OFF ]");
+        f.setBold(false);
+    } else {
+        MobCaptureThread::start(stop, item);
+        captureOn = true;
+        item->setText("Capture mob files from WorlEd's clipboard    [ ON ]");
+        f.setBold(true);
+    }
+    item->setFont(f);
+}
+
+} // namespace worlded
+
+namespace {
+MobCaptureThread* g_current = nullptr;
+}
+
+MobCaptureThread::MobCaptureThread(std::atomic<bool>& stop, QObject* parent) : QObject(parent), stop_(stop)
+{
+    stop_ = false;
+    timer_.setInterval(500);
+    connect(&timer_, &QTimer::timeout, this, &MobCaptureThread::poll);
+    timer_.start();
+}
+
+MobCaptureThread::~MobCaptureThread()
+{
+    if (g_current == this) g_current = nullptr;
+}
+
+MobCaptureThread* MobCaptureThread::current()
+{
+    return g_current;
+}
+
+MobCaptureThread* MobCaptureThread::start(std::atomic<bool>& stop, QObject* parent)
+{
+    if (g_current) {
+        g_current->timer_.stop();
+        g_current->deleteLater();
+    }
+    g_current = new MobCaptureThread(stop, parent);
+    return g_current;
+}
+
+void MobCaptureThread::poll()
+{
+    if (busy_) return;  // a question of the previous poll is still open
+    if (stop_) {
+        timer_.stop();
+        if (g_current == this) g_current = nullptr;
+        deleteLater();
+        return;
+    }
+    busy_ = true;
+    std::filesystem::path game = atelier::gameFolder();
+    auto found = capture_.poll(platform::toCp1252(platform::clipboardText()), game);
+    if (found.kind == atelier::MobCapture::Kind::Offer) {
+        QString name = platform::fromCp1252(found.file.filename().string());
+        if (platform::askQuestion(nullptr, "WorldEd Mob File",
+                                  "Vorlane Atelier has detected a mob file from WorldEd.\r\nDo you want to save "
+                                  "it?\r\n\r\n" + name) == platform::MsgResult::Yes)
+            atelier::MobCapture::save(found.file, game);
+    } else if (found.kind == atelier::MobCapture::Kind::Missing) {
+        platform::showWarning(nullptr, "WorldEd Mob File",
+                              "This Mob file doesn't exist yet, save your map first. It may be embedded into the "
+                              "sector file, like scenery.");
+    }
+    busy_ = false;
+}
