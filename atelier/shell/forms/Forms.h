@@ -37,6 +37,8 @@ class TFormGifMaker;
 class TFormGridPreview;
 class TFormGameLanguage;
 class TSearchReplaceDemoForm;
+class TFormGameLanguage;
+class TSearchReplaceDemoForm;
 class TFormPortraitArt;
 class TFormPotionManager;
 class TFormPotArt;
@@ -87,6 +89,8 @@ extern TFormConvertPictures* FormConvertPictures;  // "Art Atelier"
 extern TFormArtPalettes* FormArtPalettes;          // "New Art"
 extern TFormGifMaker* FormGifMaker;                // "Gif Maker"
 extern TFormGridPreview* FormGridPreview;          // "Grid Preview"
+extern TFormGameLanguage* FormGameLanguage;        // "Set Inventory Title"
+extern TSearchReplaceDemoForm* SearchReplaceDemoForm;  // "Atelier Mes Editor"
 extern TFormGameLanguage* FormGameLanguage;        // "Set Inventory Title"
 extern TSearchReplaceDemoForm* SearchReplaceDemoForm;  // "Atelier Mes Editor"
 

@@ -32,6 +32,7 @@
 #include "atelier/shell/forms/HintPause.h"
 #include "atelier/shell/forms/TForm10.h"
 #include "atelier/shell/forms/TForm13.h"
+#include "atelier/shell/forms/WorldEdCommands.h"
 #include "atelier/shell/forms/TForm20.h"
 #include "atelier/shell/forms/TSearchReplaceDemoForm.h"
 #include "platform/Dialogs.h"
@@ -604,30 +605,37 @@ void TForm16::LaunchVorlane1Click()
 
 void TForm16::ExtractVorlaneCampaignEditinWorldEd1Click()
 {
+    worlded::ExtractCampaign(this);
 }
 
 void TForm16::DeleteVorlaneModule1Click()
 {
+    worlded::DeleteWorkingModule(this);
 }
 
 void TForm16::Listmodifiedsectorsandmobilefiles1Click()
 {
+    worlded::SaveModifiedFiles(this);
 }
 
 void TForm16::RetrieveLatestVersionOfTheseFiles1Click()
 {
+    worlded::UpdateSavedFiles(this);
 }
 
 void TForm16::CaptureWorldEdClipBoard1Click()
 {
+    worlded::ToggleCapture(CaptureWorldEdClipBoard1, CaptureOn, CaptureStop);
 }
 
 void TForm16::ClearMapsCache1Click()
 {
+    worlded::RefreshMapsCache();
 }
 
 void TForm16::LaunchWorldEd1Click()
 {
+    worlded::LaunchWorldEd();
 }
 
 // ---- Menu "Tools" ------------------------------------------------------------------------
