@@ -107,7 +107,6 @@ private:
     void storeName(QComboBox* box, std::int32_t& field);
 
     bool firstActivation_ = true;
-    bool filling_ = false;
     std::vector<QString> lastGoodText_;
     QStringListModel* descriptionModel_ = nullptr;
     QStringListModel* internalModel_ = nullptr;
