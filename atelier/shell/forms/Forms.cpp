@@ -48,7 +48,6 @@
 #include "atelier/art/forms/TFormSaveSchemaArt.h"
 #include "atelier/art/forms/TFormSaveWeapArt.h"
 #include "atelier/art/forms/TFormSchemaArt.h"
-#include "atelier/shell/forms/TSearchReplaceDemoForm.h"
 
 TForm16* Form16 = nullptr;
 TForm1* Form1 = nullptr;
