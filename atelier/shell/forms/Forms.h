@@ -37,8 +37,6 @@ class TFormGifMaker;
 class TFormGridPreview;
 class TFormGameLanguage;
 class TSearchReplaceDemoForm;
-class TFormGameLanguage;
-class TSearchReplaceDemoForm;
 class TFormPortraitArt;
 class TFormPotionManager;
 class TFormPotArt;
@@ -47,7 +45,6 @@ class TFormSavePotArt;
 class TFormSaveSchemaArt;
 class TFormSaveWeapArt;
 class TFormSchemaArt;
-class TSearchReplaceDemoForm;
 
 extern TForm16* Form16;  // "Vorlane Atelier 1.4.1" (main window)
 extern TForm1* Form1;    // "Armor Atelier"
@@ -89,8 +86,6 @@ extern TFormConvertPictures* FormConvertPictures;  // "Art Atelier"
 extern TFormArtPalettes* FormArtPalettes;          // "New Art"
 extern TFormGifMaker* FormGifMaker;                // "Gif Maker"
 extern TFormGridPreview* FormGridPreview;          // "Grid Preview"
-extern TFormGameLanguage* FormGameLanguage;        // "Set Inventory Title"
-extern TSearchReplaceDemoForm* SearchReplaceDemoForm;  // "Atelier Mes Editor"
 extern TFormGameLanguage* FormGameLanguage;        // "Set Inventory Title"
 extern TSearchReplaceDemoForm* SearchReplaceDemoForm;  // "Atelier Mes Editor"
 
