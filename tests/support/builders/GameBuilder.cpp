@@ -74,10 +74,35 @@ void writeDemoMessageFiles(const fs::path& root)
                  {{1, "Merchant Chest: 960 100 1001 50"}, {2, "Guard Locker: 980 75 1500 25"}});
     writeMesFile(root / "data/rules/schematic.mes", {{1000, "1 2 0 0 960 980"}});
     writeMesFile(root / "data/mes/schematic_text.mes", {{1000, "Sharpened Blade"}});
-    writeMesFile(root / "data/art/interface/interface.mes", {{1, "blank_scheme.art"}});
-    writeMesFile(root / "data/art/item/item_inven.mes", {{1, "knife_inv.art"}, {2, "sword_inv.art"}});
-    writeMesFile(root / "data/art/item/item_ground.mes", {{1, "knife_gnd.art"}, {2, "sword_gnd.art"}});
-    writeMesFile(root / "data/art/item/item_paper.mes", {{1, "knife_pd.art"}});
+    // Art-name lists: a few game arts (the shipped skin schemes and previews name them) and a
+    // placeholder line for every art-set slot, since saving a set only replaces existing lines.
+    MesEntries interfaceArts{{1, "blank_scheme.art"}};
+    MesEntries inven{{1, "knife_inv.art"}, {2, "sword_inv.art"}};
+    MesEntries ground{{1, "knife_gnd.art"}, {2, "sword_gnd.art"}};
+    MesEntries paper{{1, "knife_pd.art"}};
+    for (auto [n, base] : {std::pair{20, "sword_short"}, {40, "bow_hunting"}, {2021, "coat_quilted"},
+                           {2084, "plate_bronze"}, {2300, "shield_round"}, {2400, "helm_open"},
+                           {2500, "gloves_work"}, {2600, "boots_soft"}, {2700, "ring_copper"},
+                           {2800, "medallion_bone"}}) {
+        inven.emplace_back(n, std::string(base) + "_inv.art");
+        ground.emplace_back(n, std::string(base) + "_gnd.art");
+        paper.emplace_back(n, std::string(base) + "_pd.art");
+    }
+    for (auto [first, last] : {std::pair{300, 499}, {2180, 2279}, {2320, 2399}, {2420, 2499}, {2520, 2599},
+                               {2620, 2699}, {2720, 2799}, {2830, 2899}})
+        for (int n = first; n <= last; ++n)
+            for (MesEntries* list : {&inven, &ground, &paper}) list->emplace_back(n, "needart.art");
+    for (auto [n, base] : {std::pair{4000, "potion_red"}, {4001, "bread_loaf"}}) {
+        inven.emplace_back(n, std::string(base) + "_inv.art");
+        ground.emplace_back(n, std::string(base) + "_gnd.ART");
+    }
+    for (int n = 4100; n <= 4199; ++n)
+        for (MesEntries* list : {&inven, &ground}) list->emplace_back(n, "needart.art");
+    for (int n = 850; n <= 949; ++n) interfaceArts.emplace_back(n, "blank_scheme.art");
+    writeMesFile(root / "data/art/interface/interface.mes", interfaceArts);
+    writeMesFile(root / "data/art/item/item_inven.mes", inven);
+    writeMesFile(root / "data/art/item/item_ground.mes", ground);
+    writeMesFile(root / "data/art/item/item_paper.mes", paper);
     writeMesFile(root / "data/mes/gameback.mes", {{1000, "Farmhand"}, {1001, "Raised on a farm."}});
     writeMesFile(root / "data/rules/backgrnd.mes", {{10, "1000"}, {11, "86"}, {12, ""}, {13, "400"}, {14, ""}});
     writeFile(root / "data/rules/effect.mes", std::string("// effects: number, text, then a comment naming it\r\n"
