@@ -1,4 +1,4 @@
-// Writes the template prototypes (armor, items, the schematic) into the folder given on the
+// Writes the template prototypes (armor, weapons, items, the schematic) into the folder given on the
 // command line.
 #include <cstdio>
 #include <exception>
@@ -6,6 +6,7 @@
 #include "atelier/objects/core/ItemRecord.h"
 #include "atelier/objects/core/ProtoTemplates.h"
 #include "atelier/objects/core/Schematics.h"
+#include "atelier/objects/core/WeaponTemplates.h"
 #include "platform/Files.h"
 
 int main(int argc, char** argv)
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     try {
         atelier::writeArmorTemplates(argv[1]);
         atelier::writeItemTemplates(argv[1]);
+        atelier::writeWeaponTemplates(argv[1]);
         platform::writeFileAtomic(platform::join(argv[1], "Generic Schematic.pro"),
                                   atelier::MakeSchematicTemplate());
     } catch (const std::exception& e) {
