@@ -243,6 +243,24 @@ TEST_F(MesEditorTest, HighlightPaintsEveryVisibleMatchButTheSelectedOne)
     EXPECT_EQ(form->SynEditor->extraSelections().size(), 1);
 }
 
+TEST_F(MesEditorTest, TabsBecomeBlanksEnterTrimsTheLineAndShiftEnterDoesNothing)
+{
+    auto press = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+        QKeyEvent e(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(form->SynEditor, &e);
+    };
+    type("ab");
+    press(Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(text(), "ab      ");
+    type("c   ");
+    press(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(text(), "ab      c\n");
+    press(Qt::Key_Return, Qt::ShiftModifier, "\r");
+    press(Qt::Key_Backspace, Qt::ShiftModifier, "\b");
+    press(Qt::Key_F1);
+    EXPECT_EQ(text(), "ab      c\n");
+}
+
 TEST_F(MesEditorTest, OptionsFlipTheEditorAndTheirCheckMarks)
 {
     EXPECT_FALSE(form->SynEditor->gutterVisible());
