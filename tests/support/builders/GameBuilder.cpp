@@ -71,7 +71,7 @@ void writeDemoMessageFiles(const fs::path& root)
     writeMesFile(root / "data/mes/item_effect.mes",
                  {{1, "A plain blade for cutting rope."}, {980, "Well balanced, favoured by guards."}});
     writeMesFile(root / "data/rules/InvenSource.mes",
-                 {{1, "Merchant Chest: 960 100 1001 50"}, {2, "Guard Locker: 980 75 1500 25"}});
+                 {{1, "Merchant Chest: 100,250 50,960 25,1480"}, {2, "Guard Locker: 80,40 75,960 25,1480"}});
     writeMesFile(root / "data/rules/schematic.mes", {{1000, "1 2 0 0 960 980"}});
     writeMesFile(root / "data/mes/schematic_text.mes", {{1000, "Sharpened Blade"}});
     // Art-name lists: a few game arts (the shipped skin schemes and previews name them) and a
