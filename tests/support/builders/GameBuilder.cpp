@@ -103,8 +103,13 @@ void writeDemoMessageFiles(const fs::path& root)
     writeMesFile(root / "data/art/item/item_inven.mes", inven);
     writeMesFile(root / "data/art/item/item_ground.mes", ground);
     writeMesFile(root / "data/art/item/item_paper.mes", paper);
-    writeMesFile(root / "data/mes/gameback.mes", {{1000, "Farmhand"}, {1001, "Raised on a farm."}});
-    writeMesFile(root / "data/rules/backgrnd.mes", {{10, "1000"}, {11, "86"}, {12, ""}, {13, "400"}, {14, ""}});
+    // Backgrounds: slot 0 (the one the background atelier shows first) and slot 10; a gameback
+    // entry is a title line, an empty line and the description ending in "}".
+    writeFile(root / "data/mes/gameback.mes",
+              std::string("{1000}{Farmhand\r\n\r\nRaised on a farm, used to long days and heavy loads.}\r\n"
+                          "{1001}{Hedge Scholar\r\n\r\nTaught letters by a travelling priest.}\r\n"));
+    writeMesFile(root / "data/rules/backgrnd.mes", {{0, "1000"}, {1, "50"}, {2, "HUM HUF"}, {3, "250"}, {4, "960"},
+                                                    {10, "1001"}, {11, "86"}, {12, "ANY"}, {13, "400"}, {14, ""}});
     writeFile(root / "data/rules/effect.mes", std::string("// effects: number, text, then a comment naming it\r\n"
                                                           "{50}{\t1 1 0 0 0 0} // Strength +1\r\n"
                                                           "{51}{\t2 1 0 0 0 0} // Dexterity +1\r\n"
