@@ -18,6 +18,13 @@ QPushButton:disabled { color: #7d705c; border-color: #5a4a36; }
 QLineEdit, QTextEdit, QPlainTextEdit, QListWidget, QComboBox, QSpinBox {
     background-color: #12100e; border: 1px solid #8a6a3a; selection-background-color: #b8862e;
 }
+QWidget:disabled { color: #7d705c; }
+QCheckBox::indicator, QRadioButton::indicator {
+    width: 11px; height: 11px; border: 1px solid #c89b4a; background-color: #12100e;
+}
+QRadioButton::indicator { border-radius: 6px; }
+QCheckBox::indicator:checked, QRadioButton::indicator:checked { background-color: #e0b05a; }
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: #5a4a36; }
 QGroupBox { border: 1px solid #c89b4a; border-radius: 6px; margin-top: 10px; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; color: #ffd37a; }
 )");
