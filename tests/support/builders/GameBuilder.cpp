@@ -71,7 +71,7 @@ void writeDemoMessageFiles(const fs::path& root)
     writeMesFile(root / "data/mes/item_effect.mes",
                  {{1, "A plain blade for cutting rope."}, {980, "Well balanced, favoured by guards."}});
     writeMesFile(root / "data/rules/InvenSource.mes",
-                 {{1, "Merchant Chest: 100,250 50,960 25,1480"}, {2, "Guard Locker: 80,40 75,960 25,1480"}});
+                 {{1, "Merchant Chest: 100,250 50,980 25,1500"}, {2, "Guard Locker: 80,40 75,980 25,1500"}});
     writeMesFile(root / "data/rules/schematic.mes", {{1000, "1 2 0 0 960 980"}});
     writeMesFile(root / "data/mes/schematic_text.mes", {{1000, "Sharpened Blade"}});
     // Art-name lists: a few game arts (the shipped skin schemes and previews name them) and a
@@ -108,7 +108,7 @@ void writeDemoMessageFiles(const fs::path& root)
     writeFile(root / "data/mes/gameback.mes",
               std::string("{1000}{Farmhand\r\n\r\nRaised on a farm, used to long days and heavy loads.}\r\n"
                           "{1001}{Hedge Scholar\r\n\r\nTaught letters by a travelling priest.}\r\n"));
-    writeMesFile(root / "data/rules/backgrnd.mes", {{0, "1000"}, {1, "50"}, {2, "HUM HUF"}, {3, "250"}, {4, "960"},
+    writeMesFile(root / "data/rules/backgrnd.mes", {{0, "1000"}, {1, "50"}, {2, "HUM HUF"}, {3, "250"}, {4, "980"},
                                                     {10, "1001"}, {11, "86"}, {12, "ANY"}, {13, "400"}, {14, ""}});
     writeFile(root / "data/rules/effect.mes", std::string("// effects: number, text, then a comment naming it\r\n"
                                                           "{50}{\t1 1 0 0 0 0} // Strength +1\r\n"
