@@ -2,6 +2,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -83,17 +84,21 @@ public:
     std::optional<QString> selectFolder(QWidget* parent, const QString& title,
                                         const QString& initialDir) override
     {
-        QString dir = QFileDialog::getExistingDirectory(parent, title, initialDir);
+        QString start = QDir(initialDir).exists() ? initialDir : QString();
+        QString dir = QFileDialog::getExistingDirectory(parent, title, start);
         if (dir.isEmpty()) return std::nullopt;
         return dir;
     }
 
 private:
+    // A start folder that does not exist here (such as a Windows path on another system) is
+    // left out, so the dialog opens in its usual place instead of showing the path as a name.
     static QString startPath(const FileDialogOptions& o)
     {
-        if (o.fileName.isEmpty()) return o.initialDir;
-        if (o.initialDir.isEmpty()) return o.fileName;
-        return o.initialDir + "/" + o.fileName;
+        QString dir = QDir(o.initialDir).exists() && !o.initialDir.isEmpty() ? o.initialDir : QString();
+        if (o.fileName.isEmpty()) return dir;
+        if (dir.isEmpty()) return o.fileName;
+        return dir + "/" + o.fileName;
     }
 };
 
