@@ -1,6 +1,7 @@
 // The armor atelier form: its controls write into the armor image at once; Load and Save move
 // the image between the form and the prototype file.
 #include "atelier/objects/forms/TForm1.h"
+#include "atelier/objects/forms/SlotListForm.h"
 
 #include <charconv>
 #include <cstdio>
@@ -711,4 +712,17 @@ void TForm1::Save1Click()
     platform::showInfo(this, "Saving",
                        "File : " + QString::fromStdString(CurrentArmorFile.string()) + "\nPrototype has been saved sucessfully!");
     Load1Click();
+}
+
+SlotAtelier TForm1::slotAtelier()
+{
+    SlotAtelier s;
+    s.currentFile = [this]() -> std::filesystem::path& { return CurrentArmorFile; };
+    s.canSave = [this] { return ArmorLoaded; };
+    s.internalNameText = [this] { return platform::toCp1252(ComboBox1->currentText()); };
+    s.setId = [this](const QString& id) { EditId->setText(id); };
+    s.clearOpenDialogFlag = [this] { OpenDialogFlag = false; };
+    s.load = [this] { Load1Click(); };
+    s.save = [this] { Save1Click(); };
+    return s;
 }

@@ -17,11 +17,16 @@ class QLineEdit;
 class QPushButton;
 class QStringListModel;
 
+struct SlotAtelier;
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // How the saved-slot lists reach this atelier.
+    SlotAtelier slotAtelier();
 
     // The prototype Load reads and Save writes; empty until something was loaded.
     std::filesystem::path CurrentArmorFile;

@@ -1,6 +1,7 @@
 // The weapon atelier form: its controls write into the weapon image at once; Load and Save move
 // the image between the form and the prototype file.
 #include "atelier/objects/forms/TFormWeapon1.h"
+#include "atelier/objects/forms/SlotListForm.h"
 
 #include <charconv>
 #include <cstdio>
@@ -661,4 +662,17 @@ void TFormWeapon1::Save1Click()
     platform::showInfo(this, "Saving",
                        "File : " + QString::fromStdString(CurrentWeaponFile.string()) + "\nPrototype has been saved sucessfully!");
     Load1Click();
+}
+
+SlotAtelier TFormWeapon1::slotAtelier()
+{
+    SlotAtelier s;
+    s.currentFile = [this]() -> std::filesystem::path& { return CurrentWeaponFile; };
+    s.canSave = [this] { return WeaponLoaded; };
+    s.internalNameText = [this] { return platform::toCp1252(ComboBox1->currentText()); };
+    s.setId = [this](const QString& id) { EditId->setText(id); };
+    s.clearOpenDialogFlag = [this] { OpenDialogFlag = false; };
+    s.load = [this] { Load1Click(); };
+    s.save = [this] { Save1Click(); };
+    return s;
 }

@@ -17,11 +17,16 @@ class QLineEdit;
 class QPushButton;
 class QStringListModel;
 
+struct SlotAtelier;
+
 class TFormWeapon1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFormWeapon1(QWidget* parent = nullptr);
     ~TFormWeapon1() override;
+
+    // How the saved-slot lists reach this atelier.
+    SlotAtelier slotAtelier();
 
     // The prototype Load reads and Save writes; empty until something was loaded.
     std::filesystem::path CurrentWeaponFile;

@@ -1,12 +1,8 @@
 // "Save Weapon", bound at creation to its atelier (created before it in the start-up order).
 #include "atelier/objects/forms/TFormWeapon11.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
 #include "atelier/objects/forms/TFormWeapon1.h"
 #include "atelier/shell/forms/Forms.h"
-#include "platform/Text.h"
 
 namespace {
 const SlotTexts kTexts{"Weapons\\", false, "Save Weapon", "Save to Weapon ID :", "Save Weapon", "Your weapon will overwrite any previous version at this slot."};
@@ -19,13 +15,5 @@ TFormWeapon11::TFormWeapon11(QWidget* parent) : SlotListForm(kTexts, false, pare
 
 void TFormWeapon11::bindTo(TFormWeapon1* a)
 {
-    SlotAtelier s;
-    s.currentFile = [a]() -> std::filesystem::path& { return a->CurrentWeaponFile; };
-    s.canSave = [a] { return a->WeaponLoaded; };
-    s.internalNameText = [a] { return platform::toCp1252(a->ComboBox1->currentText()); };
-    s.setId = [a](const QString& id) { a->EditId->setText(id); };
-    s.clearOpenDialogFlag = [a] { a->OpenDialogFlag = false; };
-    s.load = [a] { a->Load1Click(); };
-    s.save = [a] { a->Save1Click(); };
-    bindAtelier(std::move(s));
+    bindAtelier(a->slotAtelier());
 }
