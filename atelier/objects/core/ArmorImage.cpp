@@ -9,15 +9,34 @@
 
 namespace atelier {
 
-void ArmorRecordImage::reset()
+void ScriptedRecordImage::resetScripts()
 {
-    kind = ArmorKindBlock{};
     proto.resetScripts();
     ScriptFlagWords.fill(0);
     for (auto& c : ScriptCounters) c.fill(0);
 }
 
-ItemProtoRecord ArmorRecordImage::mergedRecord() const
+void ScriptedRecordImage::readRecord(const platform::Bytes& file)
+{
+    ProtoHeader h = readProtoHeader(file);
+    if (!isItemObjectType(h.objectType))
+        throw platform::FormatError("This file is not an armor or weapon prototype (object type " +
+                                    std::to_string(h.objectType) + ").");
+    proto = readItemProto(file);
+    for (std::size_t i = 0; i < kScriptCount; ++i) {
+        ScriptFlagWords[i] = proto.scripts[i].flags;
+        ScriptCounters[i] = proto.scripts[i].counters;
+    }
+    proto.common[kCommonSize - 1] = 1;  // the image always holds the full script array
+}
+
+void ArmorRecordImage::reset()
+{
+    kind = ArmorKindBlock{};
+    resetScripts();
+}
+
+ItemProtoRecord ScriptedRecordImage::mergedRecord() const
 {
     ItemProtoRecord r = proto;
     for (std::size_t i = 0; i < kScriptCount; ++i) {
@@ -29,18 +48,9 @@ ItemProtoRecord ArmorRecordImage::mergedRecord() const
 
 ArmorRecordImage readArmorImage(const platform::Bytes& file)
 {
-    ProtoHeader h = readProtoHeader(file);
-    if (!isItemObjectType(h.objectType))
-        throw platform::FormatError("This file is not an armor or weapon prototype (object type " +
-                                    std::to_string(h.objectType) + ").");
     ArmorRecordImage image;
-    image.proto = readItemProto(file);
+    image.readRecord(file);
     image.kind = readArmorKindBlock(file, image.proto.kindBlockOffset);
-    for (std::size_t i = 0; i < kScriptCount; ++i) {
-        image.ScriptFlagWords[i] = image.proto.scripts[i].flags;
-        image.ScriptCounters[i] = image.proto.scripts[i].counters;
-    }
-    image.proto.common[kCommonSize - 1] = 1;  // the image always holds the full script array
     return image;
 }
 

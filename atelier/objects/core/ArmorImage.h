@@ -61,19 +61,35 @@ constexpr std::size_t Material = 0x15F;
 // A kind byte below this is body armor (size flags apply, schemes of kinds 0..7 are offered).
 constexpr std::uint8_t kFirstNonBodyKind = 8;
 
-struct ArmorRecordImage {
+// What the armor and weapon ateliers share: the prototype record, and the 36 script flag words
+// and counter quadruples kept beside it and merged into its script entries on saving.
+struct ScriptedRecordImage {
     ItemProtoRecord proto;
-    ArmorKindBlock kind;
     // Merged into the script array on saving; the script numbers live in proto.scripts.
     std::array<std::uint32_t, kScriptCount> ScriptFlagWords{};
     std::array<std::array<std::uint8_t, 4>, kScriptCount> ScriptCounters{};
+
+    // The prototype record with the flag words and counters merged into its script entries.
+    ItemProtoRecord mergedRecord() const;
+
+protected:
+    // The script array back to 36 empty entries and the arrays beside it to zero.
+    void resetScripts();
+    // Reads the record of an armor or weapon prototype and takes its flag words and counters.
+    // Throws platform::FormatError when the object type is outside 5..14 or the file is
+    // truncated or malformed.
+    void readRecord(const platform::Bytes& file);
+};
+
+struct ArmorRecordImage : ScriptedRecordImage {
+    ArmorKindBlock kind;
 
     // The kind block back to the zeroed dense template and the script array to 36 empty entries.
     void reset();
     std::uint8_t kindByte() const { return proto.itemByte(item_r::Kind); }
     bool isBodyArmor() const { return kindByte() < kFirstNonBodyKind; }
-    // The prototype record with the flag words and counters merged into its script entries.
-    ItemProtoRecord mergedRecord() const;
+
+    friend ArmorRecordImage readArmorImage(const platform::Bytes& file);
 };
 
 // Reads a whole armor prototype. Throws platform::FormatError when the object type is outside

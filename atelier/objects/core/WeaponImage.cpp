@@ -11,35 +11,14 @@ namespace atelier {
 void WeaponRecordImage::reset()
 {
     kind = WeaponKindBlock{};
-    proto.resetScripts();
-    ScriptFlagWords.fill(0);
-    for (auto& c : ScriptCounters) c.fill(0);
-}
-
-ItemProtoRecord WeaponRecordImage::mergedRecord() const
-{
-    ItemProtoRecord r = proto;
-    for (std::size_t i = 0; i < kScriptCount; ++i) {
-        r.scripts[i].flags = ScriptFlagWords[i];
-        r.scripts[i].counters = ScriptCounters[i];
-    }
-    return r;
+    resetScripts();
 }
 
 WeaponRecordImage readWeaponImage(const platform::Bytes& file)
 {
-    ProtoHeader h = readProtoHeader(file);
-    if (!isItemObjectType(h.objectType))
-        throw platform::FormatError("This file is not an armor or weapon prototype (object type " +
-                                    std::to_string(h.objectType) + ").");
     WeaponRecordImage image;
-    image.proto = readItemProto(file);
+    image.readRecord(file);
     image.kind = readWeaponKindBlock(file, image.proto.kindBlockOffset);
-    for (std::size_t i = 0; i < kScriptCount; ++i) {
-        image.ScriptFlagWords[i] = image.proto.scripts[i].flags;
-        image.ScriptCounters[i] = image.proto.scripts[i].counters;
-    }
-    image.proto.common[kCommonSize - 1] = 1;  // the image always holds the full script array
     return image;
 }
 

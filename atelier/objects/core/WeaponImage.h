@@ -14,16 +14,13 @@
 
 namespace atelier {
 
-struct WeaponRecordImage {
-    ItemProtoRecord proto;
+struct WeaponRecordImage : ScriptedRecordImage {
     WeaponKindBlock kind;
-    // Merged into the script array on saving; the script numbers live in proto.scripts.
-    std::array<std::uint32_t, kScriptCount> ScriptFlagWords{};
-    std::array<std::array<std::uint8_t, 4>, kScriptCount> ScriptCounters{};
 
     // The kind block back to the zeroed dense template and the script array to 36 empty entries.
     void reset();
-    ItemProtoRecord mergedRecord() const;
+
+    friend WeaponRecordImage readWeaponImage(const platform::Bytes& file);
 };
 
 // Reads a whole weapon prototype. Throws platform::FormatError when the object type is outside
