@@ -64,6 +64,15 @@ void heading(QMenu* menu, const char* caption)
     menu->addAction(caption)->setEnabled(false);
 }
 
+// Shows a modeless form (created at start-up) in front; nothing when it was not created.
+void showForm(QWidget* form)
+{
+    if (!form) return;
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
 void markDefault(QAction* a)
 {
     QFont f = a->font();
@@ -401,58 +410,39 @@ void TForm16::SpeedButton1Click()
 
 void TForm16::SpeedButton2Click()
 {
-    if (!FormWeapon1) return;
-    FormWeapon1->show();
-    FormWeapon1->raise();
-    FormWeapon1->activateWindow();
+    showForm(FormWeapon1);
 }
 
 void TForm16::SpeedButton3Click()
 {
-    if (!Form1) return;
-    Form1->show();
-    Form1->raise();
-    Form1->activateWindow();
+    showForm(Form1);
 }
 
 void TForm16::SpeedButton4Click()
 {
-    if (!Form17) return;
-    Form17->show();
-    Form17->raise();
-    Form17->activateWindow();
+    showForm(Form17);
 }
 
 void TForm16::SpeedButton5Click()
 {
-    if (!FormBackgrounds) return;
-    FormBackgrounds->show();
-    FormBackgrounds->raise();
-    FormBackgrounds->activateWindow();
+    showForm(FormBackgrounds);
 }
 
 void TForm16::SpeedButton6Click()
 {
-    if (!FormArmorBonus) return;
-    FormArmorBonus->show();
-    FormArmorBonus->raise();
-    FormArmorBonus->activateWindow();
+    showForm(FormArmorBonus);
 }
 
 void TForm16::SpeedButton7Click()
 {
     if (!SearchReplaceDemoForm) return;
-    SearchReplaceDemoForm->show();
-    SearchReplaceDemoForm->raise();
+    showForm(SearchReplaceDemoForm);
     SearchReplaceDemoForm->repaint();
 }
 
 void TForm16::SpeedButton8Click()
 {
-    if (!Form18) return;
-    Form18->show();
-    Form18->raise();
-    Form18->activateWindow();
+    showForm(Form18);
 }
 
 void TForm16::SpeedButton9Click()
@@ -464,38 +454,32 @@ void TForm16::SpeedButton9Click()
 
 void TForm16::ImageConverter1Click()
 {
-    FormConvertPictures->show();
-    FormConvertPictures->raise();
+    showForm(FormConvertPictures);
 }
 
 void TForm16::NewArmorArt1Click()
 {
-    FormArtWeap->show();
-    FormArtWeap->raise();
+    showForm(FormArtWeap);
 }
 
 void TForm16::NewArmorArt2Click()
 {
-    FormArtManager->show();
-    FormArtManager->raise();
+    showForm(FormArtManager);
 }
 
 void TForm16::NewPotionArt1Click()
 {
-    FormPotArt->show();
-    FormPotArt->raise();
+    showForm(FormPotArt);
 }
 
 void TForm16::NewSchematicArt1Click()
 {
-    FormSchemaArt->show();
-    FormSchemaArt->raise();
+    showForm(FormSchemaArt);
 }
 
 void TForm16::NewPortraitArt1Click()
 {
-    FormPortraitArt->show();
-    FormPortraitArt->raise();
+    showForm(FormPortraitArt);
 }
 
 void TForm16::EditWeapons1Click()
@@ -578,9 +562,7 @@ void TForm16::Quit1Click()
 
 void TForm16::CreateModPackage1Click()
 {
-    Form20->show();
-    Form20->raise();
-    Form20->activateWindow();
+    showForm(Form20);
 }
 
 void TForm16::ApplyModToVorlane1Click()
