@@ -19,6 +19,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
+#include "runeslate/core/ObjectNames.h"
 #include "runeslate/core/ModuleCommands.h"
 #include "runeslate/core/ScriptArchive.h"
 #include "runeslate/core/ScriptSession.h"
@@ -35,31 +36,6 @@ using platform::fromCp1252;
 using platform::toCp1252;
 
 namespace {
-
-const char* const kObjectNames[] = {"Any Container in Vicinity",
-                                    "Any Follower (single player)",
-                                    "Any Item in Vicinity",
-                                    "Any Portal in Vicinity",
-                                    "Any Scenery in Vicinity",
-                                    "Anyone in Group (PC and NPC, single player)",
-                                    "Anyone in Party (PC only, multiplayer)",
-                                    "Anyone in Team (PC and NPC, multiplayer)",
-                                    "Anyone in Vicinity",
-                                    "Attachee",
-                                    "Current Looped Object",
-                                    "Every Container in Vicinity",
-                                    "Every Follower (single player)",
-                                    "Every Item in Vicinity",
-                                    "Every Portal in Vicinity",
-                                    "Every Scenery in Vicinity",
-                                    "Everyone in Group (PC and NPC, single player)",
-                                    "Everyone in Party (PC only, multiplayer)",
-                                    "Everyone in Team (PC and NPC, multiplayer)",
-                                    "Everyone in Vicinity",
-                                    "Extra Object",
-                                    "Local Object",
-                                    "Player",
-                                    "Triggerer"};
 
 const char* const kValueKinds[] = {"Counter", "Global Flag", "Global Variable", "Local", "Number", "PC Flag",
                                    "PC Variable"};
@@ -108,7 +84,7 @@ TForm1::TForm1(fs::path startupFolder, QWidget* parent) : QMainWindow(parent), S
     StatusBar1 = statusBar();
 
     ObjectList = new QListWidget(ScriptView->viewport());
-    for (const char* n : kObjectNames) ObjectList->addItem(n);
+    for (const char* n : runeslate::kObjectNames) ObjectList->addItem(n);
     ObjectList->hide();
     ValueKindList = new QListWidget(ScriptView->viewport());
     for (const char* n : kValueKinds) ValueKindList->addItem(n);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "runeslate/core/ObjectNames.h"
 #include "tests/support/builders/GameBuilder.h"
 
 namespace rstest {
@@ -73,32 +74,7 @@ inline const std::vector<std::string>& syntheticConditions()
 inline const std::vector<std::string>& syntheticFocus()
 {
     // In the order of the script view's object list.
-    static const std::vector<std::string> f = {
-        "Any Container in Vicinity",
-        "Any Follower (single player)",
-        "Any Item in Vicinity",
-        "Any Portal in Vicinity",
-        "Any Scenery in Vicinity",
-        "Anyone in Group (PC and NPC, single player)",
-        "Anyone in Party (PC only, multiplayer)",
-        "Anyone in Team (PC and NPC, multiplayer)",
-        "Anyone in Vicinity",
-        "Attachee",
-        "Current Looped Object",
-        "Every Container in Vicinity",
-        "Every Follower (single player)",
-        "Every Item in Vicinity",
-        "Every Portal in Vicinity",
-        "Every Scenery in Vicinity",
-        "Everyone in Group (PC and NPC, single player)",
-        "Everyone in Party (PC only, multiplayer)",
-        "Everyone in Team (PC and NPC, multiplayer)",
-        "Everyone in Vicinity",
-        "Extra Object",
-        "Local Object",
-        "Player",
-        "Triggerer",
-    };
+    static const std::vector<std::string> f(runeslate::kObjectNames.begin(), runeslate::kObjectNames.end());
     return f;
 }
 
