@@ -137,6 +137,13 @@ void showMessage(QWidget* parent, const QString& text)
     dialogs().message(parent, QApplication::applicationName(), text, MsgIcon::None, MsgButtons::Ok);
 }
 
+void showCannotStart(QWidget* parent, const QString& program, const QString& reason)
+{
+    QString text = QStringLiteral("Could not start %1").arg(program);
+    if (!reason.isEmpty()) text += QStringLiteral(":\n") + reason;
+    dialogs().message(parent, QApplication::applicationName(), text, MsgIcon::Error, MsgButtons::Ok);
+}
+
 MsgResult askQuestion(QWidget* parent, const QString& caption, const QString& text, MsgButtons buttons)
 {
     return dialogs().message(parent, caption, text, MsgIcon::Question, buttons);

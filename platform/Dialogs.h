@@ -50,6 +50,8 @@ void showWarning(QWidget* parent, const QString& caption, const QString& text);
 void showError(QWidget* parent, const QString& caption, const QString& text);
 // A box with a plain OK and no icon (the Windows ShowMessage), captioned with the program title.
 void showMessage(QWidget* parent, const QString& text);
+// The box that tells the user a program could not be started, naming it and the reason.
+void showCannotStart(QWidget* parent, const QString& program, const QString& reason);
 MsgResult askQuestion(QWidget* parent, const QString& caption, const QString& text,
                       MsgButtons buttons = MsgButtons::YesNo);
 

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "platform/Files.h"
@@ -95,22 +96,50 @@ RunResult ProgramRunner::run(const std::filesystem::path& program, const std::ve
     return r;
 }
 
-bool ProgramRunner::start(const std::filesystem::path& program, const std::vector<std::string>& args,
-                          const std::filesystem::path& workDir)
+std::string whyCannotStart(const std::filesystem::path& program)
 {
-    auto [exe, a] = nativeCommand(program, args);
-    return QProcess::startDetached(QString::fromStdString(exe), toQt(a),
-                                   QString::fromStdString(workDir.string()));
+    std::filesystem::path prog = resolveCase(program);
+    std::error_code ec;
+    if (prog.has_parent_path() && !std::filesystem::exists(prog, ec))
+        return "the file " + prog.string() + " does not exist";
+    auto [exe, a] = nativeCommand(prog, {});
+    (void)a;
+    if (!std::filesystem::path(exe).has_parent_path() &&
+        QStandardPaths::findExecutable(QString::fromStdString(exe)).isEmpty()) {
+        if (exe == "wine") return "it is a Windows program and wine is not installed";
+        return exe + " is not installed";
+    }
+    return {};
 }
 
-bool ProgramRunner::shellOpen(const std::filesystem::path& target, const std::vector<std::string>& args)
+RunResult ProgramRunner::start(const std::filesystem::path& program, const std::vector<std::string>& args,
+                               const std::filesystem::path& workDir)
+{
+    RunResult r;
+    r.error = whyCannotStart(program);
+    if (!r.error.empty()) return r;
+    auto [exe, a] = nativeCommand(program, args);
+    r.started = QProcess::startDetached(QString::fromStdString(exe), toQt(a),
+                                        QString::fromStdString(workDir.string()));
+    if (!r.started) r.error = "the system refused to start it";
+    return r;
+}
+
+RunResult ProgramRunner::shellOpen(const std::filesystem::path& target, const std::vector<std::string>& args)
 {
     std::filesystem::path t = resolveCase(target);
     QFileInfo info(QString::fromStdString(t.string()));
     bool program = hasExtension(t, ".exe") || hasExtension(t, ".bat") ||
                    (info.isFile() && info.isExecutable());
     if (program) return start(t, args, t.parent_path());
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    RunResult r;
+    if (!info.exists()) {
+        r.error = "the file " + t.string() + " does not exist";
+        return r;
+    }
+    r.started = QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    if (!r.started) r.error = "no program is set up on this system to open it";
+    return r;
 }
 
 ProgramRunner& runner()

@@ -14,7 +14,7 @@ namespace platform {
 struct RunResult {
     bool started = false;
     int exitCode = -1;
-    std::string error;  // why it could not start
+    std::string error;  // why it could not start, in words for the user
 };
 
 using OutputHandler = std::function<void(const std::string& chunk)>;
@@ -27,12 +27,13 @@ public:
     virtual RunResult run(const std::filesystem::path& program, const std::vector<std::string>& args,
                           const std::filesystem::path& workDir, const OutputHandler& onOutput = {},
                           bool pumpEvents = false);
-    // Starts the program and returns at once.
-    virtual bool start(const std::filesystem::path& program, const std::vector<std::string>& args,
+    // Starts the program and returns at once; `started` is false, with the reason in `error`,
+    // when it could not be started (no wine, no such program).
+    virtual RunResult start(const std::filesystem::path& program, const std::vector<std::string>& args,
                        const std::filesystem::path& workDir);
     // The shell's "open" verb: a program is started, any other file opens in the desktop's
-    // program for it.
-    virtual bool shellOpen(const std::filesystem::path& target, const std::vector<std::string>& args = {});
+    // program for it. `started` is false, with the reason, when nothing could be started.
+    virtual RunResult shellOpen(const std::filesystem::path& target, const std::vector<std::string>& args = {});
 };
 
 ProgramRunner& runner();
@@ -44,5 +45,10 @@ void setRunner(ProgramRunner* r);
 // that shell script instead (else through wine's cmd).
 std::pair<std::string, std::vector<std::string>> nativeCommand(const std::filesystem::path& program,
                                                                const std::vector<std::string>& args);
+
+// Why `program` cannot be started here, in words for the user, or empty when nothing is known
+// against it: the file is missing, or the program that runs it on this system (wine) is not
+// installed.
+std::string whyCannotStart(const std::filesystem::path& program);
 
 } // namespace platform

@@ -30,19 +30,29 @@ platform::RunResult StubRunner::run(const std::filesystem::path& program, const 
     return r;
 }
 
-bool StubRunner::start(const std::filesystem::path& program, const std::vector<std::string>& args,
-                       const std::filesystem::path& workDir)
+platform::RunResult StubRunner::start(const std::filesystem::path& program,
+                                      const std::vector<std::string>& args,
+                                      const std::filesystem::path& workDir)
 {
     calls_.push_back({"start", program, args, workDir});
-    if (failStart_) return false;
+    platform::RunResult r;
+    if (failStart_) {
+        r.error = "stub: could not start";
+        return r;
+    }
     if (behaviour_) behaviour_(calls_.back());
-    return true;
+    r.started = true;
+    return r;
 }
 
-bool StubRunner::shellOpen(const std::filesystem::path& target, const std::vector<std::string>& args)
+platform::RunResult StubRunner::shellOpen(const std::filesystem::path& target,
+                                          const std::vector<std::string>& args)
 {
     calls_.push_back({"open", target, args, target.parent_path()});
-    return !failStart_;
+    platform::RunResult r;
+    r.started = !failStart_;
+    if (!r.started) r.error = "stub: could not start";
+    return r;
 }
 
 } // namespace testsupport

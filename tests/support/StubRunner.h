@@ -35,9 +35,9 @@ public:
     platform::RunResult run(const std::filesystem::path& program, const std::vector<std::string>& args,
                             const std::filesystem::path& workDir, const platform::OutputHandler& onOutput,
                             bool pumpEvents) override;
-    bool start(const std::filesystem::path& program, const std::vector<std::string>& args,
-               const std::filesystem::path& workDir) override;
-    bool shellOpen(const std::filesystem::path& target, const std::vector<std::string>& args) override;
+    platform::RunResult start(const std::filesystem::path& program, const std::vector<std::string>& args,
+                              const std::filesystem::path& workDir) override;
+    platform::RunResult shellOpen(const std::filesystem::path& target, const std::vector<std::string>& args) override;
 
 private:
     Behaviour behaviour_;

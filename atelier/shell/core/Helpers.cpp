@@ -118,7 +118,7 @@ bool RunProcess(const fs::path& exe, const std::vector<std::string>& args, const
         }
         return true;
     }
-    if (!platform::runner().start(exe, args, workDir)) {
+    if (!platform::runner().start(exe, args, workDir).started) {
         errorCode = 2;
         return false;
     }
