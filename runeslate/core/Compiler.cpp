@@ -12,10 +12,23 @@ namespace runeslate {
 
 namespace {
 
-// The "IF ", "THEN " and "ELSE " words taken out of a statement line, in both spellings.
+// Whether a word ends right before position `at` (the text's start, a blank, a "." or a colon).
+bool wordStartsAt(const std::string& s, std::size_t at)
+{
+    return at == 0 || s[at - 1] == ' ' || s[at - 1] == '.' || s[at - 1] == ':';
+}
+
+// The "IF ", "THEN " and "ELSE " words taken out of a statement line, in both spellings; only
+// whole words, so that "life " or "strengthen " keep their letters.
 std::string withoutKeywords(std::string s)
 {
-    for (const char* k : {"IF ", "THEN ", "ELSE ", "if ", "then ", "else "}) s = ReplaceAll(k, "", s);
+    for (const std::string k : {"IF ", "THEN ", "ELSE ", "if ", "then ", "else "}) {
+        std::size_t at = 0;
+        while ((at = s.find(k, at)) != std::string::npos) {
+            if (wordStartsAt(s, at)) s.erase(at, k.size());
+            else at += k.size();
+        }
+    }
     return s;
 }
 
@@ -65,13 +78,16 @@ bool ScriptCompiler::CompileLines(const std::vector<std::string>& input, scriptr
     int N = 0, P = 0, A = 0, T = 3;
     lineNumber_ = 0;
     script.comments.clear();
+    statements_.clear();
+    commentInputs_.clear();
     std::bitset<kMaxLines> numbered, hasThen, hasElse;
     auto fail = [&](const std::string& text) {
         log("Error parsing script: " + text + " on line " + std::to_string(N));
         return false;
     };
 
-    for (const std::string& original : input) {
+    for (std::size_t index = 0; index < input.size(); ++index) {
+        const std::string& original = input[index];
         turn();
         std::string line = original;
         try {
@@ -122,11 +138,14 @@ bool ScriptCompiler::CompileLines(const std::vector<std::string>& input, scriptr
                 A = N + 1;
                 lineNumber_ = N;
                 ScriptLine& target = script.lines[N];
-                if (contains(ToLower(line), "if")) {
+                // A condition line holds "IF" as a whole word ("life" or "modify" do not count).
+                if (ContainsWord(line, "if")) {
                     if (hooks_.linesPanel) hooks_.linesPanel("Lines compiled: " + std::to_string(N));
                     if (!compileStatement(line, OpcodeKind::Condition, target.condition)) return false;
+                    statements_.push_back({index, N, StatementSlot::Condition});
                 } else {
                     if (!compileStatement(line, OpcodeKind::Action, target.thenAction)) return false;
+                    statements_.push_back({index, N, StatementSlot::Then});
                     hasThen[N] = true;
                     if (hooks_.linesPanel) hooks_.linesPanel("Lines compiled: " + std::to_string(N));
                 }
@@ -144,6 +163,7 @@ bool ScriptCompiler::CompileLines(const std::vector<std::string>& input, scriptr
                 ScriptLine& target = script.lines[N];
                 if (!compileStatement(line, OpcodeKind::Action, isThen ? target.thenAction : target.elseAction))
                     return false;
+                statements_.push_back({index, N, isThen ? StatementSlot::Then : StatementSlot::Else});
                 placed = true;
             }
 
@@ -151,6 +171,7 @@ bool ScriptCompiler::CompileLines(const std::vector<std::string>& input, scriptr
                 if (script.comments.size() >= static_cast<std::size_t>(kMaxComments))
                     return fail("\"" + line + "\": a script holds at most 121 comments");
                 script.comments.push_back({line, T});
+                commentInputs_.push_back(index);
                 placed = true;
             }
 

@@ -12,6 +12,7 @@
 
 #include "runeslate/core/OpcodeTables.h"
 #include "runeslate/core/ScriptFile.h"
+#include "runeslate/core/ScriptText.h"
 
 namespace runeslate {
 
@@ -20,6 +21,14 @@ struct CompileHooks {
     std::function<void(const std::string&)> log;          // the message log
     std::function<void(const std::string&)> linesPanel;   // "Lines compiled: " panel
     std::function<void()> processEvents;                  // one turn of the window messages
+};
+
+// Where one compiled statement came from: its input line, and the script line and statement it
+// was stored in.
+struct CompiledStatement {
+    std::size_t input = 0;
+    int line = 0;
+    StatementSlot slot = StatementSlot::Then;
 };
 
 class ScriptCompiler {
@@ -39,6 +48,11 @@ public:
     bool ParseArguments(const std::string& line, const std::string& templ, int count, std::string& errorText,
                         ScriptStatement& statement);
 
+    // What the last compile stored: each statement with its input line, in input order, and
+    // the input line of each comment of the record, in the record's order.
+    const std::vector<CompiledStatement>& compiledStatements() const { return statements_; }
+    const std::vector<std::size_t>& commentInputs() const { return commentInputs_; }
+
     // The number text that argument searches leave behind; it carries over between arguments,
     // statements and compiles, as the word arithmetic expects.
     const std::string& numberText() const { return numberText_; }
@@ -53,6 +67,8 @@ private:
     std::string numberText_;   // R
     long shift_ = 0;           // ArgumentShift
     int lineNumber_ = 0;       // N, for messages
+    std::vector<CompiledStatement> statements_;
+    std::vector<std::size_t> commentInputs_;
 };
 
 } // namespace runeslate

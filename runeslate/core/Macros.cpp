@@ -150,13 +150,15 @@ std::string PutMacrosBack(std::string_view text, std::int32_t opcode, long wordO
 }
 
 std::vector<std::string> BuildCompileInput(const std::vector<std::string>& viewLines, bool keepNumbers,
-                                           const OpcodeMacros& macros)
+                                           const OpcodeMacros& macros, std::vector<std::size_t>* viewLineOf)
 {
     std::vector<std::string> input;
+    if (viewLineOf) viewLineOf->clear();
     for (std::size_t i = 3; i <= viewLines.size(); ++i) {
         std::string line = i < viewLines.size() ? viewLines[i] : std::string();
         if (!keepNumbers) line = RemoveLineNumber(line);
         appendSplit(input, ExpandMacros(line, macros));
+        if (viewLineOf) viewLineOf->resize(input.size(), i);
     }
     return input;
 }

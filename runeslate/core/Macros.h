@@ -52,9 +52,11 @@ std::string PutMacrosBack(std::string_view text, std::int32_t opcode, long wordO
 
 // The compile input from the script view: view lines 3 to the last and one empty line beyond,
 // each without its line number (unless `keepNumbers`), with its macros expanded; an expansion
-// holding line breaks gives several input lines.
+// holding line breaks gives several input lines. `viewLineOf`, when given, receives for each
+// input line the view line it came from (the view's line count for the line beyond).
 std::vector<std::string> BuildCompileInput(const std::vector<std::string>& viewLines, bool keepNumbers,
-                                           const OpcodeMacros& macros);
+                                           const OpcodeMacros& macros,
+                                           std::vector<std::size_t>* viewLineOf = nullptr);
 
 // "Generate script template": the template text made from the script view (see
 // BuildCompileInput for the lines used); it begins with "\n".

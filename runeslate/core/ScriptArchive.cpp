@@ -43,18 +43,31 @@ void LoadOpcodeTablesFromArchives(OpcodeTables& tables, const fs::path& dataFold
     ScriptMesFile focus = memberText(d3, "semes\\focus.mes");
     ScriptMesFile value = memberText(d3, "semes\\value.mes");
 
-    vordat::datfileheader game = d3;
-    fs::path dat2 = platform::join(dataFolder, "vorlane2.dat");
-    if (gameDirectory && fs::is_regular_file(dat2, ec)) {
-        // The cache lies in the start-up folder; its offsets refer to the game's vorlane2.dat.
-        vordat::LoadDatCache(game, cacheFolder.empty() ? fs::current_path() : cacheFolder, "vorlane2.dat");
-        game.archivePath = dat2.string();
-    }
-
+    // The tables first: the list of the game's own scripts below is a separate matter, and a
+    // missing cache must not leave every script unreadable.
     OpcodeTables filled;
     filled.fill(*action, condition, focus, value, message);
     tables = std::move(filled);
-    if (gameDirectory) *gameDirectory = std::move(game);
+    if (!gameDirectory) return;
+
+    vordat::datfileheader game = d3;
+    fs::path dat2 = platform::join(dataFolder, "vorlane2.dat");
+    if (fs::is_regular_file(dat2, ec)) {
+        // The cache lies in the start-up folder; its offsets refer to the game's vorlane2.dat.
+        const fs::path folder = cacheFolder.empty() ? fs::current_path() : cacheFolder;
+        try {
+            vordat::datfileheader cached;
+            vordat::LoadDatCache(cached, folder, "vorlane2.dat");
+            cached.archivePath = dat2.string();
+            game = std::move(cached);
+        } catch (const std::exception& e) {
+            if (message)
+                message("The list of the game's own scripts could not be read from \"" +
+                        platform::join(folder, "vorlane2.inf").string() + "\" (" + e.what() +
+                        ").\r\nThe official script list shows the scripts of vorlane3.dat instead.");
+        }
+    }
+    *gameDirectory = std::move(game);
 }
 
 } // namespace runeslate

@@ -28,7 +28,8 @@ void ResetForNewScript(scriptrec& script)
 
 std::vector<std::string> NewScriptViewLines(std::int32_t maxLinesAllocated)
 {
-    return {"description \"\"", "MAX_LINES_ALLOCATED " + std::to_string(maxLinesAllocated), ""};
+    // The three header lines, and the empty first statement line where typing begins.
+    return {"description \"\"", "MAX_LINES_ALLOCATED " + std::to_string(maxLinesAllocated), "", ""};
 }
 
 int CountNumberedLines(const std::vector<std::string>& viewLines)
@@ -61,54 +62,185 @@ std::vector<std::string> LoadScriptAsText(scriptrec& script, const fs::path& pat
     return text;
 }
 
-namespace {
-
-bool numberedFirstWord(const std::string& line, std::string& first)
-{
-    first = GetWord(1, line, kBlankDot);
-    return !first.empty() && IsNumber(first);
-}
-
-} // namespace
-
-bool CompareCompiledText(std::vector<std::string> a, std::vector<std::string> b,
-                         const std::function<void(const std::string&)>& log)
+bool TakeViewHeader(const std::vector<std::string>& view, scriptrec& script,
+                    const std::function<void(const std::string&)>& log)
 {
     auto say = [&](const std::string& s) {
         if (log) log(s);
     };
-    if (a.size() < b.size()) a.emplace_back();
-    else if (b.size() < a.size()) b.emplace_back();
-    const std::size_t count = std::min(a.size(), b.size());
-    bool mismatch = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string& x = a[i];
-        const std::string& y = b[i];
-        if (EqualsIgnoringCase(x, y)) continue;
-        if (x.empty() != y.empty()) continue;
-        if (x.find('.') == std::string::npos || y.find('.') == std::string::npos) continue;
-        std::string fx, fy;
-        if (!numberedFirstWord(x, fx) || !numberedFirstWord(y, fy)) continue;
-        say("Comparing..");
-        if (fx != fy) {
-            say(fx + " & " + fy + " - OK");
-            continue;
+    auto dropped = [&](std::size_t i) {
+        say("Error: line " + std::to_string(i) + " is a header line: \"" + view[i] +
+            "\" would be dropped at compile. Statements begin at line 3.");
+    };
+    bool ok = true;
+    std::string description = script.descriptionText();
+    std::int32_t flags = script.flags;
+
+    if (view.size() > 0) {
+        const std::string& line = view[0];
+        const std::size_t open = line.find('"');
+        const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (!EqualsIgnoringCase(GetWord(1, line, kBlank), "description") || close == std::string::npos ||
+            !GetWord(1, line.substr(close + 1), kBlank).empty()) {
+            say("Error: line 0 holds the description as description \"text\"; \"" + line +
+                "\" would be dropped at compile.");
+            ok = false;
+        } else if (close - open - 1 > kDescriptionSize) {
+            say("Error: the description on line 0 is longer than " + std::to_string(kDescriptionSize) +
+                " characters.");
+            ok = false;
+        } else {
+            description = line.substr(open + 1, close - open - 1);
         }
-        say("Warning: Line " + std::to_string(i) + " has changed during syntax check.");
-        say("Original line \"" + x);
-        say("Line after check \"" + y);
-        say("");
-        mismatch = true;
     }
-    return mismatch;
+    if (view.size() > 1 && !EqualsIgnoringCase(GetWord(1, view[1], kBlank), "MAX_LINES_ALLOCATED")) {
+        dropped(1);
+        ok = false;
+    }
+    // Unchanged lines keep the record's fields whole: bytes after the description's NUL, and
+    // flag bits that the flags line has no word for.
+    constexpr std::int32_t kFlagWordBits = 0x1FF;
+    if (view.size() > 2 && StatementWords(view[2]) != StatementWords(FlagsLineText(script.flags))) {
+        const std::vector<std::string> words = SplitWords(view[2], kBlank);
+        if (words.empty()) {
+            flags &= ~kFlagWordBits;
+        } else if (EqualsIgnoringCase(words[0], "flags")) {
+            flags &= ~kFlagWordBits;
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                const std::int32_t bit = FlagValueFromName(words[i]);
+                if (bit == 0) {
+                    say("Error: \"" + words[i] + "\" on line 2 is not a script flag.");
+                    ok = false;
+                }
+                flags |= bit;
+            }
+        } else {
+            dropped(2);
+            ok = false;
+        }
+    }
+    if (!ok) return false;
+    if (description != script.descriptionText()) script.setDescription(description);
+    script.flags = flags;
+    return true;
 }
+
+std::string StatementWords(std::string_view line)
+{
+    std::size_t at = line.find_first_not_of(' ');
+    if (at == std::string_view::npos) return {};
+    std::size_t digits = at;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+    if (digits > at && digits < line.size() && line[digits] == '.') at = digits + 1;
+    std::vector<std::string> words = SplitWords(ReplaceAll("_", " ", line.substr(at)), kBlank);
+    std::size_t first = 0;
+    if (!words.empty() && (EqualsIgnoringCase(words[0], "if") || EqualsIgnoringCase(words[0], "then") ||
+                           EqualsIgnoringCase(words[0], "else")))
+        first = 1;
+    std::string out;
+    for (std::size_t i = first; i < words.size(); ++i) {
+        if (!out.empty()) out += ' ';
+        out += words[i];
+    }
+    return out;
+}
+
+namespace {
+
+const ScriptStatement& statementAt(const scriptrec& script, const CompiledStatement& s)
+{
+    const ScriptLine& line = script.lines[static_cast<std::size_t>(s.line)];
+    switch (s.slot) {
+    case StatementSlot::Condition: return line.condition;
+    case StatementSlot::Else: return line.elseAction;
+    case StatementSlot::Then: break;
+    }
+    return line.thenAction;
+}
+
+// The statement's line as the writer prints it.
+std::string writtenLine(const scriptrec& script, const CompiledStatement& s, const std::string& wording)
+{
+    const std::string number = std::to_string(s.line);
+    switch (s.slot) {
+    case StatementSlot::Condition: return number + ". IF " + wording;
+    case StatementSlot::Else: return "    ELSE " + wording;
+    case StatementSlot::Then: break;
+    }
+    if (script.lines[static_cast<std::size_t>(s.line)].condition.opcode != 0) return "    THEN " + wording;
+    return number + ". " + wording;
+}
+
+// Every compiled statement against the text written from the record; true when one changes.
+bool statementsChange(const scriptrec& script, const ScriptCompiler& compiler, const std::vector<std::string>& input,
+                      const std::vector<std::size_t>& viewLineOf, const std::vector<std::string>& view,
+                      const OpcodeTables& tables, const std::function<void(const std::string&)>& say)
+{
+    bool changed = false;
+    for (const CompiledStatement& s : compiler.compiledStatements()) {
+        const ScriptStatement& st = statementAt(script, s);
+        const OpcodeKind kind = s.slot == StatementSlot::Condition ? OpcodeKind::Condition : OpcodeKind::Action;
+        const std::string typed = StatementWords(input[s.input]);
+        // "do nothing" is action 0 whatever the wording file calls it.
+        if (kind == OpcodeKind::Action && st.opcode == 0 && EqualsIgnoringCase(typed, "do nothing")) continue;
+        const std::string wording = StatementWording(st, kind, tables);
+        if (EqualsIgnoringCase(typed, StatementWords(wording))) continue;
+        const std::size_t v = viewLineOf[s.input];
+        // The view line, unless a macro stood there: then the line it expanded to.
+        const std::string shown =
+            v < view.size() && EqualsIgnoringCase(StatementWords(view[v]), typed) ? view[v] : input[s.input];
+        say("Error: the statement on line " + std::to_string(v) + " would change when compiled.");
+        say("Typed: \"" + shown + "\"");
+        say("Becomes: \"" + writtenLine(script, s, wording) + "\"");
+        changed = true;
+    }
+    return changed;
+}
+
+// Each comment stands before the first statement that followed it in the input (at the end
+// when none did); its line number is its place in the written text, comments included.
+void anchorComments(scriptrec& script, const ScriptCompiler& compiler, const OpcodeTables& tables)
+{
+    const std::vector<std::size_t>& inputs = compiler.commentInputs();
+    if (inputs.size() != script.comments.size()) return;
+    std::vector<ScriptComment> comments = std::move(script.comments);
+    script.comments.clear();
+    const int end = static_cast<int>(ScriptTextLines(script, tables, {}).size());
+    struct Placed {
+        int anchor;
+        ScriptComment comment;
+    };
+    std::vector<Placed> placed;
+    const std::vector<CompiledStatement>& statements = compiler.compiledStatements();
+    for (std::size_t k = 0; k < comments.size(); ++k) {
+        int anchor = end;
+        for (const CompiledStatement& s : statements) {
+            if (s.input < inputs[k]) continue;
+            int at = StatementTextLine(script, s.line, s.slot);
+            if (at >= 0) {
+                anchor = at;
+                break;
+            }
+        }
+        placed.push_back({anchor, std::move(comments[k])});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.anchor < b.anchor; });
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        placed[k].comment.line = placed[k].anchor + static_cast<int>(k);
+        script.comments.push_back(std::move(placed[k].comment));
+    }
+}
+
+} // namespace
 
 CompileViewResult CompileView(ScriptCompiler& compiler, scriptrec& script, const std::vector<std::string>& viewLines,
                               bool debugMode, const OpcodeTables& tables, const OpcodeMacros& macros,
                               const fs::path& tempFolder, const CompileViewHooks& hooks)
 {
     CompileViewResult result;
-    std::vector<std::string> input = BuildCompileInput(viewLines, debugMode, macros);
+    if (!TakeViewHeader(viewLines, script, hooks.log)) return result;
+    std::vector<std::size_t> viewLineOf;
+    std::vector<std::string> input = BuildCompileInput(viewLines, debugMode, macros, &viewLineOf);
     script.clearLines();
     script.lineCount = 0;
     if (!compiler.CompileLines(input, script)) return result;
@@ -124,12 +256,20 @@ CompileViewResult CompileView(ScriptCompiler& compiler, scriptrec& script, const
             fs::remove(CommentPathFor(scr), ec);
         }
     } cleanup{temp};
+    // The record becomes what the file holds: read into an empty record, so that a value whose
+    // upper half the file cannot keep shows as the file has it.
     const std::int32_t id = script.scriptId;
     SaveScriptFile(script, temp, hooks.fileSize);
-    LoadScriptFile(script, temp);
-    script.scriptId = id;
+    scriptrec back;
+    LoadScriptFile(back, temp);
+    back.scriptId = id;
+    script = std::move(back);
+    auto say = [&](const std::string& s) {
+        if (hooks.log) hooks.log(s);
+    };
+    result.mismatch = statementsChange(script, compiler, input, viewLineOf, viewLines, tables, say);
+    anchorComments(script, compiler, tables);
     result.text = ScriptTextLines(script, tables, macros);
-    result.mismatch = CompareCompiledText(input, result.text, hooks.log);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runeslate/core/Compiler.h"
@@ -22,7 +23,8 @@ inline constexpr const char* kUntitled = "untitled";
 // attached-variable bits 0, description all NUL, every line slot zero; MAX_LINES_ALLOCATED
 // stays.
 void ResetForNewScript(scriptrec& script);
-// The three view lines of a new script.
+// The view lines of a new script: the three header lines and an empty line 3, the first
+// statement line.
 std::vector<std::string> NewScriptViewLines(std::int32_t maxLinesAllocated);
 
 // View lines whose first word (separators blank and ".") is a non-empty number.
@@ -38,10 +40,16 @@ std::vector<std::string> LoadScriptAsText(scriptrec& script, const std::filesyst
                                           const OpcodeTables& tables, const OpcodeMacros& macros,
                                           std::vector<std::string>* problems = nullptr);
 
-// Compares the compile input with the text written from the compiled script, logging as the
-// check does; true when a pair with the same line number changed.
-bool CompareCompiledText(std::vector<std::string> input, std::vector<std::string> result,
-                         const std::function<void(const std::string&)>& log);
+// Takes the description and the flags from the view's header lines (0 to 2) into the record.
+// Text there that compiling would drop (a statement typed into a header line, an unknown flag
+// word, a description longer than 40 characters) is reported through `log`, and then the
+// result is false and the record unchanged.
+bool TakeViewHeader(const std::vector<std::string>& viewLines, scriptrec& script,
+                    const std::function<void(const std::string&)>& log);
+
+// The words of a statement line as the check compares them: without leading blanks, line
+// number and IF/THEN/ELSE word, underscores read as blanks, single blanks between words.
+std::string StatementWords(std::string_view line);
 
 struct CompileViewHooks {
     std::function<void(const std::string&)> log;
@@ -49,15 +57,20 @@ struct CompileViewHooks {
 };
 
 struct CompileViewResult {
-    bool compiled = false;       // the compiler accepted every line
-    bool mismatch = false;       // the check found a changed line
+    bool compiled = false;       // the header and the compiler accepted every line
+    bool mismatch = false;       // the check found a statement whose text changes
     std::vector<std::string> text;   // the statement text of the compiled script (when compiled)
 };
 
 // Compiles view lines 3 onwards (line numbers removed unless `debugMode`, macros expanded)
-// into the record, after clearing its line slots and line count. When it compiles, the record
-// is written to "<ID>temp.scr" in `tempFolder`, read back, and its statement text compared
-// with the input; the temporary files are removed again. Throws IoError/FormatError.
+// into the record, after clearing its line slots and line count; the description and flags
+// come from the header lines (TakeViewHeader). When it compiles, the record is written to
+// "<ID>temp.scr" in `tempFolder` and read back, and every compiled statement is written out
+// again and compared with the line it came from: a statement whose text would change (a word
+// the compiler read otherwise, a value that does not fit the file) is logged with its view
+// line, the text typed and the text it would become, and makes a mismatch. Comments keep their
+// place before the statement that followed them in the view. The temporary files are removed
+// again. Throws IoError/FormatError.
 CompileViewResult CompileView(ScriptCompiler& compiler, scriptrec& script, const std::vector<std::string>& viewLines,
                               bool debugMode, const OpcodeTables& tables, const OpcodeMacros& macros,
                               const std::filesystem::path& tempFolder, const CompileViewHooks& hooks = {});

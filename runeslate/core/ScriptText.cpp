@@ -32,6 +32,16 @@ void note(std::string* problem, const std::string& text)
     if (problem && problem->empty()) *problem = text;
 }
 
+// The template of the statement's opcode, or a marker when the tables have none.
+std::string StatementTemplate(const ScriptStatement& st, OpcodeKind kind, const OpcodeTables& tables,
+                              std::string* problem)
+{
+    if (tables.isKnownOpcode(st.opcode, kind)) return tables.OpcodeTemplate(st.opcode, kind);
+    const char* name = kind == OpcodeKind::Condition ? "condition" : "action";
+    note(problem, std::string("unknown ") + name + " opcode " + std::to_string(st.opcode));
+    return damage(std::string(name) + " " + std::to_string(st.opcode));
+}
+
 } // namespace
 
 std::int32_t FlagValueFromName(std::string_view word)
@@ -98,6 +108,38 @@ std::string FillPlaceholders(const ScriptStatement& statement, std::string_view 
     return text;
 }
 
+std::string StatementWording(const ScriptStatement& statement, OpcodeKind kind, const OpcodeTables& tables,
+                             std::string* problem)
+{
+    return FillPlaceholders(statement, StatementTemplate(statement, kind, tables, problem), kind, tables, problem);
+}
+
+int HeaderLineCount(const scriptrec& script)
+{
+    return script.flags > 0 ? 4 : 3;
+}
+
+int StatementTextLine(const scriptrec& script, int line, StatementSlot slot)
+{
+    const int count = std::clamp(script.lineCount, 0, kMaxLines);
+    if (line < 0 || line >= count) return -1;
+    // Each script line: condition, THEN and (with a condition) ELSE lines, then one empty line.
+    auto height = [&](const ScriptLine& l) {
+        if (l.condition.opcode == 0) return 2;
+        return l.elseAction.opcode != 0 ? 4 : 3;
+    };
+    int at = HeaderLineCount(script);
+    for (int n = 0; n < line; ++n) at += height(script.lines[n]);
+    const ScriptLine& l = script.lines[line];
+    const bool hasCondition = l.condition.opcode != 0;
+    switch (slot) {
+    case StatementSlot::Condition: return hasCondition ? at : -1;
+    case StatementSlot::Then: return hasCondition ? at + 1 : at;
+    case StatementSlot::Else: return hasCondition && l.elseAction.opcode != 0 ? at + 2 : -1;
+    }
+    return -1;
+}
+
 std::vector<std::string> ScriptTextLines(const scriptrec& script, const OpcodeTables& tables,
                                          const OpcodeMacros& macros, std::vector<std::string>* problems)
 {
@@ -119,10 +161,11 @@ std::vector<std::string> ScriptTextLines(const scriptrec& script, const OpcodeTa
         const ScriptLine& line = script.lines[n];
         const std::string number = std::to_string(n);
         // The template of an opcode, or a marker when the tables have none.
-        auto wording = [&](const ScriptStatement& st, OpcodeKind kind, const char* name) {
-            if (tables.isKnownOpcode(st.opcode, kind)) return tables.OpcodeTemplate(st.opcode, kind);
-            report(n, std::string("unknown ") + name + " opcode " + std::to_string(st.opcode));
-            return damage(std::string(name) + " " + std::to_string(st.opcode));
+        auto wording = [&](const ScriptStatement& st, OpcodeKind kind) {
+            std::string problem;
+            std::string templ = StatementTemplate(st, kind, tables, &problem);
+            if (!problem.empty()) report(n, problem);
+            return templ;
         };
         auto fill = [&](const ScriptStatement& st, const std::string& text, OpcodeKind kind) {
             std::string problem;
@@ -135,11 +178,11 @@ std::vector<std::string> ScriptTextLines(const scriptrec& script, const OpcodeTa
         long offset = 0;
         const ScriptStatement& cond = line.condition;
         if (cond.opcode != 0) {
-            put(fill(cond, number + ". IF " + wording(cond, OpcodeKind::Condition, "condition"),
+            put(fill(cond, number + ". IF " + wording(cond, OpcodeKind::Condition),
                      OpcodeKind::Condition));
-            thenText = "    THEN " + wording(line.thenAction, OpcodeKind::Action, "action");
+            thenText = "    THEN " + wording(line.thenAction, OpcodeKind::Action);
         } else {
-            thenText = number + ". " + wording(line.thenAction, OpcodeKind::Action, "action");
+            thenText = number + ". " + wording(line.thenAction, OpcodeKind::Action);
             offset = 1;
         }
         thenText = fill(line.thenAction, thenText, OpcodeKind::Action);
@@ -147,7 +190,7 @@ std::vector<std::string> ScriptTextLines(const scriptrec& script, const OpcodeTa
                                  static_cast<long>(CountWords(thenText, kBlankDot)), macros);
         put(thenText);
         if (cond.opcode != 0 && line.elseAction.opcode != 0) {
-            std::string elseText = "    ELSE " + wording(line.elseAction, OpcodeKind::Action, "action");
+            std::string elseText = "    ELSE " + wording(line.elseAction, OpcodeKind::Action);
             elseText = fill(line.elseAction, elseText, OpcodeKind::Action);
             elseText = PutMacrosBack(elseText, line.elseAction.opcode, 0, 1,
                                      static_cast<long>(CountWords(elseText, kBlank)), macros);
@@ -158,8 +201,11 @@ std::vector<std::string> ScriptTextLines(const scriptrec& script, const OpcodeTa
 
     // The text as it reads back from the file, then the comments in their order.
     std::vector<std::string> lines = platform::splitLines(out);
+    // Compiling reads the text from line 3 on: a comment above that would be lost.
+    constexpr std::size_t kFirstCompiledLine = 3;
     for (const ScriptComment& c : script.comments) {
-        std::size_t at = c.line < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(c.line), lines.size());
+        std::size_t at = std::clamp<std::size_t>(c.line < 0 ? 0 : static_cast<std::size_t>(c.line),
+                                                 kFirstCompiledLine, lines.size());
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), c.text);
     }
     return lines;

@@ -28,8 +28,24 @@ std::string FlagsLineText(std::int32_t flags);
 std::string FillPlaceholders(const ScriptStatement& statement, std::string_view lineText, OpcodeKind kind,
                              const OpcodeTables& tables, std::string* problem = nullptr);
 
+// Which statement of a script line.
+enum class StatementSlot { Condition, Then, Else };
+
+// The filled wording of one statement as the writer prints it after the line number and the
+// IF, THEN or ELSE word: its template (or a damage marker) with the arguments filled in.
+std::string StatementWording(const ScriptStatement& statement, OpcodeKind kind, const OpcodeTables& tables,
+                             std::string* problem = nullptr);
+
+// Lines before the first statement in the written text: description, MAX_LINES_ALLOCATED, the
+// flags line when there are flags, and one empty line.
+int HeaderLineCount(const scriptrec& script);
+// Index of the line that holds the statement in the written text without comments; -1 when the
+// writer prints no such line (a line past the count, an ELSE without condition or opcode 0).
+int StatementTextLine(const scriptrec& script, int line, StatementSlot slot);
+
 // The statement text of the script, comments inserted at their line numbers (a comment whose
-// line lies past the end goes at the end). Every damaged statement is described in `problems`.
+// line lies past the end goes at the end, one whose line lies in header lines 0 to 2 goes to
+// line 3, where compiling reads it again). Every damaged statement is described in `problems`.
 std::vector<std::string> ScriptTextLines(const scriptrec& script, const OpcodeTables& tables,
                                          const OpcodeMacros& macros, std::vector<std::string>* problems = nullptr);
 

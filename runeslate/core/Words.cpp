@@ -164,6 +164,13 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part)
     return ToLower(text).find(ToLower(part)) != std::string::npos;
 }
 
+bool ContainsWord(std::string_view text, std::string_view word)
+{
+    for (const std::string& w : SplitWords(text, " .:"))
+        if (EqualsIgnoringCase(w, word)) return true;
+    return false;
+}
+
 std::string StripLeadingBlanks(std::string_view line)
 {
     std::string s(line);

@@ -47,6 +47,9 @@ std::string ToLower(std::string_view text);
 std::string ToUpper(std::string_view text);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 bool ContainsIgnoringCase(std::string_view text, std::string_view part);
+// Whether the text holds the word whole (words separated by blanks, "." and colons), ignoring
+// case: "IF" is a word of "0. IF always", not of "give life".
+bool ContainsWord(std::string_view text, std::string_view word);
 
 // Removes leading blanks as the compiler does: four at the start, then three, two and one
 // (at most ten in all).

@@ -1,6 +1,8 @@
 // The official script list, the Select Module window and the module script list.
 #include "runeslate/forms/ListForms.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,11 +60,13 @@ TForm4::TForm4(QWidget* parent)
     resize(620, 420);
 }
 
-void TForm4::BuildList(const vordat::datfileheader& directory)
+void TForm4::BuildList(const vordat::datfileheader& directory, TForm3* shownProgress)
 {
     ListView1->clear();
     ListView1->setSortingEnabled(false);
-    TForm3 progress("Adding files to list.", this);
+    std::unique_ptr<TForm3> own;
+    if (!shownProgress) own = std::make_unique<TForm3>("Adding files to list.", this);
+    TForm3& progress = shownProgress ? *shownProgress : *own;
     progress.ProgressBar1->setRange(0, std::max(1, directory.count()));
     progress.show();
     for (std::size_t i = 0; i < directory.entries.size(); ++i) {
@@ -80,7 +84,7 @@ void TForm4::BuildList(const vordat::datfileheader& directory)
         item->setText(2, platform::fromCp1252(folder));
         item->setText(3, QString::number(e.unpackedSize));
     }
-    progress.hide();
+    if (own) own->hide();
     ListView1->setSortingEnabled(true);
     ListView1->sortByColumn(-1, Qt::AscendingOrder);
     Button3->setEnabled(false);

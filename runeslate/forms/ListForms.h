@@ -20,6 +20,8 @@ public:
     bool operator<(const QTreeWidgetItem& other) const override;
 };
 
+class TForm3;
+
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
@@ -31,8 +33,9 @@ public:
     QPushButton* Button3;     // "Build .SCR list"
     QPushButton* Button4;     // "Change DAT file", hidden
 
-    // Fills the list from the archive directory, with a progress window.
-    void BuildList(const vordat::datfileheader& directory);
+    // Fills the list from the archive directory, with a progress window of its own or, when
+    // given, the one that is showing (the splash at start).
+    void BuildList(const vordat::datfileheader& directory, TForm3* shownProgress = nullptr);
     // The chosen row's entry name: path, "\", ID and file name; empty when no row is chosen.
     std::string selectedEntryName() const;
 

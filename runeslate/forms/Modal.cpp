@@ -2,6 +2,8 @@
 #include "runeslate/forms/Modal.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 
 namespace runeslate::forms {
 
@@ -28,6 +30,26 @@ int runModal(QDialog& dialog)
 void setModalRunner(ModalRunner runner)
 {
     current() = std::move(runner);
+}
+
+std::optional<SaveChoice> askSaveScript(QWidget* parent, const QString& initialDir, const QString& proposedName)
+{
+    const QString start = !initialDir.isEmpty() && QDir(initialDir).exists() ? initialDir : QString();
+    QFileDialog dialog(parent, "Save Script", start);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({kScriptSaveFilter, kTextSaveFilter});
+    dialog.setDefaultSuffix("scr");
+    // The extension added to a bare name follows the filter the user picks.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == kTextSaveFilter ? "txt" : "scr");
+    });
+    if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+    if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    SaveChoice choice;
+    choice.plainText = dialog.selectedNameFilter() == kTextSaveFilter;
+    choice.path = std::filesystem::path(dialog.selectedFiles().first().toStdString());
+    if (!choice.path.has_extension()) choice.path += choice.plainText ? ".txt" : ".scr";
+    return choice;
 }
 
 } // namespace runeslate::forms

@@ -1,10 +1,16 @@
-// Runs Runeslate's modal windows (Preferences, the official script list). Tests install a
-// runner that fills the window and answers it, in place of the event loop of exec().
+// Runs Runeslate's modal windows (Preferences, the official script list, the Save dialog of
+// scripts). Tests install a runner that fills the window and answers it, in place of the event
+// loop of exec().
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
+
+#include <QString>
 
 class QDialog;
+class QWidget;
 
 namespace runeslate::forms {
 
@@ -14,5 +20,19 @@ using ModalRunner = std::function<int(QDialog&)>;
 int runModal(QDialog& dialog);
 // An empty runner restores exec().
 void setModalRunner(ModalRunner runner);
+
+// The filters of the Save dialog of scripts.
+inline const QString kScriptSaveFilter = QStringLiteral("Vorlane SCR files (*.scr)");
+inline const QString kTextSaveFilter = QStringLiteral("Plain Text ('.txt) (*.txt)");
+
+struct SaveChoice {
+    std::filesystem::path path;
+    bool plainText = false;   // the "Plain Text" filter was chosen
+};
+
+// The Save dialog of scripts, asking before it overwrites a file. The chosen filter decides
+// what is written, and a name typed without an extension gets the filter's (".scr" or ".txt").
+// Nothing when cancelled.
+std::optional<SaveChoice> askSaveScript(QWidget* parent, const QString& initialDir, const QString& proposedName);
 
 } // namespace runeslate::forms

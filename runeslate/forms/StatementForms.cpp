@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +11,9 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
+#include "runeslate/core/ScriptSession.h"
 #include "runeslate/core/ScriptText.h"
+#include "runeslate/core/Words.h"
 #include "runeslate/forms/TForm1.h"
 
 namespace {
@@ -18,6 +21,10 @@ namespace {
 const char* const kFlagLabels[] = {"Non-magical trap", "Magical trap",  "Auto-removing",
                                    "Death Speech",     "Surrender speech", "Radius two",
                                    "Radius three",     "Radius five",   "Teleport trigger"};
+
+// The highest counter value the boxes offer; a counter is one byte, and a larger stored value
+// is never lowered by opening the window.
+constexpr int kCounterLimit = 100;
 
 std::uint32_t attachedMask(int box)
 {
@@ -42,7 +49,7 @@ TForm7::TForm7(TForm1& main, QWidget* parent)
     auto* counterLayout = new QHBoxLayout(counters);
     for (int i = 0; i < 4; ++i) {
         auto* box = new QSpinBox(counters);
-        box->setRange(0, 100);
+        box->setRange(0, kCounterLimit);
         counterLayout->addWidget(box);
         Counters.push_back(box);
     }
@@ -84,7 +91,12 @@ void TForm7::FormShow()
 {
     const runeslate::scriptrec& s = main_.Script;
     Edit1->setText(platform::fromCp1252(s.descriptionText()));
-    for (int i = 0; i < 4; ++i) Counters[i]->setValue(std::min<int>(s.counters[i], 100));
+    // A stored counter above the boxes' limit is shown and kept as it is: the box reaches up to
+    // it, while a value chosen in the box stays within the limit otherwise.
+    for (int i = 0; i < 4; ++i) {
+        Counters[i]->setRange(0, std::max<int>(kCounterLimit, s.counters[i]));
+        Counters[i]->setValue(s.counters[i]);
+    }
     for (int i = 0; i < 9; ++i) FlagBoxes[i]->setChecked((s.flags & (1 << i)) != 0);
     for (int k = 1; k <= 32; ++k) AttachedBoxes[k - 1]->setChecked((s.attachedBits & attachedMask(k)) != 0);
 }
@@ -92,6 +104,12 @@ void TForm7::FormShow()
 void TForm7::FlagBoxClick(int index)
 {
     main_.Script.flags ^= (1 << index);
+    // The view's flags line shows the record at once, so that compiling (which takes the flags
+    // from that line) keeps the toggle even when the window is cancelled.
+    const std::vector<std::string> view = main_.viewLines();
+    if (view.size() <= 2 || runeslate::StatementWords(view[2]).empty() ||
+        runeslate::EqualsIgnoringCase(runeslate::GetWord(1, view[2], runeslate::kBlank), "flags"))
+        main_.setViewLine(2, runeslate::FlagsLineText(main_.Script.flags));
 }
 
 void TForm7::AttachedBoxClick(int box)
@@ -121,10 +139,14 @@ TForm8::TForm8(TForm1& main, QWidget* parent)
     setWindowTitle("Prototype finder");
     Edit1->setReadOnly(true);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ComboBox1);
-    layout->addWidget(ComboBox2);
-    layout->addWidget(Edit1);
+    auto* fields = new QFormLayout;
+    fields->addRow("Category", ComboBox1);
+    fields->addRow("Prototype", ComboBox2);
+    fields->addRow("Number", Edit1);
+    layout->addLayout(fields);
     layout->addWidget(Button1, 0, Qt::AlignRight);
+    // Wide enough for the caption beside the title bar's buttons, and for long names.
+    setMinimumWidth(std::max(320, fontMetrics().horizontalAdvance(windowTitle()) + 160));
     connect(ComboBox1, &QComboBox::activated, this, &TForm8::ComboBox1Change);
     connect(ComboBox2, &QComboBox::activated, this, &TForm8::ComboBox2Change);
     connect(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);

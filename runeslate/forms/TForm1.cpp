@@ -41,7 +41,6 @@ const char* const kValueKinds[] = {"Counter", "Global Flag", "Global Variable", 
                                    "PC Variable"};
 
 const QString kScriptFilter = "Vorlane script files (*.scr);;Plain text (*.txt)";
-const QString kSaveFilter = "Vorlane SCR files (*.scr);;Plain Text ('.txt) (*.txt)";
 
 bool isTextFile(const fs::path& p)
 {
@@ -320,9 +319,9 @@ void TForm1::log(const std::string& line)
     MessageLog->appendPlainText(q(line));
 }
 
-void TForm1::setCaption(bool modified)
+void TForm1::setCaption()
 {
-    setWindowTitle(q("Runeslate 1.0 - [ " + CurrentScriptFile + (modified ? "* ]" : " ]")));
+    setWindowTitle(q("Runeslate 1.0 - [ " + CurrentScriptFile + (Modified ? "* ]" : " ]")));
 }
 
 void TForm1::computeCurrentLine()
@@ -352,8 +351,9 @@ void TForm1::ScriptViewChange()
     if (!settingView_) {
         // Any edit makes the compiled record stale, whether typed or inserted by a command.
         CompiledSinceEdit = false;
+        Modified = true;
         SaveScript1->setEnabled(true);
-        setCaption(true);
+        setCaption();
     }
     int count = runeslate::CountNumberedLines(viewLines());
     Script.maxLinesAllocated = runeslate::MaxLinesForCount(count, Script.maxLinesAllocated);
@@ -382,7 +382,7 @@ void TForm1::ScriptViewTab()
     QTextBlock block = ScriptView->document()->findBlockByNumber(CurrentLine);
     std::string line = toCp1252(block.text());
     std::string stripped = runeslate::ReplaceAll("\t", "", line);
-    if (stripped.find("if") != std::string::npos) {
+    if (runeslate::ContainsWord(stripped, "if")) {
         ConditionCycle = ConditionCycle % runeslate::kLastCondition + 1;
         stripped = "if " + Tables.ConditionNames[ConditionCycle];
     }
@@ -443,16 +443,25 @@ void TForm1::ValueKindListClick(QListWidgetItem* item)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ScriptView && event->type() == QEvent::ShortcutOverride) {
+        // The view would take Ctrl+A as Select All; the menu's shortcut (Action) goes first.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (QAction* a : {Action1, Condition1, Compile1}) {
+            if (a->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
     if (watched == ScriptView && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab) {
-            computeCurrentLine();
-            std::string line = toCp1252(ScriptView->document()->findBlockByNumber(CurrentLine).text());
-            if (line.find("if") != std::string::npos) {
-                ScriptViewKeyPress(key->key());
-                ScriptViewTab();
-                return true;
-            }
+            // Tab never stays in the text: it cycles the condition of an "if" line, and on any
+            // other line only takes the line's tab characters away.
+            ScriptViewKeyPress(key->key());
+            ScriptViewTab();
+            return true;
         }
         if (!key->text().isEmpty()) ScriptViewKeyPress(key->key());
     } else if (watched == ScriptView->viewport()) {
@@ -478,11 +487,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 bool TForm1::askSaveBefore(const std::string& tail)
 {
-    if (!SaveScript1->isEnabled()) return true;
+    // A failed compile disables Save Script, yet the edits are still unsaved: they are asked for.
+    if (!SaveScript1->isEnabled() && !Modified) return true;
     platform::MsgResult r = platform::askQuestion(this, "Confirm", q("Save script \"" + CurrentScriptFile + "\"" + tail),
                                                   platform::MsgButtons::YesNoCancel);
     if (r == platform::MsgResult::Cancel) return false;
-    if (r == platform::MsgResult::Yes) SaveScript1Click();
+    // Yes goes on only when the script was written; a failed or cancelled save keeps it open.
+    if (r == platform::MsgResult::Yes) return saveScript();
     return true;
 }
 
@@ -492,7 +503,10 @@ void TForm1::NewScript1Click()
     CurrentScriptFile = runeslate::kUntitled;
     runeslate::ResetForNewScript(Script);
     setViewLines(runeslate::NewScriptViewLines(Script.maxLinesAllocated));
+    // The caret starts on the first statement line, below the header lines.
+    ScriptView->setTextCursor(QTextCursor(ScriptView->document()->findBlockByNumber(3)));
     CompiledSinceEdit = false;
+    Modified = false;
     SaveScript1->setEnabled(false);
     setCaption();
 }
@@ -511,6 +525,7 @@ bool TForm1::openScriptFile(const fs::path& file, const std::string& shownName)
     CurrentScriptFile = shownName;
     setViewLines(lines);
     CompiledSinceEdit = false;
+    Modified = false;
     SaveScript1->setEnabled(false);
     setCaption();
     for (const std::string& p : problems) log(p);
@@ -533,10 +548,12 @@ void TForm1::LoadScript1Click()
     if (isTextFile(path)) {
         try {
             std::vector<std::string> lines = platform::readLines(path);
-            // The text replaces the script: its statements are compiled from the view.
+            // The text replaces the script: its statements are compiled from the view. It has
+            // no script file yet, so Save asks for a name instead of overwriting the last one.
             Script.lineCount = 0;
             Script.description.fill('\0');
             Script.clearLines();
+            CurrentScriptFile = runeslate::kUntitled;
             setViewLines(lines);
             ScriptViewChange();
         } catch (const std::exception& e) {
@@ -639,52 +656,60 @@ void TForm1::writeScriptTo(const fs::path& path)
 
 void TForm1::SaveScript1Click()
 {
+    saveScript();
+}
+
+bool TForm1::saveScript()
+{
     const bool hasFile = CurrentScriptFile != runeslate::kUntitled &&
                          platform::nativePath(CurrentScriptFile).is_absolute();
     if (!hasFile) {
         // An untitled script, or one of the game's own scripts shown by its archive name.
-        saveUntitled(CurrentScriptFile == runeslate::kUntitled ? std::string()
-                                                                : runeslate::ProposedSaveName(CurrentScriptFile));
-        return;
+        return saveUntitled(CurrentScriptFile == runeslate::kUntitled ? std::string()
+                                                                       : runeslate::ProposedSaveName(CurrentScriptFile));
     }
     if (!CompiledSinceEdit) compile(true);
-    if (!CompiledSinceEdit) return;
+    if (!CompiledSinceEdit) return false;
+    const fs::path target = platform::nativePath(CurrentScriptFile);
     try {
-        writeScriptTo(platform::nativePath(CurrentScriptFile));
+        writeScriptTo(target);
     } catch (const std::exception& e) {
-        platform::showError(this, "Runeslate", QString::fromLocal8Bit(e.what()));
-        return;
+        platform::showError(this, "Runeslate",
+                            q("Could not save \"" + target.string() + "\": ") + QString::fromLocal8Bit(e.what()));
+        return false;
     }
+    Modified = false;
     setCaption();
     SaveScript1->setEnabled(false);
+    return true;
 }
 
-void TForm1::saveUntitled(const std::string& proposedName)
+bool TForm1::saveUntitled(const std::string& proposedName)
 {
-    platform::FileDialogOptions o;
-    o.title = "Save Script";
-    o.filter = kSaveFilter;
-    o.initialDir = q(Settings.saveDir);
-    o.fileName = q(proposedName);
-    o.defaultSuffix = "scr";
-    std::optional<QString> chosen = platform::dialogs().saveFile(this, o);
-    if (!chosen) return;
-    const fs::path path = pathOf(*chosen);
+    std::optional<runeslate::forms::SaveChoice> chosen =
+        runeslate::forms::askSaveScript(this, q(Settings.saveDir), q(proposedName));
+    if (!chosen) return false;
+    fs::path target = chosen->path;
     try {
-        if (isTextFile(path)) {
-            platform::writeLines(path, viewLines());
-            return;
+        if (chosen->plainText) {
+            // The view's lines as they are; the script itself stays unsaved.
+            platform::writeLines(target, viewLines());
+            return false;
         }
         compile(true);
-        if (!CompiledSinceEdit) return;
-        const fs::path target = runeslate::SavePathWithId(path, Script.scriptId);
+        if (!CompiledSinceEdit) return false;
+        target = runeslate::SavePathWithId(target, Script.scriptId);
         writeScriptTo(target);
-        CurrentScriptFile = target.string();
-        setCaption();
-        SaveScript1->setEnabled(false);
     } catch (const std::exception& e) {
-        platform::showError(this, "Runeslate", QString::fromLocal8Bit(e.what()));
+        platform::showError(this, "Runeslate",
+                            q("Could not save \"" + target.string() + "\": ") + QString::fromLocal8Bit(e.what()));
+        return false;
     }
+    CurrentScriptFile = target.string();
+    Modified = false;
+    setCaption();
+    SaveScript1->setEnabled(false);
+    return true;
 }
 
 void TForm1::SaveScriptAs1Click()
@@ -709,11 +734,18 @@ void TForm1::Quit1Click()
     } catch (const std::exception& e) {
         platform::showError(this, "Runeslate", QString::fromLocal8Bit(e.what()));
     }
+    quitting_ = true;
     close();
+    quitting_ = false;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // Closing the window by other means asks about unsaved edits as Quit does.
+    if (!quitting_ && !askSaveBefore(" before exiting?")) {
+        event->ignore();
+        return;
+    }
     vordat::DeleteExtractedFiles(GameDatDirectory, platform::privateTempFolder(),
                                  vordat::DatExtractedLayout::BareNames);
     QMainWindow::closeEvent(event);
@@ -879,16 +911,20 @@ void TForm1::LoadModuleScript(const std::string& fileName)
 
 void TForm1::openMesEditor(const fs::path& file)
 {
-    runeslate::IniFile ini = runeslate::IniFile::load(settingsPath());
-    const std::string program = runeslate::EditorProgram(ini.readString("General", "MES_Editor"));
-    platform::runner().shellOpen(program, {file.string()});
+    startEditor("MES_Editor", file);
 }
 
 void TForm1::startDialogEditor(const fs::path& file)
 {
+    startEditor("DLG_Editor", file);
+}
+
+void TForm1::startEditor(const char* settingKey, const fs::path& file)
+{
     runeslate::IniFile ini = runeslate::IniFile::load(settingsPath());
-    const std::string program = runeslate::EditorProgram(ini.readString("General", "DLG_Editor"));
-    platform::runner().shellOpen(program, {file.string()});
+    const std::string program = runeslate::EditorProgram(ini.readString("General", settingKey));
+    platform::RunResult r = platform::runner().shellOpen(program, {file.string()});
+    if (!r.started) platform::showCannotStart(this, q(program), QString::fromStdString(r.error));
 }
 
 void TForm1::ModuleMesClick(int item)

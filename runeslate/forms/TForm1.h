@@ -117,13 +117,21 @@ public:
     void setViewLine(int index, const std::string& text);
     void insertViewLines(int at, const std::vector<std::string>& lines);
     void log(const std::string& line);
-    void setCaption(bool modified = false);
+    // "Runeslate 1.0 - [ file ]", with a "*" while there are unsaved edits.
+    void setCaption();
     std::filesystem::path settingsPath() const;
     std::filesystem::path moduleFolder() const;
     bool overrideMode() const { return CurrentModule == runeslate::kOverrideModule; }
 
-    // Asks "Save script ..." when Save Script is enabled; false when the user cancelled.
+    // Edits not yet written to a file (set by any change of the view, cleared by saving,
+    // loading and New Script).
+    bool Modified = false;
+
+    // Asks "Save script ..." when Save Script is enabled or the script has unsaved edits; false
+    // when the user cancelled, or answered Yes and the script was not saved.
     bool askSaveBefore(const std::string& tail);
+    // Save Script; true when the script was written.
+    bool saveScript();
     // Loads a ".scr" into the record and the view; `shownName` becomes the current file.
     bool openScriptFile(const std::filesystem::path& file, const std::string& shownName);
     // The module chosen in the Select Module window.
@@ -175,14 +183,17 @@ private:
     void loadTables();
     void updateStatusText();
     void computeCurrentLine();
-    void saveUntitled(const std::string& proposedName);
+    bool saveUntitled(const std::string& proposedName);
     void writeScriptTo(const std::filesystem::path& path);
     void openMesEditor(const std::filesystem::path& file);
     void startDialogEditor(const std::filesystem::path& file);
+    // Starts the editor program of the setting on the file; a box says so when it cannot start.
+    void startEditor(const char* settingKey, const std::filesystem::path& file);
     std::string selectedText() const;
     void replaceSelection(const std::string& text);
 
     std::unique_ptr<runeslate::ScriptCompiler> compiler_;
     bool busy_ = false;
     bool settingView_ = false;
+    bool quitting_ = false;   // Quit has asked already; the close that follows does not ask again
 };

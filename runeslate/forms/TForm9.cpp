@@ -38,7 +38,12 @@ TForm9::TForm9(TForm1& main, QWidget* parent) : QDialog(parent), main_(main)
     ZRFileNameBox1 = new TZRFileNameBox(apps);
     ZRFileNameBox2 = new TZRFileNameBox(apps);
     for (TZRFileNameBox* box : {ZRFileNameBox1, ZRFileNameBox2}) {
+#ifdef _WIN32
         box->DialogOptions.Filter = "EXE Files (*.exe)";
+#else
+        // Programs here carry no extension (the Parleyer program beside Runeslate, for one).
+        box->DialogOptions.Filter = "EXE Files (*.exe);;All files (*)";
+#endif
         box->DialogOptions.DefaultExt = "exe";
     }
     auto* appLayout = new QFormLayout(apps);

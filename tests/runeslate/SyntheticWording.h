@@ -47,6 +47,8 @@ inline const std::vector<std::string>& syntheticActions()
         "remove from time queue with attachee (obj)",   // 28
         "bind with triggerer (obj) and attachee (obj)", // 29
         "give life to (obj)",                           // 30
+        "modify the stance of (obj)",                   // 31
+        "strengthen (obj)",                             // 32
     };
     return a;
 }

@@ -138,15 +138,34 @@ TEST_F(Compiler, ErrorMessagesAndTheStopAtTheFirstError)
          {"Error parsing script: \"Global Flag 3200 is not within the allowed range (0-3199)\" on line 0"}},
         {{"0. print Local x"},
          {"Error while setting up values: '' is not a valid integer value", "Error parsing script: \"\" on line 0"}},
-        // "if" inside a word makes a condition line.
-        {{"0. give life to Player"},
-         {"Unable to determine condition OPCODE for give life to (obj)", "on line 0",
-          "Error parsing script: Unknown opcode \"0. give life to Player\" on line 0"}},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(compile(c.lines));
         EXPECT_EQ(log, c.log) << logText();
         EXPECT_EQ(script.lineCount, 0);
+    }
+}
+
+TEST_F(Compiler, IfThenAndElseCountOnlyAsWholeWords)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        int line;
+        int condition;
+        int thenAction;
+    };
+    const Case cases[] = {
+        {{"0. give life to Player"}, 0, 0, 30},                        // "if" inside "life"
+        {{"0. modify the stance of Triggerer"}, 0, 0, 31},             // and inside "modify"
+        {{"0. strengthen Attachee"}, 0, 0, 32},                        // "then" inside a word stays
+        {{"0. IF Player is dead", "THEN give life to Player"}, 0, 3, 30},
+        {{"0. if Player is dead", "    then strengthen Player"}, 0, 3, 32},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(compile(c.lines)) << c.lines[0] << "\n" << logText();
+        const ScriptLine& l = script.lines[c.line];
+        EXPECT_EQ(l.condition.opcode, c.condition) << c.lines[0];
+        EXPECT_EQ(l.thenAction.opcode, c.thenAction) << c.lines[0];
     }
 }
 

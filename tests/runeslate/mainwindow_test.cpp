@@ -3,8 +3,11 @@
 // dialogue commands and the external editors, and the browse boxes.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QToolTip>
 #include <QTextCursor>
@@ -20,6 +23,7 @@
 #include "runeslate/forms/Modal.h"
 #include "runeslate/forms/SmallForms.h"
 #include "runeslate/forms/StatementForms.h"
+#include "runeslate/forms/Startup.h"
 #include "runeslate/forms/TForm1.h"
 #include "runeslate/forms/TForm9.h"
 #include "runeslate/forms/ZRControls.h"
@@ -57,6 +61,26 @@ const Lines kSampleText = {"description \"hermit\"", "MAX_LINES_ALLOCATED 10", "
 QString qs(const fs::path& p)
 {
     return QString::fromStdString(p.string());
+}
+
+// A key pressed and released on the widget, as the keyboard sends it.
+void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+void typeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+                        : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
+                        : c == ' '    ? int(Qt::Key_Space)
+                                      : int(Qt::Key_unknown);
+        pressKey(widget, key, {}, c);
+    }
 }
 
 bool logHas(const TForm1& w, const std::string& part)
@@ -109,6 +133,32 @@ protected:
         runeslate::SaveScriptFile(sampleScript(), path);
         return path;
     }
+    // Answers the next Save dialog of scripts as the user does: picks the filter in its
+    // file-type box, types the name and presses Save; an empty path cancels. The name the
+    // dialog proposed is kept in `proposedSaveName`.
+    void answerSave(const fs::path& path, const QString& filter = runeslate::forms::kScriptSaveFilter)
+    {
+        runeslate::forms::setModalRunner([=, this](QDialog& d) {
+            auto* dialog = qobject_cast<QFileDialog*>(&d);
+            if (!dialog) {
+                ADD_FAILURE() << "expected the Save dialog";
+                return int(QDialog::Rejected);
+            }
+            ++saveDialogs;
+            proposedSaveName = fs::path(dialog->selectedFiles().value(0).toStdString()).filename().string();
+            if (path.empty()) return int(QDialog::Rejected);
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            const int i = types->findText(filter);
+            EXPECT_GE(i, 0);
+            types->setCurrentIndex(i);
+            emit types->activated(i);
+            emit types->textActivated(filter);
+            dialog->setDirectory(qs(path.parent_path()));
+            dialog->selectFile(qs(path.filename()));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);   // the Save button
+            return dialog->result();
+        });
+    }
     // Selects the module in the Select Module window.
     void selectModule(TForm1& w, const std::string& name)
     {
@@ -119,6 +169,8 @@ protected:
         w.SelectModule->Button1Click();
     }
 
+    int saveDialogs = 0;
+    std::string proposedSaveName;
     testsupport::TempDir root;
     fs::path game, startup;
     testsupport::ScriptedDialogs dialogs;
@@ -132,7 +184,7 @@ TEST_F(RuneslateWindow, StartsInOverrideModeWithANewScript)
     EXPECT_TRUE(w->TablesLoaded);
     EXPECT_EQ(w->Tables.ActionNames[13], "end the script");
     // The header shows the record's value; the view's change then sets the record to 10.
-    EXPECT_EQ(w->viewLines(), (Lines{"description \"\"", "MAX_LINES_ALLOCATED 0", ""}));
+    EXPECT_EQ(w->viewLines(), (Lines{"description \"\"", "MAX_LINES_ALLOCATED 0", "", ""}));
     EXPECT_EQ(w->Script.maxLinesAllocated, 10);
     EXPECT_EQ(w->windowTitle(), "Runeslate 1.0 - [ untitled ]");
     EXPECT_FALSE(w->Modulespecificv1->menuAction()->isVisible());
@@ -188,6 +240,46 @@ TEST_F(RuneslateWindow, FirstStartTakesTheGameFolderFromTheRegistry)
     EXPECT_EQ(ini.readString("General", "DATPath"), game.string());
     EXPECT_EQ(ini.readInteger("General", "OpcodeBoxMaxItems", 0), 25);
     EXPECT_FALSE(ini.readBool("General", "Use Compressed Data", true));
+}
+
+TEST_F(RuneslateWindow, StartShowsItsStepsOnTheSplash)
+{
+    TForm3 splash;
+    std::unique_ptr<TForm1> w = StartRuneslate(startup, splash);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(splash.Status->text(), "Creating Editor windows...");
+    EXPECT_EQ(splash.ProgressBar1->value(), 70);
+    EXPECT_FALSE(splash.isVisible());
+
+    // The list of the game's own scripts is built at start when asked for, on the splash.
+    testsupport::TempDir source;
+    rstest::writeSyntheticWording(source / "semes");
+    saveSample(source / "scr" / "00042hermit.scr");
+    makeArchive(game / "vorlane3.dat", source.path(),
+                {"semes\\action.mes", "semes\\condition.mes", "semes\\focus.mes", "semes\\value.mes",
+                 "scr\\00042hermit.scr"});
+    writeSettings("Use Compressed Data=1\r\nRead File List=1\r\n");
+    TForm3 listing;
+    w = StartRuneslate(startup, listing);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(listing.Status->text(), "scr\\00042hermit.scr");
+    EXPECT_EQ(w->Form4->ListView1->findItems("00042", Qt::MatchExactly, 0).size(), 1);
+
+    // The Prototype finder names its boxes and is wide enough for its caption.
+    QStringList labels;
+    for (QLabel* l : w->Form8->findChildren<QLabel*>()) labels << l->text();
+    EXPECT_EQ(labels, (QStringList{"Category", "Prototype", "Number"}));
+    EXPECT_GE(w->Form8->minimumWidth(), w->Form8->fontMetrics().horizontalAdvance("Prototype finder") + 150);
+
+    // Cancelling the first start's Preferences ends the start.
+    fs::remove(startup / "Runeslate.ini");
+    runeslate::forms::setModalRunner([](QDialog& d) {
+        static_cast<TForm9&>(d).Button2Click();
+        return d.result();
+    });
+    TForm3 cancelled;
+    EXPECT_FALSE(StartRuneslate(startup, cancelled));
+    EXPECT_EQ(cancelled.Status->text(), "Terminating Runeslate..");
 }
 
 TEST_F(RuneslateWindow, LoadEditAndSaveAScript)
@@ -254,7 +346,7 @@ TEST_F(RuneslateWindow, UntitledScriptIsSavedUnderItsId)
 
     w->setViewLine(3, "print 25");
     fs::create_directories(root / "out");
-    dialogs.answerFile(qs(root / "out" / "hermit.scr"));
+    answerSave(root / "out" / "hermit.scr");
     w->SaveScript1Click();
     const fs::path saved = root / "out" / "00042hermit.scr";
     ASSERT_TRUE(fs::exists(saved));
@@ -262,11 +354,10 @@ TEST_F(RuneslateWindow, UntitledScriptIsSavedUnderItsId)
     EXPECT_FALSE(fs::exists(root / "out" / "hermit.scr"));
 
     // Save As proposes the name without its ID; a plain text keeps the view as it is.
-    dialogs.answerFile(qs(root / "out" / "copy.txt"));
+    answerSave(root / "out" / "copy.txt", runeslate::forms::kTextSaveFilter);
     w->SaveScriptAs1Click();
-    const testsupport::AskedDialog* asked = dialogs.last();
-    ASSERT_NE(asked, nullptr);
-    EXPECT_EQ(asked->kind, "save");
+    EXPECT_EQ(saveDialogs, 2);
+    EXPECT_EQ(proposedSaveName, "hermit.scr");
     const Lines view = w->viewLines();
     EXPECT_EQ(platform::readLines(root / "out" / "copy.txt"), view);
 
@@ -291,6 +382,157 @@ TEST_F(RuneslateWindow, FailedCompileKeepsTheTextAndDisablesSaving)
     EXPECT_EQ(w->viewLines(), typed);
     EXPECT_TRUE(logHas(*w, "Error parsing script"));
     EXPECT_TRUE(platform::listFolder(platform::privateTempFolder(), "*temp*").empty());
+}
+
+TEST_F(RuneslateWindow, CompileRefusesAStatementItWouldChange)
+{
+    for (bool debug : {false, true}) {
+        auto w = start();
+        w->Settings.debugMode = debug;
+        const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+        const platform::Bytes before = platform::readFile(file);
+        dialogs.answerFile(qs(file));
+        w->LoadScript1Click();
+        w->setViewLine(8, "2. print PC Variable 4464 of Any Portal in Vicinity");
+        const Lines typed = w->viewLines();
+        w->SaveScript1Click();
+        EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: Parts of the script were incorrectly compiled.");
+        EXPECT_TRUE(logHas(*w, "Error: the statement on line 8 would change when compiled.\n"
+                               "Typed: \"2. print PC Variable 4464 of Any Portal in Vicinity\"\n"
+                               "Becomes: \"2. print PC Variable 4464 of Any Container in Vicinity\"\n"
+                               "Script didn't compile correctly."));
+        EXPECT_FALSE(logHas(*w, "Script OK"));
+        EXPECT_FALSE(w->CompiledSinceEdit);
+        EXPECT_EQ(w->viewLines(), typed);
+        EXPECT_EQ(platform::readFile(file), before);
+    }
+}
+
+// Comments stay before the statement that followed them, however the text was laid out and
+// however often the script is compiled, saved and loaded again.
+TEST_F(RuneslateWindow, CommentsStayWithTheirStatementsThroughCompiles)
+{
+    auto w = start();
+    w->setViewLines({"description \"hermit\"", "MAX_LINES_ALLOCATED 10", "", "//greeting", "IF always",
+                     "THEN end the script", "//floats", "float line 7 over Attachee", "// the end"});
+    fs::create_directories(root / "out");
+    answerSave(root / "out" / "hermit.scr");
+    w->SaveScript1Click();
+    const fs::path file = root / "out" / "00000hermit.scr";
+    ASSERT_TRUE(fs::exists(file));
+    const Lines expected = {"description \"hermit\"", "MAX_LINES_ALLOCATED 10", "", "//greeting", "0. IF always",
+                            "    THEN end the script", "", "//floats", "1. float line 7 over Attachee", "",
+                            "// the end"};
+    EXPECT_EQ(w->viewLines(), expected);
+    for (int round = 0; round < 3; ++round) {
+        dialogs.answerFile(qs(file));
+        w->LoadScript1Click();
+        EXPECT_EQ(w->viewLines(), expected) << round;
+        w->Compile1Click();
+        EXPECT_EQ(w->viewLines(), expected) << round;
+        w->SaveScript1Click();
+    }
+}
+
+TEST_F(RuneslateWindow, NewScriptIsTypedBelowTheHeaderLines)
+{
+    auto w = start();
+    typeText(w->ScriptView, "print 25");
+    EXPECT_EQ(w->viewLines(), (Lines{"description \"\"", "MAX_LINES_ALLOCATED 0", "", "print 25"}));
+    w->Compile1Click();
+    EXPECT_TRUE(logHas(*w, "Script OK, no errors."));
+    EXPECT_EQ(w->Script.lineCount, 1);
+
+    // Text put into a header line is reported, not dropped; a description typed there is taken.
+    w->setViewLine(2, "print 7");
+    w->Compile1Click();
+    EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: There were errors.");
+    EXPECT_TRUE(logHas(*w, "Error: line 2 is a header line: \"print 7\" would be dropped at compile."));
+    w->setViewLine(2, "");
+    w->setViewLine(0, "description \"Old hermit\"");
+    w->Compile1Click();
+    EXPECT_TRUE(logHas(*w, "Script OK, no errors."));
+    EXPECT_EQ(w->Script.descriptionText(), "Old hermit");
+    EXPECT_EQ(w->viewLines()[0], "description \"Old hermit\"");
+}
+
+// "Yes" in the save question goes on only when the script was written; otherwise the script
+// stays open and is asked about again.
+TEST_F(RuneslateWindow, UnsavedEditsSurviveAFailedOrCancelledSave)
+{
+    auto w = start();
+    w->show();
+    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+    const platform::Bytes before = platform::readFile(file);
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    w->setViewLine(8, "2. fly to the moon");
+
+    // Quit > Yes with a line that does not compile.
+    dialogs.answer(MsgResult::Yes);
+    w->Quit1Click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->windowTitle().endsWith("* ]"));
+    EXPECT_EQ(platform::readFile(file), before);
+    EXPECT_EQ(runeslate::IniFile::load(startup / "Runeslate.ini").readString("Files", "LastModuleDir"), "");
+
+    // Closing the window asks as Quit does, even though the failed compile disabled Save.
+    dialogs.answer(MsgResult::Cancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(dialogs.last()->text, qs("Save script \"" + file.string() + "\" before exiting?"));
+
+    // Load > Yes > cancel the save dialog: no load dialog, the edits stay.
+    w->NewScript1Click();
+    w->setViewLine(3, "print 25");
+    dialogs.answer(MsgResult::Yes);
+    answerSave({});
+    w->LoadScript1Click();
+    EXPECT_EQ(saveDialogs, 1);
+    EXPECT_EQ(dialogs.last()->text, "Save script \"untitled\" before loading another?");
+    EXPECT_EQ(w->viewLines()[3], "print 25");
+
+    dialogs.answer(MsgResult::No);
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(RuneslateWindow, PlainTextFilterWritesTheViewAsText)
+{
+    auto w = start();
+    dialogs.answerText("10");
+    w->SetScriptID1Click();
+    w->setViewLine(3, "print 25");
+    const Lines view = w->viewLines();
+    const fs::path out = root / "out";
+    fs::create_directories(out);
+    answerSave(out / "notes", runeslate::forms::kTextSaveFilter);
+    w->SaveScript1Click();
+    EXPECT_EQ(platform::readLines(out / "notes.txt"), view);
+    EXPECT_FALSE(fs::exists(out / "00010notes.scr"));
+    EXPECT_FALSE(fs::exists(out / "notes.scr"));
+    EXPECT_EQ(w->CurrentScriptFile, "untitled");   // the script itself is still unsaved
+
+    // The other filter compiles, whatever extension the name has.
+    answerSave(out / "notes2");
+    w->SaveScript1Click();
+    EXPECT_TRUE(fs::exists(out / "00010notes2.scr"));
+}
+
+TEST_F(RuneslateWindow, AfterATextLoadSaveAsksForAName)
+{
+    auto w = start();
+    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+    const platform::Bytes before = platform::readFile(file);
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    writeFile(root / "notes.txt", "description \"\"\r\nMAX_LINES_ALLOCATED 10\r\n\r\n0. print 9\r\n");
+    dialogs.answerFile(qs(root / "notes.txt"));
+    w->LoadScript1Click();
+    EXPECT_EQ(w->CurrentScriptFile, "untitled");
+    answerSave({});
+    w->SaveScript1Click();
+    EXPECT_EQ(saveDialogs, 1);
+    EXPECT_EQ(platform::readFile(file), before);
 }
 
 TEST_F(RuneslateWindow, ChangedScriptAsksBeforeLoadingAnother)
@@ -329,6 +571,40 @@ TEST_F(RuneslateWindow, ScriptPropertiesChangeTheRecordAndTheHeaderLines)
     EXPECT_EQ(view[0], "description \"Old hermit\"");
     EXPECT_EQ(view[2], "flags MAGICAL_TRAP ");
     EXPECT_FALSE(w->Form7->isVisible());
+}
+
+TEST_F(RuneslateWindow, PropertiesKeepStoredCountersAboveTheBoxLimit)
+{
+    runeslate::scriptrec stored = sampleScript();
+    stored.counters = {0, 200, 255, 100};
+    fs::create_directories(root / "scripts");
+    const fs::path file = root / "scripts" / "00042hermit.scr";
+    runeslate::SaveScriptFile(stored, file);
+    auto w = start();
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+
+    w->Properties1Click();
+    EXPECT_EQ(w->Form7->Counters[1]->value(), 200);
+    EXPECT_EQ(w->Form7->Counters[2]->value(), 255);
+    w->Form7->Counters[0]->setValue(300);   // a value chosen in the box stays within 0..100
+    EXPECT_EQ(w->Form7->Counters[0]->value(), 100);
+    w->Form7->Counters[0]->setValue(7);
+    w->Form7->Button1->click();
+    w->SaveScript1Click();
+
+    // Counter bytes at offsets 4 to 7 of the file.
+    const platform::Bytes bytes = platform::readFile(file);
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(std::vector<int>(bytes.begin() + 4, bytes.begin() + 8), (std::vector<int>{7, 200, 255, 100}));
+
+    // A flag toggled in a window that is then cancelled stays toggled through a compile.
+    w->Properties1Click();
+    w->Form7->FlagBoxes[5]->click();   // "Radius two"
+    w->Form7->Button2->click();
+    w->Compile1Click();
+    EXPECT_TRUE(logHas(*w, "Script OK, no errors."));
+    EXPECT_EQ(w->Script.flags, runeslate::kRadiusTwo);
 }
 
 TEST_F(RuneslateWindow, AddStatementInsertsUnnumberedLinesThatCompile)
@@ -529,9 +805,86 @@ TEST_F(RuneslateWindow, OfficialScriptComesFromTheGameArchive)
 
     // The game's own script is saved through the save dialog, never by its archive name.
     w->setViewLine(8, "2. print 25");
-    dialogs.answerFile(std::nullopt);
+    answerSave({});
     w->SaveScript1Click();
-    EXPECT_EQ(dialogs.last()->kind, "save");
+    EXPECT_EQ(saveDialogs, 1);
+    EXPECT_EQ(proposedSaveName, "hermit.scr");
+}
+
+TEST_F(RuneslateWindow, MissingScriptListCacheLeavesTheWordingLoaded)
+{
+    testsupport::TempDir source;
+    rstest::writeSyntheticWording(source / "semes");
+    saveSample(source / "scr" / "00042hermit.scr");
+    makeArchive(game / "vorlane3.dat", source.path(),
+                {"semes\\action.mes", "semes\\condition.mes", "semes\\focus.mes", "semes\\value.mes",
+                 "scr\\00042hermit.scr"});
+    makeArchive(game / "vorlane2.dat", source.path(), {"scr\\00042hermit.scr"});
+    writeSettings("Use Compressed Data=1\r\n");
+    auto w = start();   // no "vorlane2.inf" in the start-up folder
+    EXPECT_TRUE(dialogs.saw(qs(startup / "vorlane2.inf")));
+    EXPECT_FALSE(dialogs.saw("Error: \r\n"));
+    EXPECT_TRUE(w->TablesLoaded);
+    EXPECT_EQ(w->Tables.ActionNames[13], "end the script");
+    EXPECT_EQ(w->Tables.FocusNames[9], "Attachee");
+
+    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    EXPECT_EQ(w->viewLines(), kSampleText);
+}
+
+TEST_F(RuneslateWindow, AnEditorThatCannotStartIsReported)
+{
+    writeSettings("Use Compressed Data=0\r\n[Files]\r\nLastModuleDir=Mod1\r\n");
+    runner.failToStart(true);
+    auto w = start();
+    const fs::path module = game / "modules" / "Mod1";
+    w->ModuleMesActions[0]->trigger();
+    EXPECT_TRUE(dialogs.saw("Could not start mesedit"));
+
+    fs::path file = saveSample(module / "scr" / "00042hermit.scr");
+    fs::create_directories(module / "dlg");
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    dialogs.answer(MsgResult::Yes);
+    w->EditDialogue1Click();
+    EXPECT_TRUE(dialogs.saw("Could not start parleyer"));
+
+    // The browse boxes offer programs without the ".exe" extension too.
+#ifndef _WIN32
+    EXPECT_TRUE(w->Form9->ZRFileNameBox1->DialogOptions.Filter.contains("All files (*)"));
+    EXPECT_TRUE(w->Form9->ZRFileNameBox2->DialogOptions.Filter.contains("All files (*)"));
+#endif
+}
+
+TEST_F(RuneslateWindow, KeysInTheScriptView)
+{
+    auto w = start();
+    typeText(w->ScriptView, "print 25");
+
+    // Tab on a line without "if" leaves no tab character; on an "if" line it cycles the condition.
+    pressKey(w->ScriptView, Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(w->viewLines()[3], "print 25");
+    w->setViewLine(3, "give life to Player");
+    pressKey(w->ScriptView, Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(w->viewLines()[3], "give life to Player");
+    w->setViewLine(3, "if");
+    pressKey(w->ScriptView, Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(w->viewLines()[3], "if (num) == (num)");
+
+    // Ctrl+A is the menu's Action: the view leaves the key to the shortcut instead of taking it
+    // as Select All.
+    EXPECT_EQ(w->Action1->shortcut(), QKeySequence("Ctrl+A"));
+    QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier, "\x01");
+    shortcut.setAccepted(false);
+    QCoreApplication::sendEvent(w->ScriptView, &shortcut);
+    EXPECT_FALSE(shortcut.isAccepted());
+    // Other keys still reach the view.
+    QKeyEvent copy(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier, "\x03");
+    copy.setAccepted(false);
+    QCoreApplication::sendEvent(w->ScriptView, &copy);
+    EXPECT_TRUE(copy.isAccepted());
 }
 
 TEST_F(RuneslateWindow, PreferencesWriteMacrosAndFallBackToArchives)

@@ -52,7 +52,7 @@ TEST(ScriptSession, NewScriptClearsEverythingButMaxLines)
     scriptrec expected;
     expected.maxLinesAllocated = 30;
     EXPECT_EQ(s, expected);
-    EXPECT_EQ(NewScriptViewLines(30), (Lines{"description \"\"", "MAX_LINES_ALLOCATED 30", ""}));
+    EXPECT_EQ(NewScriptViewLines(30), (Lines{"description \"\"", "MAX_LINES_ALLOCATED 30", "", ""}));
 }
 
 TEST(ScriptSession, SaveNamesCarryTheScriptIdOnce)
@@ -64,25 +64,13 @@ TEST(ScriptSession, SaveNamesCarryTheScriptIdOnce)
     EXPECT_EQ(ProposedSaveName("/m/scr/hermit.scr"), "/m/scr/hermit.scr");
 }
 
-TEST(ScriptSession, CompareReportsOnlyChangedLinesWithTheSameNumber)
+TEST(ScriptSession, StatementWordsLeaveOutNumberKeywordAndSpacing)
 {
-    std::vector<std::string> log;
-    auto sink = [&](const std::string& s) { log.push_back(s); };
-    // Different numbers: only the " - OK" line.
-    EXPECT_FALSE(CompareCompiledText({"3. print 5"}, {"4. print 5"}, sink));
-    EXPECT_EQ(log, (Lines{"Comparing..", "3 & 4 - OK"}));
-    log.clear();
-    // Same number, other text: the warning lines and a mismatch.
-    EXPECT_TRUE(CompareCompiledText({"x", "3. print 5"}, {"x", "3. print 6"}, sink));
-    EXPECT_EQ(log, (Lines{"Comparing..", "Warning: Line 1 has changed during syntax check.",
-                          "Original line \"3. print 5", "Line after check \"3. print 6", ""}));
-    log.clear();
-    // Equal ignoring case, one side empty, no number or no dot: passed over.
-    EXPECT_FALSE(CompareCompiledText({"1. PRINT 5", "", "print 5", "a. b"}, {"1. print 5", "1. x", "print 6", "a. c"},
-                                     sink));
-    EXPECT_TRUE(log.empty());
-    // Lists of different length get one empty line on the shorter side.
-    EXPECT_FALSE(CompareCompiledText({"1. a", "2. b"}, {"1. a"}, sink));
+    EXPECT_EQ(StatementWords("12. IF  Player_is dead "), "Player is dead");
+    EXPECT_EQ(StatementWords("    THEN end the script"), "end the script");
+    EXPECT_EQ(StatementWords("give life to Player"), "give life to Player");
+    EXPECT_EQ(StatementWords("1.5 x"), "5 x");
+    EXPECT_EQ(StatementWords("   "), "");
 }
 
 class SessionCompile : public ::testing::Test {
@@ -120,6 +108,122 @@ TEST_F(SessionCompile, CompilesTheViewAndLeavesNoTemporaryFiles)
     ASSERT_EQ(s.comments.size(), 1u);
     EXPECT_EQ(r.text, view);
     EXPECT_TRUE(platform::listFolder(temp.path(), "*").empty());
+}
+
+// Every statement is written out again after compiling and compared with what was typed, in
+// either mode; one that reads back otherwise stops the compile with its line in the log.
+TEST_F(SessionCompile, StatementsThatWouldChangeAreReported)
+{
+    struct Case {
+        std::string typed;
+        std::string becomes;   // empty: the statement keeps its text
+    };
+    const Case cases[] = {
+        // An object name of several words after "of" is read by its first word only.
+        {"0. print PC Variable 4464 of Any Portal in Vicinity", "0. print PC Variable 4464 of Any Container in Vicinity"},
+        // Values that do not fit the file's 16-bit half.
+        {"0. print PC Variable 70000 of Player", "0. print PC Variable 4464 of Player"},
+        {"0. destroy Local Object 70000", "0. destroy Local Object 4464"},
+        // A wording that holds a fixed number.
+        {"0. pay 50 coins to Player", "0. pay 100 coins to Player"},
+        {"0. print PC Variable 4464 of Player", ""},
+        {"0. PRINT 25", ""},
+        {"print Global Variable 7", ""},
+        {"0. pay 100 coins to Player", ""},
+    };
+    for (bool debug : {false, true}) {
+        for (const Case& c : cases) {
+            ScriptCompiler compiler(tables);
+            scriptrec s;
+            Lines log;
+            CompileViewHooks hooks;
+            hooks.log = [&](const std::string& l) { log.push_back(l); };
+            const Lines view = {"description \"\"", "MAX_LINES_ALLOCATED 10", "", c.typed};
+            CompileViewResult r = CompileView(compiler, s, view, debug, tables, macros, temp.path(), hooks);
+            ASSERT_TRUE(r.compiled) << c.typed;
+            EXPECT_EQ(r.mismatch, !c.becomes.empty()) << c.typed << " debug " << debug;
+            const Lines expected = c.becomes.empty()
+                                       ? Lines{}
+                                       : Lines{"Error: the statement on line 3 would change when compiled.",
+                                               "Typed: \"" + c.typed + "\"", "Becomes: \"" + c.becomes + "\""};
+            EXPECT_EQ(log, expected);
+        }
+    }
+}
+
+TEST_F(SessionCompile, ConditionThenAndElseAreEachCompared)
+{
+    ScriptCompiler compiler(tables);
+    scriptrec s;
+    Lines log;
+    CompileViewHooks hooks;
+    hooks.log = [&](const std::string& l) { log.push_back(l); };
+    const Lines view = {"description \"\"", "MAX_LINES_ALLOCATED 10", "", "IF always", "THEN end the script",
+                        "ELSE do nothing", "", "IF Player is dead", "  THEN print 5", "  ELSE pay 5 coins to Player"};
+    CompileViewResult r = CompileView(compiler, s, view, false, tables, macros, temp.path(), hooks);
+    ASSERT_TRUE(r.compiled);
+    EXPECT_TRUE(r.mismatch);
+    EXPECT_EQ(log, (Lines{"Error: the statement on line 9 would change when compiled.",
+                          "Typed: \"  ELSE pay 5 coins to Player\"", "Becomes: \"    ELSE pay 100 coins to Player\""}));
+}
+
+// The header lines 0 to 2 are not compiled: the description and flags are taken from them, and
+// anything else there is reported instead of being dropped.
+TEST_F(SessionCompile, HeaderLinesAreTakenOrReported)
+{
+    struct Case {
+        Lines header;
+        std::string error;        // a part of the logged error; empty: compiles
+        std::string description;  // taken into the record
+        std::int32_t flags;
+    };
+    const Case cases[] = {
+        {{"description \"Old hermit\"", "MAX_LINES_ALLOCATED 10", ""}, "", "Old hermit", 0},
+        {{"description \"\"", "MAX_LINES_ALLOCATED 10", "flags RADIUS_TWO magical_trap"}, "", "", kRadiusTwo + kMagicalTrap},
+        {{"description \"\"", "MAX_LINES_ALLOCATED 10", "print 25"},
+         "Error: line 2 is a header line: \"print 25\" would be dropped at compile. Statements begin at line 3.", "kept",
+         kRadiusFive},
+        {{"description \"\"", "print 25", ""}, "line 1 is a header line", "kept", kRadiusFive},
+        {{"print 25", "description \"\"", "MAX_LINES_ALLOCATED 10"}, "line 0 holds the description", "kept",
+         kRadiusFive},
+        {{"description \"" + std::string(41, 'd') + "\"", "MAX_LINES_ALLOCATED 10", ""}, "longer than 40 characters",
+         "kept", kRadiusFive},
+        {{"description \"a\" b", "MAX_LINES_ALLOCATED 10", ""}, "line 0 holds the description", "kept", kRadiusFive},
+        {{"description \"\"", "MAX_LINES_ALLOCATED 10", "flags RADIUS_SIX"}, "\"RADIUS_SIX\" on line 2 is not a script flag",
+         "kept", kRadiusFive},
+    };
+    for (const Case& c : cases) {
+        ScriptCompiler compiler(tables);
+        scriptrec s;
+        s.setDescription("kept");
+        s.flags = kRadiusFive;
+        std::string logged;
+        CompileViewHooks hooks;
+        hooks.log = [&](const std::string& l) { logged += l + "\n"; };
+        Lines view = c.header;
+        view.push_back("0. print 25");
+        CompileViewResult r = CompileView(compiler, s, view, false, tables, macros, temp.path(), hooks);
+        EXPECT_EQ(r.compiled, c.error.empty()) << c.header[0] << "\n" << logged;
+        if (!c.error.empty()) {
+            EXPECT_NE(logged.find(c.error), std::string::npos) << logged;
+        }
+        EXPECT_EQ(s.descriptionText(), c.description) << c.header[0];
+        EXPECT_EQ(s.flags, c.flags) << c.header[2];
+    }
+
+    // An unchanged header keeps what its lines cannot show: flag bits without a word, and the
+    // bytes after the description's end.
+    ScriptCompiler compiler(tables);
+    scriptrec s;
+    s.flags = 512 + kRadiusTwo;
+    s.setDescription("ab");
+    s.description[5] = 'x';
+    const scriptrec before = s;
+    CompileViewResult r = CompileView(compiler, s, {"description \"ab\"", "MAX_LINES_ALLOCATED 0", FlagsLineText(s.flags)},
+                                      false, tables, macros, temp.path());
+    ASSERT_TRUE(r.compiled);
+    EXPECT_EQ(s.flags, before.flags);
+    EXPECT_EQ(s.description, before.description);
 }
 
 TEST_F(SessionCompile, AFailedCompileGivesNoText)

@@ -117,8 +117,14 @@ TEST_F(Writer, CommentsStandAtTheirLines)
     Lines lines = text(s);
     EXPECT_EQ(lines, (Lines{"description \"\"", "MAX_LINES_ALLOCATED 0", "", "//first", "0. end the script",
                             "//second", "", "//far away"}));
-    s.comments = {{"//before", -4}};
-    EXPECT_EQ(text(s)[0], "//before");
+    // A line number inside header lines 0 to 2 would put the comment where compiling drops it:
+    // it stands at line 3 instead.
+    s.comments = {{"//before", -4}, {"//header", 1}};
+    EXPECT_EQ(text(s), (Lines{"description \"\"", "MAX_LINES_ALLOCATED 0", "", "//header", "//before",
+                              "0. end the script", ""}));
+    s.flags = kRadiusTwo;
+    s.comments = {{"//header", 2}};
+    EXPECT_EQ(text(s)[3], "//header");
 }
 
 TEST_F(Writer, ShortcutsArePutBackForTheWordsTheyMark)
