@@ -862,6 +862,7 @@ TEST_F(RuneslateWindow, KeysInTheScriptView)
 {
     auto w = start();
     typeText(w->ScriptView, "print 25");
+    ASSERT_EQ(w->viewLines().size(), 4u);
 
     // Tab on a line without "if" leaves no tab character; on an "if" line it cycles the condition.
     pressKey(w->ScriptView, Qt::Key_Tab, Qt::NoModifier, "\t");
