@@ -509,6 +509,8 @@ void TForm1::NewScript1Click()
     Modified = false;
     SaveScript1->setEnabled(false);
     setCaption();
+    computeCurrentLine();
+    updateStatusText();
 }
 
 bool TForm1::openScriptFile(const fs::path& file, const std::string& shownName)

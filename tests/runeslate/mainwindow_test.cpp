@@ -437,6 +437,7 @@ TEST_F(RuneslateWindow, CommentsStayWithTheirStatementsThroughCompiles)
 TEST_F(RuneslateWindow, NewScriptIsTypedBelowTheHeaderLines)
 {
     auto w = start();
+    EXPECT_TRUE(w->StatusBar1->currentMessage().endsWith("Current line: 3"));
     typeText(w->ScriptView, "print 25");
     EXPECT_EQ(w->viewLines(), (Lines{"description \"\"", "MAX_LINES_ALLOCATED 0", "", "print 25"}));
     w->Compile1Click();
