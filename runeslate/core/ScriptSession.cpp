@@ -78,10 +78,12 @@ bool TakeViewHeader(const std::vector<std::string>& view, scriptrec& script,
 
     if (view.size() > 0) {
         const std::string& line = view[0];
+        // The text between the first and the last double quote, so that a description holding
+        // a double quote reads back whole.
         const std::size_t open = line.find('"');
-        const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-        if (!EqualsIgnoringCase(GetWord(1, line, kBlank), "description") || close == std::string::npos ||
-            !GetWord(1, line.substr(close + 1), kBlank).empty()) {
+        const std::size_t close = line.rfind('"');
+        if (!EqualsIgnoringCase(GetWord(1, line, kBlank), "description") || open == std::string::npos ||
+            close == open || !GetWord(1, line.substr(close + 1), kBlank).empty()) {
             say("Error: line 0 holds the description as description \"text\"; \"" + line +
                 "\" would be dropped at compile.");
             ok = false;

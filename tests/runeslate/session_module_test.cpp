@@ -179,6 +179,7 @@ TEST_F(SessionCompile, HeaderLinesAreTakenOrReported)
     };
     const Case cases[] = {
         {{"description \"Old hermit\"", "MAX_LINES_ALLOCATED 10", ""}, "", "Old hermit", 0},
+        {{"description \"the \"old\" one\"", "MAX_LINES_ALLOCATED 10", ""}, "", "the \"old\" one", 0},
         {{"description \"\"", "MAX_LINES_ALLOCATED 10", "flags RADIUS_TWO magical_trap"}, "", "", kRadiusTwo + kMagicalTrap},
         {{"description \"\"", "MAX_LINES_ALLOCATED 10", "print 25"},
          "Error: line 2 is a header line: \"print 25\" would be dropped at compile. Statements begin at line 3.", "kept",
