@@ -37,6 +37,8 @@ std::optional<SaveChoice> askSaveScript(QWidget* parent, const QString& initialD
     const QString start = !initialDir.isEmpty() && QDir(initialDir).exists() ? initialDir : QString();
     QFileDialog dialog(parent, "Save Script", start);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Qt's own dialog everywhere: it reports the filter change that picks the extension below.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters({kScriptSaveFilter, kTextSaveFilter});
     dialog.setDefaultSuffix("scr");
     // The extension added to a bare name follows the filter the user picks.
