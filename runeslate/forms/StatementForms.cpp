@@ -22,8 +22,8 @@ const char* const kFlagLabels[] = {"Non-magical trap", "Magical trap",  "Auto-re
                                    "Death Speech",     "Surrender speech", "Radius two",
                                    "Radius three",     "Radius five",   "Teleport trigger"};
 
-// The highest counter value the boxes offer; a counter is one byte, and a larger stored value
-// is never lowered by opening the window.
+// The highest counter value a user chooses in the boxes; a counter is one byte, and a larger
+// stored value is never lowered by opening the window.
 constexpr int kCounterLimit = 100;
 
 std::uint32_t attachedMask(int box)
@@ -49,9 +49,13 @@ TForm7::TForm7(TForm1& main, QWidget* parent)
     auto* counterLayout = new QHBoxLayout(counters);
     for (int i = 0; i < 4; ++i) {
         auto* box = new QSpinBox(counters);
-        box->setRange(0, kCounterLimit);
+        box->setRange(0, 255);
         counterLayout->addWidget(box);
         Counters.push_back(box);
+        // A value chosen in the box stays within the limit; the stored one is kept as it is.
+        connect(box, &QSpinBox::valueChanged, this, [this, i](int value) {
+            if (value > kCounterLimit && value != shownCounters_[i]) Counters[i]->setValue(kCounterLimit);
+        });
     }
     layout->addWidget(counters);
 
@@ -91,10 +95,9 @@ void TForm7::FormShow()
 {
     const runeslate::scriptrec& s = main_.Script;
     Edit1->setText(platform::fromCp1252(s.descriptionText()));
-    // A stored counter above the boxes' limit is shown and kept as it is: the box reaches up to
-    // it, while a value chosen in the box stays within the limit otherwise.
+    // A stored counter above the boxes' limit is shown and kept as it is.
     for (int i = 0; i < 4; ++i) {
-        Counters[i]->setRange(0, std::max<int>(kCounterLimit, s.counters[i]));
+        shownCounters_[i] = s.counters[i];
         Counters[i]->setValue(s.counters[i]);
     }
     for (int i = 0; i < 9; ++i) FlagBoxes[i]->setChecked((s.flags & (1 << i)) != 0);

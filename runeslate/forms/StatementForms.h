@@ -1,6 +1,7 @@
 // Script Properties (TForm7), the Prototype finder (TForm8) and Add statement (TForm13).
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -39,6 +40,7 @@ public slots:
 
 private:
     TForm1& main_;
+    std::array<int, 4> shownCounters_{};   // the stored counters the boxes were filled with
 };
 
 // Prototype finder: categories and names of "protoenum.ini" and the chosen number.

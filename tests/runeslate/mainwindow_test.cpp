@@ -588,8 +588,14 @@ TEST_F(RuneslateWindow, PropertiesKeepStoredCountersAboveTheBoxLimit)
     w->Properties1Click();
     EXPECT_EQ(w->Form7->Counters[1]->value(), 200);
     EXPECT_EQ(w->Form7->Counters[2]->value(), 255);
-    w->Form7->Counters[0]->setValue(300);   // a value chosen in the box stays within 0..100
+    // A value chosen in a box stays within 0..100.
+    w->Form7->Counters[0]->setValue(300);
     EXPECT_EQ(w->Form7->Counters[0]->value(), 100);
+    w->Form7->Counters[3]->stepBy(1);
+    EXPECT_EQ(w->Form7->Counters[3]->value(), 100);
+    w->Form7->Counters[2]->stepBy(-1);
+    EXPECT_EQ(w->Form7->Counters[2]->value(), 100);
+    w->Form7->Counters[2]->setValue(255);   // back to the stored value
     w->Form7->Counters[0]->setValue(7);
     w->Form7->Button1->click();
     w->SaveScript1Click();
