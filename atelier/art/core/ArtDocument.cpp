@@ -183,6 +183,11 @@ ExportKind exportKindForName(const std::string& fileName)
 Bytes exportFrame(const ArtDocument& doc, std::size_t p, std::size_t k, ExportKind kind)
 {
     const IndexedFrame& frame = doc.PaletteImages.at(p).frames.at(k);
+    // Every writer below allocates by the frame's size: only sizes an art frame can have pass.
+    if (frame.width < 0 || frame.height < 0 || !frameFitsBuffers(std::uint64_t(frame.width), std::uint64_t(frame.height)) ||
+        frame.indices.size() != std::size_t(frame.width) * std::size_t(frame.height))
+        throw FormatError("Frame " + std::to_string(k + 1) + " is " + std::to_string(frame.width) + " x " +
+                          std::to_string(frame.height) + " pixels, which no art frame can be: nothing was exported.");
     switch (kind) {
     case ExportKind::Png: return encodePng(frame.toQImage());
     case ExportKind::Bmp:

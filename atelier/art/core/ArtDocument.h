@@ -66,7 +66,8 @@ platform::Bytes CreateArtFromGifs(const IndexedImage& mainGif, const std::vector
 // Frame exports by the target name's extension, compared exactly: ".png", ".gif" or ".bmp".
 enum class ExportKind { None, Png, Gif, Bmp };
 ExportKind exportKindForName(const std::string& fileName);
-// The bytes of frame k of palette p in that kind (empty for None).
+// The bytes of frame k of palette p in that kind (empty for None). Throws
+// platform::FormatError, before allocating, for a frame of sizes no art frame has.
 platform::Bytes exportFrame(const ArtDocument& doc, std::size_t p, std::size_t k, ExportKind kind);
 
 // The anim-info file of the art.

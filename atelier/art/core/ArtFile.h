@@ -65,7 +65,7 @@ using ArtPalette = std::array<std::uint8_t, kArtPaletteBytes>;
 inline std::uint64_t paddedRowBytes(std::uint64_t width) { return (width + 3) / 4 * 4; }
 
 // Whether the frame fits the editor's buffers: its stored size, its pixels and its padded
-// BMP rows each within MaxArtFrameBytes.
+// BMP rows each within MaxArtFrameBytes, and not empty one way only (0 x 0 is an empty frame).
 bool frameFitsBuffers(const ARTBmpHeader& r);
 bool frameFitsBuffers(std::uint64_t width, std::uint64_t height);
 

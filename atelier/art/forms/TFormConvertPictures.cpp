@@ -357,6 +357,10 @@ bool TFormConvertPictures::loadArt(const std::filesystem::path& path)
     atelier::showProgress("Processing Frames ...");
     try {
         loaded = art::loadArtDocument(path);
+    } catch (const platform::FormatError& e) {
+        atelier::closeProgress();
+        platform::showError(this, "Load Art", "\"" + fromPath(path) + "\": " + errorText(e));
+        return false;
     } catch (const std::exception& e) {
         atelier::closeProgress();
         platform::showError(this, "Load Art", errorText(e));

@@ -215,6 +215,31 @@ TEST_F(ArtForms, DamagedArtIsRefusedAndTheLoadedArtStays)
     EXPECT_EQ(form.CurrentArtPath, good);
 }
 
+TEST_F(ArtForms, ArtWithOneZeroFrameDimensionIsRefusedWithItsName)
+{
+    const auto good = writeArt("good.art", arttest::simpleArt(2, 1));
+    TFormConvertPictures form;
+    dialogs.answerFile(q(good));
+    form.LoadArt1Click();
+    const struct { std::uint32_t w, h; } cases[] = {{0xFFFFFFFF, 0}, {0, 0xFFFFFFFF}};
+    for (const auto& c : cases) {
+        arttest::ArtRecipe recipe = arttest::simpleArt(1, 1);
+        recipe.frames[0].record.Width = c.w;
+        recipe.frames[0].record.Height = c.h;
+        recipe.frames[0].stored.clear();
+        const auto hostile = writeArt("hostile.art", recipe);
+        dialogs.clear();
+        dialogs.answerFile(q(hostile));
+        form.LoadArt1Click();
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+        EXPECT_TRUE(dialogs.saw("hostile.art")) << dialogs.last()->text.toStdString();
+        EXPECT_TRUE(dialogs.saw("Frame 1")) << dialogs.last()->text.toStdString();
+        EXPECT_EQ(form.CurrentArtPath, good);
+        EXPECT_EQ(form.ComboBox2->count(), 2);
+    }
+}
+
 TEST_F(ArtForms, PickedColourGoesToIndexZeroOnSaveAndTheSavedArtIsShown)
 {
     const arttest::ArtRecipe recipe = arttest::simpleArt(2, 2, 6, 4);
