@@ -226,11 +226,12 @@ TEST(ArtDocument, NewArtFromGifsHonoursFrameOffsetsAndLocalTables)
         }
 }
 
-TEST(ArtDocument, FrameExportsByExactExtension)
+TEST(ArtDocument, FrameExportsByExtensionInAnyCase)
 {
     const struct { const char* name; ExportKind kind; } cases[] = {
         {"f.png", ExportKind::Png}, {"f.gif", ExportKind::Gif}, {"f.bmp", ExportKind::Bmp},
-        {"f.PNG", ExportKind::None}, {"f.Gif", ExportKind::None}, {"f.jpg", ExportKind::None}, {"png", ExportKind::None},
+        {"f.PNG", ExportKind::Png}, {"f.Gif", ExportKind::Gif}, {"F.BMP", ExportKind::Bmp},
+        {"f.jpg", ExportKind::None}, {"png", ExportKind::None}, {"f.png.txt", ExportKind::None},
     };
     for (const auto& c : cases) EXPECT_EQ(exportKindForName(c.name), c.kind) << c.name;
 
