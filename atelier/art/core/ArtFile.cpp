@@ -154,6 +154,7 @@ ArtFile parseArt(Bytes data)
     for (auto& r : art.records) r.load(in);
 
     std::uint64_t offset = tableEnd;
+    std::uint64_t totalPixels = 0;
     art.frameOffsets.reserve(art.records.size());
     for (std::size_t k = 0; k < art.records.size(); ++k) {
         const ARTBmpHeader& r = art.records[k];
@@ -165,6 +166,11 @@ ArtFile parseArt(Bytes data)
             throw FormatError("Frame " + std::to_string(k + 1) + " (" + std::to_string(r.Width) + " x " +
                               std::to_string(r.Height) + ", " + std::to_string(r.size) +
                               " bytes) is larger than the 131070 bytes a frame may take.");
+        totalPixels += r.pixelCount();
+        if (totalPixels > MaxArtTotalPixels)
+            throw FormatError("The art's frames hold more than " + std::to_string(MaxArtTotalPixels) +
+                              " pixels in all (frame " + std::to_string(k + 1) + " goes past it): more than the "
+                              "editor can hold, so this is not an art that can be read.");
         if (offset + r.size > fileSize)
             throw FormatError("The art file is truncated: the data of frame " + std::to_string(k + 1) +
                               " lies past the end of the file.");

@@ -101,6 +101,13 @@ TEST(ArtFormat, DamagedFilesAreRefusedWithAMessage)
         recipe.frames[1].stored.clear();
         cases.push_back({"one zero dimension", arttest::buildArt(recipe), "Frame 2"});
     }
+    // Many frames each taking no bytes in the file but decoding to a full buffer: 16 KB that
+    // would unfold into gigabytes once every palette holds every frame.
+    {
+        arttest::ArtRecipe recipe = arttest::simpleArt(600, 1, 256, 511);
+        for (auto& f : recipe.frames) f.stored.clear();
+        cases.push_back({"frames unfolding past the editor's memory", arttest::buildArt(recipe), "pixels in all"});
+    }
     for (const auto& c : cases) {
         try {
             parseArt(c.data);
