@@ -270,6 +270,17 @@ TEST(Quantize, PureColoursOfAPictureOfManyColoursStayExact)
     }
     // The background, the top-left colour, is index 0: New Art takes it as the transparent colour.
     EXPECT_EQ(quantizeImage(sprite(qRgb(255, 0, 255))).colors[0], qRgb(255, 0, 255));
+
+    // One colour too many: at most one colour loses its own entry, every other keeps it.
+    std::vector<QRgb> colours;
+    for (int i = 0; i < 257; ++i) colours.push_back(qRgb((i * 37) % 256, (i * 91) % 256, i % 256));
+    const QImage boundary = arttest::stripes(257, 3, colours);
+    const IndexedFrame f = quantizeImage(boundary);
+    ASSERT_EQ(f.colors.size(), 256u);
+    QSet<QRgb> kept;
+    for (int x = 0; x < 257; ++x)
+        if (f.color(f.index(x, 0)) == boundary.pixel(x, 0)) kept.insert(boundary.pixel(x, 0));
+    EXPECT_GE(kept.size(), 255);
 }
 
 TEST(Quantize, IndexedPictureKeepsItsTableAndIndices)
