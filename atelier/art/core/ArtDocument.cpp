@@ -2,6 +2,7 @@
 #include "atelier/art/core/ArtDocument.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "atelier/art/core/Bmp.h"
 #include "atelier/art/core/GifCodec.h"
@@ -129,7 +130,7 @@ Bytes WriteArtFromImage(const QImage& picture)
                      {{w, h, frame.indices.data()}});
 }
 
-Bytes CreateArtFromGifs(const IndexedImage& mainGif, const std::vector<IndexedImage>& extras, GifArtLayout layout)
+void checkGifsMakeAnArt(const IndexedImage& mainGif, const std::vector<IndexedImage>& extras)
 {
     if (extras.size() > 3) throw FormatError("An art holds at most four palettes.");
     if (mainGif.frames.empty()) throw FormatError("The GIF picture holds no frame.");
@@ -137,6 +138,13 @@ Bytes CreateArtFromGifs(const IndexedImage& mainGif, const std::vector<IndexedIm
         throw FormatError("The GIF's frames are " + std::to_string(mainGif.width) + " x " +
                           std::to_string(mainGif.height) +
                           " pixels: a frame may take at most 131070 bytes, so no art was made.");
+    for (const auto& extra : extras)
+        if (extra.frames.empty()) throw FormatError("An extra palette GIF holds no frame.");
+}
+
+Bytes CreateArtFromGifs(const IndexedImage& mainGif, const std::vector<IndexedImage>& extras, GifArtLayout layout)
+{
+    checkGifsMakeAnArt(mainGif, extras);
     const IndexedImage flat = flattenFrames(mainGif);
     const std::size_t f = flat.frames.size();
     if (layout != GifArtLayout::OneDirection && !asksForDirections(f)) layout = GifArtLayout::OneDirection;
@@ -151,10 +159,7 @@ Bytes CreateArtFromGifs(const IndexedImage& mainGif, const std::vector<IndexedIm
     case GifArtLayout::EightStatic: header.flags = 0; header.frame_count = std::uint32_t(f / 8); break;
     }
     std::vector<ArtPalette> palettes{artPaletteFromColors(flat.frames.front().paddedColors())};
-    for (const auto& extra : extras) {
-        if (extra.frames.empty()) throw FormatError("An extra palette GIF holds no frame.");
-        palettes.push_back(artPaletteFromColors(extra.frames.front().paddedColors()));
-    }
+    for (const auto& extra : extras) palettes.push_back(artPaletteFromColors(extra.frames.front().paddedColors()));
     header.palettes = {};
     for (std::size_t i = 0; i < palettes.size(); ++i) header.palettes[i] = kPresentPaletteWord;
 
@@ -172,7 +177,10 @@ ExportKind exportKindForName(const std::string& fileName)
 {
     const auto ends = [&](const char* ext) {
         const std::string e(ext);
-        return fileName.size() >= e.size() && fileName.compare(fileName.size() - e.size(), e.size(), e) == 0;
+        if (fileName.size() < e.size()) return false;
+        return std::equal(e.begin(), e.end(), fileName.end() - std::ptrdiff_t(e.size()), [](char a, char b) {
+            return a == std::tolower(static_cast<unsigned char>(b));
+        });
     };
     if (ends(".png")) return ExportKind::Png;
     if (ends(".gif")) return ExportKind::Gif;
@@ -183,6 +191,11 @@ ExportKind exportKindForName(const std::string& fileName)
 Bytes exportFrame(const ArtDocument& doc, std::size_t p, std::size_t k, ExportKind kind)
 {
     const IndexedFrame& frame = doc.PaletteImages.at(p).frames.at(k);
+    // Every writer below allocates by the frame's size: only sizes an art frame can have pass.
+    if (frame.width < 0 || frame.height < 0 || !frameFitsBuffers(std::uint64_t(frame.width), std::uint64_t(frame.height)) ||
+        frame.indices.size() != std::size_t(frame.width) * std::size_t(frame.height))
+        throw FormatError("Frame " + std::to_string(k + 1) + " is " + std::to_string(frame.width) + " x " +
+                          std::to_string(frame.height) + " pixels, which no art frame can be: nothing was exported.");
     switch (kind) {
     case ExportKind::Png: return encodePng(frame.toQImage());
     case ExportKind::Bmp:

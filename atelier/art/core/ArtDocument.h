@@ -56,6 +56,10 @@ enum class GifArtLayout { OneDirection, EightMoving, EightStatic };
 // Whether the direction questions are asked for a main GIF of this many frames.
 inline bool asksForDirections(std::size_t frames) { return frames > 1 && frames % 8 == 0; }
 
+// Throws platform::FormatError with a message for the modder when the GIFs cannot make an art:
+// more than three extras, a GIF without frames, or frames larger than an art frame may be.
+void checkGifsMakeAnArt(const IndexedImage& mainGif, const std::vector<IndexedImage>& extras);
+
 // New art from a main GIF and up to three extra palette GIFs. The main GIF's frames are drawn
 // at their positions and mapped to one palette (its first-frame colour table when every frame
 // uses it); the extra GIFs give their first-frame colour tables as palettes 2 to 4. Throws
@@ -63,10 +67,11 @@ inline bool asksForDirections(std::size_t frames) { return frames > 1 && frames 
 platform::Bytes CreateArtFromGifs(const IndexedImage& mainGif, const std::vector<IndexedImage>& extras,
                                   GifArtLayout layout);
 
-// Frame exports by the target name's extension, compared exactly: ".png", ".gif" or ".bmp".
+// Frame exports by the target name's extension, in any case: ".png", ".gif" or ".bmp".
 enum class ExportKind { None, Png, Gif, Bmp };
 ExportKind exportKindForName(const std::string& fileName);
-// The bytes of frame k of palette p in that kind (empty for None).
+// The bytes of frame k of palette p in that kind (empty for None). Throws
+// platform::FormatError, before allocating, for a frame of sizes no art frame has.
 platform::Bytes exportFrame(const ArtDocument& doc, std::size_t p, std::size_t k, ExportKind kind);
 
 // The anim-info file of the art.

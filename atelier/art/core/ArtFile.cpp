@@ -76,7 +76,10 @@ void ARTBmpHeader::save(ByteWriter& out) const
 
 bool frameFitsBuffers(std::uint64_t width, std::uint64_t height)
 {
-    // Both factors are below 2^32, so the products stay within 64 bits.
+    // A frame with no pixels in one direction has none in the other either: the products
+    // below would pass it whatever the other side says.
+    if ((width == 0) != (height == 0)) return false;
+    if (width > MaxArtFrameBytes || height > MaxArtFrameBytes) return false;
     return width * height <= MaxArtFrameBytes && paddedRowBytes(width) * height <= MaxArtFrameBytes;
 }
 
@@ -151,13 +154,23 @@ ArtFile parseArt(Bytes data)
     for (auto& r : art.records) r.load(in);
 
     std::uint64_t offset = tableEnd;
+    std::uint64_t totalPixels = 0;
     art.frameOffsets.reserve(art.records.size());
     for (std::size_t k = 0; k < art.records.size(); ++k) {
         const ARTBmpHeader& r = art.records[k];
+        if ((r.Width == 0) != (r.Height == 0))
+            throw FormatError("Frame " + std::to_string(k + 1) + " is " + std::to_string(r.Width) + " x " +
+                              std::to_string(r.Height) + " pixels: a frame that is empty one way must be empty "
+                              "both ways, so this is not an art that can be read.");
         if (!frameFitsBuffers(r))
             throw FormatError("Frame " + std::to_string(k + 1) + " (" + std::to_string(r.Width) + " x " +
                               std::to_string(r.Height) + ", " + std::to_string(r.size) +
                               " bytes) is larger than the 131070 bytes a frame may take.");
+        totalPixels += r.pixelCount();
+        if (totalPixels > MaxArtTotalPixels)
+            throw FormatError("The art's frames hold more than " + std::to_string(MaxArtTotalPixels) +
+                              " pixels in all (frame " + std::to_string(k + 1) + " goes past it): more than the "
+                              "editor can hold, so this is not an art that can be read.");
         if (offset + r.size > fileSize)
             throw FormatError("The art file is truncated: the data of frame " + std::to_string(k + 1) +
                               " lies past the end of the file.");

@@ -16,6 +16,10 @@ namespace art {
 
 // The art editor holds one frame at a time in buffers of this size (not 131072).
 constexpr std::uint64_t MaxArtFrameBytes = 131070;
+// The decoded pixels of all frames of one art together: the editor holds every frame once per
+// palette, and a frame may take no bytes in the file yet decode to a full buffer, so a small
+// file could otherwise unfold into gigabytes. Far above any sprite the game draws.
+constexpr std::uint64_t MaxArtTotalPixels = std::uint64_t(32) << 20;
 constexpr std::size_t kArtHeaderSize = 132;
 constexpr std::size_t kArtRecordSize = 28;
 constexpr std::size_t kArtPaletteBytes = 1024;
@@ -65,7 +69,7 @@ using ArtPalette = std::array<std::uint8_t, kArtPaletteBytes>;
 inline std::uint64_t paddedRowBytes(std::uint64_t width) { return (width + 3) / 4 * 4; }
 
 // Whether the frame fits the editor's buffers: its stored size, its pixels and its padded
-// BMP rows each within MaxArtFrameBytes.
+// BMP rows each within MaxArtFrameBytes, and not empty one way only (0 x 0 is an empty frame).
 bool frameFitsBuffers(const ARTBmpHeader& r);
 bool frameFitsBuffers(std::uint64_t width, std::uint64_t height);
 
@@ -94,8 +98,8 @@ struct ArtFile {
 };
 
 // Parses an art file. Throws platform::FormatError with a message for the modder when the file
-// is too short for its header, palettes or frame table, a frame's data lies past its end, or
-// a frame is larger than the editor's buffers.
+// is too short for its header, palettes or frame table, a frame's data lies past its end, a
+// frame is larger than the editor's buffers, or all frames together exceed MaxArtTotalPixels.
 ArtFile parseArt(platform::Bytes data);
 // Reads and parses; platform::IoError when the file cannot be read.
 ArtFile readArtFile(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 #include "atelier/art/core/Bmp.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/Errors.h"
 
@@ -29,9 +30,14 @@ ArtPalette artPaletteFromColors(const std::vector<QRgb>& colors)
 platform::Bytes encodeBmp8(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& indices,
                            const std::vector<QRgb>& colors)
 {
+    // Sizes are checked before anything is allocated: only what an art frame can be is written.
+    if (!frameFitsBuffers(width, height))
+        throw platform::FormatError("A frame of " + std::to_string(width) + " x " + std::to_string(height) +
+                                    " pixels cannot be written as a BMP picture: a frame is empty both ways or "
+                                    "takes at most 131070 bytes.");
+    if (indices.size() != std::uint64_t(width) * height)
+        throw platform::FormatError("The frame cannot be written as a BMP picture: its pixels do not match its size.");
     const std::uint64_t row = paddedRowBytes(width);
-    if (indices.size() != std::uint64_t(width) * height || row * height > 0x7FFFFFFF)
-        throw platform::FormatError("The frame cannot be written as a BMP picture.");
     platform::ByteWriter out;
     out.bytes("BM");
     out.u32(std::uint32_t(1078 + row * height));

@@ -1,20 +1,22 @@
-// Median-cut palettes through giflib's GifQuantizeBuffer, then nearest-colour mapping.
+// Colour reduction on full 8-bit channels: a variance-cutting median cut over the picture's
+// distinct colours, a few refining passes, then nearest-colour mapping.
 #include "atelier/art/core/Quantize.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <unordered_map>
-
-#include "platform/Errors.h"
 
 namespace art {
 
 namespace {
 
 inline QRgb opaque(QRgb c) { return qRgb(qRed(c), qGreen(c), qBlue(c)); }
+
+// Refining passes after the cut; each lowers the error and few are needed.
+constexpr int kRefinePasses = 4;
 
 // All pixels of the pictures as opaque RGB, in order.
 std::vector<QRgb> collectPixels(const std::vector<QImage>& pictures)
@@ -48,21 +50,119 @@ std::optional<std::vector<QRgb>> exactPalette(const std::vector<QRgb>& pixels)
     return palette;
 }
 
-std::vector<QRgb> medianCutPalette(const std::vector<QRgb>& pixels)
-{
-    std::vector<GifByteType> r(pixels.size()), g(pixels.size()), b(pixels.size()), out(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        r[i] = GifByteType(qRed(pixels[i]));
-        g[i] = GifByteType(qGreen(pixels[i]));
-        b[i] = GifByteType(qBlue(pixels[i]));
+// Running sums over a set of colours, each weighted by its pixel count: enough for the mean
+// and for the sum of squared distances to the mean (the box's error).
+struct Moments {
+    double w = 0, r = 0, g = 0, b = 0, q = 0;
+
+    void add(QRgb c, double n)
+    {
+        const double R = qRed(c), G = qGreen(c), B = qBlue(c);
+        w += n;
+        r += n * R;
+        g += n * G;
+        b += n * B;
+        q += n * (R * R + G * G + B * B);
     }
-    int size = 256;
-    GifColorType map[256] = {};
-    if (GifQuantizeBuffer(static_cast<unsigned>(pixels.size()), 1, &size, r.data(), g.data(), b.data(), out.data(),
-                          map) != GIF_OK)
-        throw platform::FormatError("The picture's colours could not be reduced to 256.");
+    Moments& operator+=(const Moments& o)
+    {
+        w += o.w;
+        r += o.r;
+        g += o.g;
+        b += o.b;
+        q += o.q;
+        return *this;
+    }
+    Moments operator-(const Moments& o) const { return {w - o.w, r - o.r, g - o.g, b - o.b, q - o.q}; }
+    double error() const { return w > 0 ? q - (r * r + g * g + b * b) / w : 0; }
+    // The mean in whole 8-bit steps: a single colour gives itself back exactly.
+    QRgb mean() const
+    {
+        const auto channel = [&](double s) { return std::clamp(int(std::lround(s / w)), 0, 255); };
+        return qRgb(channel(r), channel(g), channel(b));
+    }
+};
+
+struct ColorCount {
+    QRgb color;  // opaque
+    std::uint32_t count;
+};
+
+inline int channelOf(QRgb c, int axis) { return axis == 0 ? qRed(c) : axis == 1 ? qGreen(c) : qBlue(c); }
+
+// The distinct colours of the pixels with their counts, in ascending order.
+std::vector<ColorCount> histogram(std::vector<QRgb> pixels)
+{
+    std::sort(pixels.begin(), pixels.end());
+    std::vector<ColorCount> colors;
+    for (QRgb c : pixels) {
+        if (!colors.empty() && colors.back().color == c)
+            ++colors.back().count;
+        else
+            colors.push_back({c, 1});
+    }
+    return colors;
+}
+
+// A box of the colour cube holding colours [begin, end) of the histogram, with the cut that
+// lowers its error most: colours whose channel `axis` is at most `threshold` go to one side.
+struct Box {
+    std::size_t begin = 0, end = 0;
+    Moments moments;
+    int axis = -1;
+    int threshold = 0;
+    double gain = 0;  // error removed by the cut; 0 when the box holds one colour
+};
+
+Box makeBox(const std::vector<ColorCount>& colors, std::size_t begin, std::size_t end)
+{
+    Box box{begin, end, {}, -1, 0, 0};
+    std::array<std::array<Moments, 256>, 3> slices{};
+    for (std::size_t i = begin; i < end; ++i) {
+        box.moments.add(colors[i].color, colors[i].count);
+        for (int axis = 0; axis < 3; ++axis)
+            slices[std::size_t(axis)][std::size_t(channelOf(colors[i].color, axis))].add(colors[i].color,
+                                                                                        colors[i].count);
+    }
+    if (end - begin < 2) return box;
+    const double whole = box.moments.error();
+    for (int axis = 0; axis < 3; ++axis) {
+        Moments below;
+        for (int v = 0; v < 255; ++v) {
+            below += slices[std::size_t(axis)][std::size_t(v)];
+            if (below.w == 0 || below.w == box.moments.w) continue;
+            const double gain = whole - below.error() - (box.moments - below).error();
+            if (box.axis < 0 || gain > box.gain) {
+                box.axis = axis;
+                box.threshold = v;
+                box.gain = gain;
+            }
+        }
+    }
+    return box;
+}
+
+// Cuts the colour cube into at most `limit` boxes, always cutting where the error falls most,
+// and returns each box's mean (a box of one colour keeps that colour exactly).
+std::vector<QRgb> boxPalette(std::vector<ColorCount>& colors, std::size_t limit)
+{
+    std::vector<Box> boxes{makeBox(colors, 0, colors.size())};
+    while (boxes.size() < limit) {
+        std::size_t best = boxes.size();
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            if (boxes[i].axis >= 0 && (best == boxes.size() || boxes[i].gain > boxes[best].gain)) best = i;
+        if (best == boxes.size()) break;  // every box holds one colour
+        const Box cut = boxes[best];
+        const auto first = colors.begin() + std::ptrdiff_t(cut.begin);
+        const auto middle = std::partition(first, colors.begin() + std::ptrdiff_t(cut.end), [&](const ColorCount& c) {
+            return channelOf(c.color, cut.axis) <= cut.threshold;
+        });
+        const auto split = std::size_t(middle - colors.begin());
+        boxes[best] = makeBox(colors, cut.begin, split);
+        boxes.push_back(makeBox(colors, split, cut.end));
+    }
     std::vector<QRgb> palette;
-    for (int i = 0; i < size && i < 256; ++i) palette.push_back(qRgb(map[i].Red, map[i].Green, map[i].Blue));
+    for (const auto& box : boxes) palette.push_back(box.moments.mean());
     return palette;
 }
 
@@ -136,6 +236,28 @@ private:
     std::vector<Cell> cells_;
 };
 
+// A palette of at most 256 colours for more than 256 distinct ones: the boxes' means, then a
+// few passes that move each entry to the mean of the colours nearest to it (an entry left with
+// none is dropped). Means are taken on full 8-bit channels, weighted by pixel count.
+std::vector<QRgb> optimalPalette(const std::vector<QRgb>& pixels)
+{
+    std::vector<ColorCount> colors = histogram(pixels);
+    std::vector<QRgb> palette = boxPalette(colors, 256);
+    for (int pass = 0; pass < kRefinePasses; ++pass) {
+        std::vector<Moments> groups(palette.size());
+        {
+            NearestColorMap nearest(palette);
+            for (const auto& c : colors) groups[nearest(c.color)].add(c.color, c.count);
+        }
+        std::vector<QRgb> moved;
+        for (const auto& g : groups)
+            if (g.w > 0) moved.push_back(g.mean());
+        if (moved == palette) break;
+        palette = std::move(moved);
+    }
+    return palette;
+}
+
 } // namespace
 
 int nearestColorIndex(const std::vector<QRgb>& palette, QRgb color)
@@ -160,13 +282,31 @@ std::vector<IndexedFrame> quantizeToOnePalette(const std::vector<QImage>& pictur
 {
     const std::vector<QRgb> pixels = collectPixels(pictures);
     std::vector<QRgb> palette;
-    if (auto exact = exactPalette(pixels))
-        palette = std::move(*exact);
-    else
-        palette = medianCutPalette(pixels);
+    const auto exact = exactPalette(pixels);
+    palette = exact ? *exact : optimalPalette(pixels);
     if (palette.empty()) palette.push_back(qRgb(0, 0, 0));
 
-    NearestColorMap nearest(palette);
+    std::vector<std::uint8_t> indices(pixels.size());
+    {
+        NearestColorMap nearest(palette);
+        for (std::size_t i = 0; i < pixels.size(); ++i) indices[i] = nearest(pixels[i]);
+    }
+    if (!exact) {
+        // Entries in order of first use, as the exact palette is: the top-left pixel's colour,
+        // usually the sprite's background, becomes index 0.
+        std::array<int, 256> order;
+        order.fill(-1);
+        std::vector<QRgb> used;
+        for (auto& v : indices) {
+            if (order[v] < 0) {
+                order[v] = int(used.size());
+                used.push_back(palette[v]);
+            }
+            v = std::uint8_t(order[v]);
+        }
+        palette = std::move(used);
+    }
+
     std::vector<IndexedFrame> frames;
     std::size_t at = 0;
     for (const auto& p : pictures) {
@@ -175,8 +315,7 @@ std::vector<IndexedFrame> quantizeToOnePalette(const std::vector<QImage>& pictur
         f.height = p.height();
         f.colors = palette;
         const std::size_t count = std::size_t(f.width) * std::size_t(f.height);
-        f.indices.resize(count);
-        for (std::size_t i = 0; i < count; ++i) f.indices[i] = nearest(pixels[at + i]);
+        f.indices.assign(indices.begin() + std::ptrdiff_t(at), indices.begin() + std::ptrdiff_t(at + count));
         at += count;
         frames.push_back(std::move(f));
     }

@@ -71,12 +71,18 @@ void TFormArtPalettes::Button1Click()
 
 void TFormArtPalettes::Button2Click()
 {
+    // An art holds at most four palettes: the main GIF's and three extras.
+    if (ListBox1->count() >= 3) {
+        platform::showInfo(this, "New Art",
+                           "An art holds at most four palettes: the main gif's and three extra ones. "
+                           "No further extra palette can be added.");
+        return;
+    }
     platform::FileDialogOptions o;
     o.title = "Import Extra Palette from Gif";
     o.filter = "Gif Image (*.gif)";
     const auto path = platform::dialogs().openFile(this, o);
-    // An art holds at most four palettes: the main GIF's and three extras.
-    if (!path || ListBox1->count() >= 3) return;
+    if (!path) return;
     ListBox1->addItem(*path);
     ListBox1->setCurrentRow(ListBox1->count() - 1);
 }

@@ -189,7 +189,7 @@ void TFormConvertPictures::buildControls()
     auto* ditherers = new QButtonGroup(GroupBox5);
     ditherers->setExclusive(false);
     for (const char* text : {"Dithering ( FloydSteinberg )", "Dithering ( SteveArche )", "Dithering ( Stucki )",
-                             "Dithering ( JaJuNi )", "Dithering ( Burkes )", "Dithering ( Sierra )"}) {
+                             "Dithering ( JaJuNi )", "Dithering ( Burkes )", "Dithering ( Atkinson )"}) {
         auto* box = new QCheckBox(text, GroupBox5);
         ditherers->addButton(box);
         options->addWidget(box);
@@ -357,17 +357,23 @@ bool TFormConvertPictures::loadArt(const std::filesystem::path& path)
     atelier::showProgress("Processing Frames ...");
     try {
         loaded = art::loadArtDocument(path);
+    } catch (const platform::FormatError& e) {
+        atelier::closeProgress();
+        platform::showError(this, "Load Art", "\"" + fromPath(path) + "\": " + errorText(e));
+        return false;
     } catch (const std::exception& e) {
         atelier::closeProgress();
         platform::showError(this, "Load Art", errorText(e));
         return false;
     }
-    atelier::closeProgress();
     if (loaded.PaletteImages.empty() || loaded.frameCount() == 0) {
+        atelier::closeProgress();
         platform::showError(this, "Load Art",
                             "The art file \"" + fromPath(path) + "\" holds no palette or no frame.");
         return false;
     }
+    writePaletteImages(loaded);
+    atelier::closeProgress();
 
     CurrentArtPath = path;
     doc_ = std::move(loaded);
@@ -387,6 +393,19 @@ bool TFormConvertPictures::loadArt(const std::filesystem::path& path)
     fillFrameBoxes();
     fillAnimBoxes();
     return true;
+}
+
+void TFormConvertPictures::writePaletteImages(const art::ArtDocument& doc)
+{
+    // One animated picture per palette in the project's "Conf\Temp", left there as the editor
+    // always did; the editor itself works from memory, so a folder that cannot take them is no fault.
+    try {
+        const auto folder = projectFile("Conf\\Temp");
+        platform::ensureFolder(folder);
+        for (std::size_t p = 0; p < doc.PaletteImages.size(); ++p)
+            art::writeGifFile(folder / ("FramesPal" + std::to_string(p + 1) + ".gif"), doc.PaletteImages[p]);
+    } catch (const std::exception&) {
+    }
 }
 
 void TFormConvertPictures::showPreview()
@@ -496,6 +515,7 @@ void TFormConvertPictures::Button1Click()
         return;
     }
     grid->setPicture(previewPicture_, transparent_);
+    grid->placeBeside(window());
     grid->show();
 }
 
@@ -566,22 +586,23 @@ void TFormConvertPictures::CreateArtFromGifs(const QString& mainGif, const QStri
         platform::showWarning(form, "Missing Path", "You need at least one gif file.");
         return;
     }
+    // The form and its choices stay until the art is written, so a refused GIF can be replaced.
     art::IndexedImage main;
     std::vector<art::IndexedImage> extras;
     try {
         main = art::readGifFile(toPath(mainGif));
         for (const QString& extra : extraGifs) extras.push_back(art::readGifFile(toPath(extra)));
+        art::checkGifsMakeAnArt(main, extras);
     } catch (const std::exception& e) {
         platform::showError(form, "New Art", errorText(e));
         return;
     }
-    form->close();
 
     art::GifArtLayout layout = art::GifArtLayout::OneDirection;
     if (art::asksForDirections(main.frames.size()) &&
-        platform::askQuestion(this, "Critter Animation", "Is this is a character animation with 8 directions?") ==
+        platform::askQuestion(form, "Critter Animation", "Is this is a character animation with 8 directions?") ==
             platform::MsgResult::Yes) {
-        layout = platform::askQuestion(this, "Static or Moving",
+        layout = platform::askQuestion(form, "Static or Moving",
                                        "YES: This animation involves movement like walk, run.\r\n"
                                        "NO: This animation is static like attack, cast.") == platform::MsgResult::Yes
                      ? art::GifArtLayout::EightMoving
@@ -593,9 +614,10 @@ void TFormConvertPictures::CreateArtFromGifs(const QString& mainGif, const QStri
         platform::ensureFolder(target.parent_path());
         platform::writeFileAtomic(target, data);
     } catch (const std::exception& e) {
-        platform::showError(this, "New Art", errorText(e));
+        platform::showError(form, "New Art", errorText(e));
         return;
     }
+    form->close();
     platform::showInfo(this, "New Art", "Art file has been created successfully.\r\nNow you can give it a name and save it.");
     CurrentArtPath = target;
     PresetArtPath = true;
@@ -614,7 +636,11 @@ void TFormConvertPictures::SpeedButton2Click()
     const auto target = platform::dialogs().saveFile(this, o);
     if (!target) return;
     const art::ExportKind kind = art::exportKindForName(target->toStdString());
-    if (kind == art::ExportKind::None) return;
+    if (kind == art::ExportKind::None) {
+        platform::showWarning(this, "Export frame",
+                              "\"" + *target + "\" was not written: a frame is exported as a .bmp, .png or .gif picture.");
+        return;
+    }
     try {
         platform::writeFileAtomic(toPath(*target),
                                   art::exportFrame(doc_, std::size_t(std::max(ComboBox1->currentIndex(), 0)),

@@ -118,6 +118,8 @@ private:
     void buildControls();
     // Loads the art at the path into the editor; false (and the editor unchanged) on failure.
     bool loadArt(const std::filesystem::path& path);
+    // Saves each palette image as "Conf\Temp\FramesPal%d.gif".
+    void writePaletteImages(const art::ArtDocument& doc);
     void showPreview();
     void setSwatch(QRgb color, const char* hintFormat);
     void fillFrameBoxes();

@@ -1,7 +1,11 @@
 // The grid preview window.
 #include "atelier/art/forms/TFormGridPreview.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 TFormGridPreview* currentInstance = nullptr;
@@ -25,7 +29,7 @@ TFormGridPreview::TFormGridPreview(QWidget* parent) : QWidget(parent, Qt::Window
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    setFixedSize(32, 32);
+    setFixedSize(areaFor(QSize()));
 }
 
 QSize TFormGridPreview::areaFor(const QSize& picture)
@@ -63,6 +67,32 @@ void TFormGridPreview::setPicture(const QImage& picture, QRgb transparent)
     picture_ = clear;
     setFixedSize(areaFor(picture.size()));
     update();
+}
+
+QPoint TFormGridPreview::placeFor(const QRect& owner, const QSize& window, const QRect& screen)
+{
+    // Beside the owner on the right, else on its left, else as near its right side as the
+    // screen allows; never past the screen's edges, so the title bar stays reachable.
+    constexpr int gap = 8;
+    const auto fits = [&](int x) { return x >= screen.left() && x + window.width() <= screen.right() + 1; };
+    const auto within = [](int v, int low, int high) { return std::max(low, std::min(v, high)); };
+    const int right = owner.right() + 1 + gap;
+    const int left = owner.left() - gap - window.width();
+    const int x = fits(right) ? right : fits(left) ? left : within(right, screen.left(), screen.right() + 1 - window.width());
+    const int y = within(owner.top(), screen.top(), screen.bottom() + 1 - window.height());
+    return {x, y};
+}
+
+void TFormGridPreview::placeBeside(const QWidget* owner)
+{
+    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The window's frame around the client area: known once shown, else a title bar's worth.
+    const QSize decoration = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    const QSize frame = size() + (decoration.isEmpty() ? QSize(16, 40) : decoration);
+    const QRect ownerFrame = owner ? owner->frameGeometry() : QRect(screen->availableGeometry().topLeft(), QSize(0, 0));
+    const QPoint at = placeFor(ownerFrame, frame, screen->availableGeometry());
+    move(at);
 }
 
 QImage TFormGridPreview::render() const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -23,6 +24,11 @@ public:
     static QSize areaFor(const QSize& picture);
     // Where the picture's top-left corner lies in the area.
     static QPoint pictureOrigin(const QSize& area, const QSize& picture);
+    // Where a window of `window` (frame included) opens beside `owner` on `screen`: right of it
+    // when it fits, else left of it, always within the screen.
+    static QPoint placeFor(const QRect& owner, const QSize& window, const QRect& screen);
+    // Moves the window beside the owner's window on the owner's screen.
+    void placeBeside(const QWidget* owner);
     // The fixed grid: near-black with thin blue-grey lines every 32 pixels.
     static const QImage& gridPicture();
     // What the window shows, as one picture.

@@ -226,11 +226,12 @@ TEST(ArtDocument, NewArtFromGifsHonoursFrameOffsetsAndLocalTables)
         }
 }
 
-TEST(ArtDocument, FrameExportsByExactExtension)
+TEST(ArtDocument, FrameExportsByExtensionInAnyCase)
 {
     const struct { const char* name; ExportKind kind; } cases[] = {
         {"f.png", ExportKind::Png}, {"f.gif", ExportKind::Gif}, {"f.bmp", ExportKind::Bmp},
-        {"f.PNG", ExportKind::None}, {"f.Gif", ExportKind::None}, {"f.jpg", ExportKind::None}, {"png", ExportKind::None},
+        {"f.PNG", ExportKind::Png}, {"f.Gif", ExportKind::Gif}, {"F.BMP", ExportKind::Bmp},
+        {"f.jpg", ExportKind::None}, {"png", ExportKind::None}, {"f.png.txt", ExportKind::None},
     };
     for (const auto& c : cases) EXPECT_EQ(exportKindForName(c.name), c.kind) << c.name;
 
@@ -265,6 +266,27 @@ TEST(ArtDocument, FrameExportsByExactExtension)
     EXPECT_EQ(png.pixel(7, 2) & 0xFFFFFF,
               paletteColors(recipe.palettes[1])[recipe.frames[0].stored[2 * 30 + 7]] & 0xFFFFFF);
     EXPECT_TRUE(exportFrame(doc, 0, 0, ExportKind::None).empty());
+}
+
+TEST(ArtDocument, WritersRefuseFrameSizesNoArtFrameHasAtOnce)
+{
+    const struct { int w, h; } cases[] = {{-1, 0}, {0, -1}, {0, 5}, {5, 0}, {256, 512}, {1, 32768}};
+    for (const auto& c : cases) {
+        // What an art frame record of these sizes would leave in a palette image.
+        ArtDocument doc;
+        IndexedImage image;
+        IndexedFrame f;
+        f.width = c.w;
+        f.height = c.h;
+        f.colors = std::vector<QRgb>(256, qRgb(1, 2, 3));
+        if (c.w > 0 && c.h > 0) f.indices.resize(std::size_t(c.w) * std::size_t(c.h));
+        image.frames.push_back(f);
+        doc.PaletteImages.push_back(image);
+        EXPECT_THROW(encodeBmp8(std::uint32_t(c.w), std::uint32_t(c.h), f.indices, f.colors), platform::FormatError)
+            << c.w << "x" << c.h;
+        for (ExportKind kind : {ExportKind::Bmp, ExportKind::Png, ExportKind::Gif})
+            EXPECT_THROW(exportFrame(doc, 0, 0, kind), platform::FormatError) << c.w << "x" << c.h;
+    }
 }
 
 TEST(ArtDocument, ExtractWritesOneGifPerPaletteAndTheInfos)

@@ -92,6 +92,22 @@ TEST(ArtFormat, DamagedFilesAreRefusedWithAMessage)
     platform::putU32(hugeFrame, 132 + 1024, 0x10000, "Width");
     platform::putU32(hugeFrame, 132 + 1024 + 4, 0x10000, "Height");
     cases.push_back({"frame larger than the buffers", hugeFrame, "131070"});
+    // One zero dimension passes a product check but leaves the other as long as it likes.
+    const struct { std::uint32_t w, h; } oneZero[] = {{0xFFFFFFFF, 0}, {0, 0xFFFFFFFF}, {0, 7}, {131071, 0}};
+    for (const auto& z : oneZero) {
+        arttest::ArtRecipe recipe = arttest::simpleArt(2, 1);
+        recipe.frames[1].record.Width = z.w;
+        recipe.frames[1].record.Height = z.h;
+        recipe.frames[1].stored.clear();
+        cases.push_back({"one zero dimension", arttest::buildArt(recipe), "Frame 2"});
+    }
+    // Many frames each taking no bytes in the file but decoding to a full buffer: 16 KB that
+    // would unfold into gigabytes once every palette holds every frame.
+    {
+        arttest::ArtRecipe recipe = arttest::simpleArt(600, 1, 256, 511);
+        for (auto& f : recipe.frames) f.stored.clear();
+        cases.push_back({"frames unfolding past the editor's memory", arttest::buildArt(recipe), "pixels in all"});
+    }
     for (const auto& c : cases) {
         try {
             parseArt(c.data);
@@ -125,6 +141,8 @@ TEST(ArtFormat, WriterRefusesFramesOverTheBufferSize)
         {1, 32767, true},     // rows padded to 4 bytes: 131068
         {1, 32768, false},    // 32768 pixels, but padded rows take 131072 bytes
         {30, 4369, false},    // 131070 pixels, but rows padded to 32 bytes take 139808
+        {0, 0, true},         // an empty frame
+        {0xFFFFFFFF, 0, false}, {0, 0xFFFFFFFF, false}, {0, 1, false}, {1, 0, false},
     };
     for (const auto& c : cases) {
         const std::vector<std::uint8_t> px(std::size_t(c.w) * c.h, 1);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QScreen>
 #include <QKeyEvent>
 
 #include "atelier/art/core/ArtDocument.h"
@@ -45,17 +47,17 @@ protected:
         EXPECT_TRUE(picture.save(q(path)));
         return path;
     }
-    std::filesystem::path writeGif(const std::string& name, int frames, int colors = 8)
+    std::filesystem::path writeGif(const std::string& name, int frames, int colors = 8, int w = 6, int h = 5)
     {
         IndexedImage g;
-        g.width = 6;
-        g.height = 5;
+        g.width = w;
+        g.height = h;
         for (int k = 0; k < frames; ++k) {
             IndexedFrame f;
-            f.width = 6;
-            f.height = 5;
+            f.width = w;
+            f.height = h;
             for (int i = 0; i < colors; ++i) f.colors.push_back(qRgb(i * 20, k, 100));
-            for (int i = 0; i < 30; ++i) f.indices.push_back(std::uint8_t((i + k) % colors));
+            for (int i = 0; i < w * h; ++i) f.indices.push_back(std::uint8_t((i + k) % colors));
             g.frames.push_back(f);
         }
         const auto path = dir / name;
@@ -178,6 +180,15 @@ TEST_F(ArtForms, LoadArtFillsListsBoxesSwatchAndPreview)
     const Bytes bmp = platform::readFile(atelier::AtelierFolder / "Conf" / "art_preview.bmp");
     EXPECT_EQ(bmp.size(), 1078u + 32 * 5);
     EXPECT_EQ(platform::getU32(bmp, 18, "width"), 30u);
+    // One animated picture per palette, every frame drawn with that palette.
+    for (std::size_t p = 0; p < 3; ++p) {
+        const IndexedImage pal = readGifFile(atelier::AtelierFolder / "Conf" / "Temp" /
+                                             ("FramesPal" + std::to_string(p + 1) + ".gif"));
+        ASSERT_EQ(pal.frames.size(), 4u);
+        EXPECT_EQ(pal.frames[1].indices, recipe.frames[1].stored);
+        EXPECT_EQ(pal.frames[1].delayCs, 30);
+        EXPECT_EQ(pal.frames[1].color(200), paletteColors(recipe.palettes[p])[200]);
+    }
 
     form.ComboBox2->setCurrentIndex(1);
     EXPECT_EQ(form.Edit7->text(), "-2");
@@ -213,6 +224,31 @@ TEST_F(ArtForms, DamagedArtIsRefusedAndTheLoadedArtStays)
     EXPECT_TRUE(dialogs.saw("truncated"));
     EXPECT_EQ(form.ComboBox2->count(), 2);
     EXPECT_EQ(form.CurrentArtPath, good);
+}
+
+TEST_F(ArtForms, ArtWithOneZeroFrameDimensionIsRefusedWithItsName)
+{
+    const auto good = writeArt("good.art", arttest::simpleArt(2, 1));
+    TFormConvertPictures form;
+    dialogs.answerFile(q(good));
+    form.LoadArt1Click();
+    const struct { std::uint32_t w, h; } cases[] = {{0xFFFFFFFF, 0}, {0, 0xFFFFFFFF}};
+    for (const auto& c : cases) {
+        arttest::ArtRecipe recipe = arttest::simpleArt(1, 1);
+        recipe.frames[0].record.Width = c.w;
+        recipe.frames[0].record.Height = c.h;
+        recipe.frames[0].stored.clear();
+        const auto hostile = writeArt("hostile.art", recipe);
+        dialogs.clear();
+        dialogs.answerFile(q(hostile));
+        form.LoadArt1Click();
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+        EXPECT_TRUE(dialogs.saw("hostile.art")) << dialogs.last()->text.toStdString();
+        EXPECT_TRUE(dialogs.saw("Frame 1")) << dialogs.last()->text.toStdString();
+        EXPECT_EQ(form.CurrentArtPath, good);
+        EXPECT_EQ(form.ComboBox2->count(), 2);
+    }
 }
 
 TEST_F(ArtForms, PickedColourGoesToIndexZeroOnSaveAndTheSavedArtIsShown)
@@ -319,12 +355,15 @@ TEST_F(ArtForms, NewArtFormTakesAtMostThreeExtraPalettesAndNeedsAMainGif)
 
     dialogs.answerFile(q(main12));
     newArt->Button1Click();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         dialogs.answerFile(q(writeGif("pal" + std::to_string(i) + ".gif", 1, 4)));
         newArt->Button2Click();
     }
     ASSERT_EQ(newArt->ListBox1->count(), 3);
     EXPECT_EQ(newArt->ListBox1->currentRow(), 2);
+    newArt->Button2Click();  // a fourth: told at once, no file asked for
+    EXPECT_TRUE(dialogs.saw("at most four palettes"));
+    EXPECT_EQ(newArt->ListBox1->count(), 3);
     newArt->Button3Click();  // 12 frames: no question
     const ArtFile a = readArtFile(newArtFile());
     EXPECT_EQ(a.header.flags, 1u);
@@ -349,7 +388,35 @@ TEST_F(ArtForms, NewArtFormTakesAtMostThreeExtraPalettesAndNeedsAMainGif)
     EXPECT_FALSE(newArt->isVisible());
 }
 
-TEST_F(ArtForms, FrameExportFollowsTheExactExtension)
+TEST_F(ArtForms, NewArtFormKeepsItsChoicesWhenTheArtCannotBeMade)
+{
+    const auto tooBig = writeGif("big.gif", 16, 8, 400, 400);
+    const auto extra = writeGif("extra.gif", 1, 4);
+    TFormConvertPictures form;
+    form.FromGif1Click();
+    TFormArtPalettes* newArt = form.artPalettesForm();
+    dialogs.answerFile(q(tooBig));
+    newArt->Button1Click();
+    dialogs.answerFile(q(extra));
+    newArt->Button2Click();
+    newArt->Button3Click();  // refused before any question
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.saw("131070"));
+    EXPECT_FALSE(dialogs.saw("Critter Animation"));
+    EXPECT_TRUE(newArt->isVisible());
+    EXPECT_EQ(newArt->Edit1->text(), q(tooBig));
+    ASSERT_EQ(newArt->ListBox1->count(), 1);
+    EXPECT_FALSE(std::filesystem::exists(newArtFile()));
+
+    // Another main GIF, the extra palette kept: made, then the form closes.
+    dialogs.answerFile(q(writeGif("small.gif", 3)));
+    newArt->Button1Click();
+    newArt->Button3Click();
+    EXPECT_EQ(readArtFile(newArtFile()).palettes.size(), 2u);
+    EXPECT_FALSE(newArt->isVisible());
+}
+
+TEST_F(ArtForms, FrameExportTakesTheExtensionInAnyCaseAndRefusesOthers)
 {
     const auto path = writeArt("e.art", arttest::simpleArt(2, 2, 5, 3));
     TFormConvertPictures form;
@@ -357,15 +424,22 @@ TEST_F(ArtForms, FrameExportFollowsTheExactExtension)
     form.LoadArt1Click();
     form.ComboBox2->setCurrentIndex(1);
     form.ComboBox1->setCurrentIndex(1);
-    for (const char* name : {"f.PNG", "f.png", "f.bmp", "f.gif"}) {
+    for (const char* name : {"a.PNG", "b.png", "c.bmp", "d.GIF"}) {
         dialogs.answerFile(q(dir / name));
         form.SpeedButton2Click();
     }
-    EXPECT_EQ(dialogs.last()->caption, "Export frame");
-    EXPECT_EQ(platform::readFile(dir / "f.bmp"), exportFrame(form.document(), 1, 1, ExportKind::Bmp));
-    EXPECT_EQ(readGifFile(dir / "f.gif").frames[0].indices, form.document().PaletteImages[1].frames[1].indices);
-    EXPECT_TRUE(QImage(q(dir / "f.png")).width() == 5);
-    EXPECT_FALSE(std::filesystem::exists(dir / "f.PNG"));  // the extension is compared exactly
+    EXPECT_EQ(dialogs.asked().back().caption, "Export frame");
+    EXPECT_EQ(platform::readFile(dir / "c.bmp"), exportFrame(form.document(), 1, 1, ExportKind::Bmp));
+    EXPECT_EQ(readGifFile(dir / "d.GIF").frames[0].indices, form.document().PaletteImages[1].frames[1].indices);
+    EXPECT_EQ(QImage(q(dir / "b.png")).width(), 5);
+    EXPECT_EQ(QImage(q(dir / "a.PNG"), "PNG").width(), 5);
+    EXPECT_FALSE(dialogs.saw("was not written"));
+
+    dialogs.answerFile(q(dir / "f.jpg"));
+    form.SpeedButton2Click();
+    EXPECT_FALSE(std::filesystem::exists(dir / "f.jpg"));
+    EXPECT_TRUE(dialogs.saw("was not written"));
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
 }
 
 TEST_F(ArtForms, AnimInfosImportExportAndExtract)
@@ -423,10 +497,12 @@ TEST_F(ArtForms, GridPreviewCentresTheFrameOnTheGrid)
     TFormConvertPictures form;
     dialogs.answerFile(q(path));
     form.LoadArt1Click();
+    form.show();
     form.Button1Click();
     TFormGridPreview* grid = form.gridPreviewForm();
     ASSERT_TRUE(grid->isVisible());
     EXPECT_EQ(grid->size(), QSize(32, 32));
+    EXPECT_TRUE(form.screen()->availableGeometry().contains(grid->frameGeometry())) << grid->frameGeometry().x();
     const QImage shown = grid->render();
     const QImage frame = form.document().framePicture(0, 0);
     // Frame pixel (1, 0) lies at (2, 13); pixel (0, 0) has index 0, the transparent colour, so
@@ -435,6 +511,38 @@ TEST_F(ArtForms, GridPreviewCentresTheFrameOnTheGrid)
     EXPECT_EQ(shown.pixel(1, 13), TFormGridPreview::gridPicture().pixel(1, 13));
     form.Button1Click();
     EXPECT_FALSE(grid->isVisible());
+}
+
+TEST_F(ArtForms, GridPreviewOpensBesideTheEditorOnScreen)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const struct { QRect owner; QSize window; QPoint at; } cases[] = {
+        {{100, 100, 600, 500}, {80, 110}, {708, 100}},     // right of the editor
+        {{1000, 50, 560, 400}, {80, 110}, {912, 50}},      // no room on the right: left of it
+        {{0, 0, 1600, 1000}, {300, 300}, {1300, 0}},       // no room either side: inside the screen
+        {{200, 950, 400, 300}, {80, 110}, {608, 890}},     // low editor: the window stays on screen
+        {{-500, -80, 400, 300}, {80, 110}, {0, 0}},        // editor partly off screen
+    };
+    for (const auto& c : cases) {
+        const QPoint at = TFormGridPreview::placeFor(c.owner, c.window, screen);
+        EXPECT_EQ(at, c.at) << c.owner.x() << "," << c.owner.y();
+        EXPECT_TRUE(screen.contains(QRect(at, c.window)));
+    }
+}
+
+TEST_F(ArtForms, DitherersExcludeOneAnother)
+{
+    TFormConvertPictures form;
+    QList<QCheckBox*> ditherers;
+    for (QCheckBox* box : form.GroupBox5->findChildren<QCheckBox*>())
+        if (box->text().startsWith("Dithering")) ditherers << box;
+    QStringList captions;
+    for (QCheckBox* box : ditherers) captions << box->text();
+    EXPECT_EQ(captions, (QStringList{"Dithering ( FloydSteinberg )", "Dithering ( SteveArche )", "Dithering ( Stucki )",
+                                     "Dithering ( JaJuNi )", "Dithering ( Burkes )", "Dithering ( Atkinson )"}));
+    ditherers[1]->click();
+    ditherers[5]->click();
+    for (int i = 0; i < ditherers.size(); ++i) EXPECT_EQ(ditherers[i]->isChecked(), i == 5) << i;
 }
 
 TEST_F(ArtForms, FirstActivationShowsTheTemplateArt)

@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "atelier/art/core/GifCodec.h"
@@ -224,6 +226,61 @@ TEST(Quantize, FewColoursAreExactAndManyAreMappedToTheNearest)
     for (int y = 64; y < 80; ++y)
         for (int x = 0; x < 64; ++x) flat.insert(reduced.index(x, y));
     EXPECT_EQ(flat.size(), 1);
+}
+
+TEST(Quantize, PureColoursOfAPictureOfManyColoursStayExact)
+{
+    // A sprite on a flat background: a shaded disc with soft edges, thousands of colours.
+    const auto sprite = [](QRgb background) {
+        QImage p(96, 96, QImage::Format_RGB32);
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x) {
+                const double d = std::hypot(x - 48.0, y - 48.0);
+                const double cover = std::clamp(36.0 - d, 0.0, 1.0);
+                const int r = 40 + x * 2, g = 30 + y * 2, b = 90 + (x + y) / 2;
+                const auto mix = [&](int inside, int outside) { return int(std::lround(inside * cover + outside * (1 - cover))); };
+                p.setPixel(x, y, qRgb(mix(r, qRed(background)), mix(g, qGreen(background)), mix(b, qBlue(background))));
+            }
+        return p;
+    };
+    // A picture with a small spot of a colour far from every other one.
+    QImage spot(80, 80, QImage::Format_RGB32);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) spot.setPixel(x, y, qRgb(x * 3, y * 3, 60 + (x * y) % 50));
+    for (int x = 10; x < 13; ++x) spot.setPixel(x, 70, qRgb(7, 251, 3));
+
+    const struct { const char* what; QImage picture; QPoint at; QRgb colour; } cases[] = {
+        {"magenta background", sprite(qRgb(255, 0, 255)), {0, 0}, qRgb(255, 0, 255)},
+        {"white background", sprite(qRgb(255, 255, 255)), {95, 95}, qRgb(255, 255, 255)},
+        {"a spot alone in its box", spot, {11, 70}, qRgb(7, 251, 3)},
+    };
+    for (const auto& c : cases) {
+        QSet<QRgb> distinct;
+        for (int y = 0; y < c.picture.height(); ++y)
+            for (int x = 0; x < c.picture.width(); ++x) distinct.insert(c.picture.pixel(x, y));
+        ASSERT_GT(distinct.size(), 1000) << c.what;
+        const IndexedFrame f = quantizeImage(c.picture);
+        ASSERT_LE(f.colors.size(), 256u) << c.what;
+        EXPECT_EQ(f.color(f.index(c.at.x(), c.at.y())) & 0xFFFFFF, c.colour & 0xFFFFFF) << c.what;
+        for (int y = 0; y < c.picture.height(); ++y)
+            for (int x = 0; x < c.picture.width(); ++x) {
+                if (c.picture.pixel(x, y) != c.colour) continue;
+                ASSERT_EQ(f.color(f.index(x, y)) & 0xFFFFFF, c.colour & 0xFFFFFF) << c.what << " at " << x << "," << y;
+            }
+    }
+    // The background, the top-left colour, is index 0: New Art takes it as the transparent colour.
+    EXPECT_EQ(quantizeImage(sprite(qRgb(255, 0, 255))).colors[0], qRgb(255, 0, 255));
+
+    // One colour too many: at most one colour loses its own entry, every other keeps it.
+    std::vector<QRgb> colours;
+    for (int i = 0; i < 257; ++i) colours.push_back(qRgb((i * 37) % 256, (i * 91) % 256, i % 256));
+    const QImage boundary = arttest::stripes(257, 3, colours);
+    const IndexedFrame f = quantizeImage(boundary);
+    ASSERT_EQ(f.colors.size(), 256u);
+    QSet<QRgb> kept;
+    for (int x = 0; x < 257; ++x)
+        if (f.color(f.index(x, 0)) == boundary.pixel(x, 0)) kept.insert(boundary.pixel(x, 0));
+    EXPECT_GE(kept.size(), 255);
 }
 
 TEST(Quantize, IndexedPictureKeepsItsTableAndIndices)

@@ -87,4 +87,12 @@ TEST(ShippedSkins, EverySkinNamesADemoGameArtWithPreviewsAndHoldsItsSlots)
     }
 }
 
+// "Load BMP" and "Load ART" of the art-set editors start in this folder, so it is shipped even
+// while empty.
+TEST(ShippedSkins, TheArtToolsFolderIsShipped)
+{
+    if (!fs::exists(shippedConf())) GTEST_SKIP() << "the shipped project folder is not laid out";
+    EXPECT_TRUE(fs::is_directory(shippedConf() / ".." / "Utilities" / "ArtTools"));
+}
+
 } // namespace
