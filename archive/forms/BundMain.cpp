@@ -236,7 +236,13 @@ void TForm1::ShowDatEntry(int i)
     } else if (e.isFolder()) {
         row = new QTreeWidgetItem(QStringList{fromBytes(vordat::DatBareName(e.name))});
     } else {
-        return;
+        // An entry of unknown kind gets a row too, naming its flags, so it can be marked deleted
+        // (a rebuild cannot read it and leaves it out).
+        row = new QTreeWidgetItem(QStringList{
+            fromBytes(vordat::DatBareName(e.name)), fromBytes(vordat::DatFolderPart(e.name) + "\\"),
+            QString::number(static_cast<std::int32_t>(e.packedSize)),
+            QString::number(static_cast<std::int32_t>(e.unpackedSize)), QString("flags %1").arg(e.flags),
+            QString::number(e.offset), QString::number(static_cast<std::int32_t>(e.nameCheck))});
     }
     row->setData(0, Qt::UserRole, i);
     ListView1->addTopLevelItem(row);
@@ -269,6 +275,8 @@ bool TForm1::AskUnfinished(Leaving why)
             } else {
                 vordat::DiscardAppendedData(CurrentDat);
             }
+            // The directory no longer describes a file: whatever follows, nothing is open.
+            ShowNoArchive();
         } else {
             return why == Leaving::Open;  // Open goes on to its dialog; Exit stays
         }
@@ -277,6 +285,18 @@ bool TForm1::AskUnfinished(Leaving why)
         return why == Leaving::Open;
     }
     return true;
+}
+
+void TForm1::ShowNoArchive()
+{
+    CurrentDat = vordat::datfileheader{};
+    ++generation_;
+    NewDatPending = false;
+    DirFinalized = false;
+    SetArchiveCommands(false);
+    ListView1->clear();
+    setStatus(QString());
+    UpdateCaption();
 }
 
 void TForm1::OpenFromCommandLine(const QString& path)
@@ -495,7 +515,9 @@ void TForm1::ToolButton3Click()
     if (answer != platform::MsgResult::Yes) return;
     setStatus("Rebuilding DAT");
     vordat::DatCallbacks cb;
+    cb.onExtracting = [this](const std::string& name) { setStatus("Rebuilding DAT ... Extracting " + fromBytes(name)); };
     cb.onAdding = [this](const std::string& name) { setStatus("Rebuilding DAT ... Adding " + fromBytes(name)); };
+    cb.onError = [this](const std::string& text) { platform::showError(this, kTitle, fromBytes(text)); };
     cb.pump = [] { QCoreApplication::processEvents(); };
     beginBusy();
     try {

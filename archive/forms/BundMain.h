@@ -110,6 +110,8 @@ private:
     void WriteDirectoryNow();
     void SetArchiveCommands(bool enabled);
     void UpdateCaption();
+    // Empties the window after the open archive was deleted or its added files discarded.
+    void ShowNoArchive();
 
     std::string newDatPath_;  // the file this run made with New: the only file "No" may delete
     std::uint64_t generation_ = 0;

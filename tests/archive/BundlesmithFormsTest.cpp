@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "archive/core/DatLib.h"
+#include "archive/core/DatPack.h"
 #include "archive/core/DatSources.h"
 #include "archive/forms/AddByWildcards.h"
 #include "archive/forms/BundMain.h"
 #include "archive/forms/ExtractFile.h"
 #include "archive/forms/PathRemap.h"
 #include "platform/Files.h"
+#include "tests/archive/DatFixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -71,6 +73,16 @@ std::string text(const fs::path& p)
     return platform::readFileText(p);
 }
 
+// The user's home folder for one test: it plays the drive root when files are added.
+class HomeFolder {
+public:
+    explicit HomeFolder(const fs::path& home) : old_(qgetenv("HOME")) { qputenv("HOME", home.string().c_str()); }
+    ~HomeFolder() { qputenv("HOME", old_); }
+
+private:
+    QByteArray old_;
+};
+
 } // namespace
 
 TEST(Bundlesmith, NewAddNormalAndFinalize)
@@ -78,6 +90,7 @@ TEST(Bundlesmith, NewAddNormalAndFinalize)
     TempDir tmp;
     for (const char* n : {"a.mes", "b.mes", "c.mes"}) testsupport::writeFile(tmp / "mod/data" / n, std::string(n));
     fs::path archive = tmp / "new.dat";
+    HomeFolder home(tmp.path());
     ScriptedDialogs dlg;
     TForm1 form;
     EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0");
@@ -192,6 +205,76 @@ TEST(Bundlesmith, SecondWriteRebuildsWithoutDeletedEntries)
     vordat::OpenDatDirectory(back, archive.string());
     EXPECT_EQ(back.entries[1].offset, 0u);
     EXPECT_EQ(vordat::ExtractDatMember(back, 1), platform::Bytes({'2', '2'}));
+}
+
+// An entry of unknown kind is listed with its flags so it can be deleted; a damaged member is
+// reported and left out; the rebuild completes.
+TEST(Bundlesmith, RebuildGoesOnPastUnreadableMembers)
+{
+    TempDir tmp;
+    platform::Bytes good = vordat::DeflateBytes(reinterpret_cast<const std::uint8_t*>("good"), 4);
+    const auto g = static_cast<std::uint32_t>(good.size());
+    fs::path archive = tmp / "odd.dat";
+    testsupport::writeFile(archive, dattest::archiveImage(good, {{"good.mes", 2, 4, g, 0},
+                                                                 {"odd.mes", 7, 4, g, 0},
+                                                                 {"bad.mes", 2, 4, 999999, 0}}));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // finalize: the next write rebuilds
+    ASSERT_TRUE(form.DirTreeWritten);
+
+    QTreeWidgetItem* odd = rowNamed(form.ListView1, "odd.mes");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->text(4), "flags 7");
+    odd->setSelected(true);
+    form.ToolButton2Click();
+    EXPECT_FALSE(rowNamed(form.ListView1, "odd.mes"));
+
+    dlg.answer(MsgResult::Yes);
+    dlg.clear();
+    form.ToolButton3Click();
+    EXPECT_TRUE(dlg.saw("\"bad.mes\" could not be read"));
+    EXPECT_FALSE(dlg.saw("odd.mes"));
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"good.mes"}));
+    EXPECT_EQ(form.statusText(), "1 file(s) total. (display finished)");
+}
+
+// Answering No to the unfinished-archive warning deletes the new archive; whatever follows,
+// the window then shows no archive.
+TEST(Bundlesmith, DeletedArchiveLeavesTheWindowEmpty)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/data/a.mes", std::string("a"));
+    fs::path archive = tmp / "new.dat";
+    for (bool viaNew : {true, false}) {
+        SCOPED_TRACE(viaNew ? "New" : "Open");
+        ScriptedDialogs dlg;
+        TForm1 form;
+        dlg.answerFile(q(archive));
+        form.ToolButton5Click();
+        dlg.answerFiles(QStringList{q(tmp / "mod/data/a.mes")});
+        form.Normal1Click();
+        ASSERT_GT(form.ListView1->topLevelItemCount(), 0);
+
+        dlg.answer(MsgResult::No);
+        dlg.answerFile(std::nullopt);
+        viaNew ? form.ToolButton5Click() : form.ToolButton4Click();
+        EXPECT_FALSE(fs::exists(archive));
+        EXPECT_EQ(form.ListView1->topLevelItemCount(), 0);
+        EXPECT_EQ(form.CurrentDat.count(), 0);
+        EXPECT_TRUE(form.CurrentDat.archivePath.empty());
+        EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0");
+        EXPECT_FALSE(form.ToolButton1->isEnabled() || form.ToolButton3->isEnabled() || form.ToolButton7->isEnabled());
+
+        // Open asks no second question about the deleted file.
+        dlg.clear();
+        dlg.answerFile(std::nullopt);
+        form.ToolButton4Click();
+        EXPECT_EQ(dlg.asked().size(), 1u);
+    }
 }
 
 TEST(Bundlesmith, CacheFileListsWithoutChangingCaptionOrButtons)
