@@ -17,6 +17,7 @@
 #include "archive/forms/AddByWildcards.h"
 #include "archive/forms/BundMain.h"
 #include "archive/forms/ExtractFile.h"
+#include "archive/forms/FolderLists.h"
 #include "archive/forms/PathRemap.h"
 #include "platform/Files.h"
 #include "tests/archive/DatFixtures.h"
@@ -437,6 +438,58 @@ TEST(Bundlesmith, WildcardRowsNameFilesRelativeToTheirPath)
     w->Button4Click();
     EXPECT_TRUE(dlg.saw("does not exist"));
     EXPECT_EQ(form.CurrentDat.count(), 5);  // the first row was added again before the failure
+}
+
+TEST(Bundlesmith, WildcardRemoveTakesOnlyTheSelectedRow)
+{
+    ScriptedDialogs dlg;
+    TForm1 form;
+    Twildcardadd* w = form.wildcardadd;
+    for (const char* mask : {"*.mes", "*.art"}) {
+        w->Edit2->setText(mask);
+        w->Button1Click();
+    }
+    // A current row that is not selected stays.
+    w->ListView1->setCurrentItem(w->ListView1->topLevelItem(1));
+    w->ListView1->clearSelection();
+    w->Button2Click();
+    EXPECT_EQ(w->ListView1->topLevelItemCount(), 2);
+    w->ListView1->topLevelItem(0)->setSelected(true);
+    w->Button2Click();
+    ASSERT_EQ(w->ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->ListView1->topLevelItem(0)->text(1), "*.art");
+}
+
+// A folder made while a dialog was hidden is listed when it is shown again, and when its folder
+// list gets the focus; the path box keeps what it holds.
+TEST(Bundlesmith, FolderListsShowNewFolders)
+{
+    TempDir tmp;
+    fs::create_directories(tmp / "base/old");
+    ScriptedDialogs dlg;
+    TForm1 form;
+    struct Dialog { QWidget* window; DirectoryListBox* list; QLineEdit* path; } dialogs[] = {
+        {form.wildcardadd, form.wildcardadd->DirectoryListBox1, form.wildcardadd->Edit1},
+        {form.Form2, form.Form2->DirectoryListBox1, form.Form2->Edit1},
+    };
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.window->windowTitle().toStdString());
+        auto listed = [&](const QString& name) { return !d.list->findItems(name, Qt::MatchExactly).isEmpty(); };
+        d.list->setDirectory(q(tmp / "base"));
+        d.window->show();
+        d.window->hide();
+        fs::create_directories(tmp / "base" / "new1");
+        d.path->setText("typed");
+        d.window->show();
+        EXPECT_TRUE(listed("new1"));
+        fs::create_directories(tmp / "base" / "new2");
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(d.list, &focus);
+        EXPECT_TRUE(listed("new2"));
+        EXPECT_TRUE(listed("old"));
+        EXPECT_EQ(d.path->text(), "typed");
+        d.window->hide();
+    }
 }
 
 TEST(Bundlesmith, ListFileAddsEveryMatchBelowEachLine)
