@@ -443,8 +443,10 @@ TEST_F(VorEditTest, BadInputGivesMessagesAndLeavesTheFileUntouched)
 
     const Case cases[] = {
         {"random bytes", random, "Ayla", -1, "Ayla\r\n\r\nSearched to end."},
-        {"header at the very end", headerAtEnd, "Ayla", -1, "Ayla\r\n\r\nSearched to end."},
-        {"record cut short", truncatedRecord, "Ayla", -1, "Ayla\r\n\r\nSearched to end."},
+        // The name is there but no whole record before it: the sheet stays blank, without a
+        // message that would read as "name not found".
+        {"header at the very end", headerAtEnd, "Ayla", -1, ""},
+        {"record cut short", truncatedRecord, "Ayla", -1, ""},
         {"pattern at the last bytes", patternAtEnd, "Ayla", companionRow("Arronax"),
          "Arronax was not found in your savefile."},
         {"companion record cut short", patternThenShortRecord, "Ayla", companionRow("Arronax"),
@@ -457,7 +459,15 @@ TEST_F(VorEditTest, BadInputGivesMessagesAndLeavesTheFileUntouched)
         dialogs.clear();
         open(b, c.name);
         if (c.companion >= 0) form->companionItems[c.companion]->trigger();
-        EXPECT_TRUE(dialogs.saw(c.message));
+        if (c.message.isEmpty()) {
+            EXPECT_FALSE(dialogs.saw("Searched to end."));
+            EXPECT_EQ(form->TxtCName->text(), c.name);
+            EXPECT_TRUE(form->mnuitmmc->isChecked());
+            EXPECT_TRUE(form->TxtStat1->text().isEmpty());
+            EXPECT_FALSE(form->mnuitmSkills->isEnabled());
+        } else {
+            EXPECT_TRUE(dialogs.saw(c.message));
+        }
         if (c.companion < 0) EXPECT_FALSE(form->shownRecord().has_value());
         form->mnuitmSave->trigger();
         EXPECT_EQ(readBytes(file), c.bytes);

@@ -389,9 +389,9 @@ void frmVorEdit::FindName()
     Learntech(*n);
     auto p = findStatsBefore(fileBytes, *n);
     if (!p || !recordFits(fileBytes, *p)) {
-        // No whole record before the name: nothing may be read or written for it.
+        // No whole record before the name: nothing may be read or written for it. The name was
+        // found, so no "not found" message; the sheet stays blank under the chosen name.
         clearSheet();
-        platform::showMessage(this, name + "\r\n\r\nSearched to end.");
         return;
     }
     Statchange(*p);
