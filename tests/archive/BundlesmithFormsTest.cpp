@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -276,6 +279,115 @@ TEST(Bundlesmith, DeletedArchiveLeavesTheWindowEmpty)
         form.ToolButton4Click();
         EXPECT_EQ(dlg.asked().size(), 1u);
     }
+}
+
+TEST(Bundlesmith, ClickingTheAddButtonOpensItsMenu)
+{
+    TempDir tmp;
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.show();
+    dlg.answerFile(q(tmp / "a.dat"));
+    form.ToolButton5Click();
+    ASSERT_TRUE(form.ToolButton1->isEnabled());
+    bool shown = false;
+    QTimer::singleShot(0, &form, [&] {
+        shown = form.PopupMenu1->isVisible();
+        form.PopupMenu1->close();
+    });
+    // A click in the middle of the button, away from its arrow.
+    const QPoint at(form.ToolButton1->width() / 3, form.ToolButton1->height() / 2);
+    const QPoint global = form.ToolButton1->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.ToolButton1, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form.ToolButton1, &release);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+}
+
+// Selected rows stand out from the others in a light and in a dark look.
+TEST(Bundlesmith, SelectedRowsAreVisible)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "sel.dat";
+    makeArchive(archive, {{"one.mes", "1"}, {"two.mes", "2"}});
+    struct Look { const char* name; QColor base, text, highlight, highlightedText; } looks[] = {
+        {"light", Qt::white, Qt::black, QColor(48, 140, 198), Qt::white},
+        {"dark", QColor(30, 30, 30), QColor(230, 230, 230), QColor(42, 130, 218), Qt::black},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        ScriptedDialogs dlg;
+        TForm1 form;
+        QPalette palette = form.ListView1->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Base, look.base);
+            palette.setColor(group, QPalette::Text, look.text);
+            palette.setColor(group, QPalette::Highlight, look.highlight);
+            palette.setColor(group, QPalette::HighlightedText, look.highlightedText);
+        }
+        form.ListView1->setPalette(palette);
+        dlg.answerFile(q(archive));
+        form.ToolButton4Click();
+        form.show();
+        QTreeWidgetItem* one = rowNamed(form.ListView1, "one.mes");
+        QTreeWidgetItem* two = rowNamed(form.ListView1, "two.mes");
+        ASSERT_TRUE(one && two);
+        one->setSelected(true);
+        const QImage image = form.ListView1->viewport()->grab().toImage();
+        // A point right of the short name, inside the first column.
+        auto colourOf = [&](QTreeWidgetItem* row) {
+            const QRect r = form.ListView1->visualItemRect(row);
+            return image.pixelColor(r.left() + 180, r.center().y());
+        };
+        EXPECT_NE(colourOf(one), colourOf(two));
+        EXPECT_EQ(colourOf(two), look.base);
+    }
+}
+
+// The rebuild says which member it extracts and then adds, in order.
+TEST(Bundlesmith, RebuildShowsEachMemberExtractedAndAdded)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "st.dat";
+    makeArchive(archive, {{"a\\one.mes", "1"}, {"two.mes", "22"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // finalize: the next write rebuilds
+    QStringList seen;
+    QObject::connect(&form, &TForm1::statusChanged, [&](const QString& t) {
+        if (t.startsWith("Rebuilding DAT")) seen << t;
+    });
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+    EXPECT_EQ(seen, (QStringList{"Rebuilding DAT", "Rebuilding DAT ... Extracting a\\one.mes",
+                                 "Rebuilding DAT ... Adding a\\one.mes", "Rebuilding DAT ... Extracting two.mes",
+                                 "Rebuilding DAT ... Adding two.mes"}));
+}
+
+// Listing shows its progress at the first row and whenever a tenth of a second has passed.
+TEST(Bundlesmith, ListingProgressEveryTenthOfASecond)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "many.dat";
+    makeArchive(archive, {{"a.mes", "1"}, {"b.mes", "2"}, {"c.mes", "3"}, {"d.mes", "4"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    // A clock that moves 50 ms per reading: progress at every second row.
+    std::int64_t ms = 0;
+    form.progressClock = [&] { return ms += 50; };
+    QStringList seen;
+    QObject::connect(&form, &TForm1::statusChanged, [&](const QString& t) {
+        if (t.startsWith("Displaying DAT file entries.. ")) seen << t;
+    });
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    EXPECT_EQ(seen, (QStringList{"Displaying DAT file entries.. 0 added, 3 remaining.",
+                                 "Displaying DAT file entries.. 2 added, 1 remaining."}));
 }
 
 TEST(Bundlesmith, CacheFileListsWithoutChangingCaptionOrButtons)
