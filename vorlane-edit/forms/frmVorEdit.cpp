@@ -101,7 +101,7 @@ void frmVorEdit::buildSheet()
     TxtCName->setObjectName("TxtCName");
     TxtCName->setReadOnly(true);
     TxtCName->setEnabled(false);
-    grid->addWidget(TxtCName, 0, 1, 1, 4);
+    grid->addWidget(TxtCName, 0, 1, 1, 7);
 
     const char* statNames[kStatCount] = {"TxtStat1", "TxtStat2", "TxtStat3", "TxtStat4",
                                          "TxtStat5", "TxtStat6", "TxtStat7", "TxtStat8"};
@@ -187,6 +187,21 @@ void frmVorEdit::buildSheet()
     grid->addWidget(new QLabel("Background", central), 11, 0);
     grid->addWidget(Txtbg, 11, 1, 1, 7);
     grid->addWidget(Txtalign, 12, 0);
+
+    // Room for every text in full: the drop-down lists fit their longest entry, the background box
+    // the longest background name, and the name box a long character name.
+    for (QComboBox* c : {CmbRace, CmbGender, Combo1}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setMinimumWidth(c->sizeHint().width());
+    }
+    int longestBackground = 0;
+    for (const BackgroundRow& row : backgroundTable())
+        longestBackground = std::max(longestBackground, Txtbg->fontMetrics().horizontalAdvance(
+                                                            QString::fromUtf8(row.name.data(), row.name.size())));
+    const int boxMargins = 16;
+    Txtbg->setMinimumWidth(longestBackground + boxMargins);
+    TxtCName->setMinimumWidth(TxtCName->fontMetrics().averageCharWidth() * 40 + boxMargins);
+    grid->setHorizontalSpacing(10);
 
     connect(Txtlevel, &QLineEdit::textChanged, this, &frmVorEdit::TxtlevelChange);
     connect(TxtCp, &QLineEdit::textChanged, this, &frmVorEdit::TxtCpChange);
