@@ -1,4 +1,6 @@
 // Opening and saving save files and finding the main character and the companions in them.
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -7,6 +9,7 @@
 #include <QListWidget>
 
 #include "platform/Files.h"
+
 #include "tests/vorlane-edit/VorEditFixture.h"
 #include "vorlane-edit/core/Companions.h"
 
@@ -353,6 +356,7 @@ TEST_F(VorEditTest, FailedSaveIsReportedAndKeepsTheChanges)
 TEST_F(VorEditTest, DISABLED_SavingAReadOnlySaveIsRefusedAndLeavesItUnchanged)
 {
     namespace fs = std::filesystem;
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind this user";
     open(richSave(), kName);
     form->UpDown1->stepUp();
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
