@@ -472,7 +472,9 @@ TEST_F(VorEditTest, BadInputGivesMessagesAndLeavesTheFileUntouched)
         } else {
             EXPECT_TRUE(dialogs.saw(c.message));
         }
-        if (c.companion < 0) EXPECT_FALSE(form->shownRecord().has_value());
+        if (c.companion < 0) {
+            EXPECT_FALSE(form->shownRecord().has_value());
+        }
         form->mnuitmSave->trigger();
         EXPECT_EQ(readBytes(file), c.bytes);
     }
