@@ -698,7 +698,8 @@ datfileheader RebuildDat(const datfileheader& dat, const DatCallbacks& cb)
     try {
         DatIoFile file(tmp, DatIoFile::Mode::Create);
         Appender app(out, file);
-        // A member that cannot be read fails the whole rebuild: the old archive stays as it is.
+        // A member that cannot be read (damaged, or an entry of unknown kind) is reported and
+        // left out; only a failure to write the new archive fails the rebuild.
         auto work = [&](std::size_t k) {
             Packed p;
             try {
@@ -713,10 +714,14 @@ datfileheader RebuildDat(const datfileheader& dat, const DatCallbacks& cb)
         auto consume = [&](std::size_t k, Packed& p) {
             if (cb.pump) cb.pump();
             const std::string& name = dat.entries[live[k]].name;
-            if (cb.onAdding) cb.onAdding(name);
-            if (!p.error.empty()) throw platform::FormatError(p.error);
+            if (cb.onExtracting) cb.onExtracting(name);
+            if (!p.error.empty()) {
+                if (cb.onError) cb.onError(DatRebuildSkippedText(name, p.error));
+                return;
+            }
             app.folderFor(name);
             app.append(name, p, nullptr);
+            if (cb.onAdding) cb.onAdding(name);
         };
         runOrdered<Packed>(live.size(), work, consume, cb.pump);
         DatWriteResult r;
@@ -732,6 +737,11 @@ datfileheader RebuildDat(const datfileheader& dat, const DatCallbacks& cb)
     }
     out.magic = kDatMagic;
     return out;
+}
+
+std::string DatRebuildSkippedText(const std::string& name, const std::string& error)
+{
+    return "The entry \"" + name + "\" could not be read and was left out of the rebuilt DAT:\r\n" + error;
 }
 
 void DiscardAppendedData(datfileheader& dat)

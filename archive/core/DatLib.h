@@ -67,6 +67,7 @@ struct DatCallbacks {
     std::function<void(const std::string& name)> onAdding;  // before each member is added
     std::function<void(const std::string& text)> onError;   // a failed source file; the work goes on
     std::function<void()> pump;                              // one turn of the window's event loop
+    std::function<void(const std::string& name)> onExtracting;  // a rebuild reads this member next
 };
 
 // Starts a new archive: creates the file or empties it; count 0. Throws IoError.
@@ -173,8 +174,14 @@ std::string DatHeaderWrittenText(const DatWriteResult& r);
 
 // Builds the archive anew from the live entries (not marked deleted, not folders), member by
 // member recompressed, beside the old file, and replaces the old file only when complete. The
-// new directory is returned (identity word 0) and written. onAdding gets each member's name.
+// new directory is returned (identity word 0) and written. For each live entry in order,
+// onExtracting gets its name before it is read and onAdding after it was added. An entry that
+// cannot be read (a damaged member, an entry of unknown kind) goes to onError with
+// DatRebuildSkippedText and is left out; the rebuild goes on. A failure to write the new archive
+// throws and leaves the old one as it was.
 datfileheader RebuildDat(const datfileheader& dat, const DatCallbacks& cb = {});
+// "The entry "<name>" could not be read and was left out of the rebuilt DAT:\r\n<error>"
+std::string DatRebuildSkippedText(const std::string& name, const std::string& error);
 
 // Cuts the archive back to the size it had when its directory was last read or written,
 // dropping blobs appended since (used when the user discards an unfinished add).

@@ -1,6 +1,8 @@
 // File selection for adds: chosen files, wildcard rows and list files.
 #include "archive/core/DatSources.h"
 
+#include <cstdlib>
+
 #include "platform/Errors.h"
 #include "platform/Files.h"
 
@@ -62,6 +64,13 @@ std::filesystem::path fromText(std::string_view text, const std::filesystem::pat
 
 std::vector<DatAddItem> NormalAddItems(const std::vector<std::string>& chosenPaths)
 {
+    const char* home = std::getenv("HOME");
+    return NormalAddItems(chosenPaths, home && *home ? std::filesystem::path(home) : std::filesystem::path("/"));
+}
+
+std::vector<DatAddItem> NormalAddItems(const std::vector<std::string>& chosenPaths,
+                                       const std::filesystem::path& homeFolder)
+{
     std::vector<DatAddItem> items;
     if (chosenPaths.empty()) return items;
     std::string root = rootOf(chosenPaths.front());
@@ -79,15 +88,26 @@ std::vector<DatAddItem> NormalAddItems(const std::vector<std::string>& chosenPat
         }
         return items;
     }
-    // A path without a drive has no "first folder below the drive" that means anything, so the
-    // archive root is the folder above the chosen files' folder: they are named "folderile".
-    std::filesystem::path firstFile = platform::nativePath(chosenPaths.front());
-    std::filesystem::path archiveRoot = firstFile.parent_path().has_relative_path()
-                                            ? firstFile.parent_path().parent_path()
-                                            : firstFile.parent_path();
+    // Without drives the home folder plays the drive root (the file-system root for a path
+    // outside it): the archive root is the first folder below it on the first chosen path, so a
+    // mod tree gives the same names here as on a drive.
+    std::filesystem::path firstFile = platform::nativePath(chosenPaths.front()).lexically_normal();
+    std::filesystem::path home = homeFolder.lexically_normal();
+    if (!home.has_filename()) home = home.parent_path();  // "/home/me/" -> "/home/me"
+    std::filesystem::path driveRoot = firstFile.root_path();
+    if (!home.empty() && home.is_absolute()) {
+        auto rel = firstFile.lexically_relative(home);
+        if (!rel.empty() && *rel.begin() != ".." && *rel.begin() != ".") driveRoot = home;
+    }
+    std::filesystem::path archiveRoot = driveRoot;
+    auto below = firstFile.lexically_relative(driveRoot);
+    if (std::distance(below.begin(), below.end()) >= 2) archiveRoot = driveRoot / *below.begin();
     for (const std::string& p : chosenPaths) {
-        std::filesystem::path file = platform::nativePath(p);
-        items.push_back(DatAddItem{relativeName(file, archiveRoot), file, archiveRoot});
+        std::filesystem::path file = platform::nativePath(p).lexically_normal();
+        std::string name = relativeName(file, archiveRoot);
+        // A later file outside the archive root keeps its bare name rather than a "..\" name.
+        if (name.empty() || name.rfind("..", 0) == 0) name = file.filename().string();
+        items.push_back(DatAddItem{name, file, archiveRoot});
     }
     return items;
 }

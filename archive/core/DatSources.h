@@ -13,9 +13,12 @@ namespace vordat {
 // Files chosen in the add dialog: the archive root is the folder one level below the root of the
 // first path ("C:\mod\data\x.mes" -> "C:\mod"), and each file is named by its path without its
 // first two components ("data\x.mes"); a file directly in the root keeps its bare name. For a
-// path without a drive ("/home/me/mod/data/x.mes") the archive root is the folder above the
-// files' folder, so the file is named "data\x.mes" as well.
+// path without a drive the home folder plays the drive root ($HOME; for a path outside it, the
+// file-system root): "/home/me/mod/art/item/sword.art" is named "art\item\sword.art".
 std::vector<DatAddItem> NormalAddItems(const std::vector<std::string>& chosenPaths);
+// The same with the folder that plays the drive root for paths without a drive.
+std::vector<DatAddItem> NormalAddItems(const std::vector<std::string>& chosenPaths,
+                                       const std::filesystem::path& homeFolder);
 
 // Every file below `rowPath` matching the wildcard's last component in the wildcard's own folder
 // (relative to rowPath), and in all folders below when `recurse`, sorted ignoring letter case,

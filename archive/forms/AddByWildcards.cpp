@@ -81,7 +81,9 @@ void Twildcardadd::Button1Click()
 
 void Twildcardadd::Button2Click()
 {
-    delete ListView1->currentItem();
+    // Only a selected row goes: the current row alone may be one the user never chose.
+    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+    if (!selected.isEmpty()) delete selected.first();
 }
 
 void Twildcardadd::Button3Click()

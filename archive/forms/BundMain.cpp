@@ -88,7 +88,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     Bywildcards1 = PopupMenu1->addAction("By wildcards");
     Fromlistfile1 = PopupMenu1->addAction("From listfile");
     ToolButton1->setMenu(PopupMenu1);
-    ToolButton1->setPopupMode(QToolButton::MenuButtonPopup);  // the button itself does nothing
+    // A click anywhere on the button opens the menu: the button has no action of its own.
+    ToolButton1->setPopupMode(QToolButton::InstantPopup);
 
     QMenu* file = menuBar()->addMenu("&File");
     NewDAT1 = file->addAction("&New DAT");
@@ -109,7 +110,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
                                 "Offset", "UNKNOWN"});
     const int widths[] = {230, 140, 90, 90, 135};
     for (int c = 0; c < 5; ++c) ListView1->setColumnWidth(c, widths[c]);
-    ListView1->setStyleSheet("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }");
+    // Grid lines through the item style; a styled item draws no selection of its own, so the
+    // selected rows take the palette's highlight (light and dark looks alike).
+    ListView1->setStyleSheet(
+        "QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"
+        "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
     ListView1->installEventFilter(this);
     setCentralWidget(ListView1);
 
@@ -131,6 +136,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
 
     SetArchiveCommands(false);
+    progressTimer_.start();
 
     Form2 = new TForm2(this);
     frmPathRemap = new TfrmPathRemap(this);
@@ -161,6 +167,7 @@ QString TForm1::statusText() const
 void TForm1::setStatus(const QString& text)
 {
     StatusBar1->setText(text);
+    emit statusChanged(text);
 }
 
 void TForm1::beginBusy()
@@ -207,6 +214,7 @@ void TForm1::RefreshDatList()
     ListView1->clear();
     setStatus("Displaying DAT file entries..");
     beginBusy();
+    lastProgress_.reset();
     for (int i = 0; i < CurrentDat.count(); ++i) ShowDatEntry(i);
     endBusy();
     setStatus(QString("%1 file(s) total. (display finished)").arg(CurrentDat.count()));
@@ -215,9 +223,11 @@ void TForm1::RefreshDatList()
 void TForm1::ShowDatEntry(int i)
 {
     if (i < 0 || i >= CurrentDat.count()) return;
-    // The event loop turns every few hundred rows: often enough to repaint and show progress,
-    // rarely enough that a directory of 80000 entries lists quickly.
-    if (i % 256 == 0) {
+    // Progress and a turn of the event loop at the first row and then every tenth of a second:
+    // the window repaints and counts on, and a directory of 80000 entries still lists quickly.
+    const std::int64_t now = progressClock ? progressClock() : progressTimer_.elapsed();
+    if (!lastProgress_ || now - *lastProgress_ >= 100) {
+        lastProgress_ = now;
         setStatus(QString("Displaying DAT file entries.. %1 added, %2 remaining.").arg(i).arg(CurrentDat.count() - i - 1));
         QCoreApplication::processEvents();
     }
@@ -236,7 +246,13 @@ void TForm1::ShowDatEntry(int i)
     } else if (e.isFolder()) {
         row = new QTreeWidgetItem(QStringList{fromBytes(vordat::DatBareName(e.name))});
     } else {
-        return;
+        // An entry of unknown kind gets a row too, naming its flags, so it can be marked deleted
+        // (a rebuild cannot read it and leaves it out).
+        row = new QTreeWidgetItem(QStringList{
+            fromBytes(vordat::DatBareName(e.name)), fromBytes(vordat::DatFolderPart(e.name) + "\\"),
+            QString::number(static_cast<std::int32_t>(e.packedSize)),
+            QString::number(static_cast<std::int32_t>(e.unpackedSize)), QString("flags %1").arg(e.flags),
+            QString::number(e.offset), QString::number(static_cast<std::int32_t>(e.nameCheck))});
     }
     row->setData(0, Qt::UserRole, i);
     ListView1->addTopLevelItem(row);
@@ -269,6 +285,8 @@ bool TForm1::AskUnfinished(Leaving why)
             } else {
                 vordat::DiscardAppendedData(CurrentDat);
             }
+            // The directory no longer describes a file: whatever follows, nothing is open.
+            ShowNoArchive();
         } else {
             return why == Leaving::Open;  // Open goes on to its dialog; Exit stays
         }
@@ -277,6 +295,18 @@ bool TForm1::AskUnfinished(Leaving why)
         return why == Leaving::Open;
     }
     return true;
+}
+
+void TForm1::ShowNoArchive()
+{
+    CurrentDat = vordat::datfileheader{};
+    ++generation_;
+    NewDatPending = false;
+    DirFinalized = false;
+    SetArchiveCommands(false);
+    ListView1->clear();
+    setStatus(QString());
+    UpdateCaption();
 }
 
 void TForm1::OpenFromCommandLine(const QString& path)
@@ -495,7 +525,9 @@ void TForm1::ToolButton3Click()
     if (answer != platform::MsgResult::Yes) return;
     setStatus("Rebuilding DAT");
     vordat::DatCallbacks cb;
+    cb.onExtracting = [this](const std::string& name) { setStatus("Rebuilding DAT ... Extracting " + fromBytes(name)); };
     cb.onAdding = [this](const std::string& name) { setStatus("Rebuilding DAT ... Adding " + fromBytes(name)); };
+    cb.onError = [this](const std::string& text) { platform::showError(this, kTitle, fromBytes(text)); };
     cb.pump = [] { QCoreApplication::processEvents(); };
     beginBusy();
     try {

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include "archive/core/DatLib.h"
@@ -68,6 +71,9 @@ public:
     static int RowEntry(const QTreeWidgetItem* row);
     QString statusText() const;
     void setStatus(const QString& text);
+    // Milliseconds for the listing's progress (every tenth of a second); a monotonic clock of the
+    // window unless set.
+    std::function<std::int64_t()> progressClock;
 
     // Whether the open archive cannot be read back yet: made with New and never finalized, or
     // members appended since its directory was last written.
@@ -85,6 +91,10 @@ public:
     void AddItems(const std::vector<vordat::DatAddItem>& items);
     // Shows an error raised by the library in the window's error box.
     void showFailure(const std::exception& ex);
+
+signals:
+    // Every text the status bar shows, in order.
+    void statusChanged(const QString& text);
 
 public slots:
     void ToolButton5Click();  // New
@@ -110,9 +120,13 @@ private:
     void WriteDirectoryNow();
     void SetArchiveCommands(bool enabled);
     void UpdateCaption();
+    // Empties the window after the open archive was deleted or its added files discarded.
+    void ShowNoArchive();
 
     std::string newDatPath_;  // the file this run made with New: the only file "No" may delete
     std::uint64_t generation_ = 0;
+    QElapsedTimer progressTimer_;
+    std::optional<std::int64_t> lastProgress_;  // when the listing last showed progress
     int busy_ = 0;
     bool leaving_ = false;
 };

@@ -15,11 +15,39 @@ void DirectoryListBox::setDirectory(const QString& folder)
     QDir dir(folder);
     if (!dir.exists()) return;
     directory_ = QDir::toNativeSeparators(dir.absolutePath());
+    fill(dir);
+    emit directoryChanged(directory_);
+}
+
+void DirectoryListBox::fill(const QDir& dir)
+{
+    const QString current = currentItem() ? currentItem()->text() : QString();
     clear();
     if (!dir.isRoot()) addItem("..");
     const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& s : subs) addItem(s);
-    emit directoryChanged(directory_);
+    // The row the user was on stays current when its folder is still there.
+    const auto same = findItems(current, Qt::MatchExactly);
+    if (!current.isEmpty() && !same.isEmpty()) setCurrentItem(same.first());
+}
+
+void DirectoryListBox::refresh()
+{
+    QDir dir(directory_);
+    if (directory_.isEmpty() || !dir.exists()) return;
+    fill(dir);
+}
+
+void DirectoryListBox::showEvent(QShowEvent* event)
+{
+    QListWidget::showEvent(event);
+    refresh();
+}
+
+void DirectoryListBox::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    refresh();
 }
 
 void DirectoryListBox::enter(QListWidgetItem* item)

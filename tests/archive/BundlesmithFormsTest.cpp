@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -12,12 +15,15 @@
 #include <gtest/gtest.h>
 
 #include "archive/core/DatLib.h"
+#include "archive/core/DatPack.h"
 #include "archive/core/DatSources.h"
 #include "archive/forms/AddByWildcards.h"
 #include "archive/forms/BundMain.h"
 #include "archive/forms/ExtractFile.h"
+#include "archive/forms/FolderLists.h"
 #include "archive/forms/PathRemap.h"
 #include "platform/Files.h"
+#include "tests/archive/DatFixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -71,6 +77,16 @@ std::string text(const fs::path& p)
     return platform::readFileText(p);
 }
 
+// The user's home folder for one test: it plays the drive root when files are added.
+class HomeFolder {
+public:
+    explicit HomeFolder(const fs::path& home) : old_(qgetenv("HOME")) { qputenv("HOME", home.string().c_str()); }
+    ~HomeFolder() { qputenv("HOME", old_); }
+
+private:
+    QByteArray old_;
+};
+
 } // namespace
 
 TEST(Bundlesmith, NewAddNormalAndFinalize)
@@ -78,6 +94,7 @@ TEST(Bundlesmith, NewAddNormalAndFinalize)
     TempDir tmp;
     for (const char* n : {"a.mes", "b.mes", "c.mes"}) testsupport::writeFile(tmp / "mod/data" / n, std::string(n));
     fs::path archive = tmp / "new.dat";
+    HomeFolder home(tmp.path());
     ScriptedDialogs dlg;
     TForm1 form;
     EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0");
@@ -192,6 +209,185 @@ TEST(Bundlesmith, SecondWriteRebuildsWithoutDeletedEntries)
     vordat::OpenDatDirectory(back, archive.string());
     EXPECT_EQ(back.entries[1].offset, 0u);
     EXPECT_EQ(vordat::ExtractDatMember(back, 1), platform::Bytes({'2', '2'}));
+}
+
+// An entry of unknown kind is listed with its flags so it can be deleted; a damaged member is
+// reported and left out; the rebuild completes.
+TEST(Bundlesmith, RebuildGoesOnPastUnreadableMembers)
+{
+    TempDir tmp;
+    platform::Bytes good = vordat::DeflateBytes(reinterpret_cast<const std::uint8_t*>("good"), 4);
+    const auto g = static_cast<std::uint32_t>(good.size());
+    fs::path archive = tmp / "odd.dat";
+    testsupport::writeFile(archive, dattest::archiveImage(good, {{"good.mes", 2, 4, g, 0},
+                                                                 {"odd.mes", 7, 4, g, 0},
+                                                                 {"bad.mes", 2, 4, 999999, 0}}));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // finalize: the next write rebuilds
+    ASSERT_TRUE(form.DirTreeWritten);
+
+    QTreeWidgetItem* odd = rowNamed(form.ListView1, "odd.mes");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->text(4), "flags 7");
+    odd->setSelected(true);
+    form.ToolButton2Click();
+    EXPECT_FALSE(rowNamed(form.ListView1, "odd.mes"));
+
+    dlg.answer(MsgResult::Yes);
+    dlg.clear();
+    form.ToolButton3Click();
+    EXPECT_TRUE(dlg.saw("\"bad.mes\" could not be read"));
+    EXPECT_FALSE(dlg.saw("odd.mes"));
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"good.mes"}));
+    EXPECT_EQ(form.statusText(), "1 file(s) total. (display finished)");
+}
+
+// Answering No to the unfinished-archive warning deletes the new archive; whatever follows,
+// the window then shows no archive.
+TEST(Bundlesmith, DeletedArchiveLeavesTheWindowEmpty)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/data/a.mes", std::string("a"));
+    fs::path archive = tmp / "new.dat";
+    for (bool viaNew : {true, false}) {
+        SCOPED_TRACE(viaNew ? "New" : "Open");
+        ScriptedDialogs dlg;
+        TForm1 form;
+        dlg.answerFile(q(archive));
+        form.ToolButton5Click();
+        dlg.answerFiles(QStringList{q(tmp / "mod/data/a.mes")});
+        form.Normal1Click();
+        ASSERT_GT(form.ListView1->topLevelItemCount(), 0);
+
+        dlg.answer(MsgResult::No);
+        dlg.answerFile(std::nullopt);
+        viaNew ? form.ToolButton5Click() : form.ToolButton4Click();
+        EXPECT_FALSE(fs::exists(archive));
+        EXPECT_EQ(form.ListView1->topLevelItemCount(), 0);
+        EXPECT_EQ(form.CurrentDat.count(), 0);
+        EXPECT_TRUE(form.CurrentDat.archivePath.empty());
+        EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0");
+        EXPECT_FALSE(form.ToolButton1->isEnabled() || form.ToolButton3->isEnabled() || form.ToolButton7->isEnabled());
+
+        // Open asks no second question about the deleted file.
+        dlg.clear();
+        dlg.answerFile(std::nullopt);
+        form.ToolButton4Click();
+        EXPECT_EQ(dlg.asked().size(), 1u);
+    }
+}
+
+TEST(Bundlesmith, ClickingTheAddButtonOpensItsMenu)
+{
+    TempDir tmp;
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.show();
+    dlg.answerFile(q(tmp / "a.dat"));
+    form.ToolButton5Click();
+    ASSERT_TRUE(form.ToolButton1->isEnabled());
+    bool shown = false;
+    QTimer::singleShot(0, &form, [&] {
+        shown = form.PopupMenu1->isVisible();
+        form.PopupMenu1->close();
+    });
+    // A click in the middle of the button, away from its arrow.
+    const QPoint at(form.ToolButton1->width() / 3, form.ToolButton1->height() / 2);
+    const QPoint global = form.ToolButton1->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.ToolButton1, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form.ToolButton1, &release);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+}
+
+// Selected rows stand out from the others in a light and in a dark look.
+TEST(Bundlesmith, SelectedRowsAreVisible)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "sel.dat";
+    makeArchive(archive, {{"one.mes", "1"}, {"two.mes", "2"}});
+    struct Look { const char* name; QColor base, text, highlight, highlightedText; } looks[] = {
+        {"light", Qt::white, Qt::black, QColor(48, 140, 198), Qt::white},
+        {"dark", QColor(30, 30, 30), QColor(230, 230, 230), QColor(42, 130, 218), Qt::black},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        ScriptedDialogs dlg;
+        TForm1 form;
+        QPalette palette = form.ListView1->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Base, look.base);
+            palette.setColor(group, QPalette::Text, look.text);
+            palette.setColor(group, QPalette::Highlight, look.highlight);
+            palette.setColor(group, QPalette::HighlightedText, look.highlightedText);
+        }
+        form.ListView1->setPalette(palette);
+        dlg.answerFile(q(archive));
+        form.ToolButton4Click();
+        form.show();
+        QTreeWidgetItem* one = rowNamed(form.ListView1, "one.mes");
+        QTreeWidgetItem* two = rowNamed(form.ListView1, "two.mes");
+        ASSERT_TRUE(one && two);
+        one->setSelected(true);
+        const QImage image = form.ListView1->viewport()->grab().toImage();
+        // A point right of the short name, inside the first column.
+        auto colourOf = [&](QTreeWidgetItem* row) {
+            const QRect r = form.ListView1->visualItemRect(row);
+            return image.pixelColor(r.left() + 180, r.center().y());
+        };
+        EXPECT_NE(colourOf(one), colourOf(two));
+        EXPECT_EQ(colourOf(two), look.base);
+    }
+}
+
+// The rebuild says which member it extracts and then adds, in order.
+TEST(Bundlesmith, RebuildShowsEachMemberExtractedAndAdded)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "st.dat";
+    makeArchive(archive, {{"a\\one.mes", "1"}, {"two.mes", "22"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // finalize: the next write rebuilds
+    QStringList seen;
+    QObject::connect(&form, &TForm1::statusChanged, [&](const QString& t) {
+        if (t.startsWith("Rebuilding DAT")) seen << t;
+    });
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+    EXPECT_EQ(seen, (QStringList{"Rebuilding DAT", "Rebuilding DAT ... Extracting a\\one.mes",
+                                 "Rebuilding DAT ... Adding a\\one.mes", "Rebuilding DAT ... Extracting two.mes",
+                                 "Rebuilding DAT ... Adding two.mes"}));
+}
+
+// Listing shows its progress at the first row and whenever a tenth of a second has passed.
+TEST(Bundlesmith, ListingProgressEveryTenthOfASecond)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "many.dat";
+    makeArchive(archive, {{"a.mes", "1"}, {"b.mes", "2"}, {"c.mes", "3"}, {"d.mes", "4"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    // A clock that moves 50 ms per reading: progress at every second row.
+    std::int64_t ms = 0;
+    form.progressClock = [&] { return ms += 50; };
+    QStringList seen;
+    QObject::connect(&form, &TForm1::statusChanged, [&](const QString& t) {
+        if (t.startsWith("Displaying DAT file entries.. ")) seen << t;
+    });
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    EXPECT_EQ(seen, (QStringList{"Displaying DAT file entries.. 0 added, 3 remaining.",
+                                 "Displaying DAT file entries.. 2 added, 1 remaining."}));
 }
 
 TEST(Bundlesmith, CacheFileListsWithoutChangingCaptionOrButtons)
@@ -354,6 +550,58 @@ TEST(Bundlesmith, WildcardRowsNameFilesRelativeToTheirPath)
     w->Button4Click();
     EXPECT_TRUE(dlg.saw("does not exist"));
     EXPECT_EQ(form.CurrentDat.count(), 5);  // the first row was added again before the failure
+}
+
+TEST(Bundlesmith, WildcardRemoveTakesOnlyTheSelectedRow)
+{
+    ScriptedDialogs dlg;
+    TForm1 form;
+    Twildcardadd* w = form.wildcardadd;
+    for (const char* mask : {"*.mes", "*.art"}) {
+        w->Edit2->setText(mask);
+        w->Button1Click();
+    }
+    // A current row that is not selected stays.
+    w->ListView1->setCurrentItem(w->ListView1->topLevelItem(1));
+    w->ListView1->clearSelection();
+    w->Button2Click();
+    EXPECT_EQ(w->ListView1->topLevelItemCount(), 2);
+    w->ListView1->topLevelItem(0)->setSelected(true);
+    w->Button2Click();
+    ASSERT_EQ(w->ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->ListView1->topLevelItem(0)->text(1), "*.art");
+}
+
+// A folder made while a dialog was hidden is listed when it is shown again, and when its folder
+// list gets the focus; the path box keeps what it holds.
+TEST(Bundlesmith, FolderListsShowNewFolders)
+{
+    TempDir tmp;
+    fs::create_directories(tmp / "base/old");
+    ScriptedDialogs dlg;
+    TForm1 form;
+    struct Dialog { QWidget* window; DirectoryListBox* list; QLineEdit* path; } dialogs[] = {
+        {form.wildcardadd, form.wildcardadd->DirectoryListBox1, form.wildcardadd->Edit1},
+        {form.Form2, form.Form2->DirectoryListBox1, form.Form2->Edit1},
+    };
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.window->windowTitle().toStdString());
+        auto listed = [&](const QString& name) { return !d.list->findItems(name, Qt::MatchExactly).isEmpty(); };
+        d.list->setDirectory(q(tmp / "base"));
+        d.window->show();
+        d.window->hide();
+        fs::create_directories(tmp / "base" / "new1");
+        d.path->setText("typed");
+        d.window->show();
+        EXPECT_TRUE(listed("new1"));
+        fs::create_directories(tmp / "base" / "new2");
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(d.list, &focus);
+        EXPECT_TRUE(listed("new2"));
+        EXPECT_TRUE(listed("old"));
+        EXPECT_EQ(d.path->text(), "typed");
+        d.window->hide();
+    }
 }
 
 TEST(Bundlesmith, ListFileAddsEveryMatchBelowEachLine)

@@ -501,13 +501,71 @@ TEST(DatRebuild, AFailureLeavesTheOldArchiveIntact)
     TempDir tmp;
     Bytes z = DeflateBytes(reinterpret_cast<const std::uint8_t*>("good"), 4);
     fs::path path = tmp / "old.dat";
-    Bytes image = dattest::archiveImage(z, {{"good.mes", 2, 4, static_cast<std::uint32_t>(z.size()), 0},
-                                            {"bad.mes", 2, 4, 999999, 0}});
+    Bytes image = dattest::archiveImage(z, {{"good.mes", 2, 4, static_cast<std::uint32_t>(z.size()), 0}});
     testsupport::writeFile(path, image);
     datfileheader dat;
     OpenDatDirectory(dat, path.string());
-    EXPECT_THROW(RebuildDat(dat), platform::FormatError);
+
+    // A file-size limit smaller than the new archive stands in for a full disk.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim = old;
+    lim.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+    bool threw = false;
+    try {
+        RebuildDat(dat);
+    } catch (const platform::IoError&) {
+        threw = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(threw);
     EXPECT_EQ(platform::readFile(path), image);
+    EXPECT_EQ(filesBelow(tmp.path()).size(), 1u);
+}
+
+// Members that cannot be read are reported one by one and left out; the rest is rebuilt.
+TEST(DatRebuild, UnreadableMembersAreReportedAndLeftOut)
+{
+    TempDir tmp;
+    Bytes good = DeflateBytes(reinterpret_cast<const std::uint8_t*>("good"), 4);
+    Bytes more = DeflateBytes(reinterpret_cast<const std::uint8_t*>("more"), 4);
+    Bytes data = good;
+    data.insert(data.end(), more.begin(), more.end());
+    const auto g = static_cast<std::uint32_t>(good.size());
+    const auto m = static_cast<std::uint32_t>(more.size());
+    fs::path path = tmp / "old.dat";
+    testsupport::writeFile(path, dattest::archiveImage(data, {
+                                                              {"good.mes", 2, 4, g, 0},
+                                                              {"bad.mes", 2, 4, 999999, 0},   // outside the file
+                                                              {"odd.mes", 7, 4, g, 0},        // unknown kind
+                                                              {"wrong.mes", 2, 9, m, g},      // inflates to 4, not 9
+                                                              {"sub\\more.mes", 2, 4, m, g},
+                                                          }));
+    datfileheader dat;
+    OpenDatDirectory(dat, path.string());
+    std::vector<std::string> errors, extracting, adding;
+    DatCallbacks cb;
+    cb.onError = [&](const std::string& t) { errors.push_back(t); };
+    cb.onExtracting = [&](const std::string& n) { extracting.push_back(n); };
+    cb.onAdding = [&](const std::string& n) { adding.push_back(n); };
+    datfileheader rebuilt = RebuildDat(dat, cb);
+
+    ASSERT_EQ(errors.size(), 3u);
+    const char* skipped[] = {"\"bad.mes\"", "\"odd.mes\"", "\"wrong.mes\""};
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NE(errors[k].find(skipped[k]), std::string::npos) << errors[k];
+    EXPECT_EQ(extracting, (std::vector<std::string>{"good.mes", "bad.mes", "odd.mes", "wrong.mes", "sub\\more.mes"}));
+    EXPECT_EQ(adding, (std::vector<std::string>{"good.mes", "sub\\more.mes"}));
+    datfileheader back;
+    OpenDatDirectory(back, path.string());
+    std::vector<std::string> names;
+    for (auto& e : back.entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"good.mes", "sub", "sub\\more.mes"}));
+    EXPECT_EQ(ExtractDatMember(back, 0), bytesOf("good"));
+    EXPECT_EQ(ExtractDatMember(back, 2), bytesOf("more"));
+    EXPECT_EQ(rebuilt.count(), 3);
     EXPECT_EQ(filesBelow(tmp.path()).size(), 1u);
 }
 
@@ -537,9 +595,24 @@ TEST(DatSources, ChosenFilesWildcardRowsAndTheirNames)
     EXPECT_EQ(normal[0].path, "data\\x.mes");
     EXPECT_EQ(normal[1].path, "data\\y.mes");
     EXPECT_EQ(NormalAddItems({"C:\\top.mes"})[0].path, "top.mes");
-    auto posix = NormalAddItems({"/home/me/mod/data/x.mes"});
-    EXPECT_EQ(posix[0].path, "data\\x.mes");
-    EXPECT_EQ(posix[0].source, fs::path("/home/me/mod/data/x.mes"));
+    // Without drives the home folder plays the drive root; outside it, the file-system root.
+    struct Case { const char* file; const char* home; const char* name; const char* root; } posixCases[] = {
+        {"/home/me/mod/art/item/sword.art", "/home/me", "art\\item\\sword.art", "/home/me/mod"},
+        {"/home/me/mod/art/item/sword.art", "/home/me/", "art\\item\\sword.art", "/home/me/mod"},
+        {"/home/me/mod/data/x.mes", "/home/me", "data\\x.mes", "/home/me/mod"},
+        {"/home/me/mod/x.mes", "/home/me", "x.mes", "/home/me/mod"},
+        {"/home/me/x.mes", "/home/me", "x.mes", "/home/me"},
+        {"/srv/mod/art/item/sword.art", "/home/me", "mod\\art\\item\\sword.art", "/srv"},
+        {"/home/meg/mod/art/a.art", "/home/me", "meg\\mod\\art\\a.art", "/home"},  // a neighbour, not below home
+        {"/top.mes", "/home/me", "top.mes", "/"},
+    };
+    for (const Case& c : posixCases) {
+        auto items = NormalAddItems({c.file}, c.home);
+        ASSERT_EQ(items.size(), 1u) << c.file;
+        EXPECT_EQ(items[0].path, c.name) << c.file;
+        EXPECT_EQ(items[0].source, fs::path(c.file)) << c.file;
+        EXPECT_EQ(items[0].folder, fs::path(c.root)) << c.file;
+    }
 
     TempDir tmp;
     testsupport::writeFile(tmp / "mod/x.mes", std::string("x"));

@@ -3,7 +3,10 @@
 
 #include <memory>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -50,6 +53,19 @@ protected:
     std::filesystem::path file;
     Bytes onDisk;
 };
+
+// Chooses the entry with this text the way a user does: open the list, move to the entry,
+// press Enter. Choosing the entry already shown is a choice too.
+inline void choose(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    view->setCurrentIndex(box->model()->index(index, box->modelColumn()));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+}
 
 inline std::vector<std::size_t> places(std::initializer_list<std::size_t> list) { return list; }
 

@@ -1,4 +1,6 @@
 // Opening and saving save files and finding the main character and the companions in them.
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -7,6 +9,7 @@
 #include <QListWidget>
 
 #include "platform/Files.h"
+
 #include "tests/vorlane-edit/VorEditFixture.h"
 #include "vorlane-edit/core/Companions.h"
 
@@ -211,7 +214,7 @@ TEST_F(VorEditTest, CompanionWithStrengthOutsideOneToTwentyIsRefused)
             EXPECT_TRUE(form->TxtStat1->text().isEmpty());
             EXPECT_FALSE(form->UpDown7->isEnabled());
             form->UpDown7->stepUp();
-            form->Combo1->setCurrentIndex(0);
+            EXPECT_FALSE(form->Combo1->isEnabled());
             EXPECT_TRUE(changes().empty());
         }
     }
@@ -329,11 +332,16 @@ TEST_F(VorEditTest, FailedSaveIsReportedAndKeepsTheChanges)
     EXPECT_FALSE(dialogs.saw("Gave Saved"));
     ASSERT_NE(dialogs.last(), nullptr);
     EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.last()->text.contains(filePath())) << dialogs.last()->text.toStdString();
     EXPECT_TRUE(form->isChanged());
 
     // Save As into a missing folder fails the same way and keeps the path.
-    dialogs.answerFile(QString::fromStdString((dir / "nowhere" / "x.tfaf").string()));
+    const QString nowhere = QString::fromStdString((dir / "nowhere" / "x.tfaf").string());
+    dialogs.answerFile(nowhere);
     form->mnuitmSaveas->trigger();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.last()->text.contains(nowhere)) << dialogs.last()->text.toStdString();
     EXPECT_TRUE(form->isChanged());
     EXPECT_EQ(form->currentPath(), QString::fromStdString(file.string()));
 
@@ -342,6 +350,47 @@ TEST_F(VorEditTest, FailedSaveIsReportedAndKeepsTheChanges)
     EXPECT_FALSE(form->close());
     dialogs.answer(platform::MsgResult::No);
     EXPECT_TRUE(form->close());
+}
+
+// A read-only save is refused: it keeps its bytes and its permissions, and the edits stay.
+TEST_F(VorEditTest, DISABLED_SavingAReadOnlySaveIsRefusedAndLeavesItUnchanged)
+{
+    namespace fs = std::filesystem;
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind this user";
+    open(richSave(), kName);
+    form->UpDown1->stepUp();
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(file, readOnly);
+    dialogs.clear();
+    form->mnuitmSave->trigger();
+    EXPECT_FALSE(dialogs.saw("Gave Saved"));
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.last()->text.contains(filePath())) << dialogs.last()->text.toStdString();
+    EXPECT_EQ(readBytes(file), onDisk);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, readOnly);
+    EXPECT_TRUE(form->isChanged());
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// A save opened through a symbolic link is written to the real file; the link stays a link.
+TEST_F(VorEditTest, DISABLED_SavingThroughALinkWritesTheRealFileAndKeepsTheLink)
+{
+    namespace fs = std::filesystem;
+    const fs::path real = dir / "real.tfaf";
+    const fs::path link = dir / "link.tfaf";
+    richSave().save(real);
+    fs::create_symlink(real, link);
+    file = link;
+    open(richSave(), kName);  // writes through the link: the same bytes into the real file
+    ASSERT_TRUE(fs::is_symlink(link));
+    form->UpDown1->stepUp();
+    form->mnuitmSave->trigger();
+    EXPECT_TRUE(dialogs.saw("Gave Saved"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), real);
+    EXPECT_EQ(readBytes(real), form->image());
+    EXPECT_FALSE(form->isChanged());
 }
 
 TEST_F(VorEditTest, SaveAsOverALongerFileLeavesExactlyTheImage)
@@ -398,8 +447,10 @@ TEST_F(VorEditTest, BadInputGivesMessagesAndLeavesTheFileUntouched)
 
     const Case cases[] = {
         {"random bytes", random, "Ayla", -1, "Ayla\r\n\r\nSearched to end."},
-        {"header at the very end", headerAtEnd, "Ayla", -1, "Ayla\r\n\r\nSearched to end."},
-        {"record cut short", truncatedRecord, "Ayla", -1, "Ayla\r\n\r\nSearched to end."},
+        // The name is there but no whole record before it: the sheet stays blank, without a
+        // message that would read as "name not found".
+        {"header at the very end", headerAtEnd, "Ayla", -1, ""},
+        {"record cut short", truncatedRecord, "Ayla", -1, ""},
         {"pattern at the last bytes", patternAtEnd, "Ayla", companionRow("Arronax"),
          "Arronax was not found in your savefile."},
         {"companion record cut short", patternThenShortRecord, "Ayla", companionRow("Arronax"),
@@ -412,8 +463,18 @@ TEST_F(VorEditTest, BadInputGivesMessagesAndLeavesTheFileUntouched)
         dialogs.clear();
         open(b, c.name);
         if (c.companion >= 0) form->companionItems[c.companion]->trigger();
-        EXPECT_TRUE(dialogs.saw(c.message));
-        if (c.companion < 0) EXPECT_FALSE(form->shownRecord().has_value());
+        if (c.message.isEmpty()) {
+            EXPECT_FALSE(dialogs.saw("Searched to end."));
+            EXPECT_EQ(form->TxtCName->text(), c.name);
+            EXPECT_TRUE(form->mnuitmmc->isChecked());
+            EXPECT_TRUE(form->TxtStat1->text().isEmpty());
+            EXPECT_FALSE(form->mnuitmSkills->isEnabled());
+        } else {
+            EXPECT_TRUE(dialogs.saw(c.message));
+        }
+        if (c.companion < 0) {
+            EXPECT_FALSE(form->shownRecord().has_value());
+        }
         form->mnuitmSave->trigger();
         EXPECT_EQ(readBytes(file), c.bytes);
     }

@@ -105,9 +105,10 @@ TEST_F(SheetTest, StoredValuesOutsideTheStepperRangeAreShownAndKept)
     form->UpDown2->stepUp();
     form->UpDown7->stepUp();
     EXPECT_TRUE(changes().empty());
+    // A step writes a value within the stepper's range: down from 25 lands on the top, 20.
     form->UpDown2->stepDown();
     EXPECT_EQ(changes(), places({m.p + vp::stat[voredit::Strength]}));
-    EXPECT_EQ(at(m.p + vp::stat[voredit::Strength]), 24);
+    EXPECT_EQ(at(m.p + vp::stat[voredit::Strength]), 20);
 }
 
 TEST_F(SheetTest, DexterityStepsDownToZero)
@@ -255,14 +256,14 @@ TEST_F(SheetTest, RaceAndGenderChoicesWriteOnlyTheirByte)
     recipe.age = 30;
     Placed m = show(recipe);
     const QString modStrength = form->Txtstat1m->text();
-    form->CmbRace->setCurrentIndex(9);
+    choose(form->CmbRace, "Ogre");
     EXPECT_EQ(at(m.p + vp::race), 9);
     EXPECT_EQ(changes(), places({m.p + vp::race}));
     EXPECT_EQ(form->Txtstat1m->text(), modStrength);
     EXPECT_EQ(form->UpDown6->minimum(), 100);
-    form->CmbGender->setCurrentIndex(1);
+    choose(form->CmbGender, "Female");
     EXPECT_EQ(at(m.p + vp::gender), 0);
-    form->CmbGender->setCurrentIndex(0);
+    choose(form->CmbGender, "Male");
     EXPECT_EQ(at(m.p + vp::gender), 1);
     EXPECT_EQ(changes(), places({m.p + vp::race}));
 }
@@ -280,14 +281,40 @@ TEST_F(SheetTest, MeterShowsAndWritesThePointPair)
         Placed m = show(recipe);
         EXPECT_EQ(form->Combo1->currentText(), c.text);
         EXPECT_TRUE(changes().empty());
-        form->Combo1->setCurrentText("Magick/Tech 0");
+        choose(form->Combo1, "Magick/Tech 0");
         EXPECT_EQ(at(m.p + vp::magickPoints), 0);
         EXPECT_EQ(at(m.p + vp::techPoints), 0);
-        form->Combo1->setCurrentText("Tech 11");
+        choose(form->Combo1, "Tech 11");
         EXPECT_EQ(at(m.p + vp::magickPoints), 0);
         EXPECT_EQ(at(m.p + vp::techPoints), 2);
     }
     EXPECT_EQ(form->Combo1->count(), 46);
+}
+
+// Choosing the entry the box already shows is a choice like any other: it writes.
+TEST_F(SheetTest, ChoosingTheShownEntryWritesIt)
+{
+    // The meter still shows "Magick 15" after a college step moved the points to 4.
+    CharRecipe recipe;
+    recipe.magick = 3;
+    recipe.colleges[4] = 2;  // Fire
+    Placed m = show(recipe);
+    form->mnuitmMagicClick();
+    form->magicForm->Steppers[4]->stepUp();
+    form->magicForm->Command1Click();
+    ASSERT_EQ(at(m.p + vp::magickPoints), 4);
+    EXPECT_EQ(form->Combo1->currentText(), "Magick 15");
+    choose(form->Combo1, "Magick 15");
+    EXPECT_EQ(at(m.p + vp::magickPoints), 3);
+    EXPECT_EQ(at(m.p + vp::techPoints), 0);
+
+    // Any non-zero gender byte shows "Male"; choosing "Male" writes the 1 it stands for.
+    CharRecipe male;
+    male.gender = 7;
+    Placed shown = show(male);
+    ASSERT_EQ(form->CmbGender->currentText(), "Male");
+    choose(form->CmbGender, "Male");
+    EXPECT_EQ(at(shown.p + vp::gender), 1);
 }
 
 TEST_F(SheetTest, AlignmentIsRewrittenAsTenTimesItsShownValueWhenShown)
@@ -304,6 +331,36 @@ TEST_F(SheetTest, AlignmentIsRewrittenAsTenTimesItsShownValueWhenShown)
         std::int32_t stored = static_cast<std::int32_t>(platform::getU32(form->image(), m.p + vp::alignment, "a"));
         EXPECT_EQ(stored, c.stored);
         EXPECT_EQ(form->isChanged(), c.raw != c.stored);
+    }
+}
+
+// A blank alignment (raw value outside the shown band) steps from this character's raw value,
+// held within the stepper's limits, never from a value left by another character.
+TEST_F(SheetTest, StepOnABlankAlignmentStartsFromTheStoredValue)
+{
+    struct Case { std::int32_t raw; int background; bool up; const char* shown; std::int32_t stored; } cases[] = {
+        {1010, 0x155, false, "-20", -200},  // "Sold your Soul": never above -20
+        {1010, 0x56, false, "100", 1000},
+        {1010, 0x56, true, "", 1010},       // above the top: a step up does nothing
+        {-1010, 0x56, true, "-100", -1000},
+        {-1010, 0x56, false, "", -1010},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.raw << (c.up ? " up" : " down"));
+        CharRecipe earlier;
+        earlier.alignmentRaw = 500;
+        show(earlier);
+        for (int i = 0; i < 5; ++i) form->UpDown12->stepUp();
+        ASSERT_EQ(form->Txtalign2->text(), "55");
+
+        CharRecipe recipe;
+        recipe.alignmentRaw = c.raw;
+        recipe.backgroundMale = c.background;
+        Placed m = show(recipe);
+        ASSERT_EQ(form->Txtalign2->text(), "");
+        c.up ? form->UpDown12->stepUp() : form->UpDown12->stepDown();
+        EXPECT_EQ(form->Txtalign2->text(), c.shown);
+        EXPECT_EQ(static_cast<std::int32_t>(platform::getU32(form->image(), m.p + vp::alignment, "a")), c.stored);
     }
 }
 

@@ -98,9 +98,41 @@ TEST_F(SubEditorTest, OutOfBandSkillByteStaysUntilItsRowIsEdited)
     skills().Combo[0]->setCurrentText("None");
     skills().Steppers[0]->stepUp();
     EXPECT_EQ(at(m.p + vp::skill(3)), 64);
-    skills().Steppers[2]->stepUp();
-    EXPECT_EQ(skills().Combo[2]->currentText(), "None");
-    EXPECT_EQ(at(m.p + vp::skill(3)), 1);
+}
+
+// A blank row steps from this character's own byte (low six bits the level, top two the rank),
+// within 0..5, never from a value left by an earlier step or character.
+TEST_F(SubEditorTest, StepOnABlankSkillRowStartsFromTheStoredByte)
+{
+    struct Case { int stored; bool up; const char* level; const char* rank; int written; } cases[] = {
+        {64, true, "1", "Apprentice", 65},  // level 0 under a rank
+        {64, false, "", "", 64},            // already at the bottom: nothing
+        {70, false, "5", "Apprentice", 69},
+        {200, false, "5", "Master", 197},
+        {10, true, "", "", 10},             // above the top: a step up does nothing
+        {10, false, "5", "None", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << (c.up ? " up" : " down"));
+        // A step on another character's Melee leaves the stepper at 4 there.
+        CharRecipe earlier;
+        earlier.skills[2] = 3;
+        show(earlier);
+        form->mnuitmSkills->trigger();
+        skills().Steppers[2]->stepUp();
+        skills().CmdBackClick();
+
+        CharRecipe recipe;
+        recipe.skills[2] = c.stored;
+        Placed m = show(recipe);
+        form->mnuitmSkills->trigger();
+        ASSERT_EQ(skills().Txtskill[2]->text(), "");
+        c.up ? skills().Steppers[2]->stepUp() : skills().Steppers[2]->stepDown();
+        EXPECT_EQ(skills().Txtskill[2]->text(), c.level);
+        EXPECT_EQ(skills().Combo[2]->currentText(), c.rank);
+        EXPECT_EQ(at(m.p + vp::skill(3)), c.written);
+        skills().CmdBackClick();
+    }
 }
 
 TEST_F(SubEditorTest, CollegeLevelsMoveTheMagickPoints)

@@ -17,6 +17,11 @@ std::optional<int> alignmentShown(std::int32_t raw)
     return raw / 10;
 }
 
+int alignmentStoredValue(std::int32_t raw)
+{
+    return raw / 10;
+}
+
 std::optional<int> alignmentFromRawText(std::string_view rawText)
 {
     if (rawText.size() != 8) return std::nullopt;

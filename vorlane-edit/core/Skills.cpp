@@ -15,6 +15,11 @@ std::optional<SkillValue> decodeSkill(int byte)
     return std::nullopt;
 }
 
+SkillValue storedSkill(int byte)
+{
+    return SkillValue{byte & 0x3F, (byte >> 6) & 3};
+}
+
 int encodeSkill(int level, std::string_view rankText)
 {
     for (int r = 0; r < 4; ++r)

@@ -23,6 +23,9 @@ struct SkillValue {
 };
 // Decodes a byte in one of the four bands (0..5, 65..69, 129..133, 193..197); nothing outside them.
 std::optional<SkillValue> decodeSkill(int byte);
+// A byte outside the bands, read the way it is written: its low six bits as the level and its
+// top two bits as the rank (a step over a blank row starts from these).
+SkillValue storedSkill(int byte);
 // level + the rank code of the rank text; an unknown rank text counts as "None".
 int encodeSkill(int level, std::string_view rankText);
 

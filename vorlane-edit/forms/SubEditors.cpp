@@ -57,6 +57,11 @@ FrmSkills::FrmSkills(frmVorEdit* main) : QWidget(nullptr), main_(main)
         }
         Txtskill[k] = levelBox(this, QString("Txtskill%1").arg(k + 1));
         Steppers[k] = new ::UpDown(Txtskill[k], 0, 5, 1, this);
+        // A blank row (a byte outside the bands) steps from the level this character has stored.
+        Steppers[k]->setStoredValue([this, k]() -> std::optional<int> {
+            if (!main_->shownRecord()) return std::nullopt;
+            return storedSkill(storedByte(k)).level;
+        });
         Combo[k] = new QComboBox(this);
         Combo[k]->setObjectName(QString("Combo%1").arg(k + 1));
         for (auto r : kRankNames) Combo[k]->addItem(QString::fromUtf8(r.data(), r.size()));
@@ -114,8 +119,9 @@ void FrmSkills::TxtskillChange(int row)
     int level = Txtskill[row]->text().toInt(&ok);
     if (!ok) return;
     if (Combo[row]->currentIndex() < 0) {
-        // A row that showed no rank gets "None", which runs this handler again and writes.
-        Combo[row]->setCurrentIndex(0);
+        // A row that showed no rank gets the rank stored in its byte, which runs this handler
+        // again and writes.
+        Combo[row]->setCurrentIndex(storedSkill(storedByte(row)).rank);
         return;
     }
     if (level == 0 && Combo[row]->currentText() != "None") {
@@ -124,6 +130,12 @@ void FrmSkills::TxtskillChange(int row)
         return;
     }
     main_->Magicchange(p_ + place::skill(row + 1), SkillEncode(row), 0, 0);
+}
+
+int FrmSkills::storedByte(int row) const
+{
+    const std::size_t at = p_ + place::skill(row + 1);
+    return at < main_->image().size() ? main_->image()[at] : 0;
 }
 
 void FrmSkills::CmdBackClick()

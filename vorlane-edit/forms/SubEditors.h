@@ -41,6 +41,7 @@ protected:
 private:
     bool SkillDecode(int row);
     int SkillEncode(int row) const;
+    int storedByte(int row) const;  // the row's skill byte in the image
 
     frmVorEdit* main_;
     std::size_t p_ = 0;

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 UpDown::UpDown(QLineEdit* buddy, int min, int max, int step, QWidget* parent)
-    : QWidget(parent), buddy_(buddy), min_(min), max_(max), step_(step), value_(std::clamp(0, min, max))
+    : QWidget(parent), buddy_(buddy), min_(min), max_(max), step_(step)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -31,31 +31,32 @@ void UpDown::setRange(int min, int max)
     max_ = max;
 }
 
-int UpDown::current() const
+std::optional<int> UpDown::current() const
 {
     bool ok = false;
     int v = buddy_->text().toInt(&ok);
-    return ok ? v : value_;
+    if (ok) return v;
+    // A blank box: step from what this character has stored, never from an earlier value.
+    return stored_ ? stored_() : std::nullopt;
 }
 
 void UpDown::put(int value)
 {
-    value_ = value;
     buddy_->setText(QString::number(value));
 }
 
 void UpDown::stepUp()
 {
     if (!isEnabled()) return;
-    int v = current();
-    if (v >= max_) return;
-    put(std::min(v + step_, max_));
+    auto v = current();
+    if (!v || *v >= max_) return;
+    put(std::max(min_, std::min(*v + step_, max_)));
 }
 
 void UpDown::stepDown()
 {
     if (!isEnabled()) return;
-    int v = current();
-    if (v <= min_) return;
-    put(std::max(v - step_, min_));
+    auto v = current();
+    if (!v || *v <= min_) return;
+    put(std::max(min_, std::min(*v - step_, max_)));
 }

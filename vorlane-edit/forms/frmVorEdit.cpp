@@ -101,7 +101,7 @@ void frmVorEdit::buildSheet()
     TxtCName->setObjectName("TxtCName");
     TxtCName->setReadOnly(true);
     TxtCName->setEnabled(false);
-    grid->addWidget(TxtCName, 0, 1, 1, 4);
+    grid->addWidget(TxtCName, 0, 1, 1, 7);
 
     const char* statNames[kStatCount] = {"TxtStat1", "TxtStat2", "TxtStat3", "TxtStat4",
                                          "TxtStat5", "TxtStat6", "TxtStat7", "TxtStat8"};
@@ -152,6 +152,14 @@ void frmVorEdit::buildSheet()
     UpDown15 = new UpDown(Txthealth, 0, 1000, 4, central);
     UpDown13 = new UpDown(TxtFatigue, 0, 1000, 4, central);
     UpDown12 = new UpDown(Txtalign2, kAlignmentMin, kAlignmentMax, 1, central);
+    // A raw alignment outside the shown band leaves the box blank; a step starts from it.
+    UpDown12->setStoredValue([this]() -> std::optional<int> {
+        if (!shownP_) return std::nullopt;
+        const std::size_t a = *shownP_ + place::alignment;
+        auto raw = static_cast<std::uint32_t>(byteAt(a) | byteAt(a + 1) << 8 | byteAt(a + 2) << 16 |
+                                              static_cast<std::uint32_t>(byteAt(a + 3)) << 24);
+        return alignmentStoredValue(static_cast<std::int32_t>(raw));
+    });
 
     addRow(1, 5, "Level", Txtlevel, UpDown7);
     addRow(2, 5, "Character Points", TxtCp, UpDown1);
@@ -180,6 +188,21 @@ void frmVorEdit::buildSheet()
     grid->addWidget(Txtbg, 11, 1, 1, 7);
     grid->addWidget(Txtalign, 12, 0);
 
+    // Room for every text in full: the drop-down lists fit their longest entry, the background box
+    // the longest background name, and the name box a long character name.
+    for (QComboBox* c : {CmbRace, CmbGender, Combo1}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setMinimumWidth(c->sizeHint().width());
+    }
+    int longestBackground = 0;
+    for (const BackgroundRow& row : backgroundTable())
+        longestBackground = std::max(longestBackground, Txtbg->fontMetrics().horizontalAdvance(
+                                                            QString::fromUtf8(row.name.data(), row.name.size())));
+    const int boxMargins = 16;
+    Txtbg->setMinimumWidth(longestBackground + boxMargins);
+    TxtCName->setMinimumWidth(TxtCName->fontMetrics().averageCharWidth() * 40 + boxMargins);
+    grid->setHorizontalSpacing(10);
+
     connect(Txtlevel, &QLineEdit::textChanged, this, &frmVorEdit::TxtlevelChange);
     connect(TxtCp, &QLineEdit::textChanged, this, &frmVorEdit::TxtCpChange);
     connect(Txtfp, &QLineEdit::textChanged, this, &frmVorEdit::TxtfpChange);
@@ -188,9 +211,11 @@ void frmVorEdit::buildSheet()
     connect(TxtFatigue, &QLineEdit::textChanged, this, &frmVorEdit::TxtFatigueChange);
     connect(Txtalign, &QLineEdit::textChanged, this, &frmVorEdit::TxtalignChange);
     connect(Txtalign2, &QLineEdit::textChanged, this, &frmVorEdit::Txtalign2Change);
-    connect(CmbRace, &QComboBox::currentIndexChanged, this, &frmVorEdit::CmbRaceClick);
-    connect(CmbGender, &QComboBox::currentIndexChanged, this, &frmVorEdit::CmbGenderClick);
-    connect(Combo1, &QComboBox::currentIndexChanged, this, &frmVorEdit::Combo1Click);
+    // Every choice the user makes writes, also the choice of the entry already shown (the
+    // shown entry may no longer match the bytes after a sub-editor moved the points).
+    connect(CmbRace, &QComboBox::activated, this, &frmVorEdit::CmbRaceClick);
+    connect(CmbGender, &QComboBox::activated, this, &frmVorEdit::CmbGenderClick);
+    connect(Combo1, &QComboBox::activated, this, &frmVorEdit::Combo1Click);
 }
 
 void frmVorEdit::buildMenus()
@@ -264,7 +289,9 @@ bool frmVorEdit::save(const QString& path)
     try {
         writeSaveFile(toPath(path), fileBytes);
     } catch (const std::exception& e) {
-        platform::showError(this, kCaption, "The save file could not be written.\n\n" + QString::fromLocal8Bit(e.what()));
+        // The image and the changed flag stay: nothing of the edits is lost.
+        platform::showError(this, kCaption,
+                            "The save file \"" + path + "\" could not be written.\n\n" + QString::fromLocal8Bit(e.what()));
         return false;
     }
     changedFlag = false;
@@ -377,9 +404,9 @@ void frmVorEdit::FindName()
     Learntech(*n);
     auto p = findStatsBefore(fileBytes, *n);
     if (!p || !recordFits(fileBytes, *p)) {
-        // No whole record before the name: nothing may be read or written for it.
+        // No whole record before the name: nothing may be read or written for it. The name was
+        // found, so no "not found" message; the sheet stays blank under the chosen name.
         clearSheet();
-        platform::showMessage(this, name + "\r\n\r\nSearched to end.");
         return;
     }
     Statchange(*p);
