@@ -616,7 +616,13 @@ void TWizardForm::fillList(Side& s)
     QSignalBlocker block(s.list);
     s.list->clear();
     for (const std::string& entry : DescribeItems(field(s.column), s.tests, describer, lang())) s.list->addItem(q(entry));
-    if (keep >= 0 && keep < s.list->count()) s.list->setCurrentRow(keep);
+    if (keep >= 0 && keep < s.list->count()) {
+        s.list->setCurrentRow(keep);
+        // The code and operand edits always show the selected item, never one of another line.
+        listClick(s);
+    } else {
+        for (QLineEdit* e : {s.code, s.op1, s.op2}) e->clear();
+    }
 }
 
 void TWizardForm::UpdateLayout()

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "parleyer/core/Misc.h"
 #include "parleyer/forms/DialogTableModel.h"
 #include "parleyer/forms/MainForm.h"
 #include "parleyer/forms/WizardForm.h"
@@ -366,4 +367,25 @@ TEST_F(WizardFormTest, ArrowKeysOnTheWizardItselfStepThroughTheLines)
     QCoreApplication::sendEvent(wizard, &left);
     EXPECT_EQ(form->currentRow(), 1);
     EXPECT_EQ(f(ColN), "1");
+}
+
+TEST_F(WizardFormTest, ItemEditsShowTheSelectedItemAfterMovingToAnotherLine)
+{
+    auto path = gameDir / "dlg" / "00002items.dlg";
+    testsupport::writeFile(path, std::string("{11}{Go}{}{1}{}{1}{ce,jo0 50}\r\n"
+                                             "{30}{Stay}{}{1}{}{1}{ce,et3 12}\r\n"));
+    ASSERT_TRUE(form->LoadDlg(path));
+    open(2);
+    wizard->ResultList->setCurrentRow(1);  // the user clicks result item 2
+    EXPECT_EQ(wizard->REdit->text(), "et");
+    wizard->close();
+
+    open(1);
+    ASSERT_EQ(wizard->ResultList->currentRow(), 1);
+    EXPECT_EQ(wizard->REdit->text(), "jo");
+    EXPECT_EQ(wizard->RNumEdit1->text(), "0");
+    EXPECT_EQ(wizard->RNumEdit2->text(), "50");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(wizard->REdit, &enter);
+    EXPECT_EQ(ListItems(f(ColResult)), (std::vector<std::string>{"ce", "jo0 50"}));
 }
