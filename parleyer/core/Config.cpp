@@ -44,6 +44,15 @@ Settings LoadConfig(const std::filesystem::path& path)
     }
 }
 
+void FitToScreen(Settings& s, int screenWidth, int screenHeight)
+{
+    if (screenWidth > 0) {
+        s.width = std::min(s.width, screenWidth);
+        for (int& w : s.colWidths) w = std::min(w, screenWidth);
+    }
+    if (screenHeight > 0) s.height = std::min(s.height, screenHeight);
+}
+
 std::string ConfigText(const Settings& s)
 {
     std::string out = "DefLanguage       " + s.language + "\r\n";

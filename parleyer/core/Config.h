@@ -23,6 +23,9 @@ struct Settings {
 Settings LoadConfig(const std::filesystem::path& path);
 Settings ParseConfig(std::string_view text);
 std::string ConfigText(const Settings& settings);
+// Keeps the window and every column within a screen of the given size: a stored size larger
+// than the screen is cut down to it.
+void FitToScreen(Settings& settings, int screenWidth, int screenHeight);
 // Writes the three lines whole. Throws platform::IoError.
 void SaveConfig(const std::filesystem::path& path, const Settings& settings);
 

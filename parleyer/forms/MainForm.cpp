@@ -15,8 +15,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -34,6 +36,7 @@
 #include "parleyer/forms/DialogTableModel.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "platform/Text.h"
 
 namespace parleyer {
@@ -63,6 +66,10 @@ QString q(const std::string& bytes)
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     settings_ = LoadConfig(settingsPath());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        FitToScreen(settings_, available.width(), available.height());
+    }
     createControls();
     createMenus();
     resize(settings_.width, settings_.height);
@@ -91,6 +98,8 @@ void TMainForm::createControls()
     SG = new QTableView;
     SG->setModel(model_);
     SG->verticalHeader()->setVisible(false);
+    // Narrow columns (a width of 20 for the short fields) keep the width they were given.
+    SG->horizontalHeader()->setMinimumSectionSize(1);
     SG->verticalHeader()->setDefaultSectionSize(SG->fontMetrics().height() + 6);
     SG->setWordWrap(false);
     SG->installEventFilter(this);
@@ -347,10 +356,13 @@ void TMainForm::applyGridMode()
 
 void TMainForm::placeSplitter()
 {
-    int h = height();
+    // The grid takes the window height less 220 (or the ratio the splitter was moved to); the
+    // description gets the rest of the splitter.
+    const int h = height();
     int gridHeight = gridRatio_ > 0 ? static_cast<int>(gridRatio_ * h) : h - 220;
     gridHeight = std::max(gridHeight, 40);
-    Splitter1->setSizes({gridHeight, std::max(h - gridHeight, 40)});
+    const int total = Splitter1->height() - Splitter1->handleWidth();
+    Splitter1->setSizes({gridHeight, std::max(total - gridHeight, 40)});
 }
 
 // ---- Reading, describing, jumping ---------------------------------------------------------
@@ -568,7 +580,7 @@ void TMainForm::showEvent(QShowEvent* event)
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (gridRatio_ > 0) placeSplitter();
+    placeSplitter();
 }
 
 platform::MsgResult TMainForm::Alarm()
@@ -791,13 +803,38 @@ void TMainForm::RegisterItemClick()
         if (!value.isEmpty()) return std::filesystem::path(value.toStdString());
         return std::filesystem::path(qgetenv("HOME").toStdString()) / fallback;
     };
+    const std::filesystem::path dataHome = home("XDG_DATA_HOME", ".local/share");
     try {
-        RegisterDesktopAssociation(home("XDG_DATA_HOME", ".local/share"), home("XDG_CONFIG_HOME", ".config"),
-                                   program, command);
+        // Desktop files are UTF-8 whatever the language file's code page.
+        RegisterDesktopAssociation(dataHome, home("XDG_CONFIG_HOME", ".config"), program,
+                                   q(command).toStdString());
     } catch (const std::exception& e) {
         platform::showError(this, QStringLiteral("Error"),
                             QStringLiteral("Cannot register the program:\n%1").arg(QString::fromLocal8Bit(e.what())));
+        return;
     }
+    // The new type and the default take effect once the desktop's databases are rebuilt.
+    QStringList failures;
+    const std::pair<const char*, std::filesystem::path> tools[] = {
+        {"update-mime-database", dataHome / "mime"},
+        {"update-desktop-database", dataHome / "applications"},
+    };
+    for (const auto& [tool, folder] : tools) {
+        const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+        if (exe.isEmpty()) {
+            failures << QStringLiteral("%1 is not installed.").arg(QString::fromLatin1(tool));
+            continue;
+        }
+        const platform::RunResult result = platform::runner().run(exe.toStdString(), {folder.string()}, dataHome);
+        if (!result.started)
+            failures << QStringLiteral("%1: %2").arg(QString::fromLatin1(tool), QString::fromStdString(result.error));
+        else if (result.exitCode != 0)
+            failures << QStringLiteral("%1 ended with code %2.").arg(QString::fromLatin1(tool)).arg(result.exitCode);
+    }
+    if (!failures.isEmpty())
+        platform::showError(this, QStringLiteral("Error"),
+                            QStringLiteral("The files were written, but the desktop was not told about them:\n%1")
+                                .arg(failures.join(QLatin1Char('\n'))));
 #endif
 }
 

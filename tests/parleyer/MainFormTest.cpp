@@ -3,6 +3,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -17,6 +22,7 @@
 #include "parleyer/forms/DialogTableModel.h"
 #include "parleyer/forms/MainForm.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -360,20 +366,47 @@ TEST_F(MainFormTest, LanguageSwitchSwapsTablesOnlyOnSuccess)
 
 TEST_F(MainFormTest, ClosingWritesTheSettingsAndTheNextStartReadsThem)
 {
-    form->resize(820, 610);
+    form->resize(720, 510);
     form->SG->setColumnWidth(1, 321);
+    form->SG->setColumnWidth(3, 20);
     form->RussianItemClick();
     EXPECT_TRUE(form->close());
     std::string settings = platform::readFileText(form->settingsPath());
     EXPECT_NE(settings.find("DefLanguage       RUSSIAN.LNG\r\n"), std::string::npos);
-    EXPECT_NE(settings.find("DefWindowSize     820 610\r\n"), std::string::npos);
+    EXPECT_NE(settings.find("DefWindowSize     720 510\r\n"), std::string::npos);
     EXPECT_NE(settings.find(" 321 "), std::string::npos);
+    EXPECT_NE(settings.find(" 321 250 20 "), std::string::npos) << settings;  // a narrow column stays narrow
 
     TMainForm next;
     next.FormShow();
     EXPECT_EQ(next.SG->columnWidth(1), 321);
-    EXPECT_EQ(next.width(), 820);
+    EXPECT_EQ(next.SG->columnWidth(3), 20);
+    EXPECT_EQ(next.width(), 720);
     EXPECT_TRUE(next.RussianItem->isChecked());
+}
+
+TEST_F(MainFormTest, StoredSizesLargerThanTheScreenAreCutToIt)
+{
+    form.reset();
+    testsupport::writeFile(programDir / (QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ctl"),
+                           std::string("DefWindowSize     100000 100000\r\nDefColWidths      30 100000 250 20 70 20 70 20 \r\n"));
+    TMainForm big;
+    big.FormShow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(big.width(), screen.width());
+    EXPECT_LE(big.height(), screen.height());
+    EXPECT_LE(big.SG->columnWidth(1), screen.width());
+    EXPECT_EQ(big.SG->columnWidth(2), 250);
+}
+
+TEST_F(MainFormTest, GridKeepsWindowHeightLessTheDescriptionWhenResized)
+{
+    form->show();
+    for (int height : {500, 560, 430}) {
+        form->resize(700, height);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->Splitter1->sizes().value(0), height - 220) << height;
+    }
 }
 
 TEST_F(MainFormTest, RegistersAsTheOpenerOfDialogFiles)
@@ -400,6 +433,39 @@ TEST_F(MainFormTest, RegistersAsTheOpenerOfDialogFiles)
     std::string defaults = platform::readFileText(xdg / "config" / "mimeapps.list");
     EXPECT_EQ(defaults, "[Default Applications]\ntext/plain=editor.desktop\n"
                         "application/x-vorlane-dialog=parleyer-dialog.desktop\n");
+}
+
+TEST_F(MainFormTest, RegisteringMakesUsTheDefaultForDialogFiles)
+{
+    for (const char* tool : {"update-mime-database", "update-desktop-database", "xdg-mime"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed (packages shared-mime-info, desktop-file-utils, xdg-utils)";
+    testsupport::TempDir xdg;
+    testsupport::writeFile(xdg / "00001test.dlg", std::string("{1}{Hello}{}{}{}{}{}\r\n"));
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((xdg / "data").string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((xdg / "config").string()));
+    auto query = [&](std::vector<std::string> args) {
+        std::string out;
+        platform::runner().run(QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).toStdString(), args,
+                               xdg.path(), [&](const std::string& chunk) { out += chunk; });
+        return QString::fromStdString(out).trimmed().toStdString();
+    };
+    form->RussianItemClick();
+    form->RegisterItemClick();
+    const std::string type = query({"query", "filetype", (xdg / "00001test.dlg").string()});
+    const std::string opener = query({"query", "default", "application/x-vorlane-dialog"});
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    if (oldData.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(type, "application/x-vorlane-dialog");
+    EXPECT_EQ(opener, "parleyer-dialog.desktop");
+    EXPECT_TRUE(dialogs.asked().empty());  // no failure reported
+    // The Russian command name is written in UTF-8.
+    const std::string entry = platform::readFileText(xdg / "data" / "applications" / "parleyer-dialog.desktop");
+    EXPECT_NE(entry.find("Name=Открыть"), std::string::npos) << entry;
 }
 
 TEST_F(MainFormTest, AboutBoxIsModalWithTwoLabels)
