@@ -446,7 +446,7 @@ void TMainForm::MoveListDblClick(QListWidgetItem* item)
 
 void TMainForm::SGClick()
 {
-    MakeLineDescr();
+    if (!holdDescription_) MakeLineDescr();
 }
 
 void TMainForm::SGKeyEnter()
@@ -654,6 +654,8 @@ bool TMainForm::N4Click()
         platform::FileDialogOptions options;
         options.filter = fileFilter();
         options.defaultSuffix = QStringLiteral("dlg");
+        // Save As starts in the folder of the file it saves, as Open does.
+        if (!saveAsFolder_.empty()) options.initialDir = QString::fromStdString(saveAsFolder_.string());
         auto name = platform::dialogs().saveFile(this, options);
         if (!name) return false;
         target = std::filesystem::path(name->toStdString());
@@ -680,7 +682,10 @@ void TMainForm::SaveAsItemClick()
 {
     std::filesystem::path remembered = fileName_;
     fileName_.clear();
-    if (!N4Click() && fileName_.empty()) fileName_ = remembered;
+    saveAsFolder_ = remembered.parent_path();
+    const bool saved = N4Click();
+    saveAsFolder_.clear();
+    if (!saved && fileName_.empty()) fileName_ = remembered;
 }
 
 void TMainForm::ExitItemClick()

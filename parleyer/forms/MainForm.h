@@ -192,6 +192,8 @@ private:
     std::string applicationTitle_ = "Parleyer";
     int currentBuffer_ = 1;
     double gridRatio_ = 0;
+    bool holdDescription_ = false;
+    std::filesystem::path saveAsFolder_;  // where Save As opens its dialog  // moving the current row does not describe it
     QStringList navigatorEntries_;  // what the Navigator lists now
 };
 

@@ -79,11 +79,14 @@ void TMainForm::N16Click()
     RenReport->raise();
     const int row = currentRow();
     std::vector<ReportLine> report;
+    // The description keeps showing what it showed before the run.
+    holdDescription_ = true;
     model_->change([&] { report = RenumberDialog(grid_, *options, lang_); });
     for (const ReportLine& line : report) RenReport->AddLine(q(line.text), line.bold);
     RenReport->setWindowTitle(q(lang_.label(31)));
     modified_ = true;
     setCurrentRow(row);
+    holdDescription_ = false;
 }
 
 // ---- Line buffers ---------------------------------------------------------------------------

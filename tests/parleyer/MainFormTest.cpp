@@ -223,6 +223,23 @@ TEST_F(MainFormTest, SaveAsWritesTheNewFileAndRecomputesTheModule)
     dialogs.answerFile(std::nullopt);
     form->SaveAsItemClick();
     EXPECT_EQ(form->fileName(), target);
+
+    // The save dialog opens in the folder of the file, as the open dialog does.
+    struct SaveFolderSeen : testsupport::ScriptedDialogs {
+        QString folder;
+        std::optional<QString> saveFile(QWidget* parent, const platform::FileDialogOptions& o) override
+        {
+            folder = o.initialDir;
+            return ScriptedDialogs::saveFile(parent, o);
+        }
+    };
+    {
+        SaveFolderSeen seen;
+        seen.answerFile(std::nullopt);
+        form->SaveAsItemClick();
+        EXPECT_EQ(seen.folder, QString::fromStdString(target.parent_path().string()));
+    }
+    platform::setDialogs(&dialogs);
 }
 
 TEST_F(MainFormTest, FailedSaveKeepsTheChanges)
