@@ -211,4 +211,10 @@ std::string IntToText(long long value)
     return std::to_string(value);
 }
 
+std::string ShownText(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit) return std::string(text);
+    return std::string(text.substr(0, limit)) + "...";
+}
+
 } // namespace parleyer

@@ -60,4 +60,9 @@ int StrToIntOr(std::string_view text);
 
 std::string IntToText(long long value);
 
+// The part of a text that a cell or a description line shows: a text longer than `limit`
+// characters is cut there and ends in "...". Showing never changes the text itself.
+inline constexpr std::size_t kShownTextLimit = 1000;
+std::string ShownText(std::string_view text, std::size_t limit = kShownTextLimit);
+
 } // namespace parleyer

@@ -401,7 +401,7 @@ void TMainForm::MakeLineDescr()
     description_ = describer.MakeLineDescr(grid_, currentRow());
     MakeBlocks();
 
-    for (std::size_t i = 0; i < SBPanels.size(); ++i) SBPanels[i]->setText(q(description_.panels[i]));
+    for (std::size_t i = 0; i < SBPanels.size(); ++i) SBPanels[i]->setText(q(ShownText(description_.panels[i])));
     LineDesc->clear();
     QTextCursor cursor(LineDesc->document());
     bool first = true;

@@ -253,6 +253,22 @@ TEST_F(MainFormTest, FailedSaveKeepsTheChanges)
     EXPECT_EQ(form->fileName(), gameDir / "modules" / "Mod" / "dlg" / "00012old_man.dlg");
 }
 
+TEST_F(MainFormTest, AHugeFieldIsShownByItsBeginningAndEditedWhole)
+{
+    const std::string huge(3'000'000, 'x');
+    auto path = gameDir / "dlg" / "00001huge.dlg";
+    testsupport::writeFile(path, "//" + huge + "\r\n{1}{" + huge + "}{}{}{}{}{}\r\n{2}{Hi}{}{}{}{}{}\r\n");
+    ASSERT_TRUE(form->LoadDlg(path));
+    for (int row : {1, 2, 1}) {
+        form->setCurrentRow(row);
+        EXPECT_LT(form->LineDesc->toPlainText().size(), 5000) << row;
+        for (QLabel* panel : form->SBPanels) EXPECT_LT(panel->text().size(), 5000) << row;
+    }
+    const QModelIndex text = form->SG->model()->index(0, ColText);
+    EXPECT_LT(form->SG->model()->data(text, Qt::DisplayRole).toString().size(), 5000);
+    EXPECT_EQ(form->SG->model()->data(text, Qt::EditRole).toString().size(), 3'000'000);
+}
+
 TEST_F(MainFormTest, LineCommands)
 {
     ASSERT_TRUE(form->LoadDlg(writeDialog()));
