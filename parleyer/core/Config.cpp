@@ -68,6 +68,13 @@ void SaveConfig(const std::filesystem::path& path, const Settings& settings)
     platform::writeFileAtomic(path, ConfigText(settings));
 }
 
+std::string LanguageTables::caption(int k, std::string_view fallback) const
+{
+    if (k >= 0 && k < static_cast<int>(captions.size()) && !captions[static_cast<std::size_t>(k)].empty())
+        return captions[static_cast<std::size_t>(k)];
+    return std::string(fallback);
+}
+
 const std::string& LanguageTables::label(int k) const
 {
     static const std::string empty;

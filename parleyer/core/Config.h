@@ -53,6 +53,25 @@ inline constexpr std::array<std::string_view, 22> SectionNames = {
 
 // Everything a language file holds. Lookup tables are indexed as the file counts them from 1
 // (index 0 unused); line tables from 0.
+// Lines of the "CAPTIONS" section after the controls' own (0 to 35): the texts of buttons that
+// have no caption line of their own, and of the program's messages.
+enum ExtraCaption {
+    CapCancel = 36,
+    CapReload,
+    CapApply,
+    CapBracesRefused,
+    CapCannotReadLanguage,
+    CapCannotReadDialog,
+    CapCannotWriteDialog,
+    CapCannotWriteSettings,
+    CapCannotWriteBuffer,
+    CapCannotRegister,
+    CapDesktopNotUpdated,
+    CapWarning,
+    CapError,
+    CaptionCount
+};
+
 struct LanguageTables {
     std::vector<TTR> testTable;                // up to 50
     std::vector<TTR> resultTable;              // up to 50
@@ -66,7 +85,7 @@ struct LanguageTables {
     std::array<std::string, 2> player;
     std::array<std::string, 6> gender;
     std::array<std::string, 2> in;
-    std::array<std::string, 36> captions;
+    std::array<std::string, CaptionCount> captions;
     std::array<TDLGKind, 26> dialogKinds;
     std::array<std::string, 4> skillKind;
     std::array<std::string, 20> testButtonsHints;
@@ -78,6 +97,8 @@ struct LanguageTables {
 
     // Label k of the description section (empty outside the table).
     const std::string& label(int k) const;
+    // Caption line k, or the fallback when the file leaves it empty.
+    std::string caption(int k, std::string_view fallback) const;
 };
 
 // Parses a language file's text into fresh tables.

@@ -151,9 +151,7 @@ void TMainForm::createControls()
         MakeLineDescr();
     });
     connect(model_, &DialogTableModel::editRefused, this, [this] {
-        platform::showWarning(this, QStringLiteral("Warning"),
-                              QStringLiteral("Braces cannot be typed into a field of a dialog line:\n"
-                                             "they would shift every later field when the file is read."));
+        platform::showWarning(this, text(CapWarning, "Warning"), bracesRefused());
     });
     connect(MoveList, &QListWidget::itemDoubleClicked, this, &TMainForm::MoveListDblClick);
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
@@ -373,8 +371,9 @@ bool TMainForm::LoadDlg(const std::filesystem::path& path)
     try {
         LoadDlgFile(loaded, path);
     } catch (const std::exception& e) {
-        platform::showError(this, QStringLiteral("Error"),
-                            QStringLiteral("Cannot read the dialog file\n%1\n\n%2")
+        platform::showError(this, text(CapError, "Error"),
+                            QStringLiteral("%1\n%2\n\n%3")
+                                .arg(text(CapCannotReadDialog, "Cannot read the dialog file"))
                                 .arg(QString::fromStdString(path.string()), QString::fromLocal8Bit(e.what())));
         return false;
     }
@@ -444,6 +443,17 @@ void TMainForm::MoveListDblClick(QListWidgetItem* item)
         Responce(StrToIntOr(WordAt(entry, 3)));
 }
 
+QString TMainForm::text(int caption, const char* fallback) const
+{
+    return q(lang_.caption(caption, fallback));
+}
+
+QString TMainForm::bracesRefused() const
+{
+    return text(CapBracesRefused, "Braces cannot be typed into a field of a dialog line: they would shift every "
+                                  "later field when the file is read.");
+}
+
 void TMainForm::SGClick()
 {
     if (!holdDescription_) MakeLineDescr();
@@ -494,8 +504,9 @@ bool TMainForm::LoadLanguage()
     try {
         tables = LoadLanguageFile(platform::join(platform::programFolder(), name));
     } catch (const std::exception& e) {
-        platform::showError(this, QStringLiteral("Error"),
-                            QStringLiteral("Cannot read the language file %1:\n%2")
+        platform::showError(this, text(CapError, "Error"),
+                            QStringLiteral("%1 %2:\n%3")
+                                .arg(text(CapCannotReadLanguage, "Cannot read the language file"))
                                 .arg(q(name), QString::fromLocal8Bit(e.what())));
         return false;
     }
@@ -599,8 +610,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     try {
         SaveConfig(settingsPath(), settings_);
     } catch (const std::exception& e) {
-        platform::showError(this, QStringLiteral("Error"),
-                            QStringLiteral("Cannot write the settings file:\n%1").arg(QString::fromLocal8Bit(e.what())));
+        platform::showError(this, text(CapError, "Error"),
+                            QStringLiteral("%1:\n%2")
+                                .arg(text(CapCannotWriteSettings, "Cannot write the settings file"),
+                                     QString::fromLocal8Bit(e.what())));
     }
     switch (Alarm()) {
     case platform::MsgResult::Yes:
@@ -664,8 +677,9 @@ bool TMainForm::N4Click()
     try {
         SaveDlgFile(grid_, target);
     } catch (const std::exception& e) {
-        platform::showError(this, QStringLiteral("Error"),
-                            QStringLiteral("Cannot write the dialog file\n%1\n\n%2")
+        platform::showError(this, text(CapError, "Error"),
+                            QStringLiteral("%1\n%2\n\n%3")
+                                .arg(text(CapCannotWriteDialog, "Cannot write the dialog file"))
                                 .arg(QString::fromStdString(target.string()), QString::fromLocal8Bit(e.what())));
         return false;
     }
@@ -801,7 +815,7 @@ void TMainForm::RegisterItemClick()
                                                          QStringLiteral("%1")));
     classes.sync();
     if (classes.status() != QSettings::NoError)
-        platform::showError(this, QStringLiteral("Error"), QStringLiteral("Cannot write the registry keys."));
+        platform::showError(this, text(CapError, "Error"), text(CapCannotRegister, "Cannot register the program"));
 #else
     auto home = [](const char* variable, const char* fallback) {
         QByteArray value = qgetenv(variable);
@@ -814,8 +828,9 @@ void TMainForm::RegisterItemClick()
         RegisterDesktopAssociation(dataHome, home("XDG_CONFIG_HOME", ".config"), program,
                                    q(command).toStdString());
     } catch (const std::exception& e) {
-        platform::showError(this, QStringLiteral("Error"),
-                            QStringLiteral("Cannot register the program:\n%1").arg(QString::fromLocal8Bit(e.what())));
+        platform::showError(this, text(CapError, "Error"),
+                            QStringLiteral("%1:\n%2").arg(text(CapCannotRegister, "Cannot register the program"),
+                                                          QString::fromLocal8Bit(e.what())));
         return;
     }
     // The new type and the default take effect once the desktop's databases are rebuilt.
@@ -837,9 +852,10 @@ void TMainForm::RegisterItemClick()
             failures << QStringLiteral("%1 ended with code %2.").arg(QString::fromLatin1(tool)).arg(result.exitCode);
     }
     if (!failures.isEmpty())
-        platform::showError(this, QStringLiteral("Error"),
-                            QStringLiteral("The files were written, but the desktop was not told about them:\n%1")
-                                .arg(failures.join(QLatin1Char('\n'))));
+        platform::showError(this, text(CapError, "Error"),
+                            QStringLiteral("%1:\n%2").arg(text(CapDesktopNotUpdated,
+                                                                "The files were written, but the desktop was not told about them"),
+                                                           failures.join(QLatin1Char('\n'))));
 #endif
 }
 

@@ -400,6 +400,8 @@ void TWizardForm::applyLanguage(const LanguageTables& l)
         ResLineBox->setCurrentIndex(std::max(0, kind));
     }
     set(SpeedButton5, 25);
+    set(SpeedButton7, CapReload);
+    set(SpeedButton6, CapApply);
     for (auto* c : {DiaBtn1, DiaBtn2}) set(c, 26);
     set(GenderLabel, 27);
     set(IntLabel, 28);
@@ -470,9 +472,7 @@ void TWizardForm::SGSetEditText(int column, const QString& text)
     if (column < 0 || column >= ColumnCount) return;
     if (!DialogTableModel::acceptable(static_cast<Column>(column), text)) {
         setField(static_cast<Column>(column), field(static_cast<Column>(column)));
-        platform::showWarning(this, QStringLiteral("Warning"),
-                              QStringLiteral("Braces cannot be typed into a field of a dialog line:\n"
-                                             "they would shift every later field when the file is read."));
+        platform::showWarning(this, main_->text(CapWarning, "Warning"), main_->bracesRefused());
         return;
     }
     row_.cells[static_cast<std::size_t>(column)] = b(text);

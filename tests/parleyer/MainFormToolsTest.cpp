@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include "parleyer/forms/BlockForm.h"
 #include "parleyer/forms/DialogTableModel.h"
@@ -155,6 +156,31 @@ TEST_F(MainFormToolsTest, RowsWithBracesReadBackAfterEveryKindOfRebuild)
     EXPECT_EQ(back.row(3).cell(ColText), "Unclosed field");
     EXPECT_EQ(back.row(4).cell(ColText), "What brings you {here");
     EXPECT_EQ(back.row(6).cell(ColText), "Unclosed field");
+}
+
+TEST_F(MainFormToolsTest, RussianInterfaceHasNoEnglishButtonsOrMessages)
+{
+    platform::copyFile(shippedData() / "russian.lng", programDir / "russian.lng");
+    form->RussianItemClick();
+    auto russian = [](const char* text) { return QString::fromUtf8(text); };
+
+    answerRenumber([&](TRenumberForm* f) { EXPECT_EQ(f->CancelBtn->text(), russian("Отмена")); }, false);
+    form->N16Click();
+
+    form->setCurrentRow(2);
+    form->WizardForm->loadFromMain();
+    form->WizardForm->FormActivate();
+    EXPECT_EQ(form->WizardForm->SpeedButton7->text(), russian("Перечитать"));
+    EXPECT_EQ(form->WizardForm->SpeedButton6->text(), russian("Применить"));
+
+    EXPECT_FALSE(form->SG->model()->setData(form->SG->model()->index(0, ColText), QStringLiteral("a{b")));
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->caption, russian("Предупреждение"));
+    EXPECT_TRUE(dialogs.last()->text.startsWith(russian("Фигурные скобки")));
+
+    form->RussTeItemClick();  // its file is not beside the program
+    EXPECT_EQ(dialogs.last()->caption, russian("Ошибка"));
+    EXPECT_TRUE(dialogs.last()->text.startsWith(russian("Не удалось прочитать файл языка"))) << dialogs.last()->text.toStdString();
 }
 
 TEST_F(MainFormToolsTest, RenumberAsksFirstAndKeepsTheChangesMarkedWhenLeftEarly)
