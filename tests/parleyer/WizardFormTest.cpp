@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -388,4 +389,24 @@ TEST_F(WizardFormTest, ItemEditsShowTheSelectedItemAfterMovingToAnotherLine)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(wizard->REdit, &enter);
     EXPECT_EQ(ListItems(f(ColResult)), (std::vector<std::string>{"ce", "jo0 50"}));
+}
+
+TEST_F(WizardFormTest, OneRowGridShowsWholeValuesAndHeaders)
+{
+    auto path = gameDir / "dlg" / "00003long.dlg";
+    testsupport::writeFile(path, std::string("{5}{Long}{}{1}{gf1 1,al+1,ra-3,in 12,ch 4 5 6}{1}"
+                                             "{jo0 50,et3 12,uw 7 8,ce,gv 100 200,ma 5}\r\n"));
+    ASSERT_TRUE(form->LoadDlg(path));
+    open(1);
+    wizard->show();
+    QCoreApplication::processEvents();
+    QTableWidget* grid = wizard->SG;
+    EXPECT_GE(grid->viewport()->height(), grid->rowHeight(0));  // the row is not cut off
+    for (int c = 0; c < ColumnCount; ++c) {
+        const QString value = grid->item(0, c)->text();
+        const QString header = grid->horizontalHeaderItem(c)->text();
+        EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(value)) << c;
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->fontMetrics().horizontalAdvance(header)) << c;
+    }
+    wizard->hide();
 }
