@@ -835,14 +835,21 @@ void TMainForm::RegisterItemClick()
     }
     // The new type and the default take effect once the desktop's databases are rebuilt.
     QStringList failures;
-    const std::pair<const char*, std::filesystem::path> tools[] = {
-        {"update-mime-database", dataHome / "mime"},
-        {"update-desktop-database", dataHome / "applications"},
+    // Without the MIME database the ".dlg" type is never known; the desktop-entry cache only
+    // speeds lookups up, so its tool is run when present.
+    const struct {
+        const char* tool;
+        std::filesystem::path folder;
+        bool needed;
+    } tools[] = {
+        {"update-mime-database", dataHome / "mime", true},
+        {"update-desktop-database", dataHome / "applications", false},
     };
-    for (const auto& [tool, folder] : tools) {
+    for (const auto& [tool, folder, needed] : tools) {
         const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(tool));
         if (exe.isEmpty()) {
-            failures << QStringLiteral("%1 is not installed.").arg(QString::fromLatin1(tool));
+            if (needed) failures << QStringLiteral("%1: %2").arg(QString::fromLatin1(tool),
+                                                                QString::fromStdString(platform::whyCannotStart(tool)));
             continue;
         }
         const platform::RunResult result = platform::runner().run(exe.toStdString(), {folder.string()}, dataHome);

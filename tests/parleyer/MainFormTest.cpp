@@ -501,6 +501,24 @@ TEST_F(MainFormTest, RegisteringMakesUsTheDefaultForDialogFiles)
     EXPECT_NE(entry.find("Name=Открыть"), std::string::npos) << entry;
 }
 
+TEST_F(MainFormTest, RegisteringWithoutTheMimeToolSaysSo)
+{
+    testsupport::TempDir xdg;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME"), oldPath = qgetenv("PATH");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((xdg / "data").string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((xdg / "config").string()));
+    qputenv("PATH", QByteArray::fromStdString((xdg / "no tools").string()));
+    form->RegisterItemClick();
+    qputenv("PATH", oldPath);
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    if (oldData.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.contains("update-mime-database is not installed")) << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(xdg / "data" / "mime" / "packages" / "parleyer-dialog.xml"));
+}
+
 TEST_F(MainFormTest, AboutBoxIsModalWithTwoLabels)
 {
     QTimer::singleShot(0, form->AboutBox, [this] { form->AboutBox->CloseBtn->click(); });
