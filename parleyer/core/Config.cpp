@@ -44,6 +44,15 @@ Settings LoadConfig(const std::filesystem::path& path)
     }
 }
 
+void FitToScreen(Settings& s, int screenWidth, int screenHeight)
+{
+    if (screenWidth > 0) {
+        s.width = std::min(s.width, screenWidth);
+        for (int& w : s.colWidths) w = std::min(w, screenWidth);
+    }
+    if (screenHeight > 0) s.height = std::min(s.height, screenHeight);
+}
+
 std::string ConfigText(const Settings& s)
 {
     std::string out = "DefLanguage       " + s.language + "\r\n";
@@ -57,6 +66,13 @@ std::string ConfigText(const Settings& s)
 void SaveConfig(const std::filesystem::path& path, const Settings& settings)
 {
     platform::writeFileAtomic(path, ConfigText(settings));
+}
+
+std::string LanguageTables::caption(int k, std::string_view fallback) const
+{
+    if (k >= 0 && k < static_cast<int>(captions.size()) && !captions[static_cast<std::size_t>(k)].empty())
+        return captions[static_cast<std::size_t>(k)];
+    return std::string(fallback);
 }
 
 const std::string& LanguageTables::label(int k) const

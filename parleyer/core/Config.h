@@ -23,6 +23,9 @@ struct Settings {
 Settings LoadConfig(const std::filesystem::path& path);
 Settings ParseConfig(std::string_view text);
 std::string ConfigText(const Settings& settings);
+// Keeps the window and every column within a screen of the given size: a stored size larger
+// than the screen is cut down to it.
+void FitToScreen(Settings& settings, int screenWidth, int screenHeight);
 // Writes the three lines whole. Throws platform::IoError.
 void SaveConfig(const std::filesystem::path& path, const Settings& settings);
 
@@ -50,6 +53,25 @@ inline constexpr std::array<std::string_view, 22> SectionNames = {
 
 // Everything a language file holds. Lookup tables are indexed as the file counts them from 1
 // (index 0 unused); line tables from 0.
+// Lines of the "CAPTIONS" section after the controls' own (0 to 35): the texts of buttons that
+// have no caption line of their own, and of the program's messages.
+enum ExtraCaption {
+    CapCancel = 36,
+    CapReload,
+    CapApply,
+    CapBracesRefused,
+    CapCannotReadLanguage,
+    CapCannotReadDialog,
+    CapCannotWriteDialog,
+    CapCannotWriteSettings,
+    CapCannotWriteBuffer,
+    CapCannotRegister,
+    CapDesktopNotUpdated,
+    CapWarning,
+    CapError,
+    CaptionCount
+};
+
 struct LanguageTables {
     std::vector<TTR> testTable;                // up to 50
     std::vector<TTR> resultTable;              // up to 50
@@ -63,7 +85,7 @@ struct LanguageTables {
     std::array<std::string, 2> player;
     std::array<std::string, 6> gender;
     std::array<std::string, 2> in;
-    std::array<std::string, 36> captions;
+    std::array<std::string, CaptionCount> captions;
     std::array<TDLGKind, 26> dialogKinds;
     std::array<std::string, 4> skillKind;
     std::array<std::string, 20> testButtonsHints;
@@ -75,6 +97,8 @@ struct LanguageTables {
 
     // Label k of the description section (empty outside the table).
     const std::string& label(int k) const;
+    // Caption line k, or the fallback when the file leaves it empty.
+    std::string caption(int k, std::string_view fallback) const;
 };
 
 // Parses a language file's text into fresh tables.

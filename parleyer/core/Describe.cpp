@@ -57,6 +57,8 @@ LineDescriber::LineDescriber(const LanguageTables& language, MessageFileCache& c
 
 void LineDescriber::add(std::string text, bool bold)
 {
+    // A field of megabytes is described by its beginning, so that moving onto its row is quick.
+    if (text.size() > kShownTextLimit) text = ShownText(text);
     out_.lines.push_back({std::move(text), bold});
 }
 
@@ -438,7 +440,7 @@ LineDescription LineDescriber::MakeLineDescr(const DialogGrid& grid, int current
             std::string line = lang_.label(7) + " " + lang_.label(10) + " " + R;
             if (!target.empty()) line += " (" + target + ")";
             add(line, true);
-            jump(lang_.label(10) + " " + R);
+            jump(ShownText(lang_.label(10) + " " + R));
         }
     }
 

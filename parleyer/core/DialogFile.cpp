@@ -31,22 +31,68 @@ bool isCommentLine(const std::string& line)
     return line.size() > 2 && line[0] == '/' && line[1] == '/';
 }
 
+bool isDialogLine(const std::string& line)
+{
+    return !isCommentLine(line) && !GetBraceField(line, 1).empty();
+}
+
 namespace {
 
-// Any non-empty field makes a dialog line, also with an empty number, so that a row saved
-// without a number is read back with its content.
-bool anyField(const std::array<std::string, 7>& fields)
+bool hasBrace(std::string_view text)
 {
-    for (const auto& field : fields)
-        if (!field.empty()) return true;
-    return false;
+    return text.find_first_of("{}") != std::string_view::npos;
+}
+
+// The fields one after the other; a "{" inside a field opens the next field, whose text the
+// reader then finds inside this one, so it is skipped here.
+std::string writtenFields(const DialogRow& row)
+{
+    std::string line;
+    std::size_t k = 0;
+    while (k < static_cast<std::size_t>(ColComment)) {
+        const std::string& field = row.cells[k];
+        line += '{';
+        line += field;
+        line += '}';
+        k += 1 + static_cast<std::size_t>(std::count(field.begin(), field.end(), '{'));
+    }
+    return line;
+}
+
+// The source line with each changed field put in its place; nothing when a changed field
+// cannot be put there without moving another field (it overlaps one, is missing from the
+// line, or its new text holds a brace).
+std::optional<std::string> splicedSource(const std::string& source, const DialogRow& row)
+{
+    const auto spans = BraceSpans(source);
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        const BraceSpan& span = spans[k];
+        const std::string& cell = row.cells[k];
+        if (!span.present) {
+            if (!cell.empty()) return std::nullopt;
+            continue;
+        }
+        std::string_view old(source.data() + span.begin, span.end - span.begin);
+        if (old == cell) continue;
+        const bool overlapsPrevious = k > 0 && spans[k - 1].present && span.begin <= spans[k - 1].end;
+        if (overlapsPrevious || hasBrace(old) || hasBrace(cell)) return std::nullopt;
+        out.append(source, copied, span.begin - copied);
+        out += cell;
+        copied = span.end;
+    }
+    out.append(source, copied, std::string::npos);
+    return out;
 }
 
 } // namespace
 
-bool isDialogLine(const std::string& line)
+std::string RowFieldsLine(const DialogRow& row)
 {
-    return !isCommentLine(line) && anyField(BraceFields(line));
+    if (row.source && isDialogLine(*row.source))
+        if (auto spliced = splicedSource(*row.source, row)) return *spliced;
+    return writtenFields(row);
 }
 
 DialogGrid::DialogGrid()
@@ -61,8 +107,18 @@ void DialogGrid::SGClear()
     pendingComment_.reset();
     pendingLead_.clear();
     pendingCommentAt_ = -1;
-    rowAddedForComment_ = false;
     haveDialogLine_ = false;
+}
+
+void DialogGrid::givePendingComment(DialogRow& row)
+{
+    row.cells[ColComment] = pendingComment_.value_or(std::string());
+    row.commentAt = pendingComment_ ? pendingCommentAt_ : -1;
+    row.lead = std::move(pendingLead_);
+    row.placeholder = false;
+    pendingLead_.clear();
+    pendingComment_.reset();
+    pendingCommentAt_ = -1;
 }
 
 void DialogGrid::SGAdd(const std::string& line)
@@ -72,23 +128,22 @@ void DialogGrid::SGAdd(const std::string& line)
         rows_.emplace_back();
         added = true;
     }
-    const bool comment = isCommentLine(line);
-    auto fields = comment ? std::array<std::string, 7>{} : BraceFields(line);
-    if (!comment && anyField(fields)) {
+    if (isDialogLine(line)) {
         DialogRow& row = rows_.back();
+        auto fields = BraceFields(line);
         for (std::size_t c = 0; c < fields.size(); ++c) row.cells[c] = std::move(fields[c]);
-        row.cells[ColComment] = pendingComment_.value_or(std::string());
-        row.lead = std::move(pendingLead_);
-        row.commentAt = pendingComment_ ? pendingCommentAt_ : -1;
+        givePendingComment(row);
         row.source = line;
-        row.placeholder = false;
         haveDialogLine_ = true;
-        pendingLead_.clear();
-        pendingComment_.reset();
-        pendingCommentAt_ = -1;
-        rowAddedForComment_ = false;
-    } else if (comment) {
-        if (added) rowAddedForComment_ = true;
+    } else if (isCommentLine(line)) {
+        if (pendingComment_) {
+            // The earlier comment of a run keeps the row that waited for it; this one waits in a
+            // new row.
+            DialogRow& row = rows_.back();
+            givePendingComment(row);
+            row.commentOnly = true;
+            rows_.emplace_back();
+        }
         pendingLead_.push_back(line);
         pendingCommentAt_ = static_cast<int>(pendingLead_.size()) - 1;
         pendingComment_ = line.substr(2);
@@ -101,14 +156,13 @@ void DialogGrid::SGAdd(const std::string& line)
 
 void DialogGrid::finishReading()
 {
-    if (pendingComment_ && rowAddedForComment_ && rows_.size() > 1 && rows_.back().allEmpty() &&
-        !rows_.back().source)
-        rows_.pop_back();
+    if (pendingComment_) {
+        DialogRow& row = rows_.back();
+        givePendingComment(row);
+        row.commentOnly = true;
+    }
     trailer_ = std::move(pendingLead_);
     pendingLead_.clear();
-    pendingComment_.reset();
-    pendingCommentAt_ = -1;
-    rowAddedForComment_ = false;
 }
 
 void DialogGrid::loadText(std::string_view text)
@@ -146,25 +200,13 @@ std::string DialogGrid::saveText() const
         }
         if (row.commentAt < 0 && !comment.empty()) appendLine(out, "//" + comment);
 
-        bool unchanged = false;
-        if (row.source) {
-            auto fields = BraceFields(*row.source);
-            unchanged = true;
-            for (std::size_t c = 0; c < fields.size(); ++c)
-                if (fields[c] != row.cells[c]) unchanged = false;
-        }
-        if (unchanged) {
-            appendLine(out, *row.source);
-        } else if (row.fieldsEmpty()) {
-            appendLine(out, "");
+        if (row.fieldsEmpty()) {
+            // A comment row writes its comment line alone; an other line of the file stays as
+            // it was read while nothing was typed into its row.
+            if (row.commentOnly) continue;
+            appendLine(out, row.source && !isDialogLine(*row.source) ? *row.source : std::string());
         } else {
-            std::string line;
-            for (int c = ColN; c <= ColResult; ++c) {
-                line += '{';
-                line += row.cells[static_cast<std::size_t>(c)];
-                line += '}';
-            }
-            appendLine(out, line);
+            appendLine(out, RowFieldsLine(row));
         }
     }
     for (const auto& line : trailer_) appendLine(out, line);

@@ -1,8 +1,11 @@
 // The dialog file (".dlg") and the grid that holds an open one: one row per dialog line or
 // other line of the file, seven fields and a comment each, read with SGAdd and written back.
-// Lines the grid cannot show (earlier comments of a run, blank lines between a comment and its
-// line, lines after the last row) are kept with the rows so that a file saved without changes
-// comes back byte for byte; a row whose fields are unchanged is written as it was read.
+// Every comment line of the file is shown in some row's comment cell: a comment that no dialog
+// line takes (an earlier comment of a run, a comment at the end of the file) gets a row of its
+// own. Blank and other lines the grid cannot show (blank lines between a comment and its line,
+// lines before the first row) are kept with the rows so that a file saved without changes comes
+// back byte for byte; a row whose fields are unchanged is written as it was read, and a changed
+// row is written so that reading it gives back exactly its fields.
 #pragma once
 
 #include <array>
@@ -26,6 +29,9 @@ struct DialogRow {
     std::optional<std::string> source;
     // Row 1 of a file that has no dialog line yet: written only once it holds something.
     bool placeholder = false;
+    // A row made for a comment line that no dialog line took: while its fields stay empty it is
+    // written as its comment line alone.
+    bool commentOnly = false;
 
     const std::string& cell(Column c) const { return cells[static_cast<std::size_t>(c)]; }
     // All seven fields empty (the comment does not count).
@@ -37,6 +43,12 @@ struct DialogRow {
 // A player line carries the intelligence condition in I; every other line is a speaker line.
 // The one place where the editor decides which kind a row is.
 bool isPlayerLine(const DialogRow& row);
+
+// The file line that reads back as the row's seven fields. A row read from a dialog line keeps
+// that line's bytes, with changed fields put in their places when they can be; otherwise the
+// fields are written one after the other, each between one pair of braces, except that a
+// field holding a "{" already gives the fields that "{" opens, so those are not written again.
+std::string RowFieldsLine(const DialogRow& row);
 
 // Whether a file line is read as a dialog line (a line beginning with "//" is a comment).
 bool isDialogLine(const std::string& line);
@@ -59,7 +71,7 @@ public:
     void SGClear();
     // Adds one file line as the reader does.
     void SGAdd(const std::string& line);
-    // Ends a read: a comment left pending at the end of the file stays as a trailing line.
+    // Ends a read: a comment left pending at the end of the file gets the last row.
     void finishReading();
 
     // The whole file text (CR LF line ends).
@@ -77,12 +89,13 @@ public:
     bool moveDown(int top, int bottom);
 
 private:
+    void givePendingComment(DialogRow& row);
+
     std::vector<DialogRow> rows_;
     std::vector<std::string> trailer_;
     std::optional<std::string> pendingComment_;
     std::vector<std::string> pendingLead_;
     int pendingCommentAt_ = -1;
-    bool rowAddedForComment_ = false;
     bool haveDialogLine_ = false;  // a dialog line has landed in row 1
 };
 

@@ -21,11 +21,15 @@ std::string BufferText(const DialogGrid& grid, int top, int bottom)
     for (int r = std::max(1, top); r <= bottom && r < grid.rowCount(); ++r) {
         const DialogRow& row = grid.row(r);
         if (!row.cell(ColComment).empty()) out += "//" + row.cell(ColComment) + "\r\n";
-        for (int c = ColN; c <= ColResult; ++c) {
-            out += '{';
-            out += row.cells[static_cast<std::size_t>(c)];
-            out += '}';
+        std::string line = RowFieldsLine(row);
+        if (line.empty() || line[0] != '{') {
+            // A buffer row is a line that begins with "{": write the fields without the
+            // characters that stood before them in the file.
+            DialogRow fields = row;
+            fields.source.reset();
+            line = RowFieldsLine(fields);
         }
+        out += line;
         out += "\r\n";
     }
     return out;

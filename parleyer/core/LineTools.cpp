@@ -76,7 +76,13 @@ void ClearComments(DialogGrid& grid)
         lines.erase(std::remove_if(lines.begin(), lines.end(), [](const std::string& l) { return isCommentLine(l); }),
                     lines.end());
     };
-    for (DialogRow& row : grid.rows()) {
+    auto& rows = grid.rows();
+    // Rows that only showed a comment go with it.
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [](const DialogRow& row) { return row.commentOnly && row.fieldsEmpty(); }),
+               rows.end());
+    if (rows.empty()) rows.emplace_back();
+    for (DialogRow& row : rows) {
         row.cells[ColComment].clear();
         dropComments(row.lead);
         row.commentAt = -1;

@@ -59,11 +59,9 @@ std::string fieldAfter(std::string_view line, std::size_t open)
 {
     std::size_t start = open + 1;
     std::size_t close = line.find('}', start);
-    if (close == std::string_view::npos) {
-        // Unclosed: the last character of the line never belongs to the field.
-        close = line.size() - 1;
-        if (close < start) return {};
-    }
+    // Unclosed: the field runs to the end of the line, so that writing it back between one
+    // pair of braces loses none of its characters.
+    if (close == std::string_view::npos) close = line.size();
     return std::string(line.substr(start, close - start));
 }
 
@@ -85,16 +83,28 @@ std::string GetBraceField(std::string_view line, int n)
     return {};
 }
 
+std::array<BraceSpan, 7> BraceSpans(std::string_view line)
+{
+    std::array<BraceSpan, 7> spans;
+    std::size_t pos = 0;
+    for (auto& span : spans) {
+        std::size_t open = line.find('{', pos);
+        if (open == std::string_view::npos || open + 1 >= line.size()) break;
+        std::size_t close = line.find('}', open + 1);
+        span.begin = open + 1;
+        span.end = close == std::string_view::npos ? line.size() : close;
+        span.present = true;
+        pos = open + 1;
+    }
+    return spans;
+}
+
 std::array<std::string, 7> BraceFields(std::string_view line)
 {
     std::array<std::string, 7> fields;
-    std::size_t pos = 0;
-    for (auto& field : fields) {
-        std::size_t open = line.find('{', pos);
-        if (open == std::string_view::npos || open + 1 >= line.size()) break;
-        field = fieldAfter(line, open);
-        pos = open + 1;
-    }
+    const auto spans = BraceSpans(line);
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        if (spans[k].present) fields[k] = std::string(line.substr(spans[k].begin, spans[k].end - spans[k].begin));
     return fields;
 }
 
@@ -199,6 +209,12 @@ int StrToIntOr(std::string_view text)
 std::string IntToText(long long value)
 {
     return std::to_string(value);
+}
+
+std::string ShownText(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit) return std::string(text);
+    return std::string(text.substr(0, limit)) + "...";
 }
 
 } // namespace parleyer

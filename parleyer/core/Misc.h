@@ -22,8 +22,17 @@ std::string WordAt(std::string_view text, int n);
 std::string CodeOperand(std::string_view item, int n);
 
 // Brace field n (from 1): the text after the n-th "{" of the line up to the next "}". A field
-// that no "}" closes ends one character before the end of the line. Empty when there is none.
+// that no "}" closes runs to the end of the line. Empty when there is none.
 std::string GetBraceField(std::string_view line, int n);
+
+// Where brace field k of a line lies: characters [begin, end) of the line, `present` false
+// when the line has fewer than k fields. Fields overlap when a "{" stands inside a field.
+struct BraceSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool present = false;
+};
+std::array<BraceSpan, 7> BraceSpans(std::string_view line);
 
 // The seven brace fields of a dialog line found in one pass (same rules as GetBraceField).
 std::array<std::string, 7> BraceFields(std::string_view line);
@@ -50,5 +59,10 @@ std::string UpperCaseText(std::string& text);
 int StrToIntOr(std::string_view text);
 
 std::string IntToText(long long value);
+
+// The part of a text that a cell or a description line shows: a text longer than `limit`
+// characters is cut there and ends in "...". Showing never changes the text itself.
+inline constexpr std::size_t kShownTextLimit = 1000;
+std::string ShownText(std::string_view text, std::size_t limit = kShownTextLimit);
 
 } // namespace parleyer

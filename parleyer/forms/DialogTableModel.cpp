@@ -1,6 +1,7 @@
 // Table model over the dialog grid.
 #include "parleyer/forms/DialogTableModel.h"
 
+#include "parleyer/core/Misc.h"
 #include "parleyer/core/TxtConsts.h"
 #include "platform/Text.h"
 
@@ -23,8 +24,10 @@ int DialogTableModel::columnCount(const QModelIndex& parent) const
 QVariant DialogTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    const auto& row = grid_.row(index.row() + 1);
-    return platform::fromCp1251(row.cells[static_cast<std::size_t>(index.column())]);
+    const auto& cell = grid_.row(index.row() + 1).cells[static_cast<std::size_t>(index.column())];
+    // The grid shows the beginning of a long field (a cell is one line); editing gets it whole.
+    if (role == Qt::DisplayRole) return platform::fromCp1251(ShownText(cell));
+    return platform::fromCp1251(cell);
 }
 
 bool DialogTableModel::acceptable(Column column, const QString& text)

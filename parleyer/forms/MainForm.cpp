@@ -15,8 +15,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -34,6 +36,7 @@
 #include "parleyer/forms/DialogTableModel.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "platform/Text.h"
 
 namespace parleyer {
@@ -63,6 +66,10 @@ QString q(const std::string& bytes)
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     settings_ = LoadConfig(settingsPath());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        FitToScreen(settings_, available.width(), available.height());
+    }
     createControls();
     createMenus();
     resize(settings_.width, settings_.height);
@@ -91,6 +98,8 @@ void TMainForm::createControls()
     SG = new QTableView;
     SG->setModel(model_);
     SG->verticalHeader()->setVisible(false);
+    // Narrow columns (a width of 20 for the short fields) keep the width they were given.
+    SG->horizontalHeader()->setMinimumSectionSize(1);
     SG->verticalHeader()->setDefaultSectionSize(SG->fontMetrics().height() + 6);
     SG->setWordWrap(false);
     SG->installEventFilter(this);
@@ -142,9 +151,7 @@ void TMainForm::createControls()
         MakeLineDescr();
     });
     connect(model_, &DialogTableModel::editRefused, this, [this] {
-        platform::showWarning(this, QStringLiteral("Warning"),
-                              QStringLiteral("Braces cannot be typed into a field of a dialog line:\n"
-                                             "they would shift every later field when the file is read."));
+        platform::showWarning(this, text(CapWarning, "Warning"), bracesRefused());
     });
     connect(MoveList, &QListWidget::itemDoubleClicked, this, &TMainForm::MoveListDblClick);
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
@@ -347,10 +354,13 @@ void TMainForm::applyGridMode()
 
 void TMainForm::placeSplitter()
 {
-    int h = height();
+    // The grid takes the window height less 220 (or the ratio the splitter was moved to); the
+    // description gets the rest of the splitter.
+    const int h = height();
     int gridHeight = gridRatio_ > 0 ? static_cast<int>(gridRatio_ * h) : h - 220;
     gridHeight = std::max(gridHeight, 40);
-    Splitter1->setSizes({gridHeight, std::max(h - gridHeight, 40)});
+    const int total = Splitter1->height() - Splitter1->handleWidth();
+    Splitter1->setSizes({gridHeight, std::max(total - gridHeight, 40)});
 }
 
 // ---- Reading, describing, jumping ---------------------------------------------------------
@@ -361,8 +371,9 @@ bool TMainForm::LoadDlg(const std::filesystem::path& path)
     try {
         LoadDlgFile(loaded, path);
     } catch (const std::exception& e) {
-        platform::showError(this, QStringLiteral("Error"),
-                            QStringLiteral("Cannot read the dialog file\n%1\n\n%2")
+        platform::showError(this, text(CapError, "Error"),
+                            QStringLiteral("%1\n%2\n\n%3")
+                                .arg(text(CapCannotReadDialog, "Cannot read the dialog file"))
                                 .arg(QString::fromStdString(path.string()), QString::fromLocal8Bit(e.what())));
         return false;
     }
@@ -389,7 +400,7 @@ void TMainForm::MakeLineDescr()
     description_ = describer.MakeLineDescr(grid_, currentRow());
     MakeBlocks();
 
-    for (std::size_t i = 0; i < SBPanels.size(); ++i) SBPanels[i]->setText(q(description_.panels[i]));
+    for (std::size_t i = 0; i < SBPanels.size(); ++i) SBPanels[i]->setText(q(ShownText(description_.panels[i])));
     LineDesc->clear();
     QTextCursor cursor(LineDesc->document());
     bool first = true;
@@ -432,9 +443,20 @@ void TMainForm::MoveListDblClick(QListWidgetItem* item)
         Responce(StrToIntOr(WordAt(entry, 3)));
 }
 
+QString TMainForm::text(int caption, const char* fallback) const
+{
+    return q(lang_.caption(caption, fallback));
+}
+
+QString TMainForm::bracesRefused() const
+{
+    return text(CapBracesRefused, "Braces cannot be typed into a field of a dialog line: they would shift every "
+                                  "later field when the file is read.");
+}
+
 void TMainForm::SGClick()
 {
-    MakeLineDescr();
+    if (!holdDescription_) MakeLineDescr();
 }
 
 void TMainForm::SGKeyEnter()
@@ -482,8 +504,9 @@ bool TMainForm::LoadLanguage()
     try {
         tables = LoadLanguageFile(platform::join(platform::programFolder(), name));
     } catch (const std::exception& e) {
-        platform::showError(this, QStringLiteral("Error"),
-                            QStringLiteral("Cannot read the language file %1:\n%2")
+        platform::showError(this, text(CapError, "Error"),
+                            QStringLiteral("%1 %2:\n%3")
+                                .arg(text(CapCannotReadLanguage, "Cannot read the language file"))
                                 .arg(q(name), QString::fromLocal8Bit(e.what())));
         return false;
     }
@@ -568,7 +591,7 @@ void TMainForm::showEvent(QShowEvent* event)
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (gridRatio_ > 0) placeSplitter();
+    placeSplitter();
 }
 
 platform::MsgResult TMainForm::Alarm()
@@ -587,8 +610,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     try {
         SaveConfig(settingsPath(), settings_);
     } catch (const std::exception& e) {
-        platform::showError(this, QStringLiteral("Error"),
-                            QStringLiteral("Cannot write the settings file:\n%1").arg(QString::fromLocal8Bit(e.what())));
+        platform::showError(this, text(CapError, "Error"),
+                            QStringLiteral("%1:\n%2")
+                                .arg(text(CapCannotWriteSettings, "Cannot write the settings file"),
+                                     QString::fromLocal8Bit(e.what())));
     }
     switch (Alarm()) {
     case platform::MsgResult::Yes:
@@ -642,6 +667,8 @@ bool TMainForm::N4Click()
         platform::FileDialogOptions options;
         options.filter = fileFilter();
         options.defaultSuffix = QStringLiteral("dlg");
+        // Save As starts in the folder of the file it saves, as Open does.
+        if (!saveAsFolder_.empty()) options.initialDir = QString::fromStdString(saveAsFolder_.string());
         auto name = platform::dialogs().saveFile(this, options);
         if (!name) return false;
         target = std::filesystem::path(name->toStdString());
@@ -650,8 +677,9 @@ bool TMainForm::N4Click()
     try {
         SaveDlgFile(grid_, target);
     } catch (const std::exception& e) {
-        platform::showError(this, QStringLiteral("Error"),
-                            QStringLiteral("Cannot write the dialog file\n%1\n\n%2")
+        platform::showError(this, text(CapError, "Error"),
+                            QStringLiteral("%1\n%2\n\n%3")
+                                .arg(text(CapCannotWriteDialog, "Cannot write the dialog file"))
                                 .arg(QString::fromStdString(target.string()), QString::fromLocal8Bit(e.what())));
         return false;
     }
@@ -668,7 +696,10 @@ void TMainForm::SaveAsItemClick()
 {
     std::filesystem::path remembered = fileName_;
     fileName_.clear();
-    if (!N4Click() && fileName_.empty()) fileName_ = remembered;
+    saveAsFolder_ = remembered.parent_path();
+    const bool saved = N4Click();
+    saveAsFolder_.clear();
+    if (!saved && fileName_.empty()) fileName_ = remembered;
 }
 
 void TMainForm::ExitItemClick()
@@ -784,20 +815,54 @@ void TMainForm::RegisterItemClick()
                                                          QStringLiteral("%1")));
     classes.sync();
     if (classes.status() != QSettings::NoError)
-        platform::showError(this, QStringLiteral("Error"), QStringLiteral("Cannot write the registry keys."));
+        platform::showError(this, text(CapError, "Error"), text(CapCannotRegister, "Cannot register the program"));
 #else
     auto home = [](const char* variable, const char* fallback) {
         QByteArray value = qgetenv(variable);
         if (!value.isEmpty()) return std::filesystem::path(value.toStdString());
         return std::filesystem::path(qgetenv("HOME").toStdString()) / fallback;
     };
+    const std::filesystem::path dataHome = home("XDG_DATA_HOME", ".local/share");
     try {
-        RegisterDesktopAssociation(home("XDG_DATA_HOME", ".local/share"), home("XDG_CONFIG_HOME", ".config"),
-                                   program, command);
+        // Desktop files are UTF-8 whatever the language file's code page.
+        RegisterDesktopAssociation(dataHome, home("XDG_CONFIG_HOME", ".config"), program,
+                                   q(command).toStdString());
     } catch (const std::exception& e) {
-        platform::showError(this, QStringLiteral("Error"),
-                            QStringLiteral("Cannot register the program:\n%1").arg(QString::fromLocal8Bit(e.what())));
+        platform::showError(this, text(CapError, "Error"),
+                            QStringLiteral("%1:\n%2").arg(text(CapCannotRegister, "Cannot register the program"),
+                                                          QString::fromLocal8Bit(e.what())));
+        return;
     }
+    // The new type and the default take effect once the desktop's databases are rebuilt.
+    QStringList failures;
+    // Without the MIME database the ".dlg" type is never known; the desktop-entry cache only
+    // speeds lookups up, so its tool is run when present.
+    const struct {
+        const char* tool;
+        std::filesystem::path folder;
+        bool needed;
+    } tools[] = {
+        {"update-mime-database", dataHome / "mime", true},
+        {"update-desktop-database", dataHome / "applications", false},
+    };
+    for (const auto& [tool, folder, needed] : tools) {
+        const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+        if (exe.isEmpty()) {
+            if (needed) failures << QStringLiteral("%1: %2").arg(QString::fromLatin1(tool),
+                                                                QString::fromStdString(platform::whyCannotStart(tool)));
+            continue;
+        }
+        const platform::RunResult result = platform::runner().run(exe.toStdString(), {folder.string()}, dataHome);
+        if (!result.started)
+            failures << QStringLiteral("%1: %2").arg(QString::fromLatin1(tool), QString::fromStdString(result.error));
+        else if (result.exitCode != 0)
+            failures << QStringLiteral("%1 ended with code %2.").arg(QString::fromLatin1(tool)).arg(result.exitCode);
+    }
+    if (!failures.isEmpty())
+        platform::showError(this, text(CapError, "Error"),
+                            QStringLiteral("%1:\n%2").arg(text(CapDesktopNotUpdated,
+                                                                "The files were written, but the desktop was not told about them"),
+                                                           failures.join(QLatin1Char('\n'))));
 #endif
 }
 

@@ -93,6 +93,9 @@ public:
     bool LoadDlg(const std::filesystem::path& path);
     // Rebuilds the description pane, the jump list and the status bar.
     void MakeLineDescr();
+    // A text of the language file's "CAPTIONS" section, or the fallback when the file has none.
+    QString text(int caption, const char* fallback) const;
+    QString bracesRefused() const;
     // Makes the row with that number current.
     void Responce(int lineNumber);
     // Asks whether to save a changed dialog; Ok when nothing was changed (no question).
@@ -192,6 +195,8 @@ private:
     std::string applicationTitle_ = "Parleyer";
     int currentBuffer_ = 1;
     double gridRatio_ = 0;
+    bool holdDescription_ = false;
+    std::filesystem::path saveAsFolder_;  // where Save As opens its dialog  // moving the current row does not describe it
     QStringList navigatorEntries_;  // what the Navigator lists now
 };
 

@@ -79,11 +79,14 @@ void TMainForm::N16Click()
     RenReport->raise();
     const int row = currentRow();
     std::vector<ReportLine> report;
+    // The description keeps showing what it showed before the run.
+    holdDescription_ = true;
     model_->change([&] { report = RenumberDialog(grid_, *options, lang_); });
     for (const ReportLine& line : report) RenReport->AddLine(q(line.text), line.bold);
     RenReport->setWindowTitle(q(lang_.label(31)));
     modified_ = true;
     setCurrentRow(row);
+    holdDescription_ = false;
 }
 
 // ---- Line buffers ---------------------------------------------------------------------------
@@ -112,8 +115,9 @@ bool TMainForm::writeBuffer(bool append)
         if (append) AppendToBuffer(path, grid_, top, bottom);
         else CopyToBuffer(path, grid_, top, bottom);
     } catch (const std::exception& e) {
-        platform::showError(this, QStringLiteral("Error"),
-                            QStringLiteral("Cannot write the buffer file\n%1\n\n%2")
+        platform::showError(this, text(CapError, "Error"),
+                            QStringLiteral("%1\n%2\n\n%3")
+                                .arg(text(CapCannotWriteBuffer, "Cannot write the buffer file"))
                                 .arg(QString::fromStdString(path.string()), QString::fromLocal8Bit(e.what())));
         return false;
     }
@@ -164,7 +168,7 @@ void TMainForm::ClearBufferItemClick()
     try {
         ClearBuffer(bufferPath(currentBuffer_));
     } catch (const std::exception& e) {
-        platform::showError(this, QStringLiteral("Error"), QString::fromLocal8Bit(e.what()));
+        platform::showError(this, text(CapError, "Error"), QString::fromLocal8Bit(e.what()));
     }
     BuffHint();
 }

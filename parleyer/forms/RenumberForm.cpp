@@ -87,6 +87,7 @@ void TRenumberForm::applyCaptions(const LanguageTables& language)
     set(CheckBox1, 8);
     set(CheckBox2, 9);
     set(CheckBox3, 10);
+    set(CancelBtn, CapCancel);
 }
 
 TRenReport::TRenReport(QWidget* parent)

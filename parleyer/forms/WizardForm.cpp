@@ -114,7 +114,10 @@ void TWizardForm::createControls()
     headers << QStringLiteral("Comment");
     SG->setHorizontalHeaderLabels(headers);
     SG->verticalHeader()->setVisible(false);
-    SG->setFixedHeight(SG->horizontalHeader()->sizeHint().height() + SG->verticalHeader()->defaultSectionSize() + 6);
+    // Room for the header, the row and the scroll bar that wide columns bring.
+    SG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SG->setFixedHeight(SG->horizontalHeader()->sizeHint().height() + SG->verticalHeader()->defaultSectionSize() +
+                       SG->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * SG->frameWidth() + 2);
     for (int c = 0; c < ColumnCount; ++c) SG->setItem(0, c, new QTableWidgetItem);
     connect(SG, &QTableWidget::itemChanged, this,
             [this](QTableWidgetItem* item) { SGSetEditText(item->column(), item->text()); });
@@ -400,6 +403,8 @@ void TWizardForm::applyLanguage(const LanguageTables& l)
         ResLineBox->setCurrentIndex(std::max(0, kind));
     }
     set(SpeedButton5, 25);
+    set(SpeedButton7, CapReload);
+    set(SpeedButton6, CapApply);
     for (auto* c : {DiaBtn1, DiaBtn2}) set(c, 26);
     set(GenderLabel, 27);
     set(IntLabel, 28);
@@ -409,6 +414,7 @@ void TWizardForm::applyLanguage(const LanguageTables& l)
     if (!l.captions[34].empty()) CopyLine12Btn->setToolTip(q(l.captions[34]));
     if (!l.captions[35].empty())
         SG->setHorizontalHeaderItem(ColComment, new QTableWidgetItem(q(l.captions[35])));
+    fitColumn(ColComment);
 
     if (!l.player[1].empty()) PCRB->setText(q(l.player[1]));
     if (!l.player[0].empty()) NPCRB->setText(q(l.player[0]));
@@ -457,6 +463,19 @@ void TWizardForm::setField(Column column, const std::string& text)
     row_.cells[static_cast<std::size_t>(column)] = text;
     QSignalBlocker block(SG);
     SG->item(0, column)->setText(q(text));
+    fitColumn(column);
+}
+
+void TWizardForm::fitColumn(int column)
+{
+    // Wide enough for the header and the value (of a very long value, its beginning).
+    const QFontMetrics header(SG->horizontalHeader()->font());
+    const QFontMetrics cell(SG->font());
+    const QTableWidgetItem* title = SG->horizontalHeaderItem(column);
+    const int margin = 2 * SG->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    int width = title ? header.horizontalAdvance(title->text()) + margin : 20;
+    width = std::max(width, cell.horizontalAdvance(q(ShownText(field(static_cast<Column>(column)), 400))) + margin);
+    SG->setColumnWidth(column, std::max(width, 30));
 }
 
 void TWizardForm::loadFromMain()
@@ -470,9 +489,7 @@ void TWizardForm::SGSetEditText(int column, const QString& text)
     if (column < 0 || column >= ColumnCount) return;
     if (!DialogTableModel::acceptable(static_cast<Column>(column), text)) {
         setField(static_cast<Column>(column), field(static_cast<Column>(column)));
-        platform::showWarning(this, QStringLiteral("Warning"),
-                              QStringLiteral("Braces cannot be typed into a field of a dialog line:\n"
-                                             "they would shift every later field when the file is read."));
+        platform::showWarning(this, main_->text(CapWarning, "Warning"), main_->bracesRefused());
         return;
     }
     row_.cells[static_cast<std::size_t>(column)] = b(text);
@@ -616,7 +633,13 @@ void TWizardForm::fillList(Side& s)
     QSignalBlocker block(s.list);
     s.list->clear();
     for (const std::string& entry : DescribeItems(field(s.column), s.tests, describer, lang())) s.list->addItem(q(entry));
-    if (keep >= 0 && keep < s.list->count()) s.list->setCurrentRow(keep);
+    if (keep >= 0 && keep < s.list->count()) {
+        s.list->setCurrentRow(keep);
+        // The code and operand edits always show the selected item, never one of another line.
+        listClick(s);
+    } else {
+        for (QLineEdit* e : {s.code, s.op1, s.op2}) e->clear();
+    }
 }
 
 void TWizardForm::UpdateLayout()

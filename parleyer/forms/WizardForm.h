@@ -194,6 +194,7 @@ private:
     void createToolBars(QWidget* testBar, QWidget* resultBar);
     Side& side(bool tests) { return tests ? tests_ : results_; }
     void listClick(Side& s);
+    void fitColumn(int column);
     void itemEnter(Side& s);
     void choiceMade(Side& s, int which);
     void addClick(Side& s);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "parleyer/core/Describe.h"
+#include "parleyer/core/Misc.h"
 #include "platform/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -228,4 +229,29 @@ TEST_F(ParleyerDescribe, MissingModuleFolderCollectsNothing)
     LineDescriber none(lang, other, {});
     none.CollectMesEntries(6, "5");
     EXPECT_TRUE(none.result().collected[6].empty());
+}
+
+TEST_F(ParleyerDescribe, AHugeFieldIsDescribedByItsBeginning)
+{
+    // Moving onto a row must not lay out megabytes: every shown line and panel stays short.
+    const std::string huge(3'000'000, 'x');
+    const std::string cases[] = {
+        "{1}{" + huge + "}{" + huge + "}{}{}{}{}\r\n",
+        "{1}{Hi}{}{5}{" + huge + "}{" + huge + "}{" + huge + "}\r\n",
+        "//" + huge + "\r\n{1}{Hi}{}{}{}{}{}\r\n{2}{Ho}{}{5}{}{1}{}\r\n",
+    };
+    for (const std::string& text : cases) {
+        for (int row : {1, 2}) {
+            DialogGrid grid;
+            grid.loadText(text);
+            if (row >= grid.rowCount()) continue;
+            LineDescriber d(lang, cache, module.path());
+            const LineDescription out = d.MakeLineDescr(grid, row);
+            for (const auto& line : out.lines) EXPECT_LE(line.text.size(), kShownTextLimit + 3);
+            for (const auto& entry : out.jumpList) EXPECT_LE(entry.size(), kShownTextLimit + 3);
+        }
+    }
+    const std::string first = texts(describe(cases[0], 1)).at(1);
+    EXPECT_EQ(first.substr(0, 4), "\"xxx");
+    EXPECT_EQ(first.substr(first.size() - 3), "...");
 }

@@ -37,10 +37,16 @@ TEST(ParleyerDialogFile, ReadsRowsCommentsAndEmptyRows)
     const Case cases[] = {
         {"empty line between lines", "{1}{Hello}{Hi}{}{}{}{}\r\n\r\n{2}{Bye}{}{5}{}{3}{}\r\n", {"1", "", "2"}, {"", "", ""}},
         {"leading comment", "// greeting\r\n{1}{Hi}{}{}{}{}{}\r\n", {"1"}, {" greeting"}},
-        {"two comments in a row", "{1}{a}{}{}{}{}{}\r\n//first\r\n//second\r\n{2}{b}{}{}{}{}{}\r\n", {"1", "2"}, {"", "second"}},
+        // The dialog line takes the second comment; the first one is shown in a row of its own.
+        {"two comments in a row", "{1}{a}{}{}{}{}{}\r\n//first\r\n//second\r\n{2}{b}{}{}{}{}{}\r\n", {"1", "", "2"}, {"", "first", "second"}},
+        {"two comments before the first line", "//first\r\n\r\n//second\r\n{1}{b}{}{}{}{}{}\r\n", {"", "1"}, {"first", "second"}},
+        {"comment on the last line", "{1}{a}{}{}{}{}{}\r\n//end\r\n", {"1", ""}, {"", "end"}},
+        {"comment only", "//only\r\n", {""}, {"only"}},
         {"empty line after a comment", "{1}{a}{}{}{}{}{}\r\n//c\r\n\r\n{2}{b}{}{}{}{}{}\r\n", {"1", "2"}, {"", "c"}},
         {"lines before the first line", "\r\njunk\r\n{1}{a}{}{}{}{}{}\r\n", {"1"}, {""}},
         {"empty number is no dialog line", "{1}{a}{}{}{}{}{}\r\n{}{}{}{}{}{}{}\r\n", {"1", ""}, {"", ""}},
+        {"text without a number is no dialog line", "{1}{a}{}{}{}{}{}\r\n{}{Hello}{}{}{}{}{}\r\n", {"1", ""}, {"", ""}},
+        {"text without a number before the first line", "{}{Hello}{}{}{}{}{}\r\n{1}{a}{}{}{}{}{}\r\n", {"1"}, {""}},
     };
     for (const auto& c : cases) {
         DialogGrid grid = read(c.text);
@@ -62,6 +68,8 @@ TEST(ParleyerDialogFile, LoadThenSaveIsByteIdentical)
         "{1}{a}{}{}{}{}{}\r\n//c\r\n\r\n\r\n{2}{b}{}{}{}{}{}\r\n",
         "\r\njunk\r\n{1}{a}{}{}{}{}{}\r\n",
         "{1}{a}{}{}{}{}{}\r\n//trailing comment\r\n",
+        "{1}{a}{}{}{}{}{}\r\n//trailing comment\r\n\r\n",
+        "//a\r\n\r\n//b\r\n\r\n{1}{a}{}{}{}{}{}\r\n",
         "//only a comment\r\n",
         "\r\n\r\n",
         "",
@@ -75,42 +83,119 @@ TEST(ParleyerDialogFile, LoadThenSaveIsByteIdentical)
     }
 }
 
-TEST(ParleyerDialogFile, TrailingCommentAndCommentOnlyRowsSurvive)
+TEST(ParleyerDialogFile, EveryCommentThatIsSavedIsInTheGrid)
 {
-    DialogGrid grid = read("{1}{a}{}{}{}{}{}\r\n//end\r\n");
-    EXPECT_EQ(grid.rowCount(), 2);  // the trailing comment belongs to no row
-    EXPECT_EQ(grid.saveText(), "{1}{a}{}{}{}{}{}\r\n//end\r\n");
+    struct Case {
+        const char* name;
+        const char* text;
+        int row;  // the row whose comment is cleared
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"last comment of a run", "//a\r\n//b\r\n{2}{x}{}{}{}{}{}\r\n", 2, "//a\r\n{2}{x}{}{}{}{}{}\r\n"},
+        {"first comment of a run", "//a\r\n//b\r\n{2}{x}{}{}{}{}{}\r\n", 1, "//b\r\n{2}{x}{}{}{}{}{}\r\n"},
+        {"comment on the last line", "{1}{x}{}{}{}{}{}\r\n//end\r\n", 2, "{1}{x}{}{}{}{}{}\r\n"},
+    };
+    for (const auto& c : cases) {
+        DialogGrid grid = read(c.text);
+        grid.row(c.row).cells[ColComment].clear();
+        const std::string saved = grid.saveText();
+        EXPECT_EQ(saved, c.saved) << c.name;
+        // Each comment line of what was saved comes back as a comment cell.
+        std::vector<std::string> comments;
+        for (const auto& row : read(saved).rows())
+            if (!row.cell(ColComment).empty()) comments.push_back(row.cell(ColComment));
+        std::vector<std::string> lines;
+        for (const auto& line : platform::splitLines(saved))
+            if (isCommentLine(line)) lines.push_back(line.substr(2));
+        EXPECT_EQ(comments, lines) << c.name;
+    }
 
-    // A row with empty fields and a comment: the comment line, then an empty line.
+    // A row with empty fields and a comment typed into it: the comment line, then an empty line.
+    DialogGrid grid = read("{1}{a}{}{}{}{}{}\r\n");
     grid.row(1).cells.fill("");
     grid.row(1).cells[ColComment] = "note";
-    EXPECT_EQ(grid.saveText(), "//note\r\n\r\n//end\r\n");
+    EXPECT_EQ(grid.saveText(), "//note\r\n\r\n");
 }
 
-TEST(ParleyerDialogFile, EditedRowsAreWrittenFromTheirFields)
+TEST(ParleyerDialogFile, RebuiltRowsReadBackAsTheSameFields)
 {
+    const char* lines[] = {
+        "{10}{What brings you {here}?}{}{}{}{}{}",
+        "{7}{Hello {friend}}{}{}{}{}{}",
+        "{31}{Unclosed field",
+        "{3}{Yes",
+        "{3}{",
+        "{1}{a{b{c}}{}{}",
+        "{1}{{}{}{}{}{}{}",
+        "{1}{a}{}{}{}{}{} tail",
+        "{1}{}{}{}{}{}{}",
+        "{1}{a}{b}{3}{gf1 1, al+1}{12}{jo0 12,ce}",
+        "  {5}{lead}{}{}{}{}{}",
+        "{5}",
+    };
+    // Renumbering changes N and starts from the row's file line; a pasted row has no file line.
+    enum Rebuild { Renumbered, Pasted, RenumberedAndPasted };
+    for (const char* line : lines) {
+        for (Rebuild how : {Renumbered, Pasted, RenumberedAndPasted}) {
+            DialogGrid grid = read(std::string("//note\r\n") + line + "\r\n");
+            ASSERT_EQ(grid.rowCount(), 2) << line;
+            DialogRow& row = grid.row(1);
+            if (how != Pasted) row.cells[ColN] = "60";
+            if (how != Renumbered) row.source.reset();
+            const std::string saved = grid.saveText();
+            DialogGrid back = read(saved);
+            ASSERT_EQ(back.rowCount(), 2) << line << " " << how;
+            EXPECT_EQ(back.row(1).cells, row.cells) << line << " " << how << "\n" << saved;
+        }
+    }
+}
+
+TEST(ParleyerDialogFile, RenumberedRowsKeepTheirOtherCharacters)
+{
+    const struct {
+        const char* read;
+        const char* written;
+    } cases[] = {
+        {"{10}{What brings you {here}?}{}{}{}{}{}", "{60}{What brings you {here}?}{}{}{}{}{}"},
+        {"{31}{Unclosed field", "{60}{Unclosed field"},
+        {"{1}{a}{}{}{}{}{} tail", "{60}{a}{}{}{}{}{} tail"},
+    };
+    for (const auto& c : cases) {
+        DialogGrid grid = read(std::string(c.read) + "\r\n");
+        grid.row(1).cells[ColN] = "60";
+        EXPECT_EQ(grid.saveText(), std::string(c.written) + "\r\n");
+    }
+    // A changed field that holds a "{" is written once with the field it opens.
+    DialogGrid grid = read("{10}{What brings you {here}?}{}{}{}{}{}\r\n");
+    grid.row(1).cells[ColText] = "Why {there";
+    grid.row(1).cells[ColG] = "there";
+    EXPECT_EQ(grid.saveText(), "{10}{Why {there}{}{}{}{}\r\n");
+}
+
+TEST(ParleyerDialogFile, EditedRowsAreWrittenWithTheirNewFields)
+{
+    // The edited field takes its place in the line; what stood around the fields stays.
     DialogGrid grid = read("//old\r\n{1}{a}{}{}{}{}{} tail\r\n");
     grid.row(1).cells[ColText] = "b";
     grid.row(1).cells[ColComment] = "new";
-    EXPECT_EQ(grid.saveText(), "//new\r\n{1}{b}{}{}{}{}{}\r\n");
+    EXPECT_EQ(grid.saveText(), "//new\r\n{1}{b}{}{}{}{}{} tail\r\n");
     grid.row(1).cells[ColComment] = "";
-    EXPECT_EQ(grid.saveText(), "{1}{b}{}{}{}{}{}\r\n");
+    EXPECT_EQ(grid.saveText(), "{1}{b}{}{}{}{}{} tail\r\n");
+    // A row made in the editor is written from its fields.
+    grid.insertRow(2);
+    grid.row(2).cells[ColN] = "2";
+    grid.row(2).cells[ColI] = "5";
+    EXPECT_EQ(grid.saveText(), "{1}{b}{}{}{}{}{} tail\r\n{2}{}{}{5}{}{}{}\r\n");
 }
 
-TEST(ParleyerDialogFile, RowWithoutNumberKeepsItsContentThroughSaveAndReload)
+TEST(ParleyerDialogFile, ALineWithoutNumberStaysUnnumbered)
 {
-    DialogGrid grid = read("{1}{a}{}{}{}{}{}\r\n");
-    grid.addNumberedRow();
-    grid.row(2).cells[ColN] = "";
-    grid.row(2).cells[ColText] = "kept";
-    DialogGrid again = read(grid.saveText());
-    ASSERT_EQ(again.rowCount(), 3);
-    EXPECT_EQ(again.row(2).cell(ColText), "kept");
-    // A second line after it still gets a row of its own.
-    DialogGrid two = read("{}{x}{}{}{}{}{}\r\n{2}{y}{}{}{}{}{}\r\n");
-    ASSERT_EQ(two.rowCount(), 3);
-    EXPECT_EQ(two.row(1).cell(ColText), "x");
-    EXPECT_EQ(two.row(2).cell(ColText), "y");
+    // Not a dialog line: an empty row that keeps its bytes while nothing is typed into it.
+    DialogGrid grid = read("{1}{a}{}{}{}{}{}\r\n{}{Hello}{}{}{}{}{}\r\n");
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_TRUE(grid.row(2).allEmpty());
+    EXPECT_EQ(grid.saveText(), "{1}{a}{}{}{}{}{}\r\n{}{Hello}{}{}{}{}{}\r\n");
 }
 
 TEST(ParleyerDialogFile, SecondLoadStartsClean)

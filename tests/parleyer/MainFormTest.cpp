@@ -3,6 +3,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -17,6 +22,7 @@
 #include "parleyer/forms/DialogTableModel.h"
 #include "parleyer/forms/MainForm.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -217,6 +223,23 @@ TEST_F(MainFormTest, SaveAsWritesTheNewFileAndRecomputesTheModule)
     dialogs.answerFile(std::nullopt);
     form->SaveAsItemClick();
     EXPECT_EQ(form->fileName(), target);
+
+    // The save dialog opens in the folder of the file, as the open dialog does.
+    struct SaveFolderSeen : testsupport::ScriptedDialogs {
+        QString folder;
+        std::optional<QString> saveFile(QWidget* parent, const platform::FileDialogOptions& o) override
+        {
+            folder = o.initialDir;
+            return ScriptedDialogs::saveFile(parent, o);
+        }
+    };
+    {
+        SaveFolderSeen seen;
+        seen.answerFile(std::nullopt);
+        form->SaveAsItemClick();
+        EXPECT_EQ(seen.folder, QString::fromStdString(target.parent_path().string()));
+    }
+    platform::setDialogs(&dialogs);
 }
 
 TEST_F(MainFormTest, FailedSaveKeepsTheChanges)
@@ -228,6 +251,22 @@ TEST_F(MainFormTest, FailedSaveKeepsTheChanges)
     EXPECT_TRUE(dialogs.saw("Cannot write the dialog file"));
     EXPECT_TRUE(form->modified());
     EXPECT_EQ(form->fileName(), gameDir / "modules" / "Mod" / "dlg" / "00012old_man.dlg");
+}
+
+TEST_F(MainFormTest, AHugeFieldIsShownByItsBeginningAndEditedWhole)
+{
+    const std::string huge(3'000'000, 'x');
+    auto path = gameDir / "dlg" / "00001huge.dlg";
+    testsupport::writeFile(path, "//" + huge + "\r\n{1}{" + huge + "}{}{}{}{}{}\r\n{2}{Hi}{}{}{}{}{}\r\n");
+    ASSERT_TRUE(form->LoadDlg(path));
+    for (int row : {1, 2, 1}) {
+        form->setCurrentRow(row);
+        EXPECT_LT(form->LineDesc->toPlainText().size(), 5000) << row;
+        for (QLabel* panel : form->SBPanels) EXPECT_LT(panel->text().size(), 5000) << row;
+    }
+    const QModelIndex text = form->SG->model()->index(0, ColText);
+    EXPECT_LT(form->SG->model()->data(text, Qt::DisplayRole).toString().size(), 5000);
+    EXPECT_EQ(form->SG->model()->data(text, Qt::EditRole).toString().size(), 3'000'000);
 }
 
 TEST_F(MainFormTest, LineCommands)
@@ -360,20 +399,47 @@ TEST_F(MainFormTest, LanguageSwitchSwapsTablesOnlyOnSuccess)
 
 TEST_F(MainFormTest, ClosingWritesTheSettingsAndTheNextStartReadsThem)
 {
-    form->resize(820, 610);
+    form->resize(720, 510);
     form->SG->setColumnWidth(1, 321);
+    form->SG->setColumnWidth(3, 20);
     form->RussianItemClick();
     EXPECT_TRUE(form->close());
     std::string settings = platform::readFileText(form->settingsPath());
     EXPECT_NE(settings.find("DefLanguage       RUSSIAN.LNG\r\n"), std::string::npos);
-    EXPECT_NE(settings.find("DefWindowSize     820 610\r\n"), std::string::npos);
+    EXPECT_NE(settings.find("DefWindowSize     720 510\r\n"), std::string::npos);
     EXPECT_NE(settings.find(" 321 "), std::string::npos);
+    EXPECT_NE(settings.find(" 321 250 20 "), std::string::npos) << settings;  // a narrow column stays narrow
 
     TMainForm next;
     next.FormShow();
     EXPECT_EQ(next.SG->columnWidth(1), 321);
-    EXPECT_EQ(next.width(), 820);
+    EXPECT_EQ(next.SG->columnWidth(3), 20);
+    EXPECT_EQ(next.width(), 720);
     EXPECT_TRUE(next.RussianItem->isChecked());
+}
+
+TEST_F(MainFormTest, StoredSizesLargerThanTheScreenAreCutToIt)
+{
+    form.reset();
+    testsupport::writeFile(programDir / (QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString() + ".ctl"),
+                           std::string("DefWindowSize     100000 100000\r\nDefColWidths      30 100000 250 20 70 20 70 20 \r\n"));
+    TMainForm big;
+    big.FormShow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(big.width(), screen.width());
+    EXPECT_LE(big.height(), screen.height());
+    EXPECT_LE(big.SG->columnWidth(1), screen.width());
+    EXPECT_EQ(big.SG->columnWidth(2), 250);
+}
+
+TEST_F(MainFormTest, GridKeepsWindowHeightLessTheDescriptionWhenResized)
+{
+    form->show();
+    for (int height : {500, 560, 430}) {
+        form->resize(700, height);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->Splitter1->sizes().value(0), height - 220) << height;
+    }
 }
 
 TEST_F(MainFormTest, RegistersAsTheOpenerOfDialogFiles)
@@ -400,6 +466,57 @@ TEST_F(MainFormTest, RegistersAsTheOpenerOfDialogFiles)
     std::string defaults = platform::readFileText(xdg / "config" / "mimeapps.list");
     EXPECT_EQ(defaults, "[Default Applications]\ntext/plain=editor.desktop\n"
                         "application/x-vorlane-dialog=parleyer-dialog.desktop\n");
+}
+
+TEST_F(MainFormTest, RegisteringMakesUsTheDefaultForDialogFiles)
+{
+    for (const char* tool : {"update-mime-database", "update-desktop-database", "xdg-mime"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed (packages shared-mime-info, desktop-file-utils, xdg-utils)";
+    testsupport::TempDir xdg;
+    testsupport::writeFile(xdg / "00001test.dlg", std::string("{1}{Hello}{}{}{}{}{}\r\n"));
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((xdg / "data").string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((xdg / "config").string()));
+    auto query = [&](std::vector<std::string> args) {
+        std::string out;
+        platform::runner().run(QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).toStdString(), args,
+                               xdg.path(), [&](const std::string& chunk) { out += chunk; });
+        return QString::fromStdString(out).trimmed().toStdString();
+    };
+    form->RussianItemClick();
+    form->RegisterItemClick();
+    const std::string type = query({"query", "filetype", (xdg / "00001test.dlg").string()});
+    const std::string opener = query({"query", "default", "application/x-vorlane-dialog"});
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    if (oldData.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(type, "application/x-vorlane-dialog");
+    EXPECT_EQ(opener, "parleyer-dialog.desktop");
+    EXPECT_TRUE(dialogs.asked().empty());  // no failure reported
+    // The Russian command name is written in UTF-8.
+    const std::string entry = platform::readFileText(xdg / "data" / "applications" / "parleyer-dialog.desktop");
+    EXPECT_NE(entry.find("Name=Открыть"), std::string::npos) << entry;
+}
+
+TEST_F(MainFormTest, RegisteringWithoutTheMimeToolSaysSo)
+{
+    testsupport::TempDir xdg;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME"), oldPath = qgetenv("PATH");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((xdg / "data").string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((xdg / "config").string()));
+    qputenv("PATH", QByteArray::fromStdString((xdg / "no tools").string()));
+    form->RegisterItemClick();
+    qputenv("PATH", oldPath);
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    if (oldData.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.contains("update-mime-database is not installed")) << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(xdg / "data" / "mime" / "packages" / "parleyer-dialog.xml"));
 }
 
 TEST_F(MainFormTest, AboutBoxIsModalWithTwoLabels)

@@ -13,11 +13,13 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include "parleyer/forms/BlockForm.h"
 #include "parleyer/forms/DialogTableModel.h"
 #include "parleyer/forms/MainForm.h"
 #include "parleyer/forms/RenumberForm.h"
+#include "parleyer/forms/WizardForm.h"
 #include "platform/Files.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
@@ -109,6 +111,76 @@ TEST_F(MainFormToolsTest, RenumberRewritesTheDialogAndShowsTheReportOnTop)
     form->N16Click();
     EXPECT_TRUE(dialogs.saw("Dialog has been changed\n\nSave cganges?"));
     EXPECT_EQ(cell(2, ColN), "20");
+}
+
+TEST_F(MainFormToolsTest, RenumberLeavesTheDescriptionAsItWas)
+{
+    form->setCurrentRow(2);
+    const QString before = form->LineDesc->toPlainText();
+    answerRenumber([](TRenumberForm* f) { f->Edit1->setText("7"); });
+    form->N16Click();
+    EXPECT_EQ(cell(2, ColN), "14");
+    EXPECT_EQ(form->LineDesc->toPlainText(), before);
+}
+
+TEST_F(MainFormToolsTest, RowsWithBracesReadBackAfterEveryKindOfRebuild)
+{
+    testsupport::writeFile(path, std::string("{10}{What brings you {here}?}{}{}{}{}{}\r\n"
+                                             "{11}{Work.}{}{5}{}{10}{}\r\n"
+                                             "{31}{Unclosed field\r\n"));
+    ASSERT_TRUE(form->LoadDlg(path));
+    // Paste all three rows below themselves, apply the wizard on the unclosed row, edit a cell
+    // of the first row, renumber.
+    select(1, 3);
+    form->CopyToBufferItemClick();
+    form->setCurrentRow(3);
+    form->AddLineItemClick();
+    form->setCurrentRow(4);
+    form->PasteFromBufferItemClick();
+    form->setCurrentRow(3);
+    form->WizardForm->loadFromMain();
+    form->WizardForm->FormActivate();
+    form->WizardForm->SpeedButton6Click();
+    form->SG->model()->setData(form->SG->model()->index(0, ColResult), QStringLiteral("ce"));
+    dialogs.answer(MsgResult::No);  // renumber without saving first
+    answerRenumber([](TRenumberForm* f) { f->Edit1->setText("1"); });
+    form->N16Click();
+    ASSERT_TRUE(form->N4Click());
+
+    DialogGrid back;
+    LoadDlgFile(back, path);
+    ASSERT_EQ(back.rowCount(), form->grid().rowCount());
+    for (int r = 1; r < back.rowCount(); ++r) EXPECT_EQ(back.row(r).cells, form->grid().row(r).cells) << r;
+    EXPECT_EQ(back.row(1).cell(ColText), "What brings you {here");
+    EXPECT_EQ(back.row(1).cell(ColI), "");
+    EXPECT_EQ(back.row(3).cell(ColText), "Unclosed field");
+    EXPECT_EQ(back.row(4).cell(ColText), "What brings you {here");
+    EXPECT_EQ(back.row(6).cell(ColText), "Unclosed field");
+}
+
+TEST_F(MainFormToolsTest, RussianInterfaceHasNoEnglishButtonsOrMessages)
+{
+    platform::copyFile(shippedData() / "russian.lng", programDir / "russian.lng");
+    form->RussianItemClick();
+    auto russian = [](const char* text) { return QString::fromUtf8(text); };
+
+    answerRenumber([&](TRenumberForm* f) { EXPECT_EQ(f->CancelBtn->text(), russian("Отмена")); }, false);
+    form->N16Click();
+
+    form->setCurrentRow(2);
+    form->WizardForm->loadFromMain();
+    form->WizardForm->FormActivate();
+    EXPECT_EQ(form->WizardForm->SpeedButton7->text(), russian("Перечитать"));
+    EXPECT_EQ(form->WizardForm->SpeedButton6->text(), russian("Применить"));
+
+    EXPECT_FALSE(form->SG->model()->setData(form->SG->model()->index(0, ColText), QStringLiteral("a{b")));
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->caption, russian("Предупреждение"));
+    EXPECT_TRUE(dialogs.last()->text.startsWith(russian("Фигурные скобки")));
+
+    form->RussTeItemClick();  // its file is not beside the program
+    EXPECT_EQ(dialogs.last()->caption, russian("Ошибка"));
+    EXPECT_TRUE(dialogs.last()->text.startsWith(russian("Не удалось прочитать файл языка"))) << dialogs.last()->text.toStdString();
 }
 
 TEST_F(MainFormToolsTest, RenumberAsksFirstAndKeepsTheChangesMarkedWhenLeftEarly)

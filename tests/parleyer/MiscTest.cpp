@@ -27,13 +27,13 @@ TEST(ParleyerMisc, BraceFieldsCountOpeningBraces)
     EXPECT_EQ(GetBraceField(shifted, 2), "Hello {friend");
     EXPECT_EQ(GetBraceField(shifted, 3), "friend");
     EXPECT_EQ(GetBraceField(shifted, 4), "");
-    EXPECT_EQ(GetBraceField("{3}{Yes", 2), "Ye");  // the last character never belongs to an unclosed field
+    EXPECT_EQ(GetBraceField("{3}{Yes", 2), "Yes");  // an unclosed field runs to the end of the line
     EXPECT_EQ(GetBraceField("{3}{", 2), "");       // a brace at the end opens no field
     EXPECT_EQ(GetBraceField("{1}{a}", 3), "");
     auto all = BraceFields(shifted);
     for (int n = 1; n <= 7; ++n) EXPECT_EQ(all[static_cast<std::size_t>(n - 1)], GetBraceField(shifted, n)) << n;
     auto open = BraceFields("{3}{Yes");
-    EXPECT_EQ(open[1], "Ye");
+    EXPECT_EQ(open[1], "Yes");
 }
 
 TEST(ParleyerMisc, NextBraceFieldMovesToTheClosingBrace)

@@ -187,3 +187,10 @@ TEST(ParleyerRenumber, QuestLinesAreListed)
     auto quiet = RenumberDialog(g, o, kLang);
     EXPECT_FALSE(has(quiet, "L29 :", true));
 }
+
+TEST(ParleyerRenumber, RowsWithBracesInsideAFieldAreSavedAsRead)
+{
+    DialogGrid g = grid("{10}{What brings you {here}?}{}{}{}{}{}\r\n{11}{Work.}{}{5}{}{10}{}\r\n{31}{Unclosed field\r\n");
+    RenumberDialog(g, steps(1), kLang);
+    EXPECT_EQ(g.saveText(), "{1}{What brings you {here}?}{}{}{}{}{}\r\n{2}{Work.}{}{5}{}{1}{}\r\n{3}{Unclosed field\r\n");
+}

@@ -25,6 +25,9 @@ TEST(ParleyerShippedLanguages, GiveTheTextsOfRenumberingBuffersAndTheWizard)
             if (k != 31 && k != 32) {
                 EXPECT_FALSE(l.captions[static_cast<std::size_t>(k)].empty()) << "caption " << k;
             }
+        // Buttons without a line of their own and the program's messages.
+        for (int k = CapCancel; k < CaptionCount; ++k)
+            EXPECT_FALSE(l.captions[static_cast<std::size_t>(k)].empty()) << "caption " << k;
         for (int k = 0; k <= 5; ++k) EXPECT_FALSE(l.gender[static_cast<std::size_t>(k)].empty());
         for (const auto& text : l.player) EXPECT_FALSE(text.empty());
         for (const auto& text : l.skillKind) EXPECT_FALSE(text.empty());

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "parleyer/core/Misc.h"
 #include "parleyer/forms/DialogTableModel.h"
 #include "parleyer/forms/MainForm.h"
 #include "parleyer/forms/WizardForm.h"
@@ -366,4 +368,135 @@ TEST_F(WizardFormTest, ArrowKeysOnTheWizardItselfStepThroughTheLines)
     QCoreApplication::sendEvent(wizard, &left);
     EXPECT_EQ(form->currentRow(), 1);
     EXPECT_EQ(f(ColN), "1");
+}
+
+TEST_F(WizardFormTest, ItemEditsShowTheSelectedItemAfterMovingToAnotherLine)
+{
+    auto path = gameDir / "dlg" / "00002items.dlg";
+    testsupport::writeFile(path, std::string("{11}{Go}{}{1}{}{1}{ce,jo0 50}\r\n"
+                                             "{30}{Stay}{}{1}{}{1}{ce,et3 12}\r\n"));
+    ASSERT_TRUE(form->LoadDlg(path));
+    open(2);
+    wizard->ResultList->setCurrentRow(1);  // the user clicks result item 2
+    EXPECT_EQ(wizard->REdit->text(), "et");
+    wizard->close();
+
+    open(1);
+    ASSERT_EQ(wizard->ResultList->currentRow(), 1);
+    EXPECT_EQ(wizard->REdit->text(), "jo");
+    EXPECT_EQ(wizard->RNumEdit1->text(), "0");
+    EXPECT_EQ(wizard->RNumEdit2->text(), "50");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(wizard->REdit, &enter);
+    EXPECT_EQ(ListItems(f(ColResult)), (std::vector<std::string>{"ce", "jo0 50"}));
+}
+
+TEST_F(WizardFormTest, OneRowGridShowsWholeValuesAndHeaders)
+{
+    auto path = gameDir / "dlg" / "00003long.dlg";
+    testsupport::writeFile(path, std::string("{5}{Long}{}{1}{gf1 1,al+1,ra-3,in 12,ch 4 5 6}{1}"
+                                             "{jo0 50,et3 12,uw 7 8,ce,gv 100 200,ma 5}\r\n"));
+    ASSERT_TRUE(form->LoadDlg(path));
+    open(1);
+    wizard->show();
+    QCoreApplication::processEvents();
+    QTableWidget* grid = wizard->SG;
+    EXPECT_GE(grid->viewport()->height(), grid->rowHeight(0));  // the row is not cut off
+    for (int c = 0; c < ColumnCount; ++c) {
+        const QString value = grid->item(0, c)->text();
+        const QString header = grid->horizontalHeaderItem(c)->text();
+        EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(value)) << c;
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->fontMetrics().horizontalAdvance(header)) << c;
+    }
+    wizard->hide();
+}
+
+TEST_F(WizardFormTest, EveryMenuItemAddsTheItemOfTheTable)
+{
+    // Menu item -> field, code, operands, written out from the wizard's menu table.
+    struct Entry {
+        std::string name;
+        bool tests;
+        std::string code, op1, op2;
+    };
+    std::vector<Entry> table;
+    auto each = [&](std::vector<std::string> names, bool tests, std::vector<std::string> codes,
+                    std::vector<std::string> op1, std::vector<std::string> op2) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            auto pick = [i](const std::vector<std::string>& v) { return v.empty() ? "" : v[std::min(i, v.size() - 1)]; };
+            table.push_back({names[i], tests, pick(codes), pick(op1), pick(op2)});
+        }
+    };
+    const bool T = true, R = false;
+    each({"N512", "N1012", "N203", "N503", "N1003", "N5003", "N10003"}, T, {"$$"}, {"5", "10", "20", "50", "100", "500", "1000"}, {});
+    each({"N410", "N910", "N191", "N491", "N991", "N4991", "N9991"}, T, {"$$"}, {"-4", "-9", "-19", "-49", "-99", "-499", "-999"}, {});
+    each({"N19", "N35"}, T, {"ar"}, {"1", "-1"}, {});
+    each({"N40", "N41"}, T, {"ia"}, {"1", "-1"}, {});
+    each({"NPC15", "NPC16"}, T, {"me"}, {"1", "0"}, {});
+    each({"NPC13", "NPC14"}, T, {"fo"}, {"1", "0"}, {});
+    each({"NPCX1", "NPCX2"}, T, {"pa"}, {"1", "-1"}, {});
+    each({"NPC9", "NPC10"}, T, {"wa"}, {"1", "0"}, {});
+    each({"NPC11", "NPC12"}, T, {"wt"}, {"1", "0"}, {});
+    each({"N44", "N47", "N49", "N45", "N48", "N46"}, T, {"gf", "lf", "pf", "gv", "pv", "lc"}, {"1"}, {"1"});
+    each({"N52", "N53"}, T, {"al"}, {"1", "-1"}, {});
+    each({"X1", "X2"}, T, {"na"}, {"1", "-1"}, {});
+    each({"N54", "N55"}, T, {"re"}, {"1", "-1"}, {});
+    each({"N73", "N74", "NPC17", "NPC18"}, T, {"in", "ni", "in", "ni"}, {"1", "1", "-1", "-1"}, {});
+    each({"X3", "X4", "X5"}, T, {"qu", "qa", "qb"}, {"1"}, {"1"});
+    each({"quelled1", "quelled2"}, T, {"rq"}, {"1", "-1"}, {});
+    each({"N60", "N61"}, T, {"ru"}, {"1", "-1"}, {});
+    each({"N57", "N58"}, T, {"rp"}, {"1", "-1"}, {});
+    each({"N62", "N115"}, T, {"ss"}, {"1", "-1"}, {});
+    each({"N63", "N64"}, T, {"le"}, {"1", "-1"}, {});
+    each({"N66", "N67"}, T, {"sc"}, {"1"}, {"1", "-1"});
+    each({"N87", "N88"}, T, {"ps"}, {"1", "-1"}, {});
+    each({"N113", "N114"}, T, {"ha"}, {"1", "-1"}, {});
+    for (int k = 1; k <= 11; ++k) {
+        table.push_back({"N" + std::to_string(89 + k), T, "ra", std::to_string(k), ""});
+        table.push_back({"N" + std::to_string(100 + k), T, "ra", std::to_string(-k), ""});
+    }
+    each({"N36", "N83"}, T, {"ch"}, {"1", "-1"}, {});
+    each({"N85", "N86"}, T, {"pe"}, {"1", "-1"}, {});
+    each({"N56", "N69"}, T, {"ma"}, {"1", "-1"}, {});
+    each({"N71", "N72"}, T, {"ta"}, {"1", "-1"}, {});
+    each({"N510", "N1010", "N201", "N501", "N1001", "N5002", "N10002"}, R, {"$$"}, {"5", "10", "20", "50", "100", "500", "1000"}, {});
+    each({"N511", "N1011", "N202", "N502", "N1002", "N5001", "N10001"}, R, {"$$"}, {"-5", "-10", "-20", "-50", "-100", "-500", "-1000"}, {});
+    each({"PCNPC2", "NPCPC2"}, R, {"in"}, {"1", "-1"}, {});
+    each({"N01", "N112"}, R, {"np"}, {"1"}, {"0", "1"});
+    each({"N79", "N80"}, R, {"jo"}, {"0", "1"}, {});
+    each({"NPC2", "NPC3", "NPC4", "NPC5"}, R, {"lv", "sc", "so", "wa"}, {}, {});
+    each({"N81", "N82"}, R, {"uw"}, {"0", "1"}, {});
+    each({"NPC7"}, R, {"nk"}, {}, {});
+    each({"NPC8"}, R, {"or"}, {"1"}, {});
+    each({"N6", "N10", "PC1", "N7", "PC2", "N11"}, R, {"gf", "lf", "pf", "gv", "pv", "lc"}, {"1"}, {"1"});
+    each({"PC3", "N25", "N26", "N27", "N28"}, R, {"re"}, {"+1", "-1", "1", ">1", "<1"}, {});
+    each({"N20", "N21", "N22", "N23", "N24"}, R, {"al"}, {"+1", "-1", "1", ">1", "<1"}, {});
+    each({"N13", "N14", "N15", "N16"}, R, {"ri", "ii", "ce", "su"}, {}, {});
+    each({"N29"}, R, {"qu"}, {"1"}, {"1"});
+    each({"N31", "N12", "N30", "N32", "Quell1"}, R, {"ss", "rp", "rp", "ru", "rq"}, {"1", "1", "-1", "1", "1"}, {});
+
+    open(3);  // a speaker line with empty Test and Result
+    for (const Entry& e : table) {
+        SCOPED_TRACE(e.name);
+        wizard->loadFromMain();
+        wizard->FormActivate();
+        QAction* action = wizard->menuItem(e.name);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_EQ(f(e.tests ? ColTest : ColResult), e.code + e.op1 + " " + e.op2);
+        EXPECT_EQ(f(e.tests ? ColResult : ColTest), "");
+    }
+    // The buttons that add an item themselves.
+    const struct {
+        const char* button;
+        const char* item;
+    } buttons[] = {{"ToolButton7", "xp1 "}, {"ToolButton6", "fp "}, {"ToolButton2", "mm1 "}, {"ToolButton3", "co "}, {"ToolButton4", "fl1 "}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        wizard->loadFromMain();
+        wizard->FormActivate();
+        ASSERT_NE(wizard->toolButton(b.button), nullptr);
+        wizard->toolButton(b.button)->click();
+        EXPECT_EQ(f(ColResult), b.item);
+    }
 }
