@@ -387,6 +387,11 @@ void TForm16::FormActivate()
 
 void TForm16::closeEvent(QCloseEvent* event)
 {
+    // An install or package build in progress would go on unseen and report to no one.
+    if (atelier::refuseCloseWhileBusy(this)) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
     // Closing the main window ends the program, whatever other forms are still open.
