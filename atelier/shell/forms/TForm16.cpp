@@ -373,8 +373,9 @@ void TForm16::FormActivate()
     atelier::ReadMainConfig();
     loadHelpLinks();
     if (Form10) {
-        Form10->Edit1->setText(platform::fromCp1252(atelier::GameExePath));
-        Form10->Edit2->setText(platform::fromCp1252(atelier::WorldEditorPath));
+        // Paths in the file system's own encoding, as the configuration keeps them.
+        Form10->Edit1->setText(QString::fromStdString(atelier::GameExePath));
+        Form10->Edit2->setText(QString::fromStdString(atelier::WorldEditorPath));
     }
     if (atelier::configuredFileExists(atelier::GameExePath))
         setEnabled(true);
@@ -534,7 +535,7 @@ void TForm16::importFile(const QString& title, const QString& filter, const char
     o.filter = filter;
     auto chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
-    std::filesystem::path from = platform::nativePath(platform::toCp1252(*chosen));
+    std::filesystem::path from = platform::nativePath(chosen->toStdString());
     std::string name = from.filename().string();
     if (!platform::isPlainName(name)) return;
     std::filesystem::path dest = atelier::projectPath(folder);
