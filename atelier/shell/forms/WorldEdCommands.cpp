@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFont>
 
+#include "atelier/shell/core/Extraction.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Desktop.h"
@@ -40,8 +41,17 @@ void ExtractCampaign(QWidget* parent)
     fs::path g = game();
     if (g.empty()) return;
     atelier::PrepareCampaignExtraction(atelier::AtelierFolder, g);
-    // The batch runs from the game folder, without waiting for it.
-    platform::runner().shellOpen(platform::join(g, "VorlaneCampaignEditor.bat"));
+    // The batch runs from the game folder while the window keeps responding; what it says
+    // (such as a working module that already exists) goes into the main window's log.
+    fs::path batch = platform::join(g, "VorlaneCampaignEditor.bat");
+    atelier::LineSplitter lines([](const std::string& line) {
+        if (!line.empty()) atelier::logEvent(" - " + line);
+    });
+    platform::RunResult r = platform::runner().run(
+        batch, {}, g, [&lines](const std::string& chunk) { lines.feed(chunk); }, true);
+    lines.finish();
+    if (!r.started)
+        platform::showCannotStart(parent, QString::fromStdString(batch.string()), QString::fromStdString(r.error));
 }
 
 void DeleteWorkingModule(QWidget* parent)
@@ -109,13 +119,15 @@ void RefreshMapsCache()
     if (!g.empty()) atelier::ClearMapsCache(g);
 }
 
-void LaunchWorldEd()
+void LaunchWorldEd(QWidget* parent)
 {
     fs::path g = game();
     if (g.empty()) return;
     // The world editor of the game folder, not the one the settings name.
-    std::uint32_t error = 0;
-    atelier::RunProcess(platform::join(g, "WorldEd.exe"), {"-unassigned"}, g, false, true, false, error);
+    fs::path editor = platform::join(g, "WorldEd.exe");
+    platform::RunResult r = platform::runner().start(editor, {"-unassigned"}, g);
+    if (!r.started)
+        platform::showCannotStart(parent, QString::fromStdString(editor.string()), QString::fromStdString(r.error));
 }
 
 void ToggleCapture(QAction* item, bool& captureOn, std::atomic<bool>& stop)
@@ -180,9 +192,10 @@ void MobCaptureThread::poll()
     }
     busy_ = true;
     std::filesystem::path game = atelier::gameFolder();
-    auto found = capture_.poll(platform::toCp1252(platform::clipboardText()), game);
+    // Object names are matched against file names, in the file system's own encoding.
+    auto found = capture_.poll(platform::clipboardText().toStdString(), game);
     if (found.kind == atelier::MobCapture::Kind::Offer) {
-        QString name = platform::fromCp1252(found.file.filename().string());
+        QString name = QString::fromStdString(found.file.filename().string());
         if (platform::askQuestion(nullptr, "WorldEd Mob File",
                                   "Vorlane Atelier has detected a mob file from WorldEd.\r\nDo you want to save "
                                   "it?\r\n\r\n" + name) == platform::MsgResult::Yes)

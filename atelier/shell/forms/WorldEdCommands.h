@@ -20,7 +20,7 @@ void DeleteWorkingModule(QWidget* parent);
 void SaveModifiedFiles(QWidget* parent);
 void UpdateSavedFiles(QWidget* parent);
 void RefreshMapsCache();
-void LaunchWorldEd();
+void LaunchWorldEd(QWidget* parent);
 // Turns the capture on or off, with the menu item's caption and bold (default) mark.
 void ToggleCapture(QAction* item, bool& captureOn, std::atomic<bool>& stop);
 
