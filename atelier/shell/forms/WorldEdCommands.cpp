@@ -2,6 +2,7 @@
 #include "atelier/shell/forms/WorldEdCommands.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFont>
 
 #include "atelier/shell/core/Extraction.h"
@@ -163,7 +164,15 @@ MobCaptureThread::MobCaptureThread(std::atomic<bool>& stop, QObject* parent) : Q
 
 MobCaptureThread::~MobCaptureThread()
 {
+    if (lookup_.joinable()) lookup_.join();
     if (g_current == this) g_current = nullptr;
+}
+
+void MobCaptureThread::waitForLookup()
+{
+    if (lookup_.joinable()) lookup_.join();
+    // The look-up's result reaches this object as a posted call.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 MobCaptureThread* MobCaptureThread::current()
@@ -183,17 +192,28 @@ MobCaptureThread* MobCaptureThread::start(std::atomic<bool>& stop, QObject* pare
 
 void MobCaptureThread::poll()
 {
-    if (busy_) return;  // a question of the previous poll is still open
+    if (busy_) return;  // a look-up or a question of an earlier poll is still under way
     if (stop_) {
         timer_.stop();
         if (g_current == this) g_current = nullptr;
         deleteLater();
         return;
     }
+    // The clipboard is read here; object names are matched against file names, in the file
+    // system's own encoding.
+    const std::string text = platform::clipboardText().toStdString();
+    if (!capture_.accept(text)) return;
     busy_ = true;
-    std::filesystem::path game = atelier::gameFolder();
-    // Object names are matched against file names, in the file system's own encoding.
-    auto found = capture_.poll(platform::clipboardText().toStdString(), game);
+    const std::filesystem::path game = atelier::gameFolder();
+    if (lookup_.joinable()) lookup_.join();
+    lookup_ = std::thread([this, text, game] {
+        atelier::MobCapture::Found found = capture_.find(text, game);
+        QMetaObject::invokeMethod(this, [this, found, game] { offer(found, game); }, Qt::QueuedConnection);
+    });
+}
+
+void MobCaptureThread::offer(const atelier::MobCapture::Found& found, const std::filesystem::path& game)
+{
     if (found.kind == atelier::MobCapture::Kind::Offer) {
         QString name = QString::fromStdString(found.file.filename().string());
         if (platform::askQuestion(nullptr, "WorldEd Mob File",

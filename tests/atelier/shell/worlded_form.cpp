@@ -139,12 +139,18 @@ TEST_F(WorldEdMenu, CaptureToggleStartsAWorkerThatOffersCopiedObjectNames)
     platform::setClipboardText("G_DOOR_7");
     dialogs.answer(platform::MsgResult::Yes);
     worker->poll();
+    // The search runs off the user-interface thread; its box comes back to it.
+    EXPECT_TRUE(dialogs.asked().empty());
+    worker->waitForLookup();
+    ASSERT_FALSE(dialogs.asked().empty());
     EXPECT_TRUE(dialogs.last()->text.endsWith("\r\n\r\nG_DOOR_7.mob"));
     EXPECT_EQ(read(clean("maps/m1/mobile/G_DOOR_7.mob")), "door");
     worker->poll();  // the same text again: nothing more
+    worker->waitForLookup();
     EXPECT_EQ(dialogs.asked().size(), 1u);
     platform::setClipboardText("G_TREE");
     worker->poll();
+    worker->waitForLookup();
     EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
     EXPECT_EQ(dialogs.last()->caption, "WorldEd Mob File");
 
