@@ -35,6 +35,13 @@ fs::path game()
 
 void ExtractCampaign(QWidget* parent)
 {
+    // The window keeps responding while the batch runs: a second extraction waits for the first.
+    static bool running = false;
+    if (running) {
+        platform::showWarning(parent, "Extract Vorlane Campaign",
+                              "The campaign is still being extracted. Please wait until it has finished.");
+        return;
+    }
     if (platform::askQuestion(parent, "Extract Vorlane Campaign",
                               "This will exract the main module to modules\\Vorlane.PATCH5, proceed?") !=
         platform::MsgResult::Yes)
@@ -45,11 +52,13 @@ void ExtractCampaign(QWidget* parent)
     // The batch runs from the game folder while the window keeps responding; what it says
     // (such as a working module that already exists) goes into the main window's log.
     fs::path batch = platform::join(g, "VorlaneCampaignEditor.bat");
+    running = true;
     atelier::LineSplitter lines([](const std::string& line) {
         if (!line.empty()) atelier::logEvent(" - " + line);
     });
     platform::RunResult r = platform::runner().run(
         batch, {}, g, [&lines](const std::string& chunk) { lines.feed(chunk); }, true);
+    running = false;
     lines.finish();
     if (!r.started)
         platform::showCannotStart(parent, QString::fromStdString(batch.string()), QString::fromStdString(r.error));
