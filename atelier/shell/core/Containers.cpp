@@ -28,11 +28,17 @@ std::vector<std::string> LoadInventoryRows(const std::filesystem::path& invenFil
 
 bool IsDecimalNumber(const std::string& text)
 {
-    std::size_t i = text.size() > 1 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const bool sign = !text.empty() && (text[0] == '-' || text[0] == '+');
+    std::size_t i = sign ? 1 : 0;
     if (i >= text.size()) return false;
-    for (; i < text.size(); ++i)
+    long long value = 0;
+    for (; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') return false;
-    return text.size() - (text[0] == '-' || text[0] == '+' ? 1 : 0) <= 9;
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483648LL) return false;  // leading zeros keep it small; digits beyond overflow
+    }
+    // The whole 32-bit range: -2147483648 .. 2147483647.
+    return text[0] == '-' ? value <= 2147483648LL : value <= 2147483647LL;
 }
 
 InventoryTokens ParseInventoryText(const std::string& entryText)
@@ -44,23 +50,22 @@ InventoryTokens ParseInventoryText(const std::string& entryText)
     if (first == std::string::npos) return out;
     std::size_t second = text.find(':', first + 1);
     std::string body = text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-    std::size_t b = body.find_first_not_of(' ');
-    if (b == std::string::npos) return out;
-    std::size_t e = body.find_last_not_of(' ');
-    body = body.substr(b, e - b + 1);
-    // Tokens at runs of blanks.
+    // Tokens at runs of blanks, leading and trailing blanks ignored. An inventory without any
+    // pair still has its gold token: empty, it counts as "0,0".
     std::vector<std::string> tokens;
     std::string cur;
     for (std::size_t i = 0; i <= body.size(); ++i) {
         if (i == body.size() || body[i] == ' ') {
-            if (i == body.size() || !cur.empty()) tokens.push_back(cur);
+            if (!cur.empty()) tokens.push_back(cur);
             cur.clear();
         } else {
             cur += body[i];
         }
     }
+    if (tokens.empty()) tokens.emplace_back();
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         std::string t = tokens[k].empty() ? "0,0" : tokens[k];
+        out.tokens.push_back(t);
         std::size_t comma = t.find(',');
         bool pair = comma != std::string::npos && t.find(',', comma + 1) == std::string::npos;
         InventoryPair p;
@@ -122,18 +127,38 @@ void requireNumber(const std::string& text)
 } // namespace
 
 std::string BuildInventoryLine(const std::string& entryNumber, const std::string& title,
-                               const std::vector<std::string>& rows)
+                               const std::vector<InventoryListRow>& rows)
 {
     requireNumber(entryNumber);
     std::string line = "{" + entryNumber + "}{" + title + ":";
-    for (const std::string& row : rows) {
-        std::string number = InventoryRowNumber(row);
-        std::string percent = rowPercent(row);
+    for (const InventoryListRow& row : rows) {
+        if (!row.keptToken.empty()) {
+            // A corrupt token the user left alone goes back as it was read.
+            line += " " + row.keptToken;
+            continue;
+        }
+        std::string number = InventoryRowNumber(row.text);
+        std::string percent = rowPercent(row.text);
         requireNumber(number);
         requireNumber(percent);
         line += " " + percent + "," + number;
     }
     return line + "}";
+}
+
+std::string BuildInventoryLine(const std::string& entryNumber, const std::string& title,
+                               const std::vector<std::string>& rows)
+{
+    std::vector<InventoryListRow> listed;
+    for (const std::string& r : rows) listed.push_back({r, {}});
+    return BuildInventoryLine(entryNumber, title, listed);
+}
+
+bool IsValidInventoryTitle(const std::string& title)
+{
+    // ":" ends the title, braces end the entry, "#" ends the text as it is read back and "//"
+    // starts a comment: a title holding one of them would not read back.
+    return title.find_first_of(":{}#") == std::string::npos && title.find("//") == std::string::npos;
 }
 
 } // namespace atelier

@@ -26,11 +26,13 @@ struct InventoryTokens {
     std::vector<int> corrupt;
     // For each token in turn: the index into `pairs`, or -1 for a corrupt token.
     std::vector<int> order;
+    // Every token as it was read, in order (a corrupt token is written back like this).
+    std::vector<std::string> tokens;
 };
 
 // The pairs of an inventory entry's text: the part between its first and second colon, split at
-// runs of blanks (leading and trailing blanks ignored), a "//" comment after the entry left out;
-// an empty token counts as "0,0".
+// runs of blanks (leading and trailing blanks ignored), a "//" comment after the entry left out.
+// An inventory without pairs has one token "0,0" (its gold), so the gold is always token 0.
 InventoryTokens ParseInventoryText(const std::string& entryText);
 
 // A row of the inventory list for a pair: "number- name percent%".
@@ -47,7 +49,20 @@ std::string InventoryRowTitle(const std::string& row);
 std::string BuildInventoryLine(const std::string& entryNumber, const std::string& title,
                                const std::vector<std::string>& rows);
 
-// A decimal number, optionally signed, nothing else.
+// A row of the inventory list with, for a row that stands for a corrupt token, the token itself:
+// such a row is written back as the token.
+struct InventoryListRow {
+    std::string text;
+    std::string keptToken;
+};
+std::string BuildInventoryLine(const std::string& entryNumber, const std::string& title,
+                               const std::vector<InventoryListRow>& rows);
+
+// A decimal number of the 32-bit range, optionally signed, nothing else.
 bool IsDecimalNumber(const std::string& text);
+
+// Whether a title can be written into an entry and read back as it is: no ":", "{", "}", "#"
+// and no "//".
+bool IsValidInventoryTitle(const std::string& title);
 
 } // namespace atelier

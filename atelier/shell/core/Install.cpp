@@ -38,6 +38,7 @@ std::string quoted(const fs::path& p)
 }
 
 // The world editor named in the settings, or an empty path when none is configured or found.
+// Install and restore take it once, at their start.
 fs::path configuredWorldEditor()
 {
     if (WorldEditorPath.empty() || WorldEditorPath == "NONE") return {};
@@ -55,9 +56,8 @@ void patchInto(const fs::path& file, const std::vector<ExePatch>& patches, Probl
 }
 
 // The world editor is patched only when its file holds every patch point.
-void patchWorldEditor(const std::vector<ExePatch>& patches, Problems& problems)
+void patchWorldEditor(const fs::path& editor, const std::vector<ExePatch>& patches, Problems& problems)
 {
-    fs::path editor = configuredWorldEditor();
     if (editor.empty()) return;
     if (!fitsPatches(editor, patches)) {
         problems.push_back("the world editor " + quoted(editor) +
@@ -205,8 +205,11 @@ OperationResult InstallProject(bool pumpEvents)
         return result;
     }
 
-    Problems& problems = result.problems;
+    // Every path is taken now: settings changed while the packer runs do not reach this install.
     const fs::path game = gameFolder();
+    const fs::path exe = gameExeFile();
+    const fs::path editor = configuredWorldEditor();
+    Problems& problems = result.problems;
     ensureDataFolders(game, problems);
     copyDescriptionFiles(game, problems);
     if (std::string packer = RunPacker(game, pumpEvents); !packer.empty()) problems.push_back(packer);
@@ -215,8 +218,8 @@ OperationResult InstallProject(bool pumpEvents)
     copyWorkingMesFiles(game, backgrounds, problems);
     for (const MaskInstallRow& row : kInstalledOtherFiles) copyMaskRow(row, game, problems);
 
-    patchInto(gameExeFile(), gameInstallPatches(), problems);
-    patchWorldEditor(editorInstallPatches(), problems);
+    patchInto(exe, gameInstallPatches(), problems);
+    patchWorldEditor(editor, editorInstallPatches(), problems);
 
     logResult(kInstalledEvent, " - Vorlane Content Update Failed", problems);
     return result;
@@ -238,11 +241,11 @@ OperationResult RestoreGame()
         return result;
     }
 
+    const fs::path game = gameFolder();
     Problems& problems = result.problems;
     patchInto(gameExeFile(), gameRestorePatches(), problems);
-    patchWorldEditor(editorRestorePatches(), problems);
+    patchWorldEditor(configuredWorldEditor(), editorRestorePatches(), problems);
 
-    const fs::path game = gameFolder();
     for (const char* mask : kRestoreDeleteMasks) {
         fs::path maskPath = platform::join(game, mask);
         DeleteFilesByMask(maskPath);

@@ -22,6 +22,8 @@ struct OperationResult {
     OperationStatus status = OperationStatus::Done;
     std::string refusal;
     std::vector<std::string> problems;
+    // Work outside the result that was left undone (the result itself is whole).
+    std::vector<std::string> notes;
     bool succeeded() const { return status == OperationStatus::Done && problems.empty(); }
 };
 

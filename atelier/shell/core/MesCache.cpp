@@ -60,11 +60,14 @@ bool stampOf(const std::filesystem::path& p, Stamp& s)
 }
 
 // Records every "{digits}{" of the line whose digits are the decimal text of a 32-bit number
-// (no leading zeros, optional minus), i.e. every search key the line contains.
+// (no leading zeros, optional minus), i.e. every search key the line contains, up to the
+// line's first "//": a key in a comment (a commented-out line or a note after an entry) names
+// no entry, for the readers and the writers alike.
 void indexLine(const std::string& line, std::int32_t index, MesFileData& data)
 {
+    const std::size_t comment = line.find("//");
     std::size_t pos = line.find('{');
-    while (pos != std::string::npos) {
+    while (pos != std::string::npos && pos < comment) {
         std::size_t p = pos + 1;
         std::size_t start = p;
         if (p < line.size() && line[p] == '-') ++p;

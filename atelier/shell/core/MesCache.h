@@ -15,7 +15,7 @@ namespace atelier {
 struct MesFileData {
     std::vector<std::string> lines;  // without a leading UTF-8 byte-order mark
     bool byteOrderMark = false;      // the file began with one (kept when the file is rewritten)
-    // Entry number -> indices (ascending) of the lines containing "{n}{".
+    // Entry number -> indices (ascending) of the lines containing "{n}{" before any "//".
     std::unordered_map<std::int32_t, std::vector<std::int32_t>> keyLines;
 
     // The first line at or after `from` holding the search key of n; -1 when none.

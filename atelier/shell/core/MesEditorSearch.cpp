@@ -2,7 +2,10 @@
 #include "atelier/shell/core/MesEditorSearch.h"
 
 #include <algorithm>
-#include <regex>
+
+#include <QRegularExpression>
+
+#include "platform/Text.h"
 
 namespace atelier {
 
@@ -45,6 +48,83 @@ bool sameAt(const std::string& line, std::size_t at, const std::string& pattern,
         if (caseSensitive ? a != b : foldCase(a) != foldCase(b)) return false;
     }
     return true;
+}
+
+// The compiled pattern of the last regular-expression search of this thread (every line of a
+// search and of the highlight uses the same one); nullptr with the reason for an invalid pattern.
+const QRegularExpression* compiledPattern(const std::string& pattern, bool caseSensitive, std::string& reason)
+{
+    struct Cached {
+        std::string pattern;
+        bool caseSensitive = false;
+        QRegularExpression re;
+        bool valid = false;
+    };
+    thread_local Cached cached;
+    if (cached.pattern != pattern || cached.caseSensitive != caseSensitive || cached.re.pattern().isEmpty()) {
+        // Unicode properties let \w and the letter case cover the code page's accented letters.
+        QRegularExpression::PatternOptions o = QRegularExpression::UseUnicodePropertiesOption;
+        if (!caseSensitive) o |= QRegularExpression::CaseInsensitiveOption;
+        cached.pattern = pattern;
+        cached.caseSensitive = caseSensitive;
+        cached.re = QRegularExpression(platform::fromCp1252(pattern), o);
+        cached.valid = cached.re.isValid();
+        if (cached.valid) cached.re.optimize();
+    }
+    if (!cached.valid) {
+        reason = "Invalid regular expression \"" + pattern + "\": " +
+                 platform::toCp1252(cached.re.errorString()) + " at position " +
+                 std::to_string(cached.re.patternErrorOffset() + 1);
+        return nullptr;
+    }
+    return &cached.re;
+}
+
+// The replacement of a regular-expression match: "$&" the match, "$1".."$99" its groups, "$`"
+// the text before it, "$'" the text after it, "$$" a dollar sign; anything else as it stands.
+std::string expandReplacement(const QRegularExpressionMatch& m, const std::string& line, const std::string& with)
+{
+    std::string out;
+    auto group = [&](int n) { return platform::toCp1252(m.captured(n)); };
+    for (std::size_t i = 0; i < with.size(); ++i) {
+        char c = with[i];
+        if (c != '$' || i + 1 == with.size()) {
+            out += c;
+            continue;
+        }
+        char d = with[i + 1];
+        if (d == '$') {
+            out += '$';
+            ++i;
+        } else if (d == '&') {
+            out += group(0);
+            ++i;
+        } else if (d == '`') {
+            out += line.substr(0, static_cast<std::size_t>(m.capturedStart(0)));
+            ++i;
+        } else if (d == '\'') {
+            out += line.substr(static_cast<std::size_t>(m.capturedEnd(0)));
+            ++i;
+        } else if (d >= '0' && d <= '9') {
+            int n = d - '0';
+            std::size_t used = 1;
+            // Two digits when that group exists.
+            if (i + 2 < with.size() && with[i + 2] >= '0' && with[i + 2] <= '9' &&
+                n * 10 + (with[i + 2] - '0') <= m.regularExpression().captureCount()) {
+                n = n * 10 + (with[i + 2] - '0');
+                used = 2;
+            }
+            if (n == 0 || n > m.regularExpression().captureCount()) {
+                out += c;  // no such group: the text stands
+                continue;
+            }
+            out += group(n);
+            i += used;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 struct Line {
@@ -156,27 +236,22 @@ std::vector<MesMatch> FindMatchesInLine(const std::string& line, const std::stri
         }
         return out;
     }
-    std::regex re;
-    try {
-        auto flags = std::regex::ECMAScript;
-        if (!options.caseSensitive) flags |= std::regex::icase;
-        re = std::regex(pattern, flags);
-    } catch (const std::regex_error& e) {
-        if (error) *error = e.what();
+    std::string reason;
+    const QRegularExpression* re = compiledPattern(pattern, options.caseSensitive, reason);
+    if (!re) {
+        if (error) *error = reason;
         return out;
     }
-    try {
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), re); it != std::sregex_iterator(); ++it) {
-            const std::smatch& m = *it;
-            if (m.length(0) == 0) continue;  // an empty match marks no text
-            auto start = static_cast<std::size_t>(m.position(0));
-            auto length = static_cast<std::size_t>(m.length(0));
-            if (options.wholeWords && !isWholeWord(line, start, length)) continue;
-            out.push_back({start, length, m.format(replaceWith)});
-        }
-    } catch (const std::regex_error& e) {
-        // Patterns too complex for the line end the search of it.
-        if (error) *error = e.what();
+    // Windows-1252 text becomes one UTF-16 unit per byte, so positions stay byte offsets.
+    const QString subject = platform::fromCp1252(line);
+    auto it = re->globalMatch(subject);
+    while (it.hasNext()) {
+        QRegularExpressionMatch m = it.next();
+        if (m.capturedLength(0) == 0) continue;  // an empty match marks no text
+        auto start = static_cast<std::size_t>(m.capturedStart(0));
+        auto length = static_cast<std::size_t>(m.capturedLength(0));
+        if (options.wholeWords && !isWholeWord(line, start, length)) continue;
+        out.push_back({start, length, expandReplacement(m, line, replaceWith)});
     }
     return out;
 }

@@ -17,6 +17,7 @@ struct MesSearchOptions {
     bool selectedOnly = false;
     bool wholeWords = false;
     bool regularExpression = false;
+    bool operator==(const MesSearchOptions&) const = default;
 };
 
 // The settings kept for the whole run and shared by every search and replace dialog.

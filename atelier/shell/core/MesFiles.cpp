@@ -22,14 +22,6 @@ std::string removeAll(std::string_view s, char c)
     return out;
 }
 
-// A line is commented out when "//" comes before the entry's search key.
-bool isCommentedKeyLine(const std::string& line, const std::string& key)
-{
-    std::size_t k = line.find(key);
-    std::size_t c = line.find("//");
-    return c != std::string::npos && k != std::string::npos && c < k;
-}
-
 // An entry start at the beginning of a line: "{digits}{" after optional blanks.
 bool startsEntry(const std::string& line)
 {
@@ -62,14 +54,18 @@ bool replaceEntryLines(const std::filesystem::path& file, std::int32_t n, const 
                        bool multiline)
 {
     auto data = requireMesFile(file);
-    const std::string key = mesSearchKey(n);
+    // The lines the readers would find the entry on (the index leaves comments out).
+    std::vector<std::int32_t> keyLines;
+    if (auto it = data->keyLines.find(n); it != data->keyLines.end()) keyLines = it->second;
     const auto& in = data->lines;
     std::vector<std::string> out;
     out.reserve(in.size());
     bool replaced = false;
+    std::size_t nextKey = 0;
     for (std::size_t i = 0; i < in.size(); ++i) {
         const std::string& line = in[i];
-        if (line.find(key) == std::string::npos || isCommentedKeyLine(line, key)) {
+        while (nextKey < keyLines.size() && static_cast<std::size_t>(keyLines[nextKey]) < i) ++nextKey;
+        if (nextKey == keyLines.size() || static_cast<std::size_t>(keyLines[nextKey]) != i) {
             out.push_back(line);
             continue;
         }

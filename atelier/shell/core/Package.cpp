@@ -45,15 +45,18 @@ bool isFile(const fs::path& p)
 
 bool IsValidPackageName(std::string_view name)
 {
-    if (name.empty() || name.size() > kPackageNameMaxLength) return false;
-    if (!platform::isPlainName(name)) return false;
-    if (name.find("..") != std::string_view::npos) return false;
+    if (!platform::isPlainName(name)) return false;  // empty, ".", "..", separators
+    // Characters, not bytes, count against the box's 64.
+    std::size_t characters = 0;
+    for (char c : name) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (characters > kPackageNameMaxLength) return false;
     for (char c : name) {
         auto u = static_cast<unsigned char>(c);
         if (u < 32 || u == 127) return false;
-        if (std::string_view("\\/:*?\"'<>|").find(c) != std::string_view::npos) return false;
+        // What a Windows file name cannot hold (the package is installed there).
+        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) return false;
     }
-    if (name.back() == '.' || name.back() == ' ' || name.front() == ' ') return false;
+    if (name.back() == '.' || name.back() == ' ') return false;
     return !isReservedDeviceName(name);
 }
 
@@ -121,11 +124,16 @@ OperationResult CreatePackage(const PackageRequest& request)
         problems.push_back(std::string("the description was not written: ") + e.what());
     }
 
-    // The description files also go into the game, as install puts them there.
-    fs::path game;
-    if (!GameExePath.empty() && GameExePath != "NONE" && isFile(gameExeFile())) game = gameFolder();
-    else problems.push_back("the game folder was not found, so its description files were not updated");
-    copyDescriptionFiles(game, problems);
+    // The description files also go into the game, as install puts them there. The package does
+    // not need them there: a game that cannot be reached leaves the package whole.
+    if (!GameExePath.empty() && GameExePath != "NONE" && isFile(gameExeFile())) {
+        copyDescriptionFiles(gameFolder(), problems);
+    } else {
+        copyDescriptionFiles({}, problems);
+        result.notes.push_back("The game executable \"" + GameExePath +
+                               "\" was not found, so the game's description files (gamedesc.mes, "
+                               "gameitemeffect.mes, gameoname.mes) were not updated.");
+    }
 
     if (std::string packer = RunPacker(content, request.pumpEvents); !packer.empty())
         problems.push_back(packer);

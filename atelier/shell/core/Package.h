@@ -15,9 +15,9 @@ namespace atelier {
 inline constexpr std::size_t kPackageNameMaxLength = 64;
 inline constexpr const char* kPackageCreatedEvent = " - Vorlane Package Created...";
 
-// A mod name that is a plain folder name on every system: not empty, at most 64 characters, no
-// separators, "..", quotes, control characters or characters a Windows file name cannot hold,
-// no trailing dot or blank and no reserved device name.
+// A mod name that is one plain folder name on every system: not empty, not "." or "..", at most
+// 64 characters (not bytes), no separators, control characters or characters a Windows file name
+// cannot hold, no trailing dot or blank and no reserved device name.
 bool IsValidPackageName(std::string_view name);
 
 // "Pack\Compiled\" + name below the project folder (the name must be valid).

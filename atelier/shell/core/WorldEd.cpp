@@ -1,9 +1,13 @@
 // The world-editor helpers.
 #include "atelier/shell/core/WorldEd.h"
 
+#include <algorithm>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
+
+#include <QDateTime>
+#include <QLocale>
 
 #include "atelier/shell/core/Helpers.h"
 #include "platform/Errors.h"
@@ -69,7 +73,9 @@ std::string FormatReferenceTime(std::chrono::system_clock::time_point t)
     return out.str();
 }
 
-std::optional<std::chrono::system_clock::time_point> ParseReferenceTime(const std::string& text)
+namespace {
+
+std::optional<std::chrono::system_clock::time_point> parseOurForm(const std::string& text)
 {
     std::tm local{};
     std::istringstream in(text);
@@ -81,6 +87,77 @@ std::optional<std::chrono::system_clock::time_point> ParseReferenceTime(const st
     std::time_t tt = std::mktime(&local);
     if (tt == static_cast<std::time_t>(-1)) return std::nullopt;
     return std::chrono::system_clock::from_time_t(tt);
+}
+
+// The system's date-and-time forms (its short and long date with its short and long time, as a
+// reference file written by the system's own date-and-time text holds them), then a few common
+// numeric forms.
+std::optional<std::chrono::system_clock::time_point> parseSystemForm(const std::string& text)
+{
+    const QString t = QString::fromStdString(text).trimmed();
+    const QLocale system = QLocale::system();
+    QStringList formats;
+    for (QLocale::FormatType f : {QLocale::ShortFormat, QLocale::LongFormat}) formats << system.dateTimeFormat(f);
+    for (QLocale::FormatType d : {QLocale::ShortFormat, QLocale::LongFormat})
+        for (QLocale::FormatType h : {QLocale::LongFormat, QLocale::ShortFormat})
+            formats << system.dateFormat(d) + " " + system.timeFormat(h);
+    for (const QString& f : formats) {
+        QDateTime dt = system.toDateTime(t, f);
+        if (dt.isValid() && !f.contains("yyyy") && dt.date().year() < 1970)
+            dt = dt.addYears(100);  // a two-digit year is of this century
+        if (!dt.isValid()) {
+            // The same form with the year written in full.
+            QString four = f;
+            four.replace("yyyy", "yy").replace("yy", "yyyy");
+            dt = system.toDateTime(t, four);
+        }
+        if (dt.isValid()) return std::chrono::system_clock::from_time_t(dt.toSecsSinceEpoch());
+    }
+    for (const char* f : {"dd.MM.yyyy HH:mm:ss", "dd/MM/yyyy HH:mm:ss", "M/d/yyyy h:mm:ss AP", "yyyy-MM-ddTHH:mm:ss",
+                          "yyyy/MM/dd HH:mm:ss"}) {
+        QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (dt.isValid()) return std::chrono::system_clock::from_time_t(dt.toSecsSinceEpoch());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::chrono::system_clock::time_point> ParseReferenceTime(const std::string& text)
+{
+    if (auto ours = parseOurForm(text)) return ours;
+    return parseSystemForm(text);
+}
+
+std::vector<fs::path> ListFilesFoldersLast(const fs::path& folder, const std::string& mask)
+{
+    std::vector<fs::path> out;
+    auto byName = [](const fs::path& a, const fs::path& b) {
+        QString x = QString::fromStdString(a.filename().string()), y = QString::fromStdString(b.filename().string());
+        int c = x.compare(y, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : x < y;
+    };
+    // Depth first without recursion: a folder's files, then each subfolder in name order.
+    std::vector<fs::path> pending{platform::resolveCase(folder)};
+    while (!pending.empty()) {
+        fs::path dir = pending.back();
+        pending.pop_back();
+        std::vector<fs::path> files, folders;
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code tc;
+            if (it->is_symlink(tc) && it->is_directory(tc)) continue;  // no loops through links
+            if (it->is_directory(tc))
+                folders.push_back(it->path());
+            else if (platform::wildcardMatch(mask, it->path().filename().string()))
+                files.push_back(it->path());
+        }
+        std::sort(files.begin(), files.end(), byName);
+        std::sort(folders.begin(), folders.end(), byName);
+        out.insert(out.end(), files.begin(), files.end());
+        pending.insert(pending.end(), folders.rbegin(), folders.rend());
+    }
+    return out;
 }
 
 SavedFilesResult SaveModifiedFiles(const fs::path& game, std::chrono::system_clock::time_point now)
@@ -138,22 +215,48 @@ int ClearMapsCache(const fs::path& game)
     return DeleteFilesByMask(platform::join(game, "modules\\Vorlane\\maps") / "*.*");
 }
 
-MobCapture::Found MobCapture::poll(const std::string& text, const fs::path& game)
+bool MobCapture::accept(const std::string& text)
+{
+    if (text.empty() || text == last_) return false;
+    if (text.size() < 2 || (text[0] != 'G' && text[0] != 'g') || text[1] != '_') return false;
+    last_ = text;
+    return true;
+}
+
+MobCapture::Found MobCapture::find(const std::string& text, const fs::path& game)
 {
     Found found;
-    if (text.empty() || text == last_) return found;
-    if (text.size() < 2 || (text[0] != 'G' && text[0] != 'g') || text[1] != '_') return found;
-    last_ = text;
     // The whole game folder is searched; only the working module's files have a place in the
     // stripped-down copy (the copy itself and other modules hold older versions).
     fs::path working = platform::resolveCase(platform::join(game, kWorkingModule));
-    for (const fs::path& mob : platform::listRecursive(game, "*.mob")) {
-        if (mob.filename().string().find(text) == std::string::npos) continue;
-        if (relativeBelow(mob, working).empty()) continue;
-        found.file = mob;
+    auto search = [&] {
+        for (const fs::path& mob : mobFiles_) {
+            if (mob.filename().string().find(text) == std::string::npos) continue;
+            if (relativeBelow(mob, working).empty()) continue;
+            found.file = mob;
+        }
+    };
+    auto list = [&] {
+        mobFiles_ = ListFilesFoldersLast(game, "*.mob");
+        listedGame_ = game;
+        listed_ = true;
+        ++listings_;
+    };
+    const bool fresh = !listed_ || listedGame_ != game;
+    if (fresh) list();
+    search();
+    if (found.file.empty() && !fresh) {
+        list();
+        search();
     }
     found.kind = found.file.empty() ? Kind::Missing : Kind::Offer;
     return found;
+}
+
+MobCapture::Found MobCapture::poll(const std::string& text, const fs::path& game)
+{
+    if (!accept(text)) return {};
+    return find(text, game);
 }
 
 bool MobCapture::save(const fs::path& mobFile, const fs::path& game)

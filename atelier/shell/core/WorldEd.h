@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace atelier {
 
@@ -20,10 +21,16 @@ inline constexpr const char* kMapsCacheMask = "modules\\Vorlane\\maps\\*.*";
 // the reference time file.
 void PrepareCampaignExtraction(const std::filesystem::path& atelierFolder, const std::filesystem::path& game);
 
+// The files below a folder that match the mask in the order the game's system lists them: a
+// folder's own files first (in name order), then each subfolder's, subfolders in name order.
+// A search that takes the "last" match relies on this order.
+std::vector<std::filesystem::path> ListFilesFoldersLast(const std::filesystem::path& folder, const std::string& mask);
+
 // Deletes the working module with all its content and the reference time file.
 void DeleteWorkingModule(const std::filesystem::path& game);
 
-// The reference time as its file keeps it: local date and time, "YYYY-MM-DD hh:mm:ss".
+// The reference time as its file keeps it: local date and time, "YYYY-MM-DD hh:mm:ss". Reading
+// also takes the system's date-and-time forms (a file written by the system's own text).
 std::string FormatReferenceTime(std::chrono::system_clock::time_point t);
 std::optional<std::chrono::system_clock::time_point> ParseReferenceTime(const std::string& text);
 
@@ -55,13 +62,26 @@ public:
     };
     // Acts on a clipboard text that differs from the last one acted on and begins with "G_"
     // (letter case ignored): the last mob file of the working module whose name contains the text
-    // (letter case respected), or Missing.
+    // (letter case respected), or Missing. Same as accept() followed by find().
     Found poll(const std::string& clipboardText, const std::filesystem::path& game);
+    // Whether the text is a new capture request ("G_" first, not the last text acted on); it
+    // becomes the last text acted on.
+    bool accept(const std::string& clipboardText);
+    // The search for an accepted text. The game's mob files are listed once per capture (on the
+    // first search) and listed again only when a name is not in the list. Safe on a worker
+    // thread while the user-interface thread calls accept().
+    Found find(const std::string& text, const std::filesystem::path& game);
+    // How many times the game folder was listed.
+    int listings() const { return listings_; }
     // Copies a mob file of the working module to its place in the stripped-down copy.
     static bool save(const std::filesystem::path& mobFile, const std::filesystem::path& game);
 
 private:
     std::string last_;
+    std::filesystem::path listedGame_;
+    std::vector<std::filesystem::path> mobFiles_;
+    bool listed_ = false;
+    int listings_ = 0;
 };
 
 } // namespace atelier

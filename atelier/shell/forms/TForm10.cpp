@@ -21,10 +21,19 @@ namespace {
 const char* const kPathNeeded =
     "The Atelier needs a valid path to Vorlane 1074 + QXT 1.4.\n\r\n\rAdjust settings now?\n\r";
 
+// Paths go between the boxes and the file system in the file system's own encoding, never
+// through a code page.
 QString native(const std::string& s)
 {
-    return platform::fromCp1252(s);
+    return QString::fromStdString(s);
 }
+
+std::string pathOf(const QString& text)
+{
+    return text.toStdString();
+}
+
+const char* const kMarkerFile = "Conf\\oname.mes";
 
 } // namespace
 
@@ -37,7 +46,7 @@ ExtractMesThread::ExtractMesThread(TForm10* form, std::filesystem::path gameFold
 void ExtractMesThread::run()
 {
     TForm10* form = form_;
-    atelier::ExtractMesFiles(gameFolder_, confFolder_, [form](const std::string& line) {
+    result_ = atelier::ExtractMesFiles(gameFolder_, confFolder_, [form](const std::string& line) {
         QMetaObject::invokeMethod(form, [form, line] { form->LogSync(line); }, Qt::BlockingQueuedConnection);
     });
 }
@@ -210,7 +219,7 @@ void TForm10::SpeedButton3Click()
     if (worker_) return;  // one extraction at a time
     RichEdit1->clear();
     log("Checking game offsets ...");
-    const std::string candidate = platform::toCp1252(Edit1->text());
+    const std::string candidate = pathOf(Edit1->text());
     if (!atelier::configuredFileExists(candidate) ||
         !atelier::IsSupportedGameBuild(platform::nativePath(candidate))) {
         askPathNeeded();
@@ -219,7 +228,7 @@ void TForm10::SpeedButton3Click()
     log("Vorlane version is compatible.");
     const std::string oldGame = atelier::GameExePath, oldEditor = atelier::WorldEditorPath;
     atelier::GameExePath = candidate;
-    atelier::WorldEditorPath = platform::toCp1252(Edit2->text());
+    atelier::WorldEditorPath = pathOf(Edit2->text());
     try {
         atelier::WriteMainConfig();
     } catch (const std::exception& e) {
@@ -229,7 +238,7 @@ void TForm10::SpeedButton3Click()
         return;
     }
     std::error_code ec;
-    if (std::filesystem::exists(atelier::projectPath("Conf\\oname.mes"), ec)) {
+    if (std::filesystem::exists(atelier::projectPath(kMarkerFile), ec)) {
         if (Form16) Form16->setEnabled(true);
         closeAccepted();
         return;
@@ -239,8 +248,13 @@ void TForm10::SpeedButton3Click()
     std::filesystem::path game = atelier::gameFolder();
     if (!atelier::PrepareExtraction(game)) {
         log("The extraction script could not be copied into the game folder.");
+        extractionFailed_ = true;
+        platform::showWarning(this, "Language Files",
+                              native("The extraction script could not be copied into the game folder, so \"" +
+                                     std::string(kMarkerFile) + "\" and the other message files are missing."));
         return;
     }
+    extractionFailed_ = false;
     SpeedButton3->setEnabled(false);
     SpeedButton4->setEnabled(false);
     // The worker gets its folders now: it reads none of the process-wide state.
@@ -253,17 +267,59 @@ void TForm10::extractionFinished()
 {
     if (!worker_) return;
     worker_->wait();
+    const platform::RunResult run = worker_->result();
     delete worker_;
     worker_ = nullptr;
     SpeedButton3->setEnabled(true);
     SpeedButton4->setEnabled(true);
+    extractionFailed_ = reportExtraction(run);
+}
+
+bool TForm10::reportExtraction(const platform::RunResult& run)
+{
+    std::error_code ec;
+    const bool gathered = std::filesystem::exists(atelier::projectPath(kMarkerFile), ec);
+    std::string why;
+    if (!run.started)
+        why = "The extraction script could not be started: " + run.error;
+    else if (run.exitCode != 0)
+        why = "The extraction script failed (exit code " + std::to_string(run.exitCode) + ").";
+    if (gathered && why.empty()) return false;
+    if (!gathered) {
+        std::string missing = "No message file was gathered: \"" + std::string(kMarkerFile) + "\" is missing.";
+        why = why.empty() ? missing : why + "\n" + missing;
+    }
+    for (const QString& line : native(why).split('\n')) log(line);
+    if (!gathered)
+        platform::showWarning(this, "Language Files",
+                              native(why) +
+                                  "\n\nThe Atelier's editors need the game's message files. You can close the "
+                                  "settings and run Apply again later.");
+    else
+        platform::showWarning(this, "Language Files", native(why));
+    return !gathered;
+}
+
+bool TForm10::offerToApplyPick()
+{
+    const std::string picked = pathOf(Edit1->text());
+    if (picked == atelier::GameExePath || !atelier::configuredFileExists(picked) ||
+        !atelier::IsSupportedGameBuild(platform::nativePath(picked)))
+        return false;
+    if (platform::dialogs().message(this, "General Settings",
+                                    native("The game you picked has not been applied yet:\n" + picked +
+                                           "\n\nApply it now?"),
+                                    platform::MsgIcon::Question, platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
+        return false;
+    SpeedButton3Click();
+    return true;
 }
 
 void TForm10::SpeedButton4Click()
 {
     if (atelier::configuredFileExists(atelier::GameExePath))
         close();
-    else
+    else if (!offerToApplyPick())
         askPathNeeded();
 }
 
@@ -279,11 +335,14 @@ void TForm10::FormCloseQuery(bool& canClose)
     bool gameExists = atelier::configuredFileExists(atelier::GameExePath);
     if (closing_) {
         // Apply accepted the settings.
-    } else if (gameExists && !std::filesystem::exists(atelier::projectPath("Conf\\oname.mes"), ec)) {
+    } else if (gameExists && !extractionFailed_ && !std::filesystem::exists(atelier::projectPath(kMarkerFile), ec)) {
         canClose = false;
         SpeedButton3Click();
     } else if (!gameExists) {
-        canClose = !askPathNeeded();
+        if (offerToApplyPick())
+            canClose = false;  // Apply closes the form itself when it succeeds
+        else
+            canClose = !askPathNeeded();
     }
     if (canClose) {
         // Picks that Apply did not accept are dropped.

@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include "platform/Process.h"
+
 class TForm10;
 
 // Runs the extraction script of the game folder off the user-interface thread; its output
@@ -21,6 +23,9 @@ class ExtractMesThread : public QThread {
 public:
     ExtractMesThread(TForm10* form, std::filesystem::path gameFolder, std::filesystem::path confFolder);
 
+    // How the script ran (read once the thread has finished).
+    const platform::RunResult& result() const { return result_; }
+
 protected:
     void run() override;
 
@@ -28,6 +33,7 @@ private:
     TForm10* form_;
     std::filesystem::path gameFolder_;
     std::filesystem::path confFolder_;
+    platform::RunResult result_;
 };
 
 class TForm10 : public QWidget {
@@ -75,7 +81,14 @@ private:
     // The "Path Needed" question; No ends the program. True when the user answered Yes.
     bool askPathNeeded();
     void closeAccepted();
+    // Says in the log and in a box what the extraction failed to bring; true when it failed.
+    bool reportExtraction(const platform::RunResult& run);
+    // Cancel or close with a game picked but not applied: asks whether to apply it. True when
+    // the question was asked (Apply ran on Yes).
+    bool offerToApplyPick();
 
     ExtractMesThread* worker_ = nullptr;
     bool closing_ = false;
+    // The last extraction brought no message files: closing no longer runs it again.
+    bool extractionFailed_ = false;
 };

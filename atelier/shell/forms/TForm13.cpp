@@ -2,6 +2,8 @@
 // one line of the project's "Conf\InvenSource.mes".
 #include "atelier/shell/forms/TForm13.h"
 
+#include <cstdint>
+
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QGridLayout>
@@ -25,6 +27,8 @@ namespace {
 
 const char* const kInvenSource = "Conf\\InvenSource.mes";
 const char* const kCaption = "Modify Vorlane Containers";
+// A row standing for a corrupt token holds the token itself here.
+constexpr int kKeptTokenRole = Qt::UserRole + 1;
 
 QString q(const std::string& s)
 {
@@ -181,20 +185,34 @@ void TForm13::ComboBox2Change()
     ComboBox2->setEnabled(false);
     ListBox1->clear();
     ListBox1->addItem("(Original Inventory)");
+    std::vector<int> corrupt;
+    const std::string row = s(ComboBox2->currentText());
     if (ComboBox2->currentIndex() >= 0) {
         atelier::showProgress("Loading Inventory ...");
-        const std::string row = s(ComboBox2->currentText());
         // The entry the row names (its leading number), the one that saving writes.
         std::string number = atelier::InventoryRowNumber(row);
         std::string text;
         if (atelier::IsDecimalNumber(number))
             text = atelier::ReadMesEntry(atelier::projectPath(kInvenSource), std::stoi(number), false);
         atelier::InventoryTokens tokens = atelier::ParseInventoryText(text);
+        if (tokens.order.empty()) {
+            // No inventory text at all: row 1 is still the gold row, with nothing in it.
+            tokens.tokens.push_back("0,0");
+            tokens.order.push_back(0);
+            tokens.pairs.push_back({"0", "0"});
+        }
         for (std::size_t k = 0; k < tokens.order.size(); ++k) {
             int at = tokens.order[k];
             if (at < 0) {
-                platform::showWarning(this, "Corrupted 'InvenSource.mes'",
-                                      q("Line: " + row + " Item: " + std::to_string(k + 1)));
+                // A corrupt token keeps its place; it is written back as it was read.
+                auto* item = new QListWidgetItem(q(tokens.tokens[k] + " (corrupted)"));
+                item->setData(kKeptTokenRole, q(tokens.tokens[k]));
+                ListBox1->addItem(item);
+                corrupt.push_back(static_cast<int>(k) + 1);
+                if (k == 0) {
+                    Edit3->setText("0");
+                    Edit4->setText("0");
+                }
                 continue;
             }
             const atelier::InventoryPair& p = tokens.pairs[static_cast<std::size_t>(at)];
@@ -202,12 +220,19 @@ void TForm13::ComboBox2Change()
                 Edit3->setText(q(p.number));
                 Edit4->setText(q(p.percent));
             }
-            std::string name = atelier::ProtoNameForNumber(std::stoi(p.number) + 20);
+            long long proto = std::stoll(p.number) + 20;
+            std::string name = proto <= INT32_MAX ? atelier::ProtoNameForNumber(static_cast<std::int32_t>(proto)) : "";
             ListBox1->addItem(q(atelier::InventoryRow(p, name)));
         }
     }
     ComboBox2->setEnabled(true);
+    // The progress window stays on top: it goes before any box is shown.
     atelier::closeProgress();
+    if (!corrupt.empty()) {
+        std::string items;
+        for (int k : corrupt) items += (items.empty() ? "" : ", ") + std::to_string(k);
+        platform::showWarning(this, "Corrupted 'InvenSource.mes'", q("Line: " + row + " Item: " + items));
+    }
     if (QWidget* f = focusWidget()) f->clearFocus();
 }
 
@@ -277,11 +302,10 @@ void TForm13::Edit4Change()
 
 void TForm13::SpeedButton3Click()
 {
-    QString row = Edit3->text() + "-  " + Edit4->text() + "%";
-    if (ListBox1->count() >= 2)
-        ListBox1->item(1)->setText(row);
-    else
-        ListBox1->addItem(row);  // an inventory without pairs gets its gold row
+    if (ListBox1->count() < 2) return;  // no inventory loaded
+    QListWidgetItem* gold = ListBox1->item(1);
+    gold->setText(Edit3->text() + "-  " + Edit4->text() + "%");
+    gold->setData(kKeptTokenRole, QVariant());
     SpeedButton8->setEnabled(true);
 }
 
@@ -320,8 +344,9 @@ void TForm13::SpeedButton8Click()
     std::string number = atelier::InventoryRowNumber(row);
     std::string title = atelier::InventoryRowTitle(row);
     atelier::showProgress("Saving Inventory");
-    std::vector<std::string> rows;
-    for (int i = 1; i < ListBox1->count(); ++i) rows.push_back(s(ListBox1->item(i)->text()));
+    std::vector<atelier::InventoryListRow> rows;
+    for (int i = 1; i < ListBox1->count(); ++i)
+        rows.push_back({s(ListBox1->item(i)->text()), s(ListBox1->item(i)->data(kKeptTokenRole).toString())});
     try {
         std::string line = atelier::BuildInventoryLine(number, title, rows);
         atelier::closeProgress();
@@ -350,6 +375,10 @@ void TForm13::SpeedButton2Click()
         platform::showError(this, kCaption, QString::fromLocal8Bit(e.what()));
         return;
     }
+    // The list shows the default titles, so that the save below writes them.
+    ComboBox2->clear();
+    for (const std::string& row : atelier::LoadInventoryRows(atelier::projectPath(kInvenSource)))
+        ComboBox2->addItem(q(row));
     ComboBox2->setCurrentIndex(ComboBox2->count() > 0 ? 0 : -1);
     ComboBox2Change();
     SpeedButton8Click();

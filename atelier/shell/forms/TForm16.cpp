@@ -373,8 +373,9 @@ void TForm16::FormActivate()
     atelier::ReadMainConfig();
     loadHelpLinks();
     if (Form10) {
-        Form10->Edit1->setText(platform::fromCp1252(atelier::GameExePath));
-        Form10->Edit2->setText(platform::fromCp1252(atelier::WorldEditorPath));
+        // Paths in the file system's own encoding, as the configuration keeps them.
+        Form10->Edit1->setText(QString::fromStdString(atelier::GameExePath));
+        Form10->Edit2->setText(QString::fromStdString(atelier::WorldEditorPath));
     }
     if (atelier::configuredFileExists(atelier::GameExePath))
         setEnabled(true);
@@ -387,6 +388,11 @@ void TForm16::FormActivate()
 
 void TForm16::closeEvent(QCloseEvent* event)
 {
+    // An install or package build in progress would go on unseen and report to no one.
+    if (atelier::refuseCloseWhileBusy(this)) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
     // Closing the main window ends the program, whatever other forms are still open.
@@ -529,13 +535,28 @@ void TForm16::importFile(const QString& title, const QString& filter, const char
     o.filter = filter;
     auto chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
-    std::filesystem::path from = platform::nativePath(platform::toCp1252(*chosen));
+    std::filesystem::path from = platform::nativePath(chosen->toStdString());
     std::string name = from.filename().string();
-    if (!platform::isPlainName(name)) return;
+    const QString shown = QString::fromStdString(name.empty() ? from.string() : name);
+    std::error_code ec;
+    auto notImported = [&](const QString& why) {
+        platform::showWarning(this, title, "\"" + shown + "\" was not imported: " + why);
+    };
+    if (!platform::isPlainName(name) || !std::filesystem::is_regular_file(from, ec)) {
+        notImported("the file was not found.");
+        return;
+    }
     std::filesystem::path dest = atelier::projectPath(folder);
     platform::ensureFolder(dest);
+    std::filesystem::path target = platform::join(dest, name);
     // A file of that name already in the project stays as it is.
-    platform::copyFile(from, platform::join(dest, name), false);
+    if (std::filesystem::exists(target, ec)) {
+        notImported("the project already holds a file of that name in \"" + QString(folder) +
+                    "\". Delete or rename it there first to import this one.");
+        return;
+    }
+    if (!platform::copyFile(from, target, false))
+        notImported("it could not be copied into \"" + QString::fromStdString(dest.string()) + "\".");
 }
 
 void TForm16::EditedGameProto1Click()
@@ -580,7 +601,9 @@ void TForm16::LaunchVorlane1Click()
     // The game folder's own executable, whatever file the settings name.
     std::filesystem::path game = atelier::gameFolder();
     if (game.empty()) return;
-    platform::runner().shellOpen(platform::join(game, "Vorlane.exe"), {"-no3d", "-doublebuffer"});
+    std::filesystem::path exe = platform::join(game, "Vorlane.exe");
+    platform::RunResult r = platform::runner().shellOpen(exe, {"-no3d", "-doublebuffer"});
+    if (!r.started) platform::showCannotStart(this, QString::fromStdString(exe.string()), QString::fromStdString(r.error));
 }
 
 // ---- Menu "WorldEd" ----------------------------------------------------------------------
@@ -617,7 +640,7 @@ void TForm16::ClearMapsCache1Click()
 
 void TForm16::LaunchWorldEd1Click()
 {
-    worlded::LaunchWorldEd();
+    worlded::LaunchWorldEd(this);
 }
 
 // ---- Menu "Tools" ------------------------------------------------------------------------
@@ -629,7 +652,10 @@ void TForm16::openTool(const char* folder, const char* file)
 #else
     std::string name = file;
 #endif
-    platform::runner().shellOpen(platform::join(atelier::projectPath(folder), name));
+    std::filesystem::path program = platform::join(atelier::projectPath(folder), name);
+    platform::RunResult r = platform::runner().shellOpen(program);
+    if (!r.started)
+        platform::showCannotStart(this, QString::fromStdString(program.string()), QString::fromStdString(r.error));
 }
 
 void TForm16::DatUtility1Click()
@@ -668,16 +694,32 @@ void TForm16::InstallWineD3DDlls1Click()
 {
     std::filesystem::path game = atelier::gameFolder();
     if (game.empty()) return;
-    for (const char* dll : {"ddraw.dll", "wined3d.dll", "libwine.dll"})
-        platform::copyFile(atelier::projectPath(std::string("Dll\\") + dll), platform::join(game, dll), true);
-    platform::showInfo(this, "Wine D3D Dlls",
-                       "Wine D3D Dlls have been installed, please use -no3d -doublebuffer when you start Vorlane or "
-                       "launch from here.");
+    int copied = 0;
+    QStringList missing;
+    for (const char* dll : {"ddraw.dll", "wined3d.dll", "libwine.dll"}) {
+        if (platform::copyFile(atelier::projectPath(std::string("Dll\\") + dll), platform::join(game, dll), true))
+            ++copied;
+        else
+            missing << dll;
+    }
+    if (copied == 3) {
+        platform::showInfo(this, "Wine D3D Dlls",
+                           "Wine D3D Dlls have been installed, please use -no3d -doublebuffer when you start Vorlane "
+                           "or launch from here.");
+        return;
+    }
+    QString text = copied == 0 ? QString("No Wine D3D Dll was installed.")
+                               : QString("%1 of 3 Wine D3D Dlls have been installed.").arg(copied);
+    text += "\n\nNot copied from the Atelier's \"Dll\" folder into the game folder: " + missing.join(", ") + ".";
+    platform::showWarning(this, "Wine D3D Dlls", text);
 }
 
 void TForm16::ReadMe1Click()
 {
-    platform::runner().shellOpen(platform::join(platform::programFolder(), "ReadMe.txt"));
+    std::filesystem::path readMe = platform::join(platform::programFolder(), "ReadMe.txt");
+    platform::RunResult r = platform::runner().shellOpen(readMe);
+    if (!r.started)
+        platform::showCannotStart(this, QString::fromStdString(readMe.string()), QString::fromStdString(r.error));
 }
 
 // The five links are settings: "Conf\HelpLinks.conf" holds one "caption|target" line each,

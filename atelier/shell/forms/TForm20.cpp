@@ -2,6 +2,7 @@
 #include "atelier/shell/forms/TForm20.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +40,15 @@ QString problemList(const atelier::Problems& problems)
 } // namespace
 
 namespace atelier {
+
+bool refuseCloseWhileBusy(QWidget* parent)
+{
+    if (!PackerSession::busy()) return false;
+    platform::showWarning(parent, "Please wait",
+                          "Please wait: Vorlane Atelier is still installing into the game or building a "
+                          "package.\nThe window can be closed once it has finished.");
+    return true;
+}
 
 // A second install, restore or package build is refused while one runs (the packer lets the
 // window respond meanwhile), before its question is asked.
@@ -192,8 +202,8 @@ void TForm20::SpeedButton2Click()
         return;
     case atelier::PackageNameCheck::Invalid:
         platform::showWarning(this, "Package Name",
-                              "Please choose a mod name that can be a folder name: no \\ / : * ? \" ' < > |, "
-                              "no \"..\", no blank or dot at its end, at most 64 characters.");
+                              "Please choose a mod name that can be a folder name: no \\ / : * ? \" < > |, "
+                              "not \".\" or \"..\", no blank or dot at its end, at most 64 characters.");
         return;
     case atelier::PackageNameCheck::Ok:
         break;
@@ -225,6 +235,20 @@ void TForm20::SpeedButton2Click()
     if (atelier::reportOperation(this, "Creating Package", result,
                                  "The package was not built completely; please delete its folder before "
                                  "building it again."))
+    {
         platform::showInfo(this, "Package Created",
                            "Vorlane Package created successfuly!\n\rSaved to \\VorlaneAtelier\\Pack\\Compiled\\\n\r");
+        for (const std::string& note : result.notes)
+            platform::showWarning(this, "Creating Package", QString::fromStdString(note));
+    }
+}
+
+void TForm20::closeEvent(QCloseEvent* event)
+{
+    // Closing while the package is built would hide its result.
+    if (atelier::refuseCloseWhileBusy(this)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }

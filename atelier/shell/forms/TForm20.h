@@ -42,6 +42,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void RichEdit1Change();
@@ -53,6 +54,8 @@ namespace atelier {
 void ApplyModToVorlane(QWidget* parent);
 // "Restore Vorlane Content": asks, restores the game and reports.
 void RestoreVorlaneContent(QWidget* parent);
+// While an install or package build runs: says so and returns true (the window stays open).
+bool refuseCloseWhileBusy(QWidget* parent);
 // Shows a refusal or the failed steps of an install, restore or package build; true on success.
 bool reportOperation(QWidget* parent, const QString& caption, const OperationResult& result,
                      const QString& failedIntro);

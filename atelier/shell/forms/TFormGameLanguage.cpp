@@ -7,6 +7,7 @@
 #include "atelier/shell/core/Containers.h"
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/TForm13.h"
+#include "platform/Dialogs.h"
 #include "platform/Text.h"
 
 TFormGameLanguage::TFormGameLanguage(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -36,6 +37,13 @@ void TFormGameLanguage::showOver(QWidget* owner)
 
 void TFormGameLanguage::SpeedButton1Click()
 {
+    if (!atelier::IsValidInventoryTitle(platform::toCp1252(Edit5->text()))) {
+        // The dialog stays open so the title can be corrected.
+        platform::showWarning(this, "Set Inventory Title",
+                              "An inventory title cannot hold \":\", \"{\", \"}\", \"#\" or \"//\": the inventory "
+                              "would no longer read back. Please choose another title.");
+        return;
+    }
     if (!Edit5->text().isEmpty() && Form13 && Form13->ComboBox2->currentIndex() >= 0) {
         QComboBox* box = Form13->ComboBox2;
         std::string number = atelier::InventoryRowNumber(platform::toCp1252(box->currentText()));

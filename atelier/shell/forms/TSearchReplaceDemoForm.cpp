@@ -204,6 +204,24 @@ TSearchTextHightlighterSynEditPlugin::TSearchTextHightlighterSynEditPlugin(TSear
     // After every repaint of the editor's lines.
     connect(editor, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int) { refresh(); });
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &TSearchTextHightlighterSynEditPlugin::refresh);
+    connect(editor->document(), &QTextDocument::contentsChange, this, &TSearchTextHightlighterSynEditPlugin::textChanged);
+    lineCount_ = editor->document()->blockCount();
+}
+
+void TSearchTextHightlighterSynEditPlugin::textChanged(int position, int removed, int added)
+{
+    QTextDocument* doc = editor_->document();
+    const int first = doc->findBlock(position).blockNumber();
+    if (doc->blockCount() != lineCount_) {
+        // Lines came or went: every line from the change on has another number now.
+        lineCount_ = doc->blockCount();
+        for (auto it = matches_.begin(); it != matches_.end();)
+            it = it->first >= first ? matches_.erase(it) : std::next(it);
+        return;
+    }
+    int last = doc->findBlock(position + std::max(removed, added)).blockNumber();
+    if (last < first) last = doc->blockCount() - 1;  // the change reaches the end
+    for (int line = first; line <= last; ++line) matches_.erase(line);
 }
 
 void TSearchTextHightlighterSynEditPlugin::refresh()
@@ -226,9 +244,14 @@ void TSearchTextHightlighterSynEditPlugin::AfterPaint(int firstLine, int lastLin
 {
     if (busy_) return;
     busy_ = true;
-    painted_.clear();
+    std::vector<std::pair<int, int>> painted;
     QList<QTextEdit::ExtraSelection> marks;
     if (form_->HasSearchEngine && !form_->EnginePattern.empty()) {
+        if (form_->EnginePattern != matchedPattern_ || !(form_->EngineOptions == matchedOptions_)) {
+            matches_.clear();
+            matchedPattern_ = form_->EnginePattern;
+            matchedOptions_ = form_->EngineOptions;
+        }
         QTextCharFormat format;
         format.setBackground(Background.isValid() ? QBrush(Background) : QBrush(Qt::NoBrush));
         if (Foreground.isValid()) format.setForeground(Foreground);
@@ -237,12 +260,18 @@ void TSearchTextHightlighterSynEditPlugin::AfterPaint(int firstLine, int lastLin
         for (int line = firstLine; line <= lastLine; ++line) {
             QTextBlock block = doc->findBlockByNumber(line);
             if (!block.isValid()) break;
-            auto matches = atelier::FindMatchesInLine(oneBytePerChar(block.text()), form_->EnginePattern,
-                                                      form_->EngineOptions);
-            for (const atelier::MesMatch& m : matches) {
+            auto cached = matches_.find(line);
+            if (cached == matches_.end()) {
+                ++lineMatchRuns_;
+                cached = matches_
+                             .emplace(line, atelier::FindMatchesInLine(oneBytePerChar(block.text()),
+                                                                       matchedPattern_, matchedOptions_))
+                             .first;
+            }
+            for (const atelier::MesMatch& m : cached->second) {
                 int at = block.position() + static_cast<int>(m.start);
                 if (at == selectionStart) continue;
-                painted_.emplace_back(at, static_cast<int>(m.length));
+                painted.emplace_back(at, static_cast<int>(m.length));
                 QTextEdit::ExtraSelection mark;
                 mark.format = format;
                 mark.cursor = QTextCursor(doc);
@@ -252,7 +281,11 @@ void TSearchTextHightlighterSynEditPlugin::AfterPaint(int firstLine, int lastLin
             }
         }
     }
-    editor_->setExtraSelections(marks);
+    // Unchanged marks are not set again (setting them repaints the editor).
+    if (painted != painted_ || static_cast<std::size_t>(editor_->extraSelections().size()) != painted.size()) {
+        painted_ = std::move(painted);
+        editor_->setExtraSelections(marks);
+    }
     busy_ = false;
 }
 
@@ -405,12 +438,23 @@ void TSearchReplaceDemoForm::AtelierVersion3Click()
     loadFixedFile("Conf\\oname.mes");
 }
 
+QString TSearchReplaceDemoForm::editorText() const
+{
+    // Line by line: the plain-text view of the document turns no-break spaces into blanks.
+    QString text;
+    for (QTextBlock b = SynEditor->document()->begin(); b.isValid(); b = b.next()) {
+        if (b != SynEditor->document()->begin()) text += '\n';
+        text += b.text();
+    }
+    return text;
+}
+
 void TSearchReplaceDemoForm::writeTo(const std::filesystem::path& file)
 {
     std::vector<std::string> lines;
-    QString text = SynEditor->toPlainText();
-    if (!text.isEmpty())
-        for (const QString& l : text.split('\n')) lines.push_back(platform::toCp1252(l));
+    QTextDocument* doc = SynEditor->document();
+    if (!(doc->blockCount() == 1 && doc->begin().text().isEmpty()))
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines.push_back(platform::toCp1252(b.text()));
     platform::writeLines(file, lines);
 }
 
@@ -584,7 +628,7 @@ void TSearchReplaceDemoForm::DoSearchReplaceText(bool replace, bool backwards)
 
     QTextCursor cursor = SynEditor->textCursor();
     atelier::MesTextState state;
-    state.text = oneBytePerChar(SynEditor->toPlainText());
+    state.text = oneBytePerChar(editorText());
     state.selStart = static_cast<std::size_t>(cursor.selectionStart());
     state.selEnd = static_cast<std::size_t>(cursor.selectionEnd());
     state.caret = static_cast<std::size_t>(cursor.position());
@@ -623,7 +667,11 @@ void TSearchReplaceDemoForm::DoSearchReplaceText(bool replace, bool backwards)
         after.setPosition(static_cast<int>(std::min<std::size_t>(state.caret, SynEditor->document()->characterCount() - 1)));
     }
     SynEditor->setTextCursor(after);
-    if (r.found == 0) {
+    if (!r.error.empty()) {
+        // A pattern that is no regular expression: say what is wrong with it.
+        QApplication::beep();
+        StatusBar->setText(" " + platform::fromCp1252(r.error));
+    } else if (r.found == 0) {
         QApplication::beep();
         StatusBar->setText(" Text not found");
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,18 +76,29 @@ public:
     QColor Background{255, 170, 120};
     QColor Foreground;  // unset
 
-    // Recomputes the painted matches of the lines first..last (counted from 0).
+    // Paints the matches of the lines first..last (counted from 0). A line is matched against
+    // the pattern once per change of its text or of the pattern; repaints reuse the result.
     void AfterPaint(int firstLine, int lastLine);
     // Recomputes them for the lines now visible.
     void refresh();
     // The matches painted last: document position and length.
     const std::vector<std::pair<int, int>>& painted() const { return painted_; }
+    // How many times a line was matched against the pattern so far.
+    std::size_t lineMatchRuns() const { return lineMatchRuns_; }
 
 private:
+    void textChanged(int position, int removed, int added);
+
     TSearchReplaceDemoForm* form_;
     MesTextEdit* editor_;
     std::vector<std::pair<int, int>> painted_;
+    // The matches of each line already matched (line number -> matches), for this pattern.
+    std::unordered_map<int, std::vector<atelier::MesMatch>> matches_;
+    std::string matchedPattern_;
+    atelier::MesSearchOptions matchedOptions_;
+    int lineCount_ = 0;
     bool busy_ = false;
+    std::size_t lineMatchRuns_ = 0;
 };
 
 class TSearchReplaceDemoForm : public QMainWindow {
@@ -139,6 +151,8 @@ public:
     bool isModified() const;
     // Loads a file whole, making it the current file; unsaved changes are dropped.
     void loadFile(const std::filesystem::path& file);
+    // The editor's text as it is kept (lines joined by "\n"), every character as typed or loaded.
+    QString editorText() const;
 
 public slots:
     void FormCreate();

@@ -2,8 +2,10 @@
 #include "atelier/shell/forms/WorldEdCommands.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFont>
 
+#include "atelier/shell/core/Extraction.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Desktop.h"
@@ -33,6 +35,13 @@ fs::path game()
 
 void ExtractCampaign(QWidget* parent)
 {
+    // The window keeps responding while the batch runs: a second extraction waits for the first.
+    static bool running = false;
+    if (running) {
+        platform::showWarning(parent, "Extract Vorlane Campaign",
+                              "The campaign is still being extracted. Please wait until it has finished.");
+        return;
+    }
     if (platform::askQuestion(parent, "Extract Vorlane Campaign",
                               "This will exract the main module to modules\\Vorlane.PATCH5, proceed?") !=
         platform::MsgResult::Yes)
@@ -40,8 +49,19 @@ void ExtractCampaign(QWidget* parent)
     fs::path g = game();
     if (g.empty()) return;
     atelier::PrepareCampaignExtraction(atelier::AtelierFolder, g);
-    // The batch runs from the game folder, without waiting for it.
-    platform::runner().shellOpen(platform::join(g, "VorlaneCampaignEditor.bat"));
+    // The batch runs from the game folder while the window keeps responding; what it says
+    // (such as a working module that already exists) goes into the main window's log.
+    fs::path batch = platform::join(g, "VorlaneCampaignEditor.bat");
+    running = true;
+    atelier::LineSplitter lines([](const std::string& line) {
+        if (!line.empty()) atelier::logEvent(" - " + line);
+    });
+    platform::RunResult r = platform::runner().run(
+        batch, {}, g, [&lines](const std::string& chunk) { lines.feed(chunk); }, true);
+    running = false;
+    lines.finish();
+    if (!r.started)
+        platform::showCannotStart(parent, QString::fromStdString(batch.string()), QString::fromStdString(r.error));
 }
 
 void DeleteWorkingModule(QWidget* parent)
@@ -109,13 +129,15 @@ void RefreshMapsCache()
     if (!g.empty()) atelier::ClearMapsCache(g);
 }
 
-void LaunchWorldEd()
+void LaunchWorldEd(QWidget* parent)
 {
     fs::path g = game();
     if (g.empty()) return;
     // The world editor of the game folder, not the one the settings name.
-    std::uint32_t error = 0;
-    atelier::RunProcess(platform::join(g, "WorldEd.exe"), {"-unassigned"}, g, false, true, false, error);
+    fs::path editor = platform::join(g, "WorldEd.exe");
+    platform::RunResult r = platform::runner().start(editor, {"-unassigned"}, g);
+    if (!r.started)
+        platform::showCannotStart(parent, QString::fromStdString(editor.string()), QString::fromStdString(r.error));
 }
 
 void ToggleCapture(QAction* item, bool& captureOn, std::atomic<bool>& stop)
@@ -151,7 +173,15 @@ MobCaptureThread::MobCaptureThread(std::atomic<bool>& stop, QObject* parent) : Q
 
 MobCaptureThread::~MobCaptureThread()
 {
+    if (lookup_.joinable()) lookup_.join();
     if (g_current == this) g_current = nullptr;
+}
+
+void MobCaptureThread::waitForLookup()
+{
+    if (lookup_.joinable()) lookup_.join();
+    // The look-up's result reaches this object as a posted call.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 MobCaptureThread* MobCaptureThread::current()
@@ -171,18 +201,30 @@ MobCaptureThread* MobCaptureThread::start(std::atomic<bool>& stop, QObject* pare
 
 void MobCaptureThread::poll()
 {
-    if (busy_) return;  // a question of the previous poll is still open
+    if (busy_) return;  // a look-up or a question of an earlier poll is still under way
     if (stop_) {
         timer_.stop();
         if (g_current == this) g_current = nullptr;
         deleteLater();
         return;
     }
+    // The clipboard is read here; object names are matched against file names, in the file
+    // system's own encoding.
+    const std::string text = platform::clipboardText().toStdString();
+    if (!capture_.accept(text)) return;
     busy_ = true;
-    std::filesystem::path game = atelier::gameFolder();
-    auto found = capture_.poll(platform::toCp1252(platform::clipboardText()), game);
+    const std::filesystem::path game = atelier::gameFolder();
+    if (lookup_.joinable()) lookup_.join();
+    lookup_ = std::thread([this, text, game] {
+        atelier::MobCapture::Found found = capture_.find(text, game);
+        QMetaObject::invokeMethod(this, [this, found, game] { offer(found, game); }, Qt::QueuedConnection);
+    });
+}
+
+void MobCaptureThread::offer(const atelier::MobCapture::Found& found, const std::filesystem::path& game)
+{
     if (found.kind == atelier::MobCapture::Kind::Offer) {
-        QString name = platform::fromCp1252(found.file.filename().string());
+        QString name = QString::fromStdString(found.file.filename().string());
         if (platform::askQuestion(nullptr, "WorldEd Mob File",
                                   "Vorlane Atelier has detected a mob file from WorldEd.\r\nDo you want to save "
                                   "it?\r\n\r\n" + name) == platform::MsgResult::Yes)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 
 #include <QObject>
 #include <QTimer>
@@ -20,14 +21,15 @@ void DeleteWorkingModule(QWidget* parent);
 void SaveModifiedFiles(QWidget* parent);
 void UpdateSavedFiles(QWidget* parent);
 void RefreshMapsCache();
-void LaunchWorldEd();
+void LaunchWorldEd(QWidget* parent);
 // Turns the capture on or off, with the menu item's caption and bold (default) mark.
 void ToggleCapture(QAction* item, bool& captureOn, std::atomic<bool>& stop);
 
 } // namespace worlded
 
-// Polls the clipboard every 500 ms on the user-interface thread until the stop flag is set; each
-// new text that begins with "G_" is looked up among the working module's mob files and offered.
+// Polls the clipboard every 500 ms until the stop flag is set; each new text that begins with "G_"
+// is looked up among the game's mob files on a thread of its own (listing a big game folder takes
+// time) and the result is offered in a box on the user-interface thread.
 class MobCaptureThread : public QObject {
     Q_OBJECT
 public:
@@ -40,13 +42,19 @@ public:
     // Starts a worker; a worker still running stops first.
     static MobCaptureThread* start(std::atomic<bool>& stop, QObject* parent);
 
+    // Lets the user-interface thread serve a running look-up until it is over.
+    void waitForLookup();
+
 public slots:
     // One poll: reads the clipboard and acts on it; ends the worker when the stop flag is set.
     void poll();
 
 private:
+    void offer(const atelier::MobCapture::Found& found, const std::filesystem::path& game);
+
     std::atomic<bool>& stop_;
     QTimer timer_;
     atelier::MobCapture capture_;
-    bool busy_ = false;
+    bool busy_ = false;  // a look-up or its box is under way
+    std::thread lookup_;
 };

@@ -9,6 +9,18 @@ using shelltest::FormsTest;
 
 namespace {
 
+// The progress window is hidden whenever a box is up (it stays on top and would hide the box).
+class ProgressAwareDialogs : public testsupport::ScriptedDialogs {
+public:
+    platform::MsgResult message(QWidget* parent, const QString& caption, const QString& text, platform::MsgIcon icon,
+                                platform::MsgButtons buttons) override
+    {
+        if (Form14 && Form14->isVisible()) progressUp = true;
+        return ScriptedDialogs::message(parent, caption, text, icon, buttons);
+    }
+    bool progressUp = false;
+};
+
 class ContainersTest : public FormsTest {
 protected:
     void SetUp() override
@@ -35,7 +47,7 @@ protected:
     static constexpr const char* kInven =
         "// containers\r\n{1}{Chest:  50,100    80,6100}\r\n{2}{unused}\r\n{3}{Shop: 20,7 100,6101}  // shop\r\n";
     testsupport::GameFolder game;
-    testsupport::ScriptedDialogs dialogs;  // every box of a test is answered or recorded
+    ProgressAwareDialogs dialogs;  // every box of a test is answered or recorded
 };
 
 TEST_F(ContainersTest, ContainersButtonFillsTheListsAndLoadsTheFirstInventory)
@@ -131,7 +143,7 @@ TEST_F(ContainersTest, MyItemsIntoTheOriginalInventoryAlwaysGiveFullChance)
     EXPECT_EQ(Form13->Edit1->text(), "100");
 }
 
-TEST_F(ContainersTest, CorruptedTokensAreReportedAndSkipped)
+TEST_F(ContainersTest, CorruptedTokensAreReportedAndKeepTheirRows)
 {
     testsupport::writeFile(inven(), std::string("{1}{Chest: 50,100 oops 80,6100}\r\n"));
     Form16->SpeedButton9Click();
@@ -139,7 +151,7 @@ TEST_F(ContainersTest, CorruptedTokensAreReportedAndSkipped)
     EXPECT_EQ(dialogs.asked()[0].caption, "Corrupted 'InvenSource.mes'");
     EXPECT_EQ(dialogs.asked()[0].text, "Line: 1- Chest Item: 2");
     EXPECT_EQ(dialogs.asked()[0].icon, platform::MsgIcon::Warning);
-    EXPECT_EQ(rows(), (QStringList{"(Original Inventory)", "100- Plain 50%", "6100- Long Sword 80%"}));
+    EXPECT_EQ(rows(), (QStringList{"(Original Inventory)", "100- Plain 50%", "oops (corrupted)", "6100- Long Sword 80%"}));
 }
 
 TEST_F(ContainersTest, RowThatIsNoNumberIsRefusedAndTheFileStays)
@@ -199,6 +211,100 @@ TEST_F(ContainersTest, DescriptionsButtonShowsTheMessageFileEditor)
     Form16->EditDescriptions1Click();
     EXPECT_TRUE(SearchReplaceDemoForm->isVisible());
     EXPECT_EQ(SearchReplaceDemoForm->windowTitle(), "Atelier Mes Editor");
+}
+
+TEST_F(ContainersTest, AnInventoryWithoutPairsKeepsItsGoldRow)
+{
+    testsupport::writeFile(inven(), std::string("{1}{Chest: 50,100}\r\n{3}{Empty Barrel: }\r\n"));
+    Form16->SpeedButton9Click();
+    Form13->ComboBox2->setCurrentIndex(1);
+    emit Form13->ComboBox2->activated(1);
+    ASSERT_EQ(Form13->ListBox1->count(), 2);
+    EXPECT_TRUE(Form13->ListBox1->item(1)->text().startsWith("0- "));
+    EXPECT_EQ(Form13->Edit3->text(), "0");
+    EXPECT_EQ(Form13->Edit4->text(), "0");
+    Form13->ComboBox3->setCurrentIndex(Form13->ComboBox3->findText("6100- Long Sword"));
+    Form13->SpeedButton7Click();
+    // The added item is an item row: it can be removed, the gold row cannot.
+    Form13->ListBox1->setCurrentRow(1);
+    Form13->SpeedButton6Click();
+    EXPECT_EQ(Form13->ListBox1->count(), 3);
+    Form13->SpeedButton8Click();
+    EXPECT_EQ(read(inven()), "{1}{Chest: 50,100}\r\n{3}{Empty Barrel: 0,0 100,6100}\r\n");
+    Form13->ListBox1->setCurrentRow(2);
+    Form13->SpeedButton6Click();
+    EXPECT_EQ(Form13->ListBox1->count(), 2);
+}
+
+TEST_F(ContainersTest, ACorruptTokenKeepsItsRowAndIsSavedBackUnchanged)
+{
+    testsupport::writeFile(inven(), std::string("{1}{Chest: 50,100}\r\n{3}{Crate: x,y 80,6100 25,6101}\r\n"));
+    Form16->SpeedButton9Click();  // the gold boxes now hold 100 and 50
+    Form13->ComboBox2->setCurrentIndex(1);
+    emit Form13->ComboBox2->activated(1);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].caption, "Corrupted 'InvenSource.mes'");
+    EXPECT_EQ(dialogs.asked()[0].text, "Line: 3- Crate Item: 1");
+    EXPECT_FALSE(dialogs.progressUp);
+    EXPECT_FALSE(Form14->isVisible());
+    ASSERT_EQ(Form13->ListBox1->count(), 4);
+    EXPECT_TRUE(Form13->ListBox1->item(1)->text().contains("x,y"));
+    EXPECT_EQ(Form13->ListBox1->item(2)->text(), "6100- Long Sword 80%");
+    // The gold boxes do not keep the previous inventory's values.
+    EXPECT_NE(Form13->Edit3->text(), "100");
+    EXPECT_NE(Form13->Edit4->text(), "50");
+    Form13->ComboBox3->setCurrentIndex(Form13->ComboBox3->findText("6101- Dagger"));
+    Form13->Edit2->setText("5");
+    Form13->SpeedButton7Click();
+    Form13->SpeedButton8Click();
+    EXPECT_EQ(read(inven()), "{1}{Chest: 50,100}\r\n{3}{Crate: x,y 80,6100 25,6101 5,6101}\r\n");
+    // Set Gold replaces the corrupt token, not an item.
+    Form13->Edit3->setText("250");
+    Form13->Edit4->setText("30");
+    Form13->SpeedButton3Click();
+    Form13->SpeedButton8Click();
+    EXPECT_EQ(read(inven()), "{1}{Chest: 50,100}\r\n{3}{Crate: 30,250 80,6100 25,6101 5,6101}\r\n");
+}
+
+TEST_F(ContainersTest, SetTitleRefusesCharactersThatBreakTheEntry)
+{
+    Form16->SpeedButton9Click();
+    for (const char* title : {"Big: Chest", "Big {Chest", "Big} Chest", "Big #2", "Big // old"}) {
+        dialogs.clear();
+        Form13->SpeedButton4Click();
+        FormGameLanguage->Edit5->setText(title);
+        FormGameLanguage->SpeedButton1Click();
+        ASSERT_EQ(dialogs.asked().size(), 1u) << title;
+        EXPECT_EQ(dialogs.asked()[0].icon, platform::MsgIcon::Warning);
+        EXPECT_EQ(Form13->ComboBox2->currentText(), "1- Chest") << title;
+        EXPECT_FALSE(Form13->SpeedButton8->isEnabled());
+    }
+    EXPECT_EQ(read(inven()), kInven);
+}
+
+TEST_F(ContainersTest, ResetShowsAndWritesTheDefaultTitles)
+{
+    testsupport::writeFile(project / "Conf" / "InvenSource2.mes",
+                           std::string("{1}{Default Chest: 5,1}\r\n{3}{Default Shop: 1,1}\r\n"));
+    Form16->SpeedButton9Click();
+    dialogs.answer(platform::MsgResult::Ok);
+    Form13->SpeedButton2Click();
+    ASSERT_EQ(Form13->ComboBox2->count(), 2);
+    EXPECT_EQ(Form13->ComboBox2->itemText(0), "1- Default Chest");
+    EXPECT_EQ(Form13->ComboBox2->itemText(1), "3- Default Shop");
+    EXPECT_EQ(read(inven()), "{1}{Default Chest: 5,1}\r\n{3}{Default Shop: 1,1}\r\n");
+}
+
+TEST_F(ContainersTest, TheLargestNumbersLoadAndSaveBack)
+{
+    testsupport::writeFile(inven(), std::string("{1}{Chest: 100,2147483647 5,2147483647 7,-2147483648}\r\n"));
+    Form16->SpeedButton9Click();
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(Form13->Edit3->text(), "2147483647");
+    ASSERT_EQ(Form13->ListBox1->count(), 4);
+    Form13->SpeedButton8->setEnabled(true);
+    Form13->SpeedButton8Click();
+    EXPECT_EQ(read(inven()), "{1}{Chest: 100,2147483647 5,2147483647 7,-2147483648}\r\n");
 }
 
 } // namespace

@@ -346,6 +346,26 @@ TEST_F(InstallIntoGame, SecondInstallOrPackageWhileThePackerRunsIsRefused)
     EXPECT_TRUE(atelier::InstallProject().succeeded());
 }
 
+TEST_F(InstallIntoGame, SettingsChangedWhileThePackerRunsDoNotSplitTheInstall)
+{
+    // While the packer runs the user points the settings at another game and world editor.
+    auto other = testsupport::makeGameFolder(tmp / "Other Game");
+    const std::string otherExe = read(other.exe), otherEditor = read(other.worldEditor);
+    auto packer = testsupport::stubPacker();
+    runner.onRun([&](const testsupport::RunCall& call) {
+        atelier::GameExePath = other.exe.string();
+        atelier::WorldEditorPath = other.worldEditor.string();
+        return packer(call);
+    });
+    ASSERT_TRUE(atelier::InstallProject().succeeded());
+    EXPECT_EQ(wordAt(game.exe, 0x1B3860), 6380u);
+    EXPECT_EQ(wordAt(game.worldEditor, 0x17819C), 6380u);
+    EXPECT_TRUE(fs::exists(gamePath("data/rules/effect.mes")));
+    EXPECT_EQ(read(other.exe), otherExe);
+    EXPECT_EQ(read(other.worldEditor), otherEditor);
+    EXPECT_FALSE(fs::exists(other.root / "data/rules/effect.mes"));
+}
+
 TEST(InstallPatch, TooSmallFileIsLeftUnchanged)
 {
     testsupport::TempDir tmp;

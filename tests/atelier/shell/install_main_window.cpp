@@ -60,4 +60,38 @@ TEST_F(MainWindowInstall, CreateModInstallerShowsThePackageBuilder)
     EXPECT_FALSE(Form20->isVisible());
 }
 
+TEST_F(MainWindowInstall, ClosingWhileInstallOrPackageBuildingRunsIsRefused)
+{
+    Form16->show();
+    Form16->CreateModPackage1->trigger();
+    auto packer = testsupport::stubPacker();
+    bool mainStayed = false, builderStayed = false;
+    runner.onRun([&](const testsupport::RunCall& call) {
+        // The user presses Exit, the window's close button and the builder's Exit meanwhile.
+        Form16->SpeedButton1Click();
+        Form16->close();
+        mainStayed = Form16->isVisible();
+        Form20->SpeedButton1Click();
+        builderStayed = Form20->isVisible();
+        return packer(call);
+    });
+    dialogs.answer(MsgResult::Ok);
+    Form16->ApplyModToVorlane1->trigger();
+    EXPECT_TRUE(mainStayed);
+    EXPECT_TRUE(builderStayed);
+    EXPECT_TRUE(dialogs.saw("Vorlane is Ready"));
+    EXPECT_TRUE(dialogs.saw("Please wait"));
+
+    dialogs.clear();
+    mainStayed = builderStayed = false;
+    dialogs.answer(MsgResult::Ok);
+    Form20->SpeedButton2Click();
+    EXPECT_TRUE(mainStayed);
+    EXPECT_TRUE(builderStayed);
+    EXPECT_TRUE(dialogs.saw("Package Created"));
+    // Afterwards both close as usual.
+    Form20->SpeedButton1Click();
+    EXPECT_FALSE(Form20->isVisible());
+}
+
 } // namespace

@@ -149,8 +149,58 @@ TEST_F(FormsTest, ImportCopiesIntoTheProjectAndKeepsAnExistingFile)
     Form16->Dialog1->trigger();
     EXPECT_EQ(read(project / "Scr" / "00123.scr"), "project copy");
     EXPECT_EQ(read(project / "Scr" / "00200.scr"), "other");
+    ASSERT_EQ(dialogs.asked().size(), 4u);
     EXPECT_EQ(dialogs.asked()[0].text, "Import Script");
-    EXPECT_EQ(dialogs.asked()[2].text, "Import Dialog");
+    // The file that was not imported is named, with the reason.
+    EXPECT_EQ(dialogs.asked()[1].icon, platform::MsgIcon::Warning);
+    EXPECT_TRUE(dialogs.asked()[1].text.contains("00123.scr"));
+    EXPECT_TRUE(dialogs.asked()[1].text.contains("already"));
+    EXPECT_EQ(dialogs.asked()[2].text, "Import Script");
+    EXPECT_EQ(dialogs.asked()[3].text, "Import Dialog");
+    // A file that went away before the copy is reported too.
+    dialogs.clear();
+    dialogs.answerFile(QString::fromStdString((tmp / "in" / "gone.dlg").string()));
+    Form16->Dialog1->trigger();
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_TRUE(dialogs.asked()[1].text.contains("gone.dlg"));
+    EXPECT_FALSE(std::filesystem::exists(project / "Dlg" / "gone.dlg"));
+}
+
+TEST_F(FormsTest, InstallD3DDllsReportsHowManyWereCopied)
+{
+    auto g = configureGame();
+    Form16->FormActivate();
+    testsupport::ScriptedDialogs dialogs;
+    Form16->InstallWineD3DDlls1->trigger();  // the shipped folder is empty
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+    EXPECT_FALSE(dialogs.last()->text.contains("have been installed"));
+    EXPECT_FALSE(std::filesystem::exists(g.root / "ddraw.dll"));
+    testsupport::writeFile(project / "Dll" / "ddraw.dll", std::string("d"));
+    Form16->InstallWineD3DDlls1->trigger();
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+    EXPECT_TRUE(dialogs.last()->text.contains("1 of 3"));
+    EXPECT_TRUE(dialogs.last()->text.contains("wined3d.dll"));
+}
+
+TEST_F(FormsTest, ProgramsThatCannotStartAreShown)
+{
+    configureGame();
+    Form16->FormActivate();
+    testsupport::StubRunner stub;
+    stub.failToStart(true);
+    testsupport::ScriptedDialogs dialogs;
+    Form16->LaunchVorlane1->trigger();
+    Form16->ReadMe1->trigger();
+    Form16->DatUtility1->trigger();
+    Form16->SaveGameEditor1->trigger();
+    ASSERT_EQ(dialogs.asked().size(), 4u);
+    const char* names[] = {"Vorlane.exe", "ReadMe.txt", "Bundlesmith", "Vorlane Edit"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(dialogs.asked()[i].icon, platform::MsgIcon::Error);
+        EXPECT_TRUE(dialogs.asked()[i].text.contains(names[i])) << dialogs.asked()[i].text.toStdString();
+        EXPECT_TRUE(dialogs.asked()[i].text.contains("stub: could not start"));
+    }
 }
 
 TEST_F(FormsTest, InstallD3DDllsCopiesTheThreeLibrariesIntoTheGame)

@@ -33,7 +33,9 @@ const ReadCase kReadCases[] = {
     {"key of 5 is not inside 15", "{15}{x}\r\n{5}{y}\r\n", 5, "y"},
     {"hash cuts the text", "{7}{a#b}\r\n", 7, "a"},
     {"text after the closing brace stays", "{12}{Long Sword}  // weapon\r\n", 12, "Long Sword  // weapon"},
-    {"commented line ends the search", "//{12}{old}\r\n{12}{new}\r\n", 12, ""},
+    {"commented line is no entry", "//{12}{old}\r\n{12}{new}\r\n", 12, "new"},
+    {"indented commented line is no entry", "  // {12}{old}\r\n{12}{new}\r\n", 12, "new"},
+    {"key inside a comment after an entry", "{5}{five} // was {12}{old}\r\n{12}{new}\r\n", 12, "new"},
     {"quoted text alone", "{3}{\"quoted\" rest}\r\n", 3, "quoted"},
     {"doubled quotes", "{3}{\"say \"\"hi\"\"\"}\r\n", 3, "say \"hi\""},
     {"only the first line of a multi-line entry", "{4}{first\r\nsecond}\r\n", 4, "first"},
@@ -132,6 +134,25 @@ TEST_F(ProjectTest, ReplaceLeavesCommentedOutEntriesAlone)
     EXPECT_EQ(read(conf("r.mes")), "//{9}{retired}\r\n{9}{new}\r\n  // {9}{note}\r\n");
     EXPECT_TRUE(ReplaceMesEntryMultiline(conf("r.mes"), 9, "{9}{two\r\nlines}"));
     EXPECT_EQ(read(conf("r.mes")), "//{9}{retired}\r\n{9}{two\r\nlines}\r\n  // {9}{note}\r\n");
+}
+
+TEST_F(ProjectTest, WhatIsWrittenBesideACommentedOutEntryReadsBack)
+{
+    const std::string file = "//{12}{old}\r\n{12}{cur}\r\n{5}{five} // {12}{note}\r\n";
+    writeFile(conf("c.mes"), file);
+    EXPECT_EQ(ReadMesEntry(conf("c.mes"), 12, false), "cur");
+    EXPECT_EQ(ReadMesEntryMultiline(conf("c.mes"), 12, false), "cur");
+    EXPECT_TRUE(ReplaceMesLine(conf("c.mes"), 12, "{12}{new}"));
+    EXPECT_EQ(ReadMesEntry(conf("c.mes"), 12, false), "new");
+    EXPECT_EQ(ReadMesEntryMultiline(conf("c.mes"), 12, false), "new");
+    MesSequentialLine = 0;
+    EXPECT_EQ(ReadMesEntry(conf("c.mes"), 12, true), "new");
+    EXPECT_EQ(MesSequentialLine, 1);
+    EXPECT_TRUE(ReplaceMesEntryMultiline(conf("c.mes"), 12, "{12}{two\r\nlines}"));
+    EXPECT_EQ(ReadMesEntryMultiline(conf("c.mes"), 12, false), "two\r\nlines");
+    EXPECT_EQ(ReadMesEntry(conf("c.mes"), 12, false), "two");
+    EXPECT_EQ(read(conf("c.mes")), "//{12}{old}\r\n{12}{two\r\nlines}\r\n{5}{five} // {12}{note}\r\n");
+    EXPECT_EQ(ReadMesEntry(conf("c.mes"), 5, false), "five // 12note");
 }
 
 TEST_F(ProjectTest, ReplaceMultilineDropsTheOldContinuationLines)

@@ -34,7 +34,7 @@ protected:
     }
     // Answers the next search or replace dialog with these texts and options.
     void answerSearch(const QString& text, const QString& replace = {}, bool backwards = false,
-                      bool fromCaret = false)
+                      bool fromCaret = false, bool regularExpression = false)
     {
         atelierforms::setModalHandler([=, this](QDialog& d) {
             if (auto* c = dynamic_cast<TConfirmReplaceDialog*>(&d)) {
@@ -48,6 +48,7 @@ protected:
             s.setSearchText(text);
             s.setSearchBackwards(backwards);
             s.setSearchFromCursor(fromCaret);
+            s.setSearchRegularExpression(regularExpression);
             if (auto* r = dynamic_cast<TTextReplaceDialog*>(&d)) r->setReplaceText(replace);
             s.accept();
             return int(QDialog::Accepted);
@@ -276,6 +277,79 @@ TEST_F(MesEditorTest, OptionsFlipTheEditorAndTheirCheckMarks)
     EXPECT_TRUE(form->WordWrap1->isChecked());
     form->WordWrap1Click();
     EXPECT_FALSE(form->WordWrap1->isChecked());
+}
+
+TEST_F(MesEditorTest, EveryByteSurvivesLoadEditElsewhereAndSave)
+{
+    std::string all;
+    for (int b = 1; b <= 0xFF; ++b)
+        if (b != '\n' && b != '\r') all += static_cast<char>(b);
+    const std::string file = "{1}{" + all + "}\r\n{2}{x}\r\n" + all + "\r\n";
+    testsupport::writeFile(conf("description.mes"), file);
+    form->AtelierVersion1Click();
+    QTextCursor c(form->SynEditor->document()->findBlockByNumber(1));
+    c.movePosition(QTextCursor::EndOfBlock);
+    form->SynEditor->setTextCursor(c);
+    type("y");
+    form->Save1Click();
+    EXPECT_FALSE(form->isModified());
+    std::string expected = "{1}{" + all + "}\r\n{2}{x}y\r\n" + all + "\r\n";
+    std::string saved = read(conf("description.mes"));
+    ASSERT_EQ(saved.size(), expected.size());
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        ASSERT_EQ(static_cast<unsigned char>(saved[i]), static_cast<unsigned char>(expected[i])) << "at " << i;
+}
+
+TEST_F(MesEditorTest, AnInvalidPatternReportsThePatternError)
+{
+    form->AtelierVersion1Click();
+    answerSearch("(sword", {}, false, false, true);
+    form->Search1Click();
+    EXPECT_NE(form->StatusBar->text(), " Text not found");
+    EXPECT_TRUE(form->StatusBar->text().contains("(sword")) << form->StatusBar->text().toStdString();
+    // A valid pattern that finds nothing still says so.
+    answerSearch("s[0-9]+d", {}, false, false, true);
+    form->Search1Click();
+    EXPECT_EQ(form->StatusBar->text(), " Text not found");
+}
+
+TEST_F(MesEditorTest, AHugeLineUnderARegularExpressionIsFoundWithoutACrash)
+{
+    testsupport::writeFile(conf("description.mes"), "{1}{" + std::string(100000, 'a') + "}\r\n");
+    form->AtelierVersion1Click();
+    answerSearch("[a-z]+", {}, false, false, true);
+    form->Search1Click();
+    EXPECT_EQ(selected().size(), 100000);
+    form->SearchHighlighter->refresh();
+}
+
+TEST_F(MesEditorTest, TheHighlightMatchesOncePerChangeOfTextOrPattern)
+{
+    std::string lines;
+    for (int i = 0; i < 40; ++i) {
+        for (int w = 0; w < 600; ++w) lines += "word ";
+        lines += "\r\n";
+    }
+    testsupport::writeFile(conf("description.mes"), lines);
+    form->AtelierVersion1Click();
+    answerSearch(".+q", {}, false, false, true);
+    form->Search1Click();
+    EXPECT_EQ(form->StatusBar->text(), " Text not found");
+    const std::size_t afterSearch = form->SearchHighlighter->lineMatchRuns();
+    EXPECT_GT(afterSearch, 0u);
+    // Repaints (a caret blink, a scroll back and forth) match nothing again.
+    for (int i = 0; i < 5; ++i) {
+        form->SearchHighlighter->refresh();
+        emit form->SynEditor->updateRequest(form->SynEditor->viewport()->rect(), 0);
+    }
+    form->SynEditor->moveCursor(QTextCursor::Down);
+    EXPECT_EQ(form->SearchHighlighter->lineMatchRuns(), afterSearch);
+    // A change of the text matches again, the changed line only.
+    form->SynEditor->moveCursor(QTextCursor::EndOfLine);
+    type("q");
+    EXPECT_GT(form->SearchHighlighter->lineMatchRuns(), afterSearch);
+    EXPECT_LE(form->SearchHighlighter->lineMatchRuns(), afterSearch + 2);
+    ASSERT_FALSE(form->SearchHighlighter->painted().empty());
 }
 
 } // namespace

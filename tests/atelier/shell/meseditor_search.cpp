@@ -66,6 +66,37 @@ TEST(MesEditorSearch, InvalidRegularExpressionGivesItsReason)
     EXPECT_FALSE(error.empty());
 }
 
+TEST(MesEditorSearch, RegularExpressionsOnVeryLongLinesDoNotExhaustTheStack)
+{
+    struct Case {
+        const char* pattern;
+        std::string line;
+        std::size_t length;  // of the first match
+    };
+    const Case cases[] = {
+        {"[a-z]+", std::string(100000, 'a'), 100000},
+        {".*", std::string(30000, 'x'), 30000},
+        {"\\{[0-9]+\\}", "{" + std::string(100000, '7') + "}", 100002},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto found = FindMatchesInLine(c.line, c.pattern, regex(), {}, &error);
+        ASSERT_FALSE(found.empty()) << c.pattern << ": " << error;
+        EXPECT_EQ(found[0].length, c.length) << c.pattern;
+    }
+}
+
+TEST(MesEditorSearch, RegularExpressionsMatchCodePageLettersAndExpandTheReplacement)
+{
+    // One character per byte: offsets are byte offsets of the line.
+    auto found = FindMatchesInLine("caf\xE9 CAF\xC9 na\xEFve", "caf\xE9", regex());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1].start, 5u);
+    found = FindMatchesInLine("{10}{\xC9p\xE9e}", "\\{([0-9]+)\\}\\{(\\w+)", regex(), "[$2|$1|$&|$$]");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].replacement, "[\xC9p\xE9e|10|{10}{\xC9p\xE9e|$]");
+}
+
 TEST(MesEditorSearch, ForwardSearchSelectsMatchesInTurnFromTheCaret)
 {
     MesTextState s{"one two\nthree two\ntwo", 0, 0, 0};

@@ -130,6 +130,13 @@ TEST_F(PackageBuild, FailingPackerIsReported)
     EXPECT_FALSE(log.has(" - Vorlane Package Created..."));
 }
 
+std::string repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 TEST(PackageName, OnlyPlainFolderNamesAreAccepted)
 {
     const struct {
@@ -137,10 +144,11 @@ TEST(PackageName, OnlyPlainFolderNamesAreAccepted)
         bool valid;
     } cases[] = {
         {"MyMod", true}, {"My Mod 2", true}, {"mod-1_(beta)", true}, {"v1.2", true}, {std::string(64, 'a'), true},
-        {"", false}, {".", false}, {"..", false}, {"a..b", false}, {"a/b", false}, {"a\\b", false},
-        {"C:mod", false}, {"a\"b", false}, {"it's", false}, {"a*b", false}, {"a?b", false}, {"a<b>", false},
-        {"a|b", false}, {"tab\there", false}, {"mod.", false}, {"mod ", false}, {" mod", false},
+        {"", false}, {".", false}, {"..", false}, {"a..b", true}, {"v1..2", true}, {"a/b", false}, {"a\\b", false},
+        {"C:mod", false}, {"a\"b", false}, {"it's", true}, {"Bob's Mod", true}, {"..mod", true}, {"a*b", false}, {"a?b", false}, {"a<b>", false},
+        {"a|b", false}, {"tab\there", false}, {"mod.", false}, {"mod ", false}, {" mod", true},
         {"CON", false}, {"nul.txt", false}, {"com1", false}, {"Console", true}, {std::string(65, 'a'), false},
+        {repeat("\xC3\xA9", 64), true}, {repeat("\xE6\x97\xA5", 64), true}, {repeat("\xC3\xA9", 65), false},
         {"x & del /q *", false},
     };
     for (const auto& c : cases) EXPECT_EQ(atelier::IsValidPackageName(c.name), c.valid) << "\"" << c.name << "\"";

@@ -87,6 +87,20 @@ TEST_F(PackageForm, FailedStepsAreShownInsteadOfSuccess)
     EXPECT_FALSE(dialogs.saw("Package Created"));
 }
 
+TEST_F(PackageForm, AMissingGameIsReportedAsSuchBesideACompletePackage)
+{
+    atelier::GameExePath = (tmp / "Moved" / "Vorlane.exe").string();
+    form.Edit2->setText("Bob's Mod v1..2");
+    dialogs.answer(MsgResult::Ok);
+    form.SpeedButton2Click();
+    EXPECT_TRUE(dialogs.saw("Package Created"));
+    EXPECT_FALSE(dialogs.saw("not built completely"));
+    ASSERT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+    EXPECT_TRUE(dialogs.last()->text.contains(QString::fromStdString(atelier::GameExePath)));
+    EXPECT_TRUE(fs::exists(project / "Pack/Compiled/Bob's Mod v1..2/content/modules/Vorlane.PATCH6"));
+    EXPECT_TRUE(log.has(" - Vorlane Package Created..."));
+}
+
 class InstallCommands : public InstallWorld {
 protected:
     testsupport::ScriptedDialogs dialogs;

@@ -178,4 +178,99 @@ TEST_F(SettingsTest, ClosingBeforeTheFirstExtractionStartsItInstead)
     EXPECT_TRUE(Form10->isVisible());
 }
 
+TEST_F(SettingsTest, AnExtractionThatGatheredNothingIsReportedAndTheFormCanBeClosed)
+{
+    struct Case {
+        const char* name;
+        bool startFails;
+        int exitCode;
+        const char* logged;  // part of the settings log
+    };
+    const Case cases[] = {
+        {"batch not started", true, 0, "stub: could not start"},
+        {"nothing gathered", false, 0, "oname.mes"},
+        {"batch failed", false, 3, "exit code 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form16->FirstActivation = true;
+        activateWithoutGame();
+        auto g = testsupport::makeGameFolder(tmp / c.name);
+        pickGame(g.exe);
+        testsupport::StubRunner stub;
+        stub.failToStart(c.startFails);
+        stub.onRun([&](const testsupport::RunCall&) { return testsupport::StubRunner::Outcome{c.exitCode, "Not found\r\n"}; });
+        dialogs.clear();
+        Form10->SpeedButton3Click();
+        Form10->waitForExtraction();
+        ASSERT_EQ(stub.calls().size(), 1u);
+        EXPECT_TRUE(Form10->RichEdit1->toPlainText().contains(c.logged)) << Form10->RichEdit1->toPlainText().toStdString();
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+        EXPECT_TRUE(dialogs.last()->text.contains("Conf\\oname.mes")) << dialogs.last()->text.toStdString();
+        // Cancel closes the form without running the extraction again.
+        Form10->SpeedButton4Click();
+        EXPECT_FALSE(Form10->isVisible());
+        EXPECT_EQ(stub.calls().size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(project / "Conf" / "oname.mes"));
+        Form16->GeneralSettings1Click();
+        EXPECT_TRUE(Form10->close());
+        EXPECT_EQ(stub.calls().size(), 1u);
+    }
+}
+
+TEST_F(SettingsTest, CancelAfterPickingAValidGameAsksToApplyIt)
+{
+    activateWithoutGame();
+    auto g = testsupport::makeGameFolder(tmp / "Game");
+    testsupport::writeFile(project / "Conf" / "oname.mes", std::string("{1}{x}\r\n"));
+    pickGame(g.exe);
+    dialogs.answer(platform::MsgResult::No);
+    dialogs.answer(platform::MsgResult::Yes);  // then "Path Needed": stay
+    Form10->SpeedButton4Click();
+    ASSERT_GE(dialogs.asked().size(), 2u);
+    const auto& asked = dialogs.asked()[dialogs.asked().size() - 2];
+    EXPECT_NE(asked.text, kPathNeeded);
+    EXPECT_TRUE(asked.text.contains(QString::fromStdString(g.exe.string())));
+    EXPECT_EQ(dialogs.last()->caption, "Path Needed");
+    EXPECT_TRUE(Form10->isVisible());
+    dialogs.answer(platform::MsgResult::Yes);
+    Form10->SpeedButton4Click();
+    EXPECT_EQ(GameExePath, g.exe.string());
+    EXPECT_FALSE(Form10->isVisible());
+    EXPECT_TRUE(Form16->isEnabled());
+}
+
+TEST_F(SettingsTest, GameFoldersWithLettersOutsideAsciiWorkFromPickerToRestart)
+{
+    for (const char* folder : {"gam\xC3\xA9", "\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0", "\xE6\xB8\xB8\xE6\x88\x8F"}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::remove(project / "Conf" / "Config.conf");
+        Form16->FirstActivation = true;
+        activateWithoutGame();
+        auto g = testsupport::makeGameFolder(tmp / folder);
+        testsupport::writeFile(project / "Conf" / "oname.mes", std::string("{1}{x}\r\n"));
+        dialogs.answerFile(QString::fromUtf8(g.exe.string()));
+        Form10->SpeedButton1Click();
+        EXPECT_EQ(Form10->Edit1->text(), QString::fromUtf8(g.exe.string()));
+        Form10->SpeedButton3Click();
+        EXPECT_FALSE(dialogs.saw("Path Needed"));
+        EXPECT_EQ(GameExePath, g.exe.string());
+        // The configuration keeps the file-system name; the next start reads it back.
+        EXPECT_EQ(read(project / "Conf" / "Config.conf").substr(0, g.exe.string().size()), g.exe.string());
+        GameExePath = "NONE";
+        Form16->FirstActivation = true;
+        Form16->FormActivate();
+        EXPECT_EQ(GameExePath, g.exe.string());
+        EXPECT_TRUE(Form16->isEnabled());
+        EXPECT_EQ(Form10->Edit1->text(), QString::fromUtf8(g.exe.string()));
+        // Import from the accented folder.
+        testsupport::writeFile(g.root / "00321.scr", std::string("script"));
+        dialogs.answerFile(QString::fromUtf8((g.root / "00321.scr").string()));
+        Form16->Script1->trigger();
+        EXPECT_EQ(read(project / "Scr" / "00321.scr"), "script");
+        std::filesystem::remove(project / "Scr" / "00321.scr");
+    }
+}
+
 } // namespace

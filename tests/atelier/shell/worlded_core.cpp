@@ -1,5 +1,8 @@
 // The world-editor helpers: preparing the extraction, the stripped-down copy found by file times,
 // its update, the clipboard capture of mob files and the map cache.
+#include <QDateTime>
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include "atelier/shell/core/WorldEd.h"
@@ -103,6 +106,46 @@ TEST_F(WorldEdCore, UnreadableReferenceIsRefusedAfterItIsRewritten)
     EXPECT_EQ(FormatReferenceTime(*t), "2020-01-01 10:00:00");
 }
 
+TEST(ReferenceTime, OurFormAndTheSystemsDateAndTimeFormRead)
+{
+    const QDateTime at(QDate(2026, 12, 17), QTime(16, 35, 27));
+    const QLocale system = QLocale::system();
+    struct Case {
+        std::string text;
+        bool seconds;  // the form keeps the seconds
+    };
+    const Case cases[] = {
+        {"2026-12-17 16:35:27", true},
+        {system.toString(at, QLocale::ShortFormat).toStdString(), false},
+        {system.toString(at, QLocale::LongFormat).toStdString(), false},
+        {system.toString(at.date(), QLocale::ShortFormat).toStdString() + " " +
+             system.toString(at.time(), QLocale::LongFormat).toStdString(), true},
+        {"17.12.2026 16:35:27", true},
+        {"2026-12-17T16:35:27", true},
+    };
+    for (const Case& c : cases) {
+        auto t = ParseReferenceTime(c.text);
+        ASSERT_TRUE(t) << c.text;
+        QDateTime got = QDateTime::fromSecsSinceEpoch(std::chrono::system_clock::to_time_t(*t));
+        EXPECT_EQ(got.date(), at.date()) << c.text;
+        EXPECT_EQ(got.time().hour(), 16) << c.text;
+        EXPECT_EQ(got.time().minute(), 35) << c.text;
+        if (c.seconds) EXPECT_EQ(got.time().second(), 27) << c.text;
+    }
+    EXPECT_FALSE(ParseReferenceTime("yesterday"));
+}
+
+TEST(FolderListing, AFoldersOwnFilesComeBeforeItsSubfolders)
+{
+    testsupport::TempDir tmp;
+    for (const char* f : {"z.mob", "a/b.mob", "a/c/d.mob", "a/e.mob", "b/a.mob", "A1.mob", "a/note.txt"})
+        testsupport::writeFile(tmp / f, std::string("x"));
+    std::vector<std::string> got;
+    for (const fs::path& p : ListFilesFoldersLast(tmp.path(), "*.mob"))
+        got.push_back(fs::relative(p, tmp.path()).generic_string());
+    EXPECT_EQ(got, (std::vector<std::string>{"A1.mob", "z.mob", "a/b.mob", "a/e.mob", "a/c/d.mob", "b/a.mob"}));
+}
+
 TEST_F(WorldEdCore, UpdateCopiesOnlyNewerVersionsOfSavedFiles)
 {
     testsupport::writeFile(working("maps/a.sec"), std::string("a2"));
@@ -145,6 +188,24 @@ TEST_F(WorldEdCore, CaptureOffersEachNewObjectNameOnce)
     ASSERT_TRUE(MobCapture::save(a.file, game));
     EXPECT_EQ(read(clean("maps/m2/mobile/G_ABC_1.mob")), "2");
     EXPECT_FALSE(MobCapture::save(clean("maps/m9/G_ABC_1.mob"), game));
+}
+
+TEST_F(WorldEdCore, CaptureListsTheGameOncePerRunAndTakesTheLastInTheSystemsOrder)
+{
+    // A folder's own file comes before its subfolders: the subfolder's file is the last match.
+    testsupport::writeFile(working("maps/b_G_DOOR_1.mob"), std::string("own"));
+    testsupport::writeFile(working("maps/a/G_DOOR_1.mob"), std::string("sub"));
+    testsupport::writeFile(working("maps/a/G_TREE.mob"), std::string("t"));
+    MobCapture capture;
+    auto door = capture.poll("G_DOOR_1", game);
+    ASSERT_EQ(door.kind, MobCapture::Kind::Offer);
+    EXPECT_EQ(door.file, working("maps/a/G_DOOR_1.mob"));
+    EXPECT_EQ(capture.poll("G_TREE", game).kind, MobCapture::Kind::Offer);
+    EXPECT_EQ(capture.listings(), 1);
+    // A name not in the list is looked for once more (the map may have been saved meanwhile).
+    testsupport::writeFile(working("maps/a/G_NEW.mob"), std::string("n"));
+    EXPECT_EQ(capture.poll("G_NEW", game).kind, MobCapture::Kind::Offer);
+    EXPECT_EQ(capture.listings(), 2);
 }
 
 TEST_F(WorldEdCore, MapsCacheLosesItsFilesOnly)

@@ -41,9 +41,33 @@ TEST_F(WorldEdMenu, ExtractAsksThenCopiesTheBatchAndOpensIt)
     Form16->ExtractVorlaneCampaignEditinWorldEd1Click();
     EXPECT_EQ(read(g.root / "VorlaneCampaignEditor.bat"), "bat");
     ASSERT_EQ(runner.calls().size(), 1u);
-    EXPECT_EQ(runner.calls()[0].kind, "open");
     EXPECT_EQ(runner.calls()[0].program, g.root / "VorlaneCampaignEditor.bat");
+    EXPECT_EQ(runner.calls()[0].workDir, g.root);
     EXPECT_TRUE(runner.calls()[0].args.empty());
+}
+
+TEST_F(WorldEdMenu, TheBatchsMessagesGoToTheLogAndAFailedStartIsShown)
+{
+    testsupport::writeFile(project / "Conf" / "VorlaneCampaignEditor.bat", std::string("bat"));
+    runner.onRun([](const testsupport::RunCall&) {
+        return testsupport::StubRunner::Outcome{1, "Vorlane.PATCH5 already exists: delete it first\r\n"};
+    });
+    dialogs.answer(platform::MsgResult::Yes);
+    Form16->ExtractVorlaneCampaignEditinWorldEd1Click();
+    EXPECT_TRUE(Form16->LogEdit->toPlainText().contains("already exists: delete it first"));
+
+    runner.failToStart(true);
+    dialogs.clear();
+    dialogs.answer(platform::MsgResult::Yes);
+    Form16->ExtractVorlaneCampaignEditinWorldEd1Click();
+    Form16->LaunchWorldEd1Click();
+    ASSERT_EQ(dialogs.asked().size(), 3u);
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(dialogs.asked()[i].icon, platform::MsgIcon::Error);
+        EXPECT_TRUE(dialogs.asked()[i].text.contains("stub: could not start"));
+    }
+    EXPECT_TRUE(dialogs.asked()[1].text.contains("VorlaneCampaignEditor.bat"));
+    EXPECT_TRUE(dialogs.asked()[2].text.contains("WorldEd.exe"));
 }
 
 TEST_F(WorldEdMenu, DeleteAsksOnlyWhenTheWorkingModuleExists)
@@ -115,12 +139,18 @@ TEST_F(WorldEdMenu, CaptureToggleStartsAWorkerThatOffersCopiedObjectNames)
     platform::setClipboardText("G_DOOR_7");
     dialogs.answer(platform::MsgResult::Yes);
     worker->poll();
+    // The search runs off the user-interface thread; its box comes back to it.
+    EXPECT_TRUE(dialogs.asked().empty());
+    worker->waitForLookup();
+    ASSERT_FALSE(dialogs.asked().empty());
     EXPECT_TRUE(dialogs.last()->text.endsWith("\r\n\r\nG_DOOR_7.mob"));
     EXPECT_EQ(read(clean("maps/m1/mobile/G_DOOR_7.mob")), "door");
     worker->poll();  // the same text again: nothing more
+    worker->waitForLookup();
     EXPECT_EQ(dialogs.asked().size(), 1u);
     platform::setClipboardText("G_TREE");
     worker->poll();
+    worker->waitForLookup();
     EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
     EXPECT_EQ(dialogs.last()->caption, "WorldEd Mob File");
 
