@@ -1,8 +1,8 @@
-// Prepares a small synthetic game folder, so VorlaneAtelier has something real to open on a
-// machine without the game. Usage: vorlane-demo-game <game folder>
+// Prepares the demo game world, so every program of the suite has something real to open on a
+// machine without the game. Usage: vorlane-demo-game <game folder>; prints the game executable.
 #include <iostream>
 
-#include "tests/support/builders/GameBuilder.h"
+#include "tests/support/builders/DemoWorld.h"
 
 int main(int argc, char** argv)
 {
@@ -11,9 +11,8 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        testsupport::GameFolder g = testsupport::makeGameFolder(argv[1]);
-        testsupport::writeDemoMessageFiles(g.root);
-        std::cout << g.exe.string() << "\n";
+        testsupport::DemoWorld w = testsupport::makeDemoWorld(argv[1]);
+        std::cout << w.game.exe.string() << "\n";
     } catch (const std::exception& e) {
         std::cerr << "vorlane-demo-game: " << e.what() << "\n";
         return 1;

@@ -1,0 +1,292 @@
+// The demo game world. Every name, text and number in it is invented here.
+#include "tests/support/builders/DemoWorld.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+
+#include "atelier/objects/core/ItemRecord.h"
+#include "atelier/objects/core/ProtoRecord.h"
+#include "atelier/objects/core/ProtoTemplates.h"
+#include "atelier/objects/core/Schematics.h"
+#include "atelier/objects/core/WeaponTemplates.h"
+#include "platform/Files.h"
+
+namespace testsupport {
+
+namespace {
+
+// "Generic BronzePlate.pro" -> "Bronze Plate".
+std::string nameFromTemplateFile(const fs::path& file)
+{
+    std::string stem = file.stem().string();
+    if (stem.rfind("Generic ", 0) == 0) stem = stem.substr(8);
+    std::string out;
+    for (std::size_t i = 0; i < stem.size(); ++i) {
+        char c = stem[i];
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) && std::islower(static_cast<unsigned char>(stem[i - 1])))
+            out += ' ';
+        out += c;
+    }
+    return out;
+}
+
+// The numbers the shipped templates refer to, with a name for each.
+struct TemplateNumbers {
+    std::map<std::uint32_t, std::string> descriptions;  // description and unidentified numbers
+    std::map<std::uint32_t, std::string> onames;
+    std::map<std::uint32_t, std::string> effects;
+    // The first template of each kind (armor, weapon, item) as bytes, with its name.
+    std::vector<std::pair<platform::Bytes, std::string>> firstOfKind;
+};
+
+const TemplateNumbers& templateNumbers()
+{
+    static const TemplateNumbers numbers = [] {
+        TemplateNumbers t;
+        fs::path scratch = fs::temp_directory_path() / ("vorlane-demo-templates-" + std::to_string(std::random_device{}()));
+        fs::remove_all(scratch);
+        using Writer = std::vector<fs::path> (*)(const fs::path&);
+        for (Writer w : {Writer(&atelier::writeArmorTemplates), Writer(&atelier::writeWeaponTemplates),
+                         Writer(&atelier::writeItemTemplates)}) {
+            bool first = true;
+            for (const fs::path& file : w(scratch)) {
+                platform::Bytes b = platform::readFile(file);
+                std::string name = nameFromTemplateFile(file);
+                try {
+                    atelier::ItemProtoRecord r = atelier::readItemProto(b);
+                    auto desc = static_cast<std::uint32_t>(r.commonInt(0x143));
+                    t.descriptions.emplace(desc, name);
+                    t.descriptions.emplace(static_cast<std::uint32_t>(r.itemInt(0x33)), "Unknown " + name);
+                    t.onames.emplace(static_cast<std::uint32_t>(r.commonInt(0x13F)), name);
+                    t.effects.emplace(static_cast<std::uint32_t>(r.itemInt(0x37)), "Nothing special about the " + name + ".");
+                } catch (const std::exception&) {
+                    continue;  // a template the reader refuses gets no names
+                }
+                if (first) t.firstOfKind.emplace_back(b, name);
+                first = false;
+            }
+        }
+        fs::remove_all(scratch);
+        // The schematic template names its internal name.
+        t.onames.emplace(5200, "schematic");
+        return t;
+    }();
+    return numbers;
+}
+
+std::string pad6(std::uint32_t n)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.6u", n);
+    return buf;
+}
+
+// Items of the demo world that the containers, backgrounds and formulas name (description numbers).
+constexpr std::uint32_t kKnife = 1, kSword = 980, kCap = 1500, kBread = 10145, kRope = 1010, kOil = 1020;
+
+} // namespace
+
+const std::vector<DemoPrototype>& demoPrototypes()
+{
+    static const std::vector<DemoPrototype> protos = [] {
+        std::vector<DemoPrototype> out;
+        // Game numbers outside the project's ranges (armor 8313.., weapons 6199.., items 10165..).
+        const std::uint32_t numbers[] = {8020, 6020, 10020};
+        const char* names[] = {"Ranger's Jerkin", "Marsh Spear", "Lamp Oil Flask"};
+        const auto& kinds = templateNumbers().firstOfKind;
+        for (std::size_t i = 0; i < kinds.size() && i < 3; ++i) {
+            DemoPrototype p;
+            p.protoNumber = numbers[i];
+            p.description = numbers[i] - 20;
+            p.name = names[i];
+            p.file = "proto\\" + pad6(p.protoNumber) + " - " + p.name + ".pro";
+            out.push_back(p);
+        }
+        return out;
+    }();
+    return protos;
+}
+
+ArchiveMembers demoMessageFiles()
+{
+    const TemplateNumbers& t = templateNumbers();
+    ArchiveMembers files;
+    auto put = [&](const char* name, std::string text) { files.emplace_back(name, std::move(text)); };
+
+    // Names: the game's own items, every template number and every demo prototype.
+    std::map<std::uint32_t, std::string> desc{{kKnife, "Small Knife"},      {20, "Traveller's Cloak"},
+                                              {kSword, "Short Sword"},      {kRope, "Coil of Rope"},
+                                              {kOil, "Flask of Lamp Oil"},  {kCap, "Leather Cap"},
+                                              {6180, "Hunting Bow"},        {8293, "Padded Jerkin"},
+                                              {kBread, "Bread Loaf"}};
+    std::map<std::uint32_t, std::string> oname{{kKnife, "knife_small"}, {kSword, "sword_short"},
+                                               {kCap, "cap_leather"},   {8293, "jerkin_padded"}};
+    std::map<std::uint32_t, std::string> effect{{kKnife, "A plain blade for cutting rope."},
+                                                {kSword, "Well balanced, favoured by guards."}};
+    for (const auto& [n, name] : t.descriptions) desc.emplace(n, name);
+    for (const auto& [n, name] : t.onames) {
+        std::string lower;
+        for (char c : name) lower += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        oname.emplace(n, lower);
+    }
+    for (const auto& [n, text] : t.effects) effect.emplace(n, text);
+    for (const DemoPrototype& p : demoPrototypes()) desc[p.description] = p.name;
+    auto entries = [](const std::map<std::uint32_t, std::string>& m) {
+        MesEntries e;
+        for (const auto& [n, text] : m) e.emplace_back(static_cast<int>(n), text);
+        return e;
+    };
+    put("mes\\description.mes", mesText(entries(desc)));
+    put("oemes\\oname.mes", mesText(entries(oname)));
+    put("mes\\item_effect.mes", mesText(entries(effect)));
+
+    put("rules\\InvenSource.mes", mesText({{1, "Merchant Chest: 100,250 50,980 25,1500"},
+                                           {2, "Guard Locker: 80,40 75,980 25,1500"},
+                                           {3, "Pantry Shelf: 0,0 100,10145 60,1010"}}));
+
+    // Spells: the spell list holds 223 spells, so the row after them is "NONE".
+    {
+        const char* schools[] = {"Conveyance", "Divination", "Air",    "Earth",   "Fire",      "Water",
+                                 "Force",      "Mental",     "Meta",   "Morph",   "Nature",    "Shadow",
+                                 "Bone",       "Phantasm",   "Summoning", "Time"};
+        const char* verbs[] = {"Whisper", "Ward", "Bolt", "Veil", "Call", "Bind", "Mend", "Echo",
+                               "Spark", "Shroud", "Lure", "Break", "Gift", "Knot"};
+        std::string spells;
+        for (int i = 0; i < 223; ++i) {
+            const char* school = schools[i / 14 % 16];
+            spells += "// " + std::to_string(i) + " -- " + verbs[i % 14] + " of " + school + " [" + school + "]\r\n";
+        }
+        put("mes\\SpellList.mes", spells);
+    }
+
+    // Global effects: {N}{change, change} //comment, from 50 on, with 86 as "no effect".
+    {
+        const char* stats[] = {"st", "dx", "cn", "in", "wp", "pe", "be", "ch"};
+        std::string e = "// effects: number, changes, then a comment naming the effect\r\n";
+        for (int n = 50; n <= 120; ++n) {
+            if (n == 86) {
+                e += "{86}{ } //No effect\r\n";
+                continue;
+            }
+            const char* stat = stats[(n - 50) % 8];
+            int amount = (n - 50) / 8 + 1;
+            e += "{" + std::to_string(n) + "}{" + stat + " +" + std::to_string(amount) + "} //Blessing of " + stat +
+                 " " + std::to_string(amount) + "\r\n";
+        }
+        put("rules\\effect.mes", e);
+    }
+
+    // Schematic formulas: two game formulas and every project slot 7000..7900 (seven entries
+    // each), with their titles and descriptions; drawings 850 and 851 name interface arts.
+    {
+        std::string formulas, texts;
+        auto slot = [&](int n, int title, const std::string& name, const std::string& about, const std::string& a,
+                        const std::string& b, const std::string& result, int drawing) {
+            formulas += "{" + std::to_string(n) + "}{" + std::to_string(title) + "} //title\r\n";
+            formulas += "{" + std::to_string(n + 1) + "}{" + std::to_string(title + 1) + "} //description\r\n";
+            formulas += "{" + std::to_string(n + 2) + "}{" + std::to_string(drawing) + "} //Drawing\r\n";
+            formulas += "{" + std::to_string(n + 3) + "}{" + a + "} //component 1\r\n";
+            formulas += "{" + std::to_string(n + 4) + "}{" + b + "} //component 2\r\n";
+            formulas += "{" + std::to_string(n + 5) + "}{" + result + "} //result\r\n";
+            formulas += "{" + std::to_string(n + 6) + "}{1} //amount\r\n";
+            texts += "{" + std::to_string(title) + "}{" + name + "}\r\n";
+            texts += "{" + std::to_string(title + 1) + "}{" + about + "}\r\n";
+        };
+        slot(2000, 1000, "Oiled Rope", "Rope soaked in lamp oil burns slowly and long.", std::to_string(kRope),
+             std::to_string(kOil), std::to_string(kRope), 850);
+        slot(2010, 1002, "Sharpened Blade", "A knife honed on a guard's sword.", std::to_string(kKnife),
+             std::to_string(kSword), std::to_string(kKnife), 851);
+        for (int n = 7000; n <= 7900; n += 10) {
+            int title = 3000 + (n - 7000) / 10 * 2;
+            slot(n, title, "Free formula " + std::to_string(n), "A formula of your own.", std::to_string(kRope),
+                 std::to_string(kOil), std::to_string(kBread), 850);
+        }
+        put("rules\\schematic.mes", formulas);
+        put("mes\\schematic_text.mes", texts);
+    }
+
+    // Art-name lists: a few game arts (the shipped skin schemes and previews name them) and a
+    // placeholder line for every art-set slot, since saving a set only replaces existing lines.
+    MesEntries interfaceArts{{1, "blank_scheme.art"}};
+    MesEntries inven{{1, "knife_inv.art"}, {2, "sword_inv.art"}};
+    MesEntries ground{{1, "knife_gnd.art"}, {2, "sword_gnd.art"}};
+    MesEntries paper{{1, "knife_pd.art"}};
+    for (auto [n, base] : {std::pair{20, "sword_short"}, {40, "bow_hunting"}, {2021, "coat_quilted"},
+                           {2084, "plate_bronze"}, {2300, "shield_round"}, {2400, "helm_open"},
+                           {2500, "gloves_work"}, {2600, "boots_soft"}, {2700, "ring_copper"},
+                           {2800, "medallion_bone"}}) {
+        inven.emplace_back(n, std::string(base) + "_inv.art");
+        ground.emplace_back(n, std::string(base) + "_gnd.art");
+        paper.emplace_back(n, std::string(base) + "_pd.art");
+    }
+    for (auto [first, last] : {std::pair{300, 499}, {2180, 2279}, {2320, 2399}, {2420, 2499}, {2520, 2599},
+                               {2620, 2699}, {2720, 2799}, {2830, 2899}})
+        for (int n = first; n <= last; ++n)
+            for (MesEntries* list : {&inven, &ground, &paper}) list->emplace_back(n, "needart.art");
+    for (auto [n, base] : {std::pair{4000, "potion_red"}, {4001, "bread_loaf"}}) {
+        inven.emplace_back(n, std::string(base) + "_inv.art");
+        ground.emplace_back(n, std::string(base) + "_gnd.ART");
+    }
+    for (int n = 4100; n <= 4199; ++n)
+        for (MesEntries* list : {&inven, &ground}) list->emplace_back(n, "needart.art");
+    interfaceArts.emplace_back(850, "schem_rope.art");
+    interfaceArts.emplace_back(851, "schem_blade.art");
+    for (int n = 852; n <= 949; ++n) interfaceArts.emplace_back(n, "blank_scheme.art");
+    put("art\\interface\\interface.mes", mesText(interfaceArts));
+    put("art\\item\\item_inven.mes", mesText(inven));
+    put("art\\item\\item_ground.mes", mesText(ground));
+    put("art\\item\\item_paper.mes", mesText(paper));
+
+    // Backgrounds: three game backgrounds, every other slot up to 1780 empty; the project's
+    // slots (790 on) use gameback entries 1077..1176, which stand ready for their texts.
+    {
+        std::string back = "{1000}{Farmhand\r\n\r\nRaised on a farm, used to long days and heavy loads.}\r\n"
+                           "{1001}{Hedge Scholar\r\n\r\nTaught letters by a travelling priest.}\r\n"
+                           "{1002}{Ferry Child\r\n\r\nGrew up on the river barges,\r\nand swims like an eel.}\r\n";
+        for (int g = 1077; g <= 1176; ++g)
+            back += "{" + std::to_string(g) + "}{Free background\r\n\r\nA background of your own.}\r\n";
+        put("mes\\gameback.mes", back);
+        MesEntries slots;
+        std::map<int, std::vector<std::string>> game{{0, {"1000", "50", "HUM HUF", "250", "980"}},
+                                                     {10, {"1001", "86", "ANY", "400", ""}},
+                                                     {20, {"1002", "52", "HAM HAF GNM GNF", "120", "1010 1020"}}};
+        for (int s = 0; s <= 1780; s += 10) {
+            auto it = game.find(s);
+            std::vector<std::string> v = it != game.end() ? it->second : std::vector<std::string>{"", "", "", "400", ""};
+            for (int k = 0; k < 5; ++k) slots.emplace_back(s + k, v[static_cast<std::size_t>(k)]);
+        }
+        put("rules\\backgrnd.mes", mesText(slots));
+    }
+    return files;
+}
+
+DemoWorld makeDemoWorld(const fs::path& root)
+{
+    fs::remove_all(root);
+    DemoWorld w;
+    w.game = makeGameFolder(root);
+
+    // The game's first archive holds the message files and the prototypes; the second one
+    // holds newer copies of some of them, as a patch would.
+    ArchiveMembers base = demoMessageFiles();
+    const auto& kinds = templateNumbers().firstOfKind;
+    for (std::size_t i = 0; i < demoPrototypes().size(); ++i) {
+        const DemoPrototype& p = demoPrototypes()[i];
+        platform::Bytes b = kinds[i].first;
+        platform::putU32(b, atelier::kProtoNumberOffset, p.protoNumber, "proto number");
+        platform::putU32(b, 0x143, p.description, "description number");
+        std::string bytes(b.begin(), b.end());
+        base.emplace_back(p.file, bytes);
+        // Loose copies too, so the ateliers' Load can open them from the game's data folder.
+        writeFile(platform::join(root / "data", p.file), bytes);
+        w.prototypes.push_back(p);
+    }
+    w.archives.push_back(root / "vorlane1.dat");
+    writeArchive(w.archives.back(), base);
+    return w;
+}
+
+} // namespace testsupport
