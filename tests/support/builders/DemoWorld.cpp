@@ -13,6 +13,10 @@
 #include "atelier/objects/core/Schematics.h"
 #include "atelier/objects/core/WeaponTemplates.h"
 #include "platform/Files.h"
+#include "runeslate/core/IniFile.h"
+#include "runeslate/core/ObjectNames.h"
+#include "runeslate/core/ScriptFile.h"
+#include "runeslate/core/Settings.h"
 
 namespace testsupport {
 
@@ -263,6 +267,138 @@ ArchiveMembers demoMessageFiles()
     return files;
 }
 
+ArchiveMembers demoWordingFiles()
+{
+    const std::vector<std::string> actions = {
+        "do nothing",                                  // 0
+        "set (num) to (num)",                          // 1
+        "add (num) to (num)",                          // 2
+        "float line (num) over (obj)",                 // 3
+        "give (obj) (num) experience",                 // 4
+        "open the gate nearest (obj)",                 // 5
+        "start the talk of (obj) at line (num)",       // 6
+        "end the script",                              // 7
+        "return and skip default",                     // 8
+        "send (obj) to map (num)",                     // 9
+        "create item (num) beside (obj)",              // 10
+        "destroy (obj)",                               // 11
+        "make (obj) follow (obj)",                     // 12
+        "ring the ferry bell",                         // 13
+        "wait (num) turns",                            // 14
+    };
+    MesEntries action, condition, focus, value;
+    for (std::size_t i = 0; i < actions.size(); ++i) action.emplace_back(static_cast<int>(i), actions[i]);
+    const std::vector<std::string> conditions = {
+        "(num) equals (num)",        "(num) is below (num)",   "(obj) is dead",
+        "(obj) is in the party",     "(obj) carries item (num)", "(num) is set",
+        "(obj) can see (obj)",       "a roll is below (num)",  "the river is high",
+    };
+    for (int n = 1; n <= 52; ++n)
+        condition.emplace_back(n, n <= static_cast<int>(conditions.size()) ? conditions[static_cast<std::size_t>(n - 1)]
+                                                                            : "world sign " + std::to_string(n) + " shows");
+    for (std::size_t i = 0; i < runeslate::kObjectNames.size(); ++i)
+        focus.emplace_back(static_cast<int>(i), runeslate::kObjectNames[i]);
+    const char* kinds[] = {"Counter", "Global Variable", "Local", "Number", "Global Flag", "PC Variable", "PC Flag"};
+    for (int i = 0; i < 7; ++i) value.emplace_back(i, kinds[i]);
+    return {{"semes\\action.mes", mesText(action)},
+            {"semes\\condition.mes", mesText(condition)},
+            {"semes\\focus.mes", mesText(focus)},
+            {"semes\\value.mes", mesText(value)}};
+}
+
+namespace {
+
+// The object index of a name in the wording's focus list.
+std::uint8_t focusOf(const char* name)
+{
+    for (std::size_t i = 0; i < runeslate::kObjectNames.size(); ++i)
+        if (std::string(runeslate::kObjectNames[i]) == name) return static_cast<std::uint8_t>(i);
+    return 0;
+}
+
+runeslate::ScriptStatement statement(std::int32_t opcode, std::vector<std::pair<std::uint8_t, std::int32_t>> args = {})
+{
+    runeslate::ScriptStatement st;
+    st.opcode = opcode;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        st.types[i] = args[i].first;
+        st.values[i] = args[i].second;
+    }
+    return st;
+}
+
+// A compiled script of the demo game: the ferryman's talk and the gate that opens once paid.
+std::string demoScript(int which)
+{
+    runeslate::scriptrec s;
+    std::uint8_t triggerer = focusOf("Triggerer"), attachee = focusOf("Attachee");
+    if (which == 0) {
+        s.setDescription("Ferryman at the Ashfen crossing");
+        s.lines[0].condition = statement(4, {{triggerer, 0}});                      // triggerer in the party
+        s.lines[0].thenAction = statement(6, {{attachee, 0}, {runeslate::kNumber, 1}});
+        s.lines[0].elseAction = statement(3, {{runeslate::kNumber, 2}, {attachee, 0}});
+        s.lines[1].thenAction = statement(7);
+        s.lineCount = 2;
+    } else {
+        s.setDescription("Ferry gate");
+        s.lines[0].condition = statement(6, {{runeslate::kGlobalFlag, 12}});
+        s.lines[0].thenAction = statement(5, {{attachee, 0}});
+        s.lines[0].elseAction = statement(13);
+        s.lines[1].thenAction = statement(2, {{runeslate::kNumber, 1}, {runeslate::kGlobalVariable, 30}});
+        s.lines[2].thenAction = statement(7);
+        s.lineCount = 3;
+    }
+    s.maxLinesAllocated = s.lineCount;
+    platform::Bytes b = runeslate::ScriptFileBytes(s);
+    return std::string(b.begin(), b.end());
+}
+
+// The ferryman's conversation: speaker lines and player lines (intelligence at least 1) whose
+// responses lead on.
+const char* kFerrymanDialog =
+    "// The ferryman greets whoever comes down to the landing\r\n"
+    "{1}{Mind the planks, traveller. The river runs high today.}{Mind the planks, traveller. The river runs high today.}{}{}{}{}\r\n"
+    "{2}{How much for the crossing?}{}{1}{}{10}{}\r\n"
+    "{3}{I will wait for the water to fall.}{}{1}{}{0}{}\r\n"
+    "{10}{Five coins, paid before we cast off.}{Five coins, paid before we cast off.}{}{}{}{}\r\n"
+    "{11}{Here, take them.}{}{1}{}{20}{}\r\n"
+    "{12}{Too dear for me.}{}{1}{}{0}{}\r\n"
+    "{20}{Hold on to the rail, then.}{Hold on to the rail, then.}{}{}{}{}\r\n"
+    "{21}{[leave]}{}{1}{}{0}{}\r\n";
+
+const char* kHerbalistDialog =
+    "{1}{Fresh moss, dried reed, all the marsh can give.}{Fresh moss, dried reed, all the marsh can give.}{}{}{}{}\r\n"
+    "{2}{What grows out there?}{}{1}{}{10}{}\r\n"
+    "{3}{Farewell.}{}{1}{}{0}{}\r\n"
+    "{10}{Bitterwort by the old weir. Mind the eels.}{Bitterwort by the old weir. Mind the eels.}{}{}{}{}\r\n"
+    "{11}{Thank you.}{}{1}{}{0}{}\r\n";
+
+} // namespace
+
+std::vector<std::string> pointSettingsAtDemoWorld(const fs::path& demoRoot, const fs::path& dist)
+{
+    std::vector<std::string> done;
+    fs::path runeslateFolder = platform::join(dist, "Atelier\\Utilities\\runeslate_beta_26");
+    fs::path ini = runeslateFolder / runeslate::kSettingsFileName;
+    runeslate::IniFile settings;
+    std::error_code ec;
+    if (fs::exists(ini, ec)) settings = runeslate::IniFile::load(ini);
+    if (settings.readString("General", "DATPath").empty()) {
+        settings.writeString("General", "DATPath", demoRoot.string());
+        if (!settings.value("Files", "LastModuleDir")) settings.writeString("Files", "LastModuleDir", kDemoModule);
+        settings.save(ini);
+        done.push_back("Runeslate: data path " + demoRoot.string());
+    }
+    // Runeslate reads the game's script list from its own copy of the archive cache.
+    fs::path cache = runeslateFolder / "vorlane2.inf";
+    if (platform::equalsIgnoringCase(settings.readString("General", "DATPath"), demoRoot.string()) &&
+        !fs::exists(cache, ec) && fs::exists(demoRoot / "vorlane2.inf", ec)) {
+        writeFile(cache, platform::readFile(demoRoot / "vorlane2.inf"));
+        done.push_back("Runeslate: script cache vorlane2.inf");
+    }
+    return done;
+}
+
 DemoWorld makeDemoWorld(const fs::path& root)
 {
     fs::remove_all(root);
@@ -286,6 +422,24 @@ DemoWorld makeDemoWorld(const fs::path& root)
     }
     w.archives.push_back(root / "vorlane1.dat");
     writeArchive(w.archives.back(), base);
+
+    // The game's scripts (with the cache Runeslate lists them from) and the script wording.
+    ArchiveMembers scripts{{"scr\\00100Ferryman.scr", demoScript(0)}, {"scr\\00101Ferry Gate.scr", demoScript(1)}};
+    for (const auto& [name, bytes] : scripts) w.gameScripts.push_back(name);
+    w.archives.push_back(root / "vorlane2.dat");
+    writeArchive(w.archives.back(), scripts);
+    w.scriptCache = root / "vorlane2.inf";
+    writeArchiveCache(w.archives.back(), w.scriptCache);
+    w.archives.push_back(root / "vorlane3.dat");
+    writeArchive(w.archives.back(), demoWordingFiles());
+
+    // The module: its dialog files and scripts, loose, as a module folder holds them.
+    w.module = root / "modules" / kDemoModule;
+    for (auto [name, text] : {std::pair{"00100Ferryman.dlg", kFerrymanDialog}, {"00102Herbalist.dlg", kHerbalistDialog}}) {
+        w.dialogs.push_back(w.module / "dlg" / name);
+        writeFile(w.dialogs.back(), std::string(text));
+    }
+    for (const auto& [name, bytes] : scripts) writeFile(platform::join(w.module, name), bytes);
     return w;
 }
 

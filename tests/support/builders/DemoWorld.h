@@ -20,8 +20,15 @@ struct DemoPrototype {
     std::string name;
 };
 
+// The demo module (below "modules\"), its dialog files and scripts.
+inline constexpr const char* kDemoModule = "Ashfen";
+
 struct DemoWorld {
     GameFolder game;
+    fs::path module;                         // modules\Ashfen
+    std::vector<fs::path> dialogs;           // modules\Ashfen\dlg\*.dlg
+    std::vector<std::string> gameScripts;    // members "scr\*.scr" of vorlane2.dat
+    fs::path scriptCache;                    // vorlane2.inf beside the game (Runeslate keeps its copy)
     std::vector<fs::path> archives;          // in load order
     std::vector<DemoPrototype> prototypes;
 };
@@ -32,5 +39,14 @@ const std::vector<DemoPrototype>& demoPrototypes();
 // Prepares the demo world in `root` (made anew: the message files live only inside the data
 // archives, as in an installed game).
 DemoWorld makeDemoWorld(const fs::path& root);
+
+// The script wording files of the demo game ("semes\action.mes", "condition.mes", "focus.mes",
+// "value.mes"), by their member names.
+ArchiveMembers demoWordingFiles();
+
+// Points the settings of the suite's programs in the runnable tree `dist` at the demo world,
+// each only when it is not set yet: Runeslate's data path and module (and its copy of the
+// game's script cache). Returns what was set, one line each.
+std::vector<std::string> pointSettingsAtDemoWorld(const fs::path& demoRoot, const fs::path& dist);
 
 } // namespace testsupport
