@@ -3,8 +3,12 @@
 // reach only settings that are not set yet.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QLineEdit>
+
 #include "parleyer/forms/MainForm.h"
 #include "platform/Files.h"
+#include "vorlane-edit/forms/frmVorEdit.h"
 #include "runeslate/core/IniFile.h"
 #include "runeslate/core/ScriptFile.h"
 #include "runeslate/core/ScriptText.h"
@@ -78,6 +82,25 @@ TEST_F(DemoPrograms, ParleyerOpensTheModulesDialogFiles)
         EXPECT_EQ(dialogs.asked().size(), world.dialogs.size());  // the open dialogs only
     }
     platform::setProgramFolder(previous);
+}
+
+TEST_F(DemoPrograms, VorlaneEditOpensTheSaveWithTheMainCharacterAndTwoCompanions)
+{
+    testsupport::ScriptedDialogs dialogs;
+    frmVorEdit form;
+    dialogs.answerFile(QString::fromStdString(world.save.string()));
+    dialogs.answerText(QString::fromStdString(world.mainCharacter));
+    form.mnuitmOpenClick();
+    ASSERT_TRUE(form.shownRecord().has_value());
+    EXPECT_EQ(form.TxtCName->text().toStdString(), world.mainCharacter);
+    EXPECT_EQ(form.Txtlevel->text(), "7");
+    EXPECT_EQ(form.TxtStat1->text(), "12");
+    for (std::size_t c = 0; c < world.companions.size(); ++c) {
+        form.companionItems[c]->trigger();
+        ASSERT_TRUE(form.shownRecord().has_value()) << world.companions[c];
+        EXPECT_EQ(form.Txtlevel->text().toStdString(), std::to_string(3 + c));
+    }
+    EXPECT_EQ(dialogs.asked().size(), 2u);  // the open dialog and the name only
 }
 
 struct SettingsCase {

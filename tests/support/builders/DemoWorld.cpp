@@ -17,6 +17,8 @@
 #include "runeslate/core/ObjectNames.h"
 #include "runeslate/core/ScriptFile.h"
 #include "runeslate/core/Settings.h"
+#include "vorlane-edit/core/Companions.h"
+#include "vorlane-edit/core/SaveImage.h"
 
 namespace testsupport {
 
@@ -65,7 +67,7 @@ const TemplateNumbers& templateNumbers()
                     t.descriptions.emplace(desc, name);
                     t.descriptions.emplace(static_cast<std::uint32_t>(r.itemInt(0x33)), "Unknown " + name);
                     t.onames.emplace(static_cast<std::uint32_t>(r.commonInt(0x13F)), name);
-                    t.effects.emplace(static_cast<std::uint32_t>(r.itemInt(0x37)), "Nothing special about the " + name + ".");
+                    t.effects.emplace(static_cast<std::uint32_t>(r.itemInt(0x37)), "No special effect.");
                 } catch (const std::exception&) {
                     continue;  // a template the reader refuses gets no names
                 }
@@ -375,6 +377,65 @@ const char* kHerbalistDialog =
 
 } // namespace
 
+platform::Bytes demoSaveImage(const std::string& mainCharacter, int level)
+{
+    platform::ByteWriter out;
+    auto zeros = [&](std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) out.u8(0);
+    };
+    // A character record: the statistics header, the sheet's places filled, 407 bytes in all.
+    auto record = [&](std::array<int, voredit::kStatCount> stats, int lvl, int race, int gender, int age) {
+        platform::Bytes r(voredit::kRecordSpan, 0);
+        std::copy(voredit::kStatsHeader.begin(), voredit::kStatsHeader.end(), r.begin());
+        for (int k = 0; k < voredit::kStatCount; ++k) r[voredit::place::stat[static_cast<std::size_t>(k)]] = static_cast<std::uint8_t>(stats[static_cast<std::size_t>(k)]);
+        r[voredit::place::level] = static_cast<std::uint8_t>(lvl);
+        r[voredit::place::characterPoints] = 2;
+        r[voredit::place::age] = static_cast<std::uint8_t>(age);
+        r[voredit::place::gender] = static_cast<std::uint8_t>(gender);
+        r[voredit::place::race] = static_cast<std::uint8_t>(race);
+        for (int row = 1; row <= 4; ++row) r[voredit::place::skill(row)] = static_cast<std::uint8_t>(row);
+        r[voredit::place::college(1)] = 1;
+        r[voredit::place::backgroundMale] = 0x56;
+        r[voredit::place::backgroundFemale] = 0x56;
+        out.bytes(r);
+    };
+    auto healthMarker = [&](int adjustment) {
+        out.bytes(platform::Bytes(voredit::kHealthMarker.begin(), voredit::kHealthMarker.end()));
+        zeros(voredit::kHealthAdjustmentOffset - voredit::kHealthMarker.size());
+        out.u8(static_cast<std::uint8_t>(adjustment));
+        zeros(3);
+    };
+    zeros(64);  // the save's own header, of no interest to the editor
+    // The main character: the array of learned schematics, the health marker, the record, the name.
+    out.bytes(platform::Bytes(voredit::kArrayBlock.begin(), voredit::kArrayBlock.end()));
+    out.u8(0);
+    out.u8(2);  // two schematics
+    zeros(7);
+    for (int id : {1, 3}) {
+        out.u8(static_cast<std::uint8_t>(id));
+        zeros(3);
+    }
+    zeros(8);
+    healthMarker(5);
+    zeros(4);
+    record({12, 11, 10, 9, 13, 10, 11, 9}, level, 0, 1, 22);
+    zeros(16);
+    out.bytes(mainCharacter);
+    zeros(16);
+    // Two companions: each one's pattern, then its record within reach after it.
+    for (int c = 0; c < 2; ++c) {
+        zeros(8);
+        healthMarker(0);
+        zeros(4);
+        platform::Bytes pattern = voredit::patternBytes(voredit::companions()[static_cast<std::size_t>(c)].pattern);
+        out.bytes(pattern);
+        zeros(pattern.size() < 20 ? 20 - pattern.size() : 0);
+        record({9 + c, 10, 11, 8, 9, 12, 10, 10}, 3 + c, 1 + c, c % 2, 30);
+        zeros(16);
+    }
+    return out.take();
+}
+
 std::vector<std::string> pointSettingsAtDemoWorld(const fs::path& demoRoot, const fs::path& dist)
 {
     std::vector<std::string> done;
@@ -440,6 +501,12 @@ DemoWorld makeDemoWorld(const fs::path& root)
         writeFile(w.dialogs.back(), std::string(text));
     }
     for (const auto& [name, bytes] : scripts) writeFile(platform::join(w.module, name), bytes);
+
+    // A saved game where Vorlane Edit's open dialog starts (the main campaign's Save folder).
+    w.mainCharacter = "Ysolde Marrow";
+    for (int c = 0; c < 2; ++c) w.companions.emplace_back(voredit::companions()[static_cast<std::size_t>(c)].name);
+    w.save = root / "modules" / "Vorlane" / "Save" / "Slot0001.tfaf";
+    writeFile(w.save, demoSaveImage(w.mainCharacter, 7));
     return w;
 }
 

@@ -29,6 +29,9 @@ struct DemoWorld {
     std::vector<fs::path> dialogs;           // modules\Ashfen\dlg\*.dlg
     std::vector<std::string> gameScripts;    // members "scr\*.scr" of vorlane2.dat
     fs::path scriptCache;                    // vorlane2.inf beside the game (Runeslate keeps its copy)
+    fs::path save;                           // modules\Vorlane\Save\*.tfaf: the main character and two companions
+    std::string mainCharacter;               // the name the save holds
+    std::vector<std::string> companions;     // the companions' names as Vorlane Edit lists them
     std::vector<fs::path> archives;          // in load order
     std::vector<DemoPrototype> prototypes;
 };
@@ -39,6 +42,10 @@ const std::vector<DemoPrototype>& demoPrototypes();
 // Prepares the demo world in `root` (made anew: the message files live only inside the data
 // archives, as in an installed game).
 DemoWorld makeDemoWorld(const fs::path& root);
+
+// A save image holding the main character (with two learned schematics) and the first two
+// companions Vorlane Edit knows, each with its statistics; `level` is the main character's.
+platform::Bytes demoSaveImage(const std::string& mainCharacter, int level);
 
 // The script wording files of the demo game ("semes\action.mes", "condition.mes", "focus.mes",
 // "value.mes"), by their member names.
