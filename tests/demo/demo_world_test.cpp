@@ -1,7 +1,10 @@
 // The demo world's files, read with the suite's own readers as each program reads them: the
 // message files the first start gathers from its archives, in the layouts of the ateliers.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "atelier/art/core/ArtFile.h"
 #include "atelier/objects/core/Backgrounds.h"
 #include "atelier/objects/core/GlobalEffects.h"
 #include "atelier/objects/core/ProtoRecord.h"
@@ -50,6 +53,25 @@ TEST_F(DemoWorldFiles, EveryTemplateAndGamePrototypeHasItsNames)
         EXPECT_FALSE(entry("description.mes", r.commonInt(0x143)).empty()) << file.filename();
         EXPECT_FALSE(entry("description.mes", r.itemInt(0x33)).empty()) << file.filename();
         EXPECT_FALSE(entry("oname.mes", r.commonInt(0x13F)).empty()) << file.filename();
+    }
+}
+
+TEST_F(DemoWorldFiles, ArtsNamedByTheArtListsOpen)
+{
+    ASSERT_FALSE(world.arts.empty());
+    for (const fs::path& art : world.arts) {
+        art::ArtFile a = art::readArtFile(art);
+        ASSERT_EQ(a.records.size(), 1u) << art.filename();
+        std::vector<std::uint8_t> px = a.frameIndices(0);
+        EXPECT_NE(std::count(px.begin(), px.end(), 0), static_cast<long>(px.size())) << art.filename();
+        const char* list = art.parent_path().filename() == "interface" ? "interface.mes" : "item_inven.mes";
+        bool named = false;
+        for (const std::string& line : platform::readLines(conf / list))
+            named = named || line.find("}{" + art.filename().string() + "}") != std::string::npos;
+        if (std::string(list) == "item_inven.mes" && art.filename().string().find("_gnd") != std::string::npos)
+            for (const std::string& line : platform::readLines(conf / "item_ground.mes"))
+                named = named || line.find("}{" + art.filename().string() + "}") != std::string::npos;
+        EXPECT_TRUE(named) << art.filename();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 
+#include "atelier/art/core/ArtFile.h"
 #include "atelier/objects/core/ItemRecord.h"
 #include "atelier/objects/core/ProtoRecord.h"
 #include "atelier/objects/core/ProtoTemplates.h"
@@ -436,6 +437,34 @@ platform::Bytes demoSaveImage(const std::string& mainCharacter, int level)
     return out.take();
 }
 
+platform::Bytes demoArt(int shape, std::uint32_t size)
+{
+    // One palette: index 0 transparent black, then a ramp of warm colours.
+    art::ArtPalette palette{};
+    for (int i = 1; i < 256; ++i) {
+        palette[static_cast<std::size_t>(4 * i)] = static_cast<std::uint8_t>(40 + i / 4);       // blue
+        palette[static_cast<std::size_t>(4 * i + 1)] = static_cast<std::uint8_t>(60 + i / 2);   // green
+        palette[static_cast<std::size_t>(4 * i + 2)] = static_cast<std::uint8_t>(100 + i / 2);  // red
+    }
+    art::ArtHeader header;
+    header.flags = 1;  // one direction
+    header.palettes = {1, 0, 0, 0};
+    header.frame_count = 1;
+    // A filled figure: a disc, a diamond or a bar, shaded from the top.
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * size, 0);
+    const int c = static_cast<int>(size) / 2;
+    for (int y = 0; y < static_cast<int>(size); ++y)
+        for (int x = 0; x < static_cast<int>(size); ++x) {
+            int dx = x - c, dy = y - c;
+            bool in = shape % 3 == 0 ? dx * dx + dy * dy < c * c * 3 / 4
+                    : shape % 3 == 1 ? std::abs(dx) + std::abs(dy) < c - 1
+                                     : std::abs(dx) < c / 3 && std::abs(dy) < c - 2;
+            if (in) pixels[static_cast<std::size_t>(y) * size + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(40 + 200 * y / static_cast<int>(size));
+        }
+    art::ARTBmpHeader record = art::ARTBmpHeader::forNewFrame(size, size);
+    return art::encodeArt(header, {palette}, {record}, {{size, size, pixels.data()}});
+}
+
 std::vector<std::string> pointSettingsAtDemoWorld(const fs::path& demoRoot, const fs::path& dist)
 {
     std::vector<std::string> done;
@@ -480,6 +509,18 @@ DemoWorld makeDemoWorld(const fs::path& root)
         // Loose copies too, so the ateliers' Load can open them from the game's data folder.
         writeFile(platform::join(root / "data", p.file), bytes);
         w.prototypes.push_back(p);
+    }
+    // Sprite arts named by the art lists, in the archive and loose (the art editor opens files).
+    int shape = 0;
+    for (const char* art : {"art\\item\\knife_inv.art", "art\\item\\sword_inv.art", "art\\item\\knife_gnd.art",
+                            "art\\item\\sword_gnd.art", "art\\item\\potion_red_inv.art",
+                            "art\\item\\bread_loaf_inv.art", "art\\interface\\schem_rope.art",
+                            "art\\interface\\schem_blade.art"}) {
+        platform::Bytes b = demoArt(shape++, std::string(art).find("interface") != std::string::npos ? 64 : 32);
+        std::string bytes(b.begin(), b.end());
+        base.emplace_back(art, bytes);
+        writeFile(platform::join(root / "data", art), bytes);
+        w.arts.push_back(platform::join(root / "data", art));
     }
     w.archives.push_back(root / "vorlane1.dat");
     writeArchive(w.archives.back(), base);

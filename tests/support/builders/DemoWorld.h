@@ -34,6 +34,7 @@ struct DemoWorld {
     std::vector<std::string> companions;     // the companions' names as Vorlane Edit lists them
     std::vector<fs::path> archives;          // in load order
     std::vector<DemoPrototype> prototypes;
+    std::vector<fs::path> arts;              // data\art\item\*.art, data\art\interface\*.art
 };
 
 // The prototypes the demo game holds (one per template kind, with game numbers).
@@ -46,6 +47,9 @@ DemoWorld makeDemoWorld(const fs::path& root);
 // A save image holding the main character (with two learned schematics) and the first two
 // companions Vorlane Edit knows, each with its statistics; `level` is the main character's.
 platform::Bytes demoSaveImage(const std::string& mainCharacter, int level);
+
+// A one-frame sprite art of our own: a shaded figure of `size` x `size` pixels.
+platform::Bytes demoArt(int shape, std::uint32_t size);
 
 // The script wording files of the demo game ("semes\action.mes", "condition.mes", "focus.mes",
 // "value.mes"), by their member names.
