@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QTextEdit>
 
 #include "parleyer/forms/MainForm.h"
 #include "platform/Files.h"
@@ -80,6 +81,12 @@ TEST_F(DemoPrograms, ParleyerOpensTheModulesDialogFiles)
             EXPECT_FALSE(form.grid().row(1).cell(parleyer::ColText).empty()) << dlg;
         }
         EXPECT_EQ(dialogs.asked().size(), world.dialogs.size());  // the open dialogs only
+        // The ferryman's paying line names the module's flag and area.
+        ASSERT_TRUE(form.LoadDlg(world.dialogs.front()));
+        form.setCurrentRow(5);  // line 11
+        QString desc = form.LineDesc->toPlainText();
+        EXPECT_TRUE(desc.contains("Ferry fare paid")) << desc.toStdString();
+        EXPECT_TRUE(desc.contains("Ashfen Crossing")) << desc.toStdString();
     }
     platform::setProgramFolder(previous);
 }

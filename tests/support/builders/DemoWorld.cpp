@@ -364,7 +364,7 @@ const char* kFerrymanDialog =
     "{2}{How much for the crossing?}{}{1}{}{10}{}\r\n"
     "{3}{I will wait for the water to fall.}{}{1}{}{0}{}\r\n"
     "{10}{Five coins, paid before we cast off.}{Five coins, paid before we cast off.}{}{}{}{}\r\n"
-    "{11}{Here, take them.}{}{1}{}{20}{}\r\n"
+    "{11}{Here, take them.}{}{1}{gf12 0}{20}{gf12 1, mm3}\r\n"
     "{12}{Too dear for me.}{}{1}{}{0}{}\r\n"
     "{20}{Hold on to the rail, then.}{Hold on to the rail, then.}{}{}{}{}\r\n"
     "{21}{[leave]}{}{1}{}{0}{}\r\n";
@@ -542,6 +542,19 @@ DemoWorld makeDemoWorld(const fs::path& root)
         writeFile(w.dialogs.back(), std::string(text));
     }
     for (const auto& [name, bytes] : scripts) writeFile(platform::join(w.module, name), bytes);
+    // The module's names that Parleyer's line descriptions look up.
+    for (const auto& [name, entries] :
+         std::vector<std::pair<const char*, MesEntries>>{
+             {"mes\\gamearea.mes", {{1, "Reedmarsh Village"}, {3, "Ashfen Crossing"}, {4, "The Old Weir"}}},
+             {"oemes\\oname.mes", {{1, "ferryman_oren"}, {2, "herbalist_tamsin"}}},
+             {"mes\\game_rd_npc_m2m.mes", {{1, "They say the ferryman once rowed for a king."}}},
+             {"mes\\gamequestlog.mes", {{5, "The Drowned Bell: find the bell that rang under the river."}}},
+             {"mes\\gamereplog.mes", {{1, "Helped the ferryman mend his rope."}}},
+             {"mes\\StoryState.mes", {{0, "Arrived in the marsh"}, {1, "Crossed the river"}}},
+             {"semes\\globalflags.mes", {{12, "Ferry fare paid"}, {13, "Bell found"}}},
+             {"semes\\globalvars.mes", {{30, "Crossings made"}}},
+             {"semes\\pcvars.mes", {{2, "Coins owed to the ferryman"}}}})
+        writeMesFile(platform::join(w.module, name), entries);
 
     // A saved game where Vorlane Edit's open dialog starts (the main campaign's Save folder).
     w.mainCharacter = "Ysolde Marrow";
