@@ -105,12 +105,14 @@ TEST_F(DemoWorldFiles, EveryProjectFormulaSlotIsListedAndSaves)
     EXPECT_EQ(atelier::LoadFormulaLists(conf, true).slotRows.front(), "2000- Oiled Rope");
     atelier::FormulaView view = atelier::ReadFormulaView(conf, 2000);
     EXPECT_EQ(view.components[0].rows[0], "1010- Coil of Rope");
+    // Every item a free slot names has its name, so Save Formula has all it needs.
+    for (const auto& c : atelier::ReadFormulaView(conf, 7000).components) EXPECT_FALSE(c.rows[0].empty());
 
     atelier::FormulaSave save;
     save.title = "Rope Ladder";
     save.description = "Two ropes and a loaf for the climb.";
     save.drawing = "851";
-    save.items = {{{"1010", "", ""}, {"1010", "", ""}, {"10145", "", ""}}};
+    save.items = {{{"1010", "", ""}, {"1010", "", ""}, {"1030", "", ""}}};
     save.amount = "2";
     EXPECT_TRUE(atelier::SaveFormula(conf, 7010, save).complete());
     EXPECT_EQ(atelier::ReadFormulaView(conf, 7010).title, "Rope Ladder");

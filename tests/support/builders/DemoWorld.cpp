@@ -92,7 +92,8 @@ std::string pad6(std::uint32_t n)
 }
 
 // Items of the demo world that the containers, backgrounds and formulas name (description numbers).
-constexpr std::uint32_t kKnife = 1, kSword = 980, kCap = 1500, kBread = 10145, kRope = 1010, kOil = 1020;
+// All of them below the project's number ranges, so their names come from the game's list.
+constexpr std::uint32_t kKnife = 1, kSword = 980, kCap = 1500, kBread = 1030, kRope = 1010, kOil = 1020;
 
 } // namespace
 
@@ -128,7 +129,9 @@ ArchiveMembers demoMessageFiles()
                                               {kSword, "Short Sword"},      {kRope, "Coil of Rope"},
                                               {kOil, "Flask of Lamp Oil"},  {kCap, "Leather Cap"},
                                               {6180, "Hunting Bow"},        {8293, "Padded Jerkin"},
-                                              {kBread, "Bread Loaf"}};
+                                              {kBread, "Bread Loaf"},
+                                              // The schematic template's name and unidentified name.
+                                              {0, "Blank Schematic"}};
     std::map<std::uint32_t, std::string> oname{{kKnife, "knife_small"}, {kSword, "sword_short"},
                                                {kCap, "cap_leather"},   {8293, "jerkin_padded"}};
     std::map<std::uint32_t, std::string> effect{{kKnife, "A plain blade for cutting rope."},
@@ -152,7 +155,7 @@ ArchiveMembers demoMessageFiles()
 
     put("rules\\InvenSource.mes", mesText({{1, "Merchant Chest: 100,250 50,980 25,1500"},
                                            {2, "Guard Locker: 80,40 75,980 25,1500"},
-                                           {3, "Pantry Shelf: 0,0 100,10145 60,1010"}}));
+                                           {3, "Pantry Shelf: 0,0 100,1030 60,1010"}}));
 
     // Spells: the spell list holds 223 spells, so the row after them is "NONE".
     {
@@ -209,7 +212,7 @@ ArchiveMembers demoMessageFiles()
         for (int n = 7000; n <= 7900; n += 10) {
             int title = 3000 + (n - 7000) / 10 * 2;
             slot(n, title, "Free formula " + std::to_string(n), "A formula of your own.", std::to_string(kRope),
-                 std::to_string(kOil), std::to_string(kBread), 850);
+                 std::to_string(kOil), std::to_string(kSword), 850);
         }
         put("rules\\schematic.mes", formulas);
         put("mes\\schematic_text.mes", texts);
