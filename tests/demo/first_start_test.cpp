@@ -3,6 +3,8 @@
 // message files reach the project's Conf folder, and the next Apply enables the main window.
 #include "tests/atelier/shell/FormsFixture.h"
 
+#include <QCoreApplication>
+
 #include "atelier/shell/core/Extraction.h"
 #include "atelier/shell/tools/MesGather.h"
 #include "tests/support/builders/DemoWorld.h"
@@ -44,6 +46,28 @@ TEST_F(FirstStart, MessageFilesOnlyInArchivesReachTheProjectAndTheMainWindowOpen
     // The only box was the notice that the extraction starts.
     ASSERT_EQ(dialogs.asked().size(), 2u);  // the picker and the notice
     EXPECT_EQ(dialogs.asked()[1].text, "Vorlane Atelier will extract language files, it can take some time.");
+}
+
+TEST_F(FirstStart, EveryAtelierOpensOnTheDemoWorldWithoutABox)
+{
+    testsupport::DemoWorld world = testsupport::makeDemoWorld(tmp / "Demo Game");
+    ASSERT_EQ(mesgather::Gather(world.game.root, project / "Conf", mesgather::ProjectMesFiles(), {}), 0);
+    ASSERT_TRUE(platform::copyTree(fs::path(VORLANE_DIST_DIR) / "Atelier" / "Template", project / "Template"));
+    for (const char* f : {"Pics", "GraphicSchemes"})
+        ASSERT_TRUE(platform::copyTree(shippedConf() / f, project / "Conf" / f)) << f;
+    testsupport::writeFile(project / "Conf" / "Config.conf", world.game.exe.string() + "\r\n");
+
+    testsupport::ScriptedDialogs dialogs;
+    Form16->FormActivate();
+    ASSERT_TRUE(Form16->isEnabled());
+    // Weapons, Armors, Schematics, Backgrounds, Effects, Items, Containers.
+    for (auto button : {&TForm16::SpeedButton2Click, &TForm16::SpeedButton3Click, &TForm16::SpeedButton4Click,
+                        &TForm16::SpeedButton5Click, &TForm16::SpeedButton6Click, &TForm16::SpeedButton8Click,
+                        &TForm16::SpeedButton9Click}) {
+        (Form16->*button)();
+        QCoreApplication::processEvents();
+    }
+    for (const auto& asked : dialogs.asked()) ADD_FAILURE() << asked.caption.toStdString() << ": " << asked.text.toStdString();
 }
 
 } // namespace
