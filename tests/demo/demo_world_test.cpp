@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "atelier/art/core/ArtFile.h"
+#include "atelier/art/core/Portraits.h"
 #include "atelier/objects/core/Backgrounds.h"
 #include "atelier/objects/core/GlobalEffects.h"
 #include "atelier/objects/core/ProtoRecord.h"
@@ -72,6 +73,17 @@ TEST_F(DemoWorldFiles, ArtsNamedByTheArtListsOpen)
             for (const std::string& line : platform::readLines(conf / "item_ground.mes"))
                 named = named || line.find("}{" + art.filename().string() + "}") != std::string::npos;
         EXPECT_TRUE(named) << art.filename();
+    }
+}
+
+TEST_F(DemoWorldFiles, PortraitsLoadAtTheirSizes)
+{
+    ASSERT_FALSE(world.portraits.empty());
+    for (const fs::path& p : world.portraits) {
+        QImage picture = art::loadPortraitPicture(p);
+        int size = p.filename().string().find("_b.bmp") != std::string::npos ? 128 : 64;
+        EXPECT_EQ(picture.width(), size) << p.filename();
+        EXPECT_EQ(picture.height(), size) << p.filename();
     }
 }
 

@@ -1,6 +1,10 @@
 // The demo game world. Every name, text and number in it is invented here.
 #include "tests/support/builders/DemoWorld.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -259,16 +263,16 @@ ArchiveMembers demoMessageFiles()
         for (int g = 1077; g <= 1176; ++g)
             back += "{" + std::to_string(g) + "}{Free background\r\n\r\nA background of your own.}\r\n";
         put("mes\\gameback.mes", back);
-        MesEntries slots;
+        MesEntries slotEntries;
         std::map<int, std::vector<std::string>> game{{0, {"1000", "50", "HUM HUF", "250", "980"}},
                                                      {10, {"1001", "86", "ANY", "400", ""}},
                                                      {20, {"1002", "52", "HAM HAF GNM GNF", "120", "1010 1020"}}};
         for (int s = 0; s <= 1780; s += 10) {
             auto it = game.find(s);
             std::vector<std::string> v = it != game.end() ? it->second : std::vector<std::string>{"", "", "", "400", ""};
-            for (int k = 0; k < 5; ++k) slots.emplace_back(s + k, v[static_cast<std::size_t>(k)]);
+            for (int k = 0; k < 5; ++k) slotEntries.emplace_back(s + k, v[static_cast<std::size_t>(k)]);
         }
-        put("rules\\backgrnd.mes", mesText(slots));
+        put("rules\\backgrnd.mes", mesText(slotEntries));
     }
     return files;
 }
@@ -468,6 +472,29 @@ platform::Bytes demoArt(int shape, std::uint32_t size)
     return art::encodeArt(header, {palette}, {record}, {{size, size, pixels.data()}});
 }
 
+platform::Bytes demoPortrait(int size, int hue)
+{
+    // A head and shoulders in flat colours on a plain ground, as an 8-bit BMP picture.
+    QImage picture(size, size, QImage::Format_RGB32);
+    picture.fill(QColor::fromHsv(hue, 60, 90));
+    {
+        QPainter p(&picture);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromHsv((hue + 180) % 360, 120, 140));
+        p.drawEllipse(QRectF(size * 0.15, size * 0.62, size * 0.7, size * 0.6));
+        p.setBrush(QColor(224, 188, 150));
+        p.drawEllipse(QRectF(size * 0.3, size * 0.18, size * 0.4, size * 0.48));
+        p.setBrush(QColor::fromHsv((hue + 40) % 360, 150, 70));
+        p.drawChord(QRectF(size * 0.28, size * 0.12, size * 0.44, size * 0.34), 0, 180 * 16);
+    }
+    QImage indexed = picture.convertToFormat(QImage::Format_Indexed8);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    indexed.save(&buffer, "BMP");
+    return platform::Bytes(bytes.begin(), bytes.end());
+}
+
 std::vector<std::string> pointSettingsAtDemoWorld(const fs::path& demoRoot, const fs::path& dist)
 {
     std::vector<std::string> done;
@@ -525,6 +552,12 @@ DemoWorld makeDemoWorld(const fs::path& root)
         writeFile(platform::join(root / "data", art), bytes);
         w.arts.push_back(platform::join(root / "data", art));
     }
+    // Portraits: a small and a big picture of two characters, to look at and to import.
+    for (auto [name, hue] : {std::pair{"HUM_Oren", 30}, {"ELF_Tamsin", 140}})
+        for (auto [suffix, size] : {std::pair{"_s.bmp", 64}, {"_b.bmp", 128}}) {
+            w.portraits.push_back(root / "data" / "portrait" / (std::string(name) + suffix));
+            writeFile(w.portraits.back(), demoPortrait(size, hue));
+        }
     w.archives.push_back(root / "vorlane1.dat");
     writeArchive(w.archives.back(), base);
 

@@ -34,6 +34,7 @@ struct DemoWorld {
     std::vector<std::string> companions;     // the companions' names as Vorlane Edit lists them
     std::vector<fs::path> archives;          // in load order
     std::vector<DemoPrototype> prototypes;
+    std::vector<fs::path> portraits;         // data\portrait\*_s.bmp (64 x 64) and *_b.bmp (128 x 128)
     std::vector<fs::path> arts;              // data\art\item\*.art, data\art\interface\*.art
 };
 
@@ -50,6 +51,9 @@ platform::Bytes demoSaveImage(const std::string& mainCharacter, int level);
 
 // A one-frame sprite art of our own: a shaded figure of `size` x `size` pixels.
 platform::Bytes demoArt(int shape, std::uint32_t size);
+
+// A portrait picture of our own, `size` x `size` pixels, as an 8-bit BMP file.
+platform::Bytes demoPortrait(int size, int hue);
 
 // The script wording files of the demo game ("semes\action.mes", "condition.mes", "focus.mes",
 // "value.mes"), by their member names.
