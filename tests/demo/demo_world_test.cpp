@@ -49,7 +49,7 @@ TEST_F(DemoWorldFiles, EveryTemplateAndGamePrototypeHasItsNames)
     }
     for (const fs::path& file : protos) {
         platform::Bytes b = platform::readFile(file);
-        if (atelier::readProtoHeader(b).objectType == 13) continue;  // the schematic: Part of its own test
+        if (atelier::readProtoHeader(b).objectType == 13) continue;  // the schematic template: its names are checked with the formulas
         atelier::ItemProtoRecord r = atelier::readItemProto(b);
         EXPECT_FALSE(entry("description.mes", r.commonInt(0x143)).empty()) << file.filename();
         EXPECT_FALSE(entry("description.mes", r.itemInt(0x33)).empty()) << file.filename();
