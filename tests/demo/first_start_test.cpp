@@ -3,8 +3,10 @@
 // message files reach the project's Conf folder, and the next Apply enables the main window.
 #include "tests/atelier/shell/FormsFixture.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 
+#include "atelier/objects/forms/TForm1.h"
 #include "atelier/shell/core/Extraction.h"
 #include "atelier/shell/tools/MesGather.h"
 #include "tests/support/builders/DemoWorld.h"
@@ -67,6 +69,14 @@ TEST_F(FirstStart, EveryAtelierOpensOnTheDemoWorldWithoutABox)
         (Form16->*button)();
         QCoreApplication::processEvents();
     }
+    // The armor atelier's Load opens the game's own armor chosen by its name.
+    const testsupport::DemoPrototype& armor = world.prototypes.front();
+    int row = Form1->ComboBox2->findText(QString::fromStdString(std::to_string(armor.description) + "- " + armor.name));
+    ASSERT_GE(row, 0);
+    Form1->ComboBox2->setCurrentIndex(row);
+    Form1->Button5Click();
+    EXPECT_EQ(Form1->CurrentArmorFile, platform::join(world.game.root / "data", armor.file));
+    EXPECT_EQ(Form1->ComboBox2->currentText().toStdString(), std::to_string(armor.description) + "- " + armor.name);
     for (const auto& asked : dialogs.asked()) ADD_FAILURE() << asked.caption.toStdString() << ": " << asked.text.toStdString();
 }
 
