@@ -87,6 +87,19 @@ TEST_F(DemoWorldFiles, PortraitsLoadAtTheirSizes)
     }
 }
 
+TEST_F(DemoWorldFiles, IsMadeAnewOnlyOverAnEarlierDemoWorld)
+{
+    testsupport::writeFile(world.game.root / "data" / "mes" / "stale.mes", std::string("{1}{old}\r\n"));
+    testsupport::makeDemoWorld(world.game.root);
+    EXPECT_FALSE(fs::exists(world.game.root / "data" / "mes" / "stale.mes"));
+
+    fs::path mine = tmp / "my files";
+    testsupport::writeFile(mine / "notes.txt", std::string("keep me"));
+    EXPECT_THROW(testsupport::makeDemoWorld(mine), platform::IoError);
+    EXPECT_EQ(platform::readFileText(mine / "notes.txt"), "keep me");
+    EXPECT_EQ(platform::listFolder(mine, "*", platform::ListKind::Both).size(), 1u);
+}
+
 TEST_F(DemoWorldFiles, TheSpellListEndsInNoneAtItsRow)
 {
     for (auto owner : {atelier::SpellListOwner::Armor, atelier::SpellListOwner::Weapon}) {

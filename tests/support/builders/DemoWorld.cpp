@@ -17,6 +17,7 @@
 #include "atelier/objects/core/ProtoTemplates.h"
 #include "atelier/objects/core/Schematics.h"
 #include "atelier/objects/core/WeaponTemplates.h"
+#include "platform/Errors.h"
 #include "platform/Files.h"
 #include "runeslate/core/IniFile.h"
 #include "runeslate/core/ObjectNames.h"
@@ -521,9 +522,16 @@ std::vector<std::string> pointSettingsAtDemoWorld(const fs::path& demoRoot, cons
 
 DemoWorld makeDemoWorld(const fs::path& root)
 {
+    // The world is made anew, but only over an earlier demo world: any other folder with files
+    // in it is refused rather than emptied.
+    const fs::path marker = root / kDemoWorldMarker;
+    std::error_code ec;
+    if (fs::exists(root, ec) && !fs::is_empty(root, ec) && !fs::exists(marker, ec))
+        throw platform::IoError("the folder " + root.string() + " is not empty and holds no demo world: nothing was written");
     fs::remove_all(root);
     DemoWorld w;
     w.game = makeGameFolder(root);
+    writeFile(marker, std::string("Made by vorlane-demo-game; the whole folder is made anew on request.\n"));
 
     // The game's first archive holds the message files and the prototypes; the second one
     // holds newer copies of some of them, as a patch would.

@@ -41,8 +41,12 @@ struct DemoWorld {
 // The prototypes the demo game holds (one per template kind, with game numbers).
 const std::vector<DemoPrototype>& demoPrototypes();
 
+// The file that marks a folder as a demo world.
+inline constexpr const char* kDemoWorldMarker = "demo-world.txt";
+
 // Prepares the demo world in `root` (made anew: the message files live only inside the data
-// archives, as in an installed game).
+// archives, as in an installed game). A folder that has files but no demo-world marker is
+// refused with platform::IoError and left as it is.
 DemoWorld makeDemoWorld(const fs::path& root);
 
 // A save image holding the main character (with two learned schematics) and the first two
