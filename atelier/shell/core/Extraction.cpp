@@ -40,6 +40,8 @@ bool PrepareExtraction(const fs::path& gameFolder)
     fs::path shell = projectPath(std::string("Conf\\") + kExtractShellScript);
     std::error_code ec;
     if (fs::exists(shell, ec)) ok = platform::copyFile(shell, platform::join(gameFolder, kExtractShellScript), true) && ok;
+    fs::path tool = projectPath(std::string("Conf\\") + kExtractTool);
+    if (fs::exists(tool, ec)) ok = platform::copyFile(tool, platform::join(gameFolder, kExtractTool), true) && ok;
     return ok;
 }
 
@@ -56,6 +58,7 @@ platform::RunResult ExtractMesFiles(const fs::path& gameFolder, const fs::path& 
     std::error_code ec;
     fs::remove(platform::join(gameFolder, kExtractScript), ec);
     fs::remove(platform::join(gameFolder, kExtractShellScript), ec);
+    fs::remove(platform::join(gameFolder, kExtractTool), ec);
     return r;
 }
 

@@ -15,6 +15,12 @@ namespace atelier {
 // for systems without cmd.exe.
 inline constexpr const char* kExtractScript = "extract_mes_files.bat";
 inline constexpr const char* kExtractShellScript = "extract_mes_files.sh";
+// The helper program both scripts run, shipped beside them and copied along.
+#ifdef _WIN32
+inline constexpr const char* kExtractTool = "gather_mes.exe";
+#else
+inline constexpr const char* kExtractTool = "gather_mes";
+#endif
 
 // Copies the project's "Conf\extract_mes_files.bat" (and its shell script) into the game
 // folder, replacing older copies. False when the project's script is missing or cannot be copied.

@@ -68,7 +68,7 @@ TEST_F(ProjectTest, TheShippedScriptGathersTheGamesMessageFiles)
 {
     if (!std::filesystem::exists(shippedConf() / kExtractShellScript) || !std::filesystem::exists("/bin/sh"))
         GTEST_SKIP() << "the shipped project folder is not laid out";
-    for (const char* f : {kExtractScript, kExtractShellScript})
+    for (const char* f : {kExtractScript, kExtractShellScript, kExtractTool})
         std::filesystem::copy_file(shippedConf() / f, conf(f));
     auto g = testsupport::makeGameFolder(tmp / "Game With Blanks");
     testsupport::writeDemoMessageFiles(g.root);

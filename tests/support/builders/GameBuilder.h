@@ -51,9 +51,19 @@ void writeMesFile(const fs::path& path, const MesEntries& entries);
 void writeFile(const fs::path& path, std::string_view bytes);
 void writeFile(const fs::path& path, const platform::Bytes& bytes);
 
-// A few entries of our own in each message file the project gathers from a game folder
-// ("data\mes\description.mes", "data\oemes\oname.mes", "data\rules\effect.mes", ...).
+// Archive members: the stored name below the game's "data\" (backslashes) and the file's bytes.
+using ArchiveMembers = std::vector<std::pair<std::string, std::string>>;
+
+// The demo world's message files (DemoWorld.cpp), by their path below "data\": every file the
+// project gathers from a game, in the layouts the ateliers read.
+ArchiveMembers demoMessageFiles();
+// Writes them as loose files below gameRoot's "data\".
 void writeDemoMessageFiles(const fs::path& gameRoot);
+
+// Writes a data archive holding the members, in order, through the archive library.
+void writeArchive(const fs::path& path, const ArchiveMembers& members);
+// Writes the ".inf" directory cache of an archive: its count word and entries as read back.
+void writeArchiveCache(const fs::path& archive, const fs::path& cacheFile);
 
 // A prototype-shaped file: `size` zero bytes with the description number at offset 0x143.
 platform::Bytes makePrototype(std::uint32_t descriptionNumber, std::size_t size = 0x200);

@@ -1,19 +1,28 @@
-// Prepares a small synthetic game folder, so VorlaneAtelier has something real to open on a
-// machine without the game. Usage: vorlane-demo-game <game folder>
+// Prepares the demo game world, so every program of the suite has something real to open on a
+// machine without the game. Usage:
+//   vorlane-demo-game <game folder>                      makes the world, prints the game executable
+//   vorlane-demo-game --settings <game folder> <dist>    points the programs' settings that are
+//                                                        not set yet at it
 #include <iostream>
+#include <string>
 
-#include "tests/support/builders/GameBuilder.h"
+#include "tests/support/builders/DemoWorld.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: vorlane-demo-game <game folder>\n";
+    bool settings = argc == 4 && std::string(argv[1]) == "--settings";
+    if (argc != 2 && !settings) {
+        std::cerr << "usage: vorlane-demo-game <game folder> | --settings <game folder> <dist folder>\n";
         return 2;
     }
     try {
-        testsupport::GameFolder g = testsupport::makeGameFolder(argv[1]);
-        testsupport::writeDemoMessageFiles(g.root);
-        std::cout << g.exe.string() << "\n";
+        if (settings) {
+            for (const std::string& line : testsupport::pointSettingsAtDemoWorld(argv[2], argv[3]))
+                std::cout << line << "\n";
+            return 0;
+        }
+        testsupport::DemoWorld w = testsupport::makeDemoWorld(argv[1]);
+        std::cout << w.game.exe.string() << "\n";
     } catch (const std::exception& e) {
         std::cerr << "vorlane-demo-game: " << e.what() << "\n";
         return 1;

@@ -1,0 +1,166 @@
+// The demo world's files, read with the suite's own readers as each program reads them: the
+// message files the first start gathers from its archives, in the layouts of the ateliers.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "atelier/art/core/ArtFile.h"
+#include "atelier/art/core/Portraits.h"
+#include "atelier/objects/core/Backgrounds.h"
+#include "atelier/objects/core/GlobalEffects.h"
+#include "atelier/objects/core/ProtoRecord.h"
+#include "atelier/objects/core/Schematics.h"
+#include "atelier/objects/core/SpellsAndDamage.h"
+#include "atelier/shell/core/MesFiles.h"
+#include "atelier/shell/core/State.h"
+#include "atelier/shell/tools/MesGather.h"
+#include "platform/Files.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/DemoWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoWorldFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        world = testsupport::makeDemoWorld(tmp / "game");
+        conf = tmp / "Conf";
+        atelier::AtelierFolder = tmp.path();  // the names of items are looked up in its Conf
+        ASSERT_EQ(mesgather::Gather(world.game.root, conf, mesgather::ProjectMesFiles(), {}), 0);
+    }
+    void TearDown() override { atelier::AtelierFolder.clear(); }
+    std::string entry(const char* file, int n) { return atelier::ReadMesEntry(conf / file, n, false); }
+
+    testsupport::TempDir tmp;
+    testsupport::DemoWorld world;
+    fs::path conf;
+};
+
+TEST_F(DemoWorldFiles, EveryTemplateAndGamePrototypeHasItsNames)
+{
+    std::vector<fs::path> protos = platform::listFolder(fs::path(VORLANE_DIST_DIR) / "Atelier" / "Template", "*.pro");
+    ASSERT_FALSE(protos.empty());
+    for (const testsupport::DemoPrototype& p : world.prototypes) {
+        protos.push_back(platform::join(world.game.root / "data", p.file));
+        EXPECT_EQ(entry("description.mes", static_cast<int>(p.description)), p.name);
+    }
+    for (const fs::path& file : protos) {
+        platform::Bytes b = platform::readFile(file);
+        if (atelier::readProtoHeader(b).objectType == 13) continue;  // the schematic template: its names are checked with the formulas
+        atelier::ItemProtoRecord r = atelier::readItemProto(b);
+        EXPECT_FALSE(entry("description.mes", r.commonInt(0x143)).empty()) << file.filename();
+        EXPECT_FALSE(entry("description.mes", r.itemInt(0x33)).empty()) << file.filename();
+        EXPECT_FALSE(entry("oname.mes", r.commonInt(0x13F)).empty()) << file.filename();
+    }
+}
+
+TEST_F(DemoWorldFiles, ArtsNamedByTheArtListsOpen)
+{
+    ASSERT_FALSE(world.arts.empty());
+    for (const fs::path& art : world.arts) {
+        art::ArtFile a = art::readArtFile(art);
+        ASSERT_EQ(a.records.size(), 1u) << art.filename();
+        std::vector<std::uint8_t> px = a.frameIndices(0);
+        EXPECT_NE(std::count(px.begin(), px.end(), 0), static_cast<long>(px.size())) << art.filename();
+        const char* list = art.parent_path().filename() == "interface" ? "interface.mes" : "item_inven.mes";
+        bool named = false;
+        for (const std::string& line : platform::readLines(conf / list))
+            named = named || line.find("}{" + art.filename().string() + "}") != std::string::npos;
+        if (std::string(list) == "item_inven.mes" && art.filename().string().find("_gnd") != std::string::npos)
+            for (const std::string& line : platform::readLines(conf / "item_ground.mes"))
+                named = named || line.find("}{" + art.filename().string() + "}") != std::string::npos;
+        EXPECT_TRUE(named) << art.filename();
+    }
+}
+
+TEST_F(DemoWorldFiles, PortraitsLoadAtTheirSizes)
+{
+    ASSERT_FALSE(world.portraits.empty());
+    for (const fs::path& p : world.portraits) {
+        QImage picture = art::loadPortraitPicture(p);
+        int size = p.filename().string().find("_b.bmp") != std::string::npos ? 128 : 64;
+        EXPECT_EQ(picture.width(), size) << p.filename();
+        EXPECT_EQ(picture.height(), size) << p.filename();
+    }
+}
+
+TEST_F(DemoWorldFiles, IsMadeAnewOnlyOverAnEarlierDemoWorld)
+{
+    testsupport::writeFile(world.game.root / "data" / "mes" / "stale.mes", std::string("{1}{old}\r\n"));
+    testsupport::makeDemoWorld(world.game.root);
+    EXPECT_FALSE(fs::exists(world.game.root / "data" / "mes" / "stale.mes"));
+
+    fs::path mine = tmp / "my files";
+    testsupport::writeFile(mine / "notes.txt", std::string("keep me"));
+    EXPECT_THROW(testsupport::makeDemoWorld(mine), platform::IoError);
+    EXPECT_EQ(platform::readFileText(mine / "notes.txt"), "keep me");
+    EXPECT_EQ(platform::listFolder(mine, "*", platform::ListKind::Both).size(), 1u);
+}
+
+TEST_F(DemoWorldFiles, TheSpellListEndsInNoneAtItsRow)
+{
+    for (auto owner : {atelier::SpellListOwner::Armor, atelier::SpellListOwner::Weapon}) {
+        std::vector<std::string> rows = atelier::buildSpellList(platform::readLines(conf / "SpellList.mes"), owner);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(atelier::kNoSpellRow + 1));
+        EXPECT_EQ(rows[atelier::kNoSpellRow], atelier::noSpellRow(owner));
+        EXPECT_EQ(atelier::spellRowFor(atelier::kNoSpell, static_cast<int>(rows.size())), atelier::kNoSpellRow);
+    }
+}
+
+TEST_F(DemoWorldFiles, EffectsReadAsChangesAndSaveInPlace)
+{
+    std::vector<atelier::EffectListRow> rows = atelier::LoadEffectRows(conf / "effect.mes", 2000);
+    ASSERT_GT(rows.size(), 10u);
+    EXPECT_EQ(atelier::EffectRowChanges(rows[0].row), std::vector<std::string>{"st +1"});
+    EXPECT_EQ(rows[0].comment, "Blessing of st 1");
+    for (const auto& r : rows)
+        if (r.row.rfind("0086:", 0) == 0) EXPECT_TRUE(atelier::EffectRowChanges(r.row).empty());
+    EXPECT_TRUE(atelier::SaveEffectEntry(conf / "effect.mes", 51, {"dx +2", "pe -1"}, "Nimble"));
+    EXPECT_EQ(atelier::MakeEffectRow(51, entry("effect.mes", 51)).row, "0051: dx +2, pe -1");
+}
+
+TEST_F(DemoWorldFiles, EveryProjectFormulaSlotIsListedAndSaves)
+{
+    atelier::FormulaLists lists = atelier::LoadFormulaLists(conf, false);
+    ASSERT_EQ(lists.slotRows.size(), 91u);
+    EXPECT_EQ(lists.slotRows.front(), "7000- Free formula 7000");
+    EXPECT_EQ(atelier::LoadFormulaLists(conf, true).slotRows.front(), "2000- Oiled Rope");
+    atelier::FormulaView view = atelier::ReadFormulaView(conf, 2000);
+    EXPECT_EQ(view.components[0].rows[0], "1010- Coil of Rope");
+    // Every item a free slot names has its name, so Save Formula has all it needs.
+    for (const auto& c : atelier::ReadFormulaView(conf, 7000).components) EXPECT_FALSE(c.rows[0].empty());
+
+    atelier::FormulaSave save;
+    save.title = "Rope Ladder";
+    save.description = "Two ropes and a loaf for the climb.";
+    save.drawing = "851";
+    save.items = {{{"1010", "", ""}, {"1010", "", ""}, {"1030", "", ""}}};
+    save.amount = "2";
+    EXPECT_TRUE(atelier::SaveFormula(conf, 7010, save).complete());
+    EXPECT_EQ(atelier::ReadFormulaView(conf, 7010).title, "Rope Ladder");
+}
+
+TEST_F(DemoWorldFiles, GameBackgroundsShowAndProjectSlotsSave)
+{
+    atelier::BackgroundSlot farm = atelier::ReadBackgroundSlot(conf / "backgrnd.mes", conf / "gameback.mes", 0);
+    EXPECT_EQ(farm.title, "Farmhand");
+    EXPECT_EQ(atelier::BackgroundSlotRows(conf / "backgrnd.mes", conf / "gameback.mes").size(), 179u);
+    atelier::BackgroundSave save;
+    save.title = "Lighthouse Keeper";
+    save.description = "Kept the lamp lit through every storm.";
+    save.effect = "52";
+    save.gold = "90";
+    save.items = {"1020"};
+    for (int slot : {790, 1780}) {
+        EXPECT_TRUE(atelier::WriteBackgroundSlot(conf / "backgrnd.mes", conf / "gameback.mes", slot, save).complete())
+            << slot;
+        atelier::BackgroundSlot back = atelier::ReadBackgroundSlot(conf / "backgrnd.mes", conf / "gameback.mes", slot);
+        EXPECT_EQ(back.title, "Lighthouse Keeper");
+        EXPECT_EQ(back.effect, "52");
+    }
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+// The other programs on the demo world: their first start raises no box, Runeslate opens a
+// game script from the archive, Parleyer opens a dialog file; and the start command's settings
+// reach only settings that are not set yet.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTextEdit>
+
+#include "parleyer/forms/MainForm.h"
+#include "platform/Files.h"
+#include "vorlane-edit/forms/frmVorEdit.h"
+#include "runeslate/core/IniFile.h"
+#include "runeslate/core/ScriptFile.h"
+#include "runeslate/core/ScriptText.h"
+#include "runeslate/forms/TForm1.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/DemoWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using parleyer::TMainForm;
+
+fs::path shippedUtilities() { return fs::path(VORLANE_DIST_DIR) / "Atelier" / "Utilities"; }
+
+class DemoPrograms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        world = testsupport::makeDemoWorld(tmp / "game");
+        dist = tmp / "dist";
+        runeslateFolder = dist / "Atelier" / "Utilities" / "runeslate_beta_26";
+        fs::create_directories(runeslateFolder);
+        for (const char* f : {"opcode_macros.ini", "override_consts.cfg", "protoenum.ini"})
+            ASSERT_TRUE(platform::copyFile(shippedUtilities() / "runeslate_beta_26" / f, runeslateFolder / f)) << f;
+    }
+    testsupport::TempDir tmp;
+    testsupport::DemoWorld world;
+    fs::path dist, runeslateFolder;
+};
+
+TEST_F(DemoPrograms, RuneslateStartsQuietlyAndOpensAGameScriptFromTheArchive)
+{
+    testsupport::pointSettingsAtDemoWorld(world.game.root, dist);
+    testsupport::ScriptedDialogs dialogs;
+    TForm1 w(runeslateFolder);
+    ASSERT_TRUE(w.FormCreate());
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.asked().front().text.toStdString();
+    EXPECT_TRUE(w.TablesLoaded);
+
+    int i = vordat::FindDatEntry(w.GameDatDirectory, "scr\\00100Ferryman.scr");
+    ASSERT_GE(i, 0);
+    runeslate::scriptrec script;
+    runeslate::ReadScriptBytes(vordat::ExtractDatMember(w.GameDatDirectory, static_cast<std::size_t>(i)), script);
+    EXPECT_EQ(script.descriptionText(), "Ferryman at the Ashfen crossing");
+    std::vector<std::string> problems;
+    std::vector<std::string> text = runeslate::ScriptTextLines(script, w.Tables, w.Macros, &problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    bool talk = false;
+    for (const std::string& line : text) talk = talk || line.find("start the talk of Attachee at line 1") != std::string::npos;
+    EXPECT_TRUE(talk);
+}
+
+TEST_F(DemoPrograms, ParleyerOpensTheModulesDialogFiles)
+{
+    testsupport::TempDir program;
+    for (const char* f : {"parleyer.ctl", "english.lng"})
+        ASSERT_TRUE(platform::copyFile(shippedUtilities() / "dlgedit2" / f, program / f)) << f;
+    fs::path previous = platform::programFolder();
+    platform::setProgramFolder(program.path());
+    {
+        testsupport::ScriptedDialogs dialogs;
+        TMainForm form;
+        form.FormShow();
+        for (const fs::path& dlg : world.dialogs) {
+            dialogs.answerFile(QString::fromStdString(dlg.string()));
+            form.OpenItemClick();
+            ASSERT_GT(form.grid().rowCount(), 4) << dlg;
+            EXPECT_FALSE(form.grid().row(1).cell(parleyer::ColText).empty()) << dlg;
+        }
+        EXPECT_EQ(dialogs.asked().size(), world.dialogs.size());  // the open dialogs only
+        // The ferryman's paying line names the module's flag and area.
+        ASSERT_TRUE(form.LoadDlg(world.dialogs.front()));
+        form.setCurrentRow(5);  // line 11
+        QString desc = form.LineDesc->toPlainText();
+        EXPECT_TRUE(desc.contains("Ferry fare paid")) << desc.toStdString();
+        EXPECT_TRUE(desc.contains("Ashfen Crossing")) << desc.toStdString();
+    }
+    platform::setProgramFolder(previous);
+}
+
+TEST_F(DemoPrograms, VorlaneEditOpensTheSaveWithTheMainCharacterAndTwoCompanions)
+{
+    testsupport::ScriptedDialogs dialogs;
+    frmVorEdit form;
+    dialogs.answerFile(QString::fromStdString(world.save.string()));
+    dialogs.answerText(QString::fromStdString(world.mainCharacter));
+    form.mnuitmOpenClick();
+    ASSERT_TRUE(form.shownRecord().has_value());
+    EXPECT_EQ(form.TxtCName->text().toStdString(), world.mainCharacter);
+    EXPECT_EQ(form.Txtlevel->text(), "7");
+    EXPECT_EQ(form.TxtStat1->text(), "12");
+    for (std::size_t c = 0; c < world.companions.size(); ++c) {
+        form.companionItems[c]->trigger();
+        ASSERT_TRUE(form.shownRecord().has_value()) << world.companions[c];
+        EXPECT_EQ(form.Txtlevel->text().toStdString(), std::to_string(3 + c));
+    }
+    EXPECT_EQ(dialogs.asked().size(), 2u);  // the open dialog and the name only
+}
+
+struct SettingsCase {
+    const char* what;
+    std::string before;         // Runeslate.ini before ("" = no file)
+    bool pointsAtDemo;          // DATPath becomes the demo world
+    std::string module;         // LastModuleDir after
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.what; }
+
+class DemoSettings : public DemoPrograms, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(DemoSettings, OnlySettingsNotSetYetArePointedAtTheDemoWorld)
+{
+    const SettingsCase& c = GetParam();
+    fs::path ini = runeslateFolder / "Runeslate.ini";
+    if (!c.before.empty()) testsupport::writeFile(ini, c.before);
+    testsupport::pointSettingsAtDemoWorld(world.game.root, dist);
+    runeslate::IniFile after = runeslate::IniFile::load(ini);
+    if (c.pointsAtDemo) {
+        EXPECT_EQ(after.readString("General", "DATPath"), world.game.root.string());
+        EXPECT_TRUE(fs::exists(runeslateFolder / "vorlane2.inf"));
+    } else {
+        EXPECT_EQ(platform::readFileText(ini), c.before);  // untouched, byte for byte
+        EXPECT_FALSE(fs::exists(runeslateFolder / "vorlane2.inf"));
+    }
+    EXPECT_EQ(after.readString("Files", "LastModuleDir"), c.module);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DemoSettings,
+    ::testing::Values(SettingsCase{"no settings file", "", true, testsupport::kDemoModule},
+                      SettingsCase{"a data path the user set", "[General]\r\nDATPath=/games/mine\r\n[Files]\r\nLastModuleDir=Big\r\n",
+                                   false, "Big"},
+                      SettingsCase{"an empty data path, the user's module kept",
+                                   "[General]\r\nDATPath=\r\n[Files]\r\nLastModuleDir=Big\r\n", true, "Big"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+} // namespace
