@@ -382,7 +382,7 @@ void TForm1::ComboBox4Change(int) { storeListNumber(ComboBox4, 0, true, atelier:
 // "Resistances", "Spells" and "Scripts" each show their sub-form and hide the other two.
 void TForm1::Button1Click()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Form6, Form7b})
+    for (QWidget* w : std::initializer_list<QWidget*>{Form6, Form7b, Form21b})
         if (w) w->hide();
     if (!Form3) return;
     Form3->show();
@@ -392,14 +392,14 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Form3, Form7b})
+    for (QWidget* w : std::initializer_list<QWidget*>{Form3, Form7b, Form21b})
         if (w) w->hide();
     if (Form6) Form6->show();
 }
 
 void TForm1::Button3Click()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Form6, Form3})
+    for (QWidget* w : std::initializer_list<QWidget*>{Form6, Form3, Form21b})
         if (w) w->hide();
     if (Form7b) Form7b->show();
 }

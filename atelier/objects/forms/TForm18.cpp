@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "atelier/objects/core/ItemLists.h"
+#include "atelier/objects/core/SpellsAndDamage.h"
 #include "atelier/objects/core/NameLists.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/objects/forms/TForm7.h"
@@ -385,7 +386,7 @@ void TForm18::SpellChange(int index)
     QComboBox* box = SpellBoxes[static_cast<std::size_t>(index)];
     int row = box->currentIndex();
     if (row < 0) return;
-    ItemEditRecord.spells[static_cast<std::size_t>(index)] = atelier::itemSpellForRow(row, box->count());
+    ItemEditRecord.spells[static_cast<std::size_t>(index)] = atelier::spellForRow(row, box->count());
     box->setToolTip(box->currentText());
 }
 
@@ -533,7 +534,7 @@ void TForm18::FillInterfaceInfos(bool rebuildArtList)
         QComboBox* s = SpellBoxes[i];
         s->clear();
         s->addItems(list);
-        s->setCurrentIndex(atelier::itemSpellRowFor(ItemEditRecord.spells[i], s->count()));
+        s->setCurrentIndex(atelier::spellRowFor(ItemEditRecord.spells[i], s->count()));
         s->setToolTip(s->currentText());
     }
 

@@ -367,7 +367,7 @@ void TFormWeapon1::ComboBox4Change(int) { storeListNumber(ComboBox4, 0, true, at
 
 void TFormWeapon1::Button1Click()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{FormWeapon6, FormWeapon7})
+    for (QWidget* w : std::initializer_list<QWidget*>{FormWeapon6, FormWeapon7, Form21})
         if (w) w->hide();
     if (!FormWeapon3) return;
     FormWeapon3->show();
@@ -377,14 +377,14 @@ void TFormWeapon1::Button1Click()
 
 void TFormWeapon1::Button2Click()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{FormWeapon3, FormWeapon7})
+    for (QWidget* w : std::initializer_list<QWidget*>{FormWeapon3, FormWeapon7, Form21})
         if (w) w->hide();
     if (FormWeapon6) FormWeapon6->show();
 }
 
 void TFormWeapon1::Button3Click()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{FormWeapon6, FormWeapon3})
+    for (QWidget* w : std::initializer_list<QWidget*>{FormWeapon6, FormWeapon3, Form21})
         if (w) w->hide();
     if (FormWeapon7) FormWeapon7->show();
 }

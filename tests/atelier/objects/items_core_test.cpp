@@ -4,6 +4,7 @@
 
 #include "atelier/objects/core/ItemLists.h"
 #include "atelier/objects/core/ItemRecord.h"
+#include "atelier/objects/core/SpellsAndDamage.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/MesCache.h"
 #include "platform/Errors.h"
@@ -223,13 +224,13 @@ TEST(ItemLists, SpellRowsTakeTheNameAndEndWithNone)
     std::vector<std::string> rows = atelier::itemSpellRows(lines);
     EXPECT_EQ(rows, (std::vector<std::string>{"Disarm", "Flash", "Empty []", "Last", "NONE - [10000]"}));
     const int n = static_cast<int>(rows.size());
-    EXPECT_EQ(atelier::itemSpellRowFor(2, n), 2);
-    EXPECT_EQ(atelier::itemSpellRowFor(10000, n), 4);
-    EXPECT_EQ(atelier::itemSpellRowFor(4, n), -1);  // the "NONE" row stands for 10000 only
-    EXPECT_EQ(atelier::itemSpellRowFor(-3, n), -1);
-    EXPECT_EQ(atelier::itemSpellRowFor(500, n), -1);
-    EXPECT_EQ(atelier::itemSpellForRow(4, n), 10000);
-    EXPECT_EQ(atelier::itemSpellForRow(1, n), 1);
+    EXPECT_EQ(atelier::spellRowFor(2, n), 2);
+    EXPECT_EQ(atelier::spellRowFor(10000, n), 4);
+    EXPECT_EQ(atelier::spellRowFor(4, n), -1);  // the "NONE" row stands for 10000 only
+    EXPECT_EQ(atelier::spellRowFor(-3, n), -1);
+    EXPECT_EQ(atelier::spellRowFor(500, n), -1);
+    EXPECT_EQ(atelier::spellForRow(4, n), 10000);
+    EXPECT_EQ(atelier::spellForRow(1, n), 1);
 }
 
 TEST(ItemLists, ArtRowsSkipRepeatsAndCutPrefixAndExtension)
