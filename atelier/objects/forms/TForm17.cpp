@@ -26,6 +26,7 @@
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
 #include "platform/Dialogs.h"
+#include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -444,7 +445,9 @@ void LoadSchematicSlot(std::int32_t n)
     std::filesystem::path folder = atelier::projectPath("Schematics\\");
     std::string file = atelier::FindLastFileName(platform::join(folder, atelier::SchematicMask(n)));
     if (file.empty()) return;
-    atelier::ReadSchematicProto(SchematicEditRecord, platform::join(folder, file));
+    if (atelier::ReadSchematicProto(SchematicEditRecord, platform::join(folder, file)) == atelier::SchematicUnreadable)
+        throw platform::FormatError("The file \"" + file + "\" cannot be read as a schematic: it is too short or "
+                                    "unreadable. The schematic shown was kept.");
     Form17->setWindowTitle(QString(kCaption) + " - " + qt(file));
     Form17->FillDescriptions();
     Form17->FillInterfaceInfos();

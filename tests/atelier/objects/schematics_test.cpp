@@ -167,10 +167,12 @@ TEST_F(SchematicsTest, ReadingRefusesOtherObjectsTruncatedAndMissingFiles)
     EXPECT_EQ(atelier::ReadSchematicProto(r, dir_ / "kind4.pro"), atelier::SchematicNotValid);
     EXPECT_FALSE(atelier::IsValidSchematic(r));
 
+    // A file too short for the record is refused and leaves the record as it was.
     r = sampleRecord();
     testsupport::writeFile(dir_ / "short.pro", Bytes(b.begin(), b.begin() + 0x1C0));
-    EXPECT_EQ(atelier::ReadSchematicProto(r, dir_ / "short.pro"), atelier::SchematicNotValid);
-    EXPECT_FALSE(atelier::IsValidSchematic(r));
+    EXPECT_EQ(atelier::ReadSchematicProto(r, dir_ / "short.pro"), atelier::SchematicUnreadable);
+    EXPECT_TRUE(atelier::IsValidSchematic(r));
+    EXPECT_EQ(r.worth, sampleRecord().worth);
 
     r = sampleRecord();
     EXPECT_EQ(atelier::ReadSchematicProto(r, dir_ / "none.pro"), atelier::SchematicMissing);
@@ -425,6 +427,24 @@ TEST_F(SchematicFormsTest, ButtonsWithoutASelectedRowAskForOne)
         ASSERT_NE(dialogs_.last(), nullptr);
         EXPECT_EQ(dialogs_.last()->text, "Please Select a slot from the list.");
     }
+}
+
+TEST_F(SchematicFormsTest, AShortSlotFileIsRefusedAndTheRecordStaysSavable)
+{
+    Bytes b = platform::readFile(templateFile_);
+    testsupport::writeFile(project_ / "Schematics" / "014210 - Written.pro", Bytes(b.begin(), b.begin() + 0x100));
+    pickSlotRow(14210);
+    Form19->show();
+    Form19->Button2Click();
+    ASSERT_NE(dialogs_.last(), nullptr);
+    EXPECT_TRUE(dialogs_.last()->text.contains("014210 - Written.pro"));
+    EXPECT_EQ(Form17->windowTitle(), "Schematic Atelier - Generic Template");
+    EXPECT_TRUE(atelier::IsValidSchematic(SchematicEditRecord));
+
+    pickSlotRow(14150);
+    Form19->Button1Click();
+    EXPECT_TRUE(fs::exists(project_ / "Schematics" / "014150 - Written.pro"));
+    EXPECT_EQ(dialogs_.last()->caption, "Save Successful");
 }
 
 TEST_F(SchematicFormsTest, LoadingAPrototypeOfAnotherKindIsRefused)
