@@ -23,15 +23,16 @@ struct EffectListRow {
 };
 
 // The entries 50..last of the effect file in file order (a sequential pass: entries out of
-// increasing order are passed over, as in every other effect list of the program). A missing
-// file gives no rows.
+// increasing order are passed over, as in every other effect list of the program). The entry
+// text is taken whole ("#" included), since the editor writes it back. A missing file gives no
+// rows.
 std::vector<EffectListRow> LoadEffectRows(const std::filesystem::path& file, std::int32_t last);
 
 // The row of effect n for the entry text as ReadMesEntry returns it (comment included).
 EffectListRow MakeEffectRow(std::int32_t n, const std::string& entryText);
 
-// The changes a row shows: the text after its first ":" (up to a second one), split at ",",
-// each part without its leading blank; none when that text is blank.
+// The changes a row shows: all the text after its first ":", split at ",", each part without
+// its leading blank; none when that text is blank.
 std::vector<std::string> EffectRowChanges(const std::string& row);
 
 // One change row: the name in lower case, a blank, the operator, the value and "%" for percent.

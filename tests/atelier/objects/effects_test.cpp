@@ -98,7 +98,7 @@ TEST(EffectRows, ChangesOfARow)
     EXPECT_EQ(atelier::EffectRowChanges("0120: st +1, dx -1"), (V{"st +1", "dx -1"}));
     EXPECT_EQ(atelier::EffectRowChanges("0120: "), V{});
     EXPECT_EQ(atelier::EffectRowChanges("0122:"), V{});
-    EXPECT_EQ(atelier::EffectRowChanges("0120: st +1: extra"), V{"st +1"});
+    EXPECT_EQ(atelier::EffectRowChanges("0120: st +1: extra"), V{"st +1: extra"});
     // A change written without a blank after the comma keeps its own blanks.
     EXPECT_EQ(atelier::EffectRowChanges("0120: st +1,dx -1"), (V{"st +1", "dx -1"}));
 }
@@ -227,6 +227,24 @@ TEST_F(EffectsFormTest, SaveWritesTheLineUpdatesTheRowAndReports)
     form_->Edit2->setText("Heal");
     form_->Button4Click();
     EXPECT_NE(read().find("\r\n{123}{heal +2} //Heal\r\n"), std::string::npos);
+}
+
+TEST_F(EffectsFormTest, SavingAnUnchangedEntryKeepsEveryCharacter)
+{
+    const std::string lines[] = {"{56}{st +1 #x} //hash", "{57}{a: b, c} //colon", "{58}{st +1, #} //x"};
+    testsupport::writeFile(file_, lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n");
+    form_ = std::make_unique<TFormArmorBonus>();
+    form_->FormActivate();
+    ASSERT_EQ(form_->ComboBox1->count(), 3);
+    EXPECT_EQ(form_->ComboBox1->itemText(0), "0056: st +1 #x");
+    EXPECT_EQ(form_->ComboBox1->itemText(1), "0057: a: b, c");
+    for (int row = 0; row < 3; ++row) {
+        select(row);
+        form_->Button4Click();
+    }
+    EXPECT_EQ(read(), lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n");
+    select(1);
+    EXPECT_EQ(rows(form_->ListBox1), (std::vector<std::string>{"a: b", "c"}));
 }
 
 TEST_F(EffectsFormTest, SavingAnEffectWhoseLineIsGoneWritesNothingAndSaysSo)
