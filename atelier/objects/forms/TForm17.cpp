@@ -1,5 +1,6 @@
 // The schematic atelier form.
 #include "atelier/objects/forms/TForm17.h"
+#include "atelier/objects/forms/BraceGuard.h"
 
 #include <functional>
 
@@ -109,6 +110,8 @@ TForm17::TForm17(QWidget* parent) : QMainWindow(parent)
     Edit1 = new QLineEdit(schematic);
     Edit1->setMaxLength(kTitleLimit);
     Memo1 = new QPlainTextEdit(schematic);
+    refuseBraces(Edit1, this);
+    refuseBraces(Memo1, this);
     CheckBox2 = new QCheckBox("Sized Item (First field will be for Medium) ", schematic);
     g1->addWidget(new QLabel("Formula Slot :", schematic), 0, 0);
     g1->addWidget(ComboBox1, 0, 1);

@@ -1,5 +1,6 @@
 // The global-effects editor form.
 #include "atelier/objects/forms/TFormArmorBonus.h"
+#include "atelier/objects/forms/BraceGuard.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -93,6 +94,7 @@ TFormArmorBonus::TFormArmorBonus(QWidget* parent) : QMainWindow(parent)
     grid->addWidget(Button4, 4, 3);
 
     Edit2 = new QLineEdit(GroupBox1);
+    refuseBraces(Edit2, this);
     grid->addWidget(new QLabel("Comment :", GroupBox1), 6, 0);
     grid->addWidget(Edit2, 6, 1, 1, 3);
     setCentralWidget(central);

@@ -4,12 +4,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStatusBar>
 
 #include "atelier/objects/core/GlobalEffects.h"
+#include "atelier/objects/forms/BraceGuard.h"
 #include "atelier/objects/forms/DragListBox.h"
 #include "atelier/objects/forms/TFormArmorBonus.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
+#include "tests/atelier/objects/ProtoFixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -245,6 +248,17 @@ TEST_F(EffectsFormTest, SavingAnUnchangedEntryKeepsEveryCharacter)
     EXPECT_EQ(read(), lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n");
     select(1);
     EXPECT_EQ(rows(form_->ListBox1), (std::vector<std::string>{"a: b", "c"}));
+}
+
+TEST_F(EffectsFormTest, BracesTypedIntoTheCommentAreRefusedWithAHint)
+{
+    select(0);
+    form_->Edit2->clear();
+    protofix::typeText(form_->Edit2, "{x}");
+    EXPECT_EQ(form_->Edit2->text(), "x");
+    EXPECT_EQ(form_->statusBar()->currentMessage(), kBraceRefusedHint);
+    form_->Button4Click();
+    EXPECT_NE(read().find("{50}{st +1} //x\r\n"), std::string::npos);
 }
 
 TEST_F(EffectsFormTest, SavingAnEffectWhoseLineIsGoneWritesNothingAndSaysSo)

@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 
 #include "atelier/objects/core/Schematics.h"
+#include "atelier/objects/forms/BraceGuard.h"
 #include "atelier/objects/forms/TForm17.h"
 #include "atelier/objects/forms/TForm19.h"
 #include "atelier/shell/core/State.h"
@@ -18,6 +20,7 @@
 #include "platform/Bytes.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "tests/atelier/objects/ProtoFixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -360,6 +363,20 @@ TEST_F(SchematicFormsTest, SaveFormulaChecksItsTextsAndWrites)
     EXPECT_NE(read(conf_ / "schematic_text.mes").find("{600}{Lamp of 50%}"), std::string::npos);
     EXPECT_EQ(Form17->ComboBox1->itemText(0), "7000- Lamp of 50%");
     EXPECT_EQ(dialogs_.asked().size(), 1u);
+}
+
+TEST_F(SchematicFormsTest, BracesTypedIntoTheTitleOrDescriptionAreRefusedWithAHint)
+{
+    Form17->Edit1->clear();
+    protofix::typeText(Form17->Edit1, "Sword Kit {v2}");
+    EXPECT_EQ(Form17->Edit1->text(), "Sword Kit v2");
+    EXPECT_EQ(Form17->statusBar()->currentMessage(), kBraceRefusedHint);
+    Form17->Memo1->clear();
+    protofix::typeText(Form17->Memo1, "a}b");
+    EXPECT_EQ(Form17->Memo1->toPlainText(), "ab");
+    Form17->Button1Click();
+    std::string text = read(conf_ / "schematic_text.mes");
+    EXPECT_NE(text.find("{600}{Sword Kit v2}"), std::string::npos);
 }
 
 TEST_F(SchematicFormsTest, SaveFormulaWithoutItsItemsWritesNothing)
