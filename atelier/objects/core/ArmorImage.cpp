@@ -83,7 +83,7 @@ const std::vector<ArmorField> kArmorFields = {
     {"Mag AC :", I, item_r::MagAC, 4, 4, true, true, 97},
     // The three boxes without a digit limit in the original still stop at nine digits, so the
     // number always fits the 32-bit field.
-    {"Spell Mana :", I, item_r::SpellMana, 4, 9, true, true, 14},
+    {"Spell Mana :", I, item_r::SpellMana, 4, 9, true, true, 14, false},
     {"Silent Move :", FieldPlace::SilentMove, 0, 4, 9, true, true, 92},
     {"Mag SM :", FieldPlace::MagicSilentMove, 0, 4, 9, true, true, 93},
     {"Material :", C, common_at::Material, 4, 4, false, true, 91},

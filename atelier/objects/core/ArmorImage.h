@@ -112,6 +112,7 @@ struct ArmorField {
     bool minusKey;        // "-" puts a sign in front
     bool normalised;      // NormalizeSignedNumber on every change; else plain 0..65535 art words
     int hint;             // LanguageTable entry, -1 for none
+    bool digitsOnly = true;  // else any text may be typed (normalised all the same)
 };
 
 // The editable numeric boxes in their order on the form.
