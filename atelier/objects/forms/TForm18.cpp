@@ -474,7 +474,7 @@ void TForm18::FillDescriptions()
         s.model->setStringList(list);
         for (auto [box, n] : s.boxes) {
             box->setCurrentIndex(-1);
-            box->setEditText(text(rows.textFor(n)));
+            box->setEditText(text(rows.lastTextFor(n)));
         }
     }
     if (!failures.isEmpty()) {

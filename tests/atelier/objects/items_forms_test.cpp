@@ -130,6 +130,21 @@ TEST_F(ItemAtelier, FirstActivationShowsTheMiracleCure)
     EXPECT_TRUE(dialogs_.asked().empty());
 }
 
+// The item atelier's name lists: the last line of an entry wins, and a number without an entry
+// leaves its drop-down empty.
+TEST_F(ItemAtelier, NameListsShowTheLastLineOfAnEntryAndNothingForAMissingOne)
+{
+    testsupport::writeFile(project_ / "Conf" / "description.mes",
+                           std::string("{9100}{Miracle Cure}\r\n{9000}{Junk}\r\n{9100}{Miracle Cure v2}\r\n"));
+    form_->ItemEditRecord.description = 9100;
+    form_->ItemEditRecord.unknownDescription = 4242;
+    form_->ItemEditRecord.internalName = 777;
+    form_->FillDescriptions();
+    EXPECT_EQ(form_->ComboBox3->currentText(), "9100- Miracle Cure v2");
+    EXPECT_EQ(form_->ComboBox4->currentText(), "");
+    EXPECT_EQ(form_->ComboBox2->currentText(), "");
+}
+
 TEST_F(ItemAtelier, SavingIntoAFreeSlotWritesTheFoodFileWithTheEdits)
 {
     form_->EditItems1Click();

@@ -123,9 +123,10 @@ TEST_F(Slots, AnInternalNameWithoutTextStopsTheSaveBeforeAnythingIsWritten)
     Form1->ComboBox1->setEditText("2104");
     Form1->SaveWeapon1Click();
     select(Form11, 8313);
-    dialogs_.answer(platform::MsgResult::Ok);
+    dialogs_.clear();
     Form11->SaveClick();
     EXPECT_TRUE(names(armors()).empty());
+    ASSERT_EQ(dialogs_.asked().size(), 1u);  // refused at once: no overwrite question before it
     EXPECT_EQ(dialogs_.last()->text.contains("Nothing was saved"), true);
     EXPECT_EQ(Form1->EditId->text(), "8024");
 }
