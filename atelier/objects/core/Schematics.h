@@ -23,6 +23,7 @@ struct SchematicRecord {
     std::uint32_t worth = 0;         // 0x17C
     std::uint32_t weight = 0;        // 0x174
     std::uint32_t magTech = 0;       // 0x190
+    bool operator==(const SchematicRecord&) const = default;
 };
 
 inline constexpr std::size_t kSchematicProtoSize = 0x1CE;  // the last field ends here
