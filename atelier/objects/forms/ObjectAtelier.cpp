@@ -80,6 +80,15 @@ QComboBox* nameList(QWidget* parent, QStringListModel* model)
 
 } // namespace
 
+const ObjectAtelierTexts kArmorAtelierTexts = {
+    "Armor Atelier", "Armors", "Edit Armors ...", "Save Armor ...", "Raw Save ...", "Resistances",
+    "Loading Armor ...", "Saving Armor ...", "No armor prototype has been loaded without fault, so nothing was saved.",
+    "This prototype is not an armor.", 8000, 8999, "Generic BronzePlate.pro"};
+const ObjectAtelierTexts kWeaponAtelierTexts = {
+    "Weapon Atelier", "Weapons", "Edit Weapons ...", "Save Weapon ...", "Raw Save", "Damages",
+    "Loading Weapon ...", "Saving Weapon ...", "No weapon prototype has been loaded without fault, so nothing was saved.",
+    "This prototype is not a weapon.", 6000, 6999, "Generic Sword.pro"};
+
 ObjectAtelier::ObjectAtelier(const ObjectAtelierTexts& texts, const std::vector<atelier::ArmorFlag>& flags,
                              QWidget* parent)
     : QMainWindow(parent), texts_(texts), flags_(flags)

@@ -1,17 +1,21 @@
 // What the armor and the weapon atelier have in common: the numeric boxes, the name lists, the
 // flag boxes, the art group, the sub-form buttons, the menu, and Load and Save of one prototype
-// image. Each atelier adds its own record image, field table, templates, sub-forms and art
-// handling; everything else lives here once.
+// image (ObjectAtelier), and what follows from the kind of record image (ObjectAtelierOf). Each
+// atelier adds only its sub-forms, its menu of templates and its art handling.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include <QMainWindow>
 
 #include "atelier/objects/core/ArmorImage.h"
+#include "atelier/objects/core/ProtoTemplates.h"
+#include "atelier/objects/core/WeaponImage.h"
+#include "atelier/objects/core/WeaponTemplates.h"
 
 class EffectsForm;
 class QAction;
@@ -61,6 +65,9 @@ struct ObjectAtelierTexts {
     std::int32_t lastName;
     const char* startTemplate;   // loaded at the first activation
 };
+
+extern const ObjectAtelierTexts kArmorAtelierTexts;
+extern const ObjectAtelierTexts kWeaponAtelierTexts;
 
 // The sub-forms an atelier shows and hides.
 struct ObjectSubForms {
@@ -204,4 +211,81 @@ private:
     QStringListModel* descriptionModel_ = nullptr;
     QStringListModel* internalModel_ = nullptr;
     QStringListModel* effectModel_ = nullptr;
+};
+
+// The part of an atelier that follows from its record image alone: the image, its file and its
+// loaded state, the field table, the templates, and reading, flags and saving of the image.
+template <class Image>
+class ObjectAtelierOf : public ObjectAtelier {
+protected:
+    static constexpr bool kArmor = std::is_same_v<Image, atelier::ArmorRecordImage>;
+
+    explicit ObjectAtelierOf(QWidget* parent)
+        : ObjectAtelier(kArmor ? kArmorAtelierTexts : kWeaponAtelierTexts, kArmor ? atelier::kArmorFlags : atelier::kWeaponFlags,
+                        parent)
+    {
+    }
+
+    static const auto& fields()
+    {
+        if constexpr (kArmor) return atelier::kArmorFields;
+        else return atelier::kWeaponFields;
+    }
+
+    atelier::ScriptedRecordImage& image() override { return record_; }
+    std::filesystem::path& currentFile() override { return file_; }
+    bool& loaded() override { return loaded_; }
+
+    std::vector<NumericBoxRule> numericRules() const override
+    {
+        std::vector<NumericBoxRule> rules;
+        for (const auto& f : fields()) {
+            bool normalised = true;
+            if constexpr (kArmor) normalised = f.normalised;  // the weapon's boxes are all normalised
+            rules.push_back({f.label, f.hint, f.width, f.digits, f.minusKey, f.digitsOnly, normalised});
+        }
+        return rules;
+    }
+    std::int64_t fieldValue(std::size_t field) const override { return atelier::fieldValue(record_, fields()[field]); }
+    void setFieldValue(std::size_t field, std::int64_t value) override
+    {
+        atelier::setFieldValue(record_, fields()[field], value);
+    }
+
+    std::vector<const char*> templateFiles() const override
+    {
+        std::vector<const char*> files;
+        if constexpr (kArmor) {
+            for (const auto& t : atelier::kArmorTemplates) files.push_back(t.fileName);
+        } else {
+            for (const auto& t : atelier::kWeaponTemplates) files.push_back(t.fileName);
+        }
+        return files;
+    }
+
+    void resetImage() override { record_.reset(); }
+    void readImage(const platform::Bytes& file) override
+    {
+        if constexpr (kArmor) record_ = atelier::readArmorImage(file);
+        else record_ = atelier::readWeaponImage(file);
+    }
+    std::vector<bool> readFlags() const override
+    {
+        if constexpr (kArmor) return atelier::readArmorFlags(record_);
+        else return atelier::readWeaponFlags(record_);
+    }
+    void saveImage(const std::vector<bool>& checked) override
+    {
+        if constexpr (kArmor) {
+            atelier::applyArmorFlags(record_, checked);
+            atelier::saveArmorImage(file_, record_);
+        } else {
+            atelier::applyWeaponFlags(record_, checked);
+            atelier::saveWeaponImage(file_, record_);
+        }
+    }
+
+    Image record_;
+    std::filesystem::path file_;
+    bool loaded_ = false;
 };

@@ -26,41 +26,13 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
-namespace {
-
-const ObjectAtelierTexts kTexts = {
-    "Armor Atelier", "Armors", "Edit Armors ...", "Save Armor ...", "Raw Save ...", "Resistances",
-    "Loading Armor ...", "Saving Armor ...", "No armor prototype has been loaded without fault, so nothing was saved.",
-    "This prototype is not an armor.", 8000, 8999, "Generic BronzePlate.pro",
-};
-
-} // namespace
-
-TForm1::TForm1(QWidget* parent) : ObjectAtelier(kTexts, atelier::kArmorFlags, parent)
+TForm1::TForm1(QWidget* parent) : ObjectAtelierOf(parent)
 {
     buildForm();
     Quit1->setShortcut(QKeySequence("Ctrl+Q"));
 }
 
 TForm1::~TForm1() = default;
-
-std::vector<NumericBoxRule> TForm1::numericRules() const
-{
-    std::vector<NumericBoxRule> rules;
-    for (const atelier::ArmorField& f : atelier::kArmorFields)
-        rules.push_back({f.label, f.hint, f.width, f.digits, f.minusKey, f.digitsOnly, f.normalised});
-    return rules;
-}
-
-std::int64_t TForm1::fieldValue(std::size_t field) const
-{
-    return atelier::fieldValue(ArmorRecordImage, atelier::kArmorFields[field]);
-}
-
-void TForm1::setFieldValue(std::size_t field, std::int64_t value)
-{
-    atelier::setFieldValue(ArmorRecordImage, atelier::kArmorFields[field], value);
-}
 
 void TForm1::addTemplates(QMenu* templates)
 {
@@ -71,13 +43,6 @@ void TForm1::addTemplates(QMenu* templates)
         connect(a, &QAction::triggered, this, [this, i] { TemplateClick(static_cast<int>(i)); });
         TemplateActions.push_back(a);
     }
-}
-
-std::vector<const char*> TForm1::templateFiles() const
-{
-    std::vector<const char*> files;
-    for (const auto& t : atelier::kArmorTemplates) files.push_back(t.fileName);
-    return files;
 }
 
 ObjectSubForms TForm1::subForms() const
@@ -98,23 +63,6 @@ void TForm1::CheckBoxUnlockClick()
         if (!atelier::kArmorFields[i].normalised) NumericEdits[i]->setEnabled(!NumericEdits[i]->isEnabled());
 }
 
-void TForm1::readImage(const platform::Bytes& file)
-{
-    ArmorRecordImage = atelier::readArmorImage(file);
-}
-
-std::vector<bool> TForm1::readFlags() const
-{
-    return atelier::readArmorFlags(ArmorRecordImage);
-}
-
-void TForm1::saveImage(const std::vector<bool>& checked)
-{
-    atelier::applyArmorFlags(ArmorRecordImage, checked);
-    atelier::saveArmorImage(CurrentArmorFile, ArmorRecordImage);
-}
-
-// Always, also after a cancelled dialog: material and craft type, the size boxes, the art list.
 void TForm1::afterLoad(bool)
 {
     for (const char* label : {"Material :", "Craft Type :"})

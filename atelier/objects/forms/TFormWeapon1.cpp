@@ -24,17 +24,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
-namespace {
-
-const ObjectAtelierTexts kTexts = {
-    "Weapon Atelier", "Weapons", "Edit Weapons ...", "Save Weapon ...", "Raw Save", "Damages",
-    "Loading Weapon ...", "Saving Weapon ...", "No weapon prototype has been loaded without fault, so nothing was saved.",
-    "This prototype is not a weapon.", 6000, 6999, "Generic Sword.pro",
-};
-
-} // namespace
-
-TFormWeapon1::TFormWeapon1(QWidget* parent) : ObjectAtelier(kTexts, atelier::kWeaponFlags, parent)
+TFormWeapon1::TFormWeapon1(QWidget* parent) : ObjectAtelierOf(parent)
 {
     buildForm();
     RawOpen1->setEnabled(false);  // enabled at the first activation
@@ -42,24 +32,6 @@ TFormWeapon1::TFormWeapon1(QWidget* parent) : ObjectAtelier(kTexts, atelier::kWe
 }
 
 TFormWeapon1::~TFormWeapon1() = default;
-
-std::vector<NumericBoxRule> TFormWeapon1::numericRules() const
-{
-    std::vector<NumericBoxRule> rules;
-    for (const atelier::WeaponField& f : atelier::kWeaponFields)
-        rules.push_back({f.label, f.hint, f.width, f.digits, f.minusKey, f.digitsOnly, true});
-    return rules;
-}
-
-std::int64_t TFormWeapon1::fieldValue(std::size_t field) const
-{
-    return atelier::fieldValue(WeaponRecordImage, atelier::kWeaponFields[field]);
-}
-
-void TFormWeapon1::setFieldValue(std::size_t field, std::int64_t value)
-{
-    atelier::setFieldValue(WeaponRecordImage, atelier::kWeaponFields[field], value);
-}
 
 void TFormWeapon1::addTemplates(QMenu* templates)
 {
@@ -69,13 +41,6 @@ void TFormWeapon1::addTemplates(QMenu* templates)
         connect(a, &QAction::triggered, this, [this, i] { TemplateClick(static_cast<int>(i)); });
         TemplateActions.push_back(a);
     }
-}
-
-std::vector<const char*> TFormWeapon1::templateFiles() const
-{
-    std::vector<const char*> files;
-    for (const auto& t : atelier::kWeaponTemplates) files.push_back(t.fileName);
-    return files;
 }
 
 ObjectSubForms TFormWeapon1::subForms() const
@@ -88,28 +53,12 @@ QString TFormWeapon1::ownHint() const
     return atelier::kMagToHitHint;
 }
 
-void TFormWeapon1::readImage(const platform::Bytes& file)
-{
-    WeaponRecordImage = atelier::readWeaponImage(file);
-}
-
-// A type-5 prototype has no use for these two boxes; they stay disabled for later loads.
+// They stay disabled for later loads.
 void TFormWeapon1::afterRead(std::uint32_t objectType)
 {
     if (objectType != 5) return;
     checkBox("Can Use Box")->setEnabled(false);
     checkBox("Need Target")->setEnabled(false);
-}
-
-std::vector<bool> TFormWeapon1::readFlags() const
-{
-    return atelier::readWeaponFlags(WeaponRecordImage);
-}
-
-void TFormWeapon1::saveImage(const std::vector<bool>& checked)
-{
-    atelier::applyWeaponFlags(WeaponRecordImage, checked);
-    atelier::saveWeaponImage(CurrentWeaponFile, WeaponRecordImage);
 }
 
 void TFormWeapon1::afterLoad(bool chosen)
