@@ -591,12 +591,16 @@ void TForm18::RawOpen1Click()
     LoadPotion(std::filesystem::path(file->toStdString()));
 }
 
+bool TForm18::checkCanSave(QWidget* parent)
+{
+    if (!ItemLoaded)
+        platform::showWarning(parent, "Saving", "No item prototype has been loaded without fault, so nothing was saved.");
+    return ItemLoaded;
+}
+
 bool TForm18::writeInto(const std::filesystem::path& target)
 {
-    if (!ItemLoaded) {
-        platform::showWarning(this, "Saving", "No item prototype has been loaded without fault, so nothing was saved.");
-        return false;
-    }
+    if (!checkCanSave(this)) return false;
     std::error_code ec;
     std::filesystem::path source = CurrentItemFile;
     if (source.empty() || !std::filesystem::is_regular_file(source, ec)) source = atelier::projectPath(kFirstTemplate);

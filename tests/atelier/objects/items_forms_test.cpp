@@ -381,6 +381,16 @@ TEST_F(ItemAtelier, NothingIsSavedBeforeAPrototypeWasRead)
     EXPECT_EQ(dialogs_.last()->caption, "Saving");
     EXPECT_FALSE(fs::exists(project_ / "Items" / "010165 - Food.pro"));
     EXPECT_EQ(row(10165), "010165- [NEW]");
+
+    // A used slot: refused at once, before the overwrite question.
+    testsupport::writeFile(project_ / "Items" / "010166 - Food.pro", std::string("kept"));
+    form_->EditItems1Click();
+    selectSlot(10166);
+    dialogs_.clear();
+    manager_->Button1Click();
+    ASSERT_EQ(dialogs_.asked().size(), 1u);
+    EXPECT_EQ(dialogs_.last()->caption, "Saving");
+    EXPECT_EQ(platform::readFileText(project_ / "Items" / "010166 - Food.pro"), "kept");
     Form18 = form_.get();
 }
 
