@@ -74,7 +74,7 @@ EffectListRow MakeEffectRow(std::int32_t n, const std::string& entryText)
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%.4d: ", n);
     r.row = prefix + trim(changes);
-    if (comment != std::string::npos) r.comment = trim(text.substr(text.rfind('/') + 1));
+    if (comment != std::string::npos) r.comment = trim(text.substr(comment + 2));
     return r;
 }
 
@@ -96,6 +96,18 @@ std::vector<EffectListRow> LoadEffectRows(const std::filesystem::path& file, std
         std::string text = wholeEntryText(*data, n, MesSequentialLine, at);
         if (text.empty()) continue;
         MesSequentialLine = at;
+        // The entry's own text: between the "{" after the number and the next "}".
+        const std::string& line = data->lines[static_cast<std::size_t>(at)];
+        std::size_t open = line.find('{', line.find('}') == std::string::npos ? line.size() : line.find('}'));
+        std::size_t close = open == std::string::npos ? std::string::npos : line.find('}', open);
+        std::string own = close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+        if (own.find("//") != std::string::npos) {
+            EffectListRow r;
+            r.row = MakeEffectRow(n, "").row + trim(text);
+            r.whole = false;
+            rows.push_back(r);
+            continue;
+        }
         rows.push_back(MakeEffectRow(n, text));
     }
     return rows;

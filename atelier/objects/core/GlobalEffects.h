@@ -19,7 +19,10 @@ inline constexpr std::array<const char*, 6> kEffectOperators = {"+", "-", "*", "
 
 struct EffectListRow {
     std::string row;      // "0120: st +1, dx -1"
-    std::string comment;  // the text after the comment's last "/", trimmed
+    std::string comment;  // the whole text after the first "//", trimmed
+    // False when the entry's own text holds "//": the row then shows the whole text, has no
+    // comment of its own, and the editor leaves the entry as it is.
+    bool whole = true;
 };
 
 // The entries 50..last of the effect file in file order (a sequential pass: entries out of
@@ -28,7 +31,8 @@ struct EffectListRow {
 // rows.
 std::vector<EffectListRow> LoadEffectRows(const std::filesystem::path& file, std::int32_t last);
 
-// The row of effect n for the entry text as ReadMesEntry returns it (comment included).
+// The row of effect n for the entry text as ReadMesEntry returns it (comment included). A
+// comment holding "/" is kept whole, so saving it unchanged loses nothing.
 EffectListRow MakeEffectRow(std::int32_t n, const std::string& entryText);
 
 // The changes a row shows: all the text after its first ":", split at ",", each part without
