@@ -83,7 +83,7 @@ const std::vector<ArmorField> kArmorFields = {
     {"Mag AC :", I, item_r::MagAC, 4, 4, true, true, 97},
     // The three boxes without a digit limit in the original still stop at nine digits, so the
     // number always fits the 32-bit field.
-    {"Spell Mana :", I, item_r::SpellMana, 4, 9, true, true, 14},
+    {"Spell Mana :", I, item_r::SpellMana, 4, 9, true, true, 14, false},
     {"Silent Move :", FieldPlace::SilentMove, 0, 4, 9, true, true, 92},
     {"Mag SM :", FieldPlace::MagicSilentMove, 0, 4, 9, true, true, 93},
     {"Material :", C, common_at::Material, 4, 4, false, true, 91},
@@ -100,11 +100,22 @@ const std::vector<ArmorField> kArmorFields = {
     {"Art??2 :", C, common_at::ArtFifth2, 2, 5, false, false, -1},
 };
 
+std::int64_t blockValue(const ItemProtoRecord& p, bool inItem, std::size_t offset, int width)
+{
+    if (inItem) return width == 1 ? p.itemByte(offset) : width == 2 ? p.itemWord(offset) : p.itemInt(offset);
+    return width == 1 ? p.commonByte(offset) : width == 2 ? p.commonWord(offset) : p.commonInt(offset);
+}
+
+void setBlockValue(ItemProtoRecord& p, bool inItem, std::size_t offset, int width, std::int64_t value)
+{
+    if (width == 1) inItem ? p.setItemByte(offset, std::uint8_t(value)) : p.setCommonByte(offset, std::uint8_t(value));
+    else if (width == 2) inItem ? p.setItemWord(offset, std::uint16_t(value)) : p.setCommonWord(offset, std::uint16_t(value));
+    else inItem ? p.setItemInt(offset, std::int32_t(value)) : p.setCommonInt(offset, std::int32_t(value));
+}
+
 const ArmorField& armorField(const char* label)
 {
-    for (const ArmorField& f : kArmorFields)
-        if (std::strcmp(f.label, label) == 0) return f;
-    throw std::out_of_range(std::string("no armor field ") + label);
+    return fieldByLabel(kArmorFields, label);
 }
 
 std::int64_t fieldValue(const ArmorRecordImage& image, const ArmorField& f)
@@ -113,10 +124,8 @@ std::int64_t fieldValue(const ArmorRecordImage& image, const ArmorField& f)
     switch (f.place) {
     case FieldPlace::SilentMove: return image.kind.silentMove;
     case FieldPlace::MagicSilentMove: return image.kind.magicSilentMove;
-    case FieldPlace::Common:
-        return f.width == 1 ? p.commonByte(f.offset) : f.width == 2 ? p.commonWord(f.offset) : p.commonInt(f.offset);
-    case FieldPlace::Item:
-        return f.width == 1 ? p.itemByte(f.offset) : f.width == 2 ? p.itemWord(f.offset) : p.itemInt(f.offset);
+    case FieldPlace::Common: return blockValue(p, false, f.offset, f.width);
+    case FieldPlace::Item: return blockValue(p, true, f.offset, f.width);
     }
     return 0;
 }
@@ -128,80 +137,85 @@ void setFieldValue(ArmorRecordImage& image, const ArmorField& f, std::int64_t va
     switch (f.place) {
     case FieldPlace::SilentMove: image.kind.silentMove = i32; return;
     case FieldPlace::MagicSilentMove: image.kind.magicSilentMove = i32; return;
-    case FieldPlace::Common:
-        if (f.width == 1) p.setCommonByte(f.offset, std::uint8_t(value));
-        else if (f.width == 2) p.setCommonWord(f.offset, std::uint16_t(value));
-        else p.setCommonInt(f.offset, i32);
-        return;
-    case FieldPlace::Item:
-        if (f.width == 1) p.setItemByte(f.offset, std::uint8_t(value));
-        else if (f.width == 2) p.setItemWord(f.offset, std::uint16_t(value));
-        else p.setItemInt(f.offset, i32);
-        return;
+    case FieldPlace::Common: setBlockValue(p, false, f.offset, f.width, value); return;
+    case FieldPlace::Item: setBlockValue(p, true, f.offset, f.width, value); return;
     }
 }
 
 // ---- flag boxes ------------------------------------------------------------------------------
 
-const std::vector<ArmorFlag> kArmorFlags = {
-    {"Identified", true, item_r::FlagsA, 0x01, 45, 0},
-    {"Is Magical", true, item_r::FlagsA, 0x04, 18, 0},
-    {"Hexed", true, item_r::FlagsA, 0x40, 22, 0},
-    {"Invulnerable", false, common_at::ObjFlagsC, 0x40, 43, 0},
-    {"Persistent", true, item_r::FlagsB, 0x20, 25, 0},
-    {"No Decay", true, item_r::FlagsC, 0x02, 28, 0},
-    {"No Drop", true, item_r::FlagsA, 0x20, 21, 0},
-    {"Uber", true, item_r::FlagsC, 0x04, 29, 0},
-    {"Stolen", true, item_r::FlagsB, 0x80, 26, 0},
-    {"Won't Sell", true, item_r::FlagsA, 0x02, 17, 0},
-    {"No NPC Pickup", true, item_r::FlagsC, 0x08, 37, 0},
-    {"Flat", false, common_at::ObjFlagsA, 0x04, 27, 0},
-    {"See Through", false, common_at::ObjFlagsA, 0x10, 38, 0},
-    {"Shoot Through", false, common_at::ObjFlagsA, 0x20, 39, 0},
-    {"No Block", false, common_at::ObjFlagsB, 0x04, 40, 0},
-    {"Clic Through", false, common_at::ObjFlagsB, 0x08, 41, 0},
-    {"Don't Light", false, common_at::ObjFlagsC, 0x10, 42, 0},
-    {"Transfer Light", true, item_r::FlagsA, 0x08, 19, 0},
-    {"Illusion", false, common_at::ObjFlagsD, 0x80, 44, 0},
-    {"No Display", true, item_r::FlagsA, 0x10, 20, 0},
-    {"Stoned", false, common_at::ObjFlagsE, 0x01, 36, 0},
-    {"Can Use Box", true, item_r::FlagsA, 0x80, 23, 0},
-    {"Need Target", true, item_r::FlagsB, 0x01, 24, 0},
-    {"Yellow Light", true, item_r::FlagsB, 0x04, 95, 1},
-    {"White Light", true, item_r::FlagsB, 0x08, 95, 1},
-    {"Blue Light", true, item_r::FlagsB, 0x10, 95, 1},
-    {"Small Size", true, item_r::KindFlags, 0x01, -1, 2},
-    {"Medium Size", true, item_r::KindFlags, 0x02, -1, 2},
-    {"Large Size", true, item_r::KindFlags, 0x04, -1, 2},
-};
+// The boxes every armor and weapon has, in their order on both forms; "No NPC Pickup" shows a
+// hint on the armor form only.
+std::vector<ArmorFlag> objectFlagBoxes(int noNpcPickupHint)
+{
+    return {
+        {"Identified", true, item_r::FlagsA, 0x01, 45, 0},
+        {"Is Magical", true, item_r::FlagsA, 0x04, 18, 0},
+        {"Hexed", true, item_r::FlagsA, 0x40, 22, 0},
+        {"Invulnerable", false, common_at::ObjFlagsC, 0x40, 43, 0},
+        {"Persistent", true, item_r::FlagsB, 0x20, 25, 0},
+        {"No Decay", true, item_r::FlagsC, 0x02, 28, 0},
+        {"No Drop", true, item_r::FlagsA, 0x20, 21, 0},
+        {"Uber", true, item_r::FlagsC, 0x04, 29, 0},
+        {"Stolen", true, item_r::FlagsB, 0x80, 26, 0},
+        {"Won't Sell", true, item_r::FlagsA, 0x02, 17, 0},
+        {"No NPC Pickup", true, item_r::FlagsC, 0x08, noNpcPickupHint, 0},
+        {"Flat", false, common_at::ObjFlagsA, 0x04, 27, 0},
+        {"See Through", false, common_at::ObjFlagsA, 0x10, 38, 0},
+        {"Shoot Through", false, common_at::ObjFlagsA, 0x20, 39, 0},
+        {"No Block", false, common_at::ObjFlagsB, 0x04, 40, 0},
+        {"Clic Through", false, common_at::ObjFlagsB, 0x08, 41, 0},
+        {"Don't Light", false, common_at::ObjFlagsC, 0x10, 42, 0},
+        {"Transfer Light", true, item_r::FlagsA, 0x08, 19, 0},
+        {"Illusion", false, common_at::ObjFlagsD, 0x80, 44, 0},
+        {"No Display", true, item_r::FlagsA, 0x10, 20, 0},
+        {"Stoned", false, common_at::ObjFlagsE, 0x01, 36, 0},
+        {"Can Use Box", true, item_r::FlagsA, 0x80, 23, 0},
+        {"Need Target", true, item_r::FlagsB, 0x01, 24, 0},
+    };
+}
+
+std::vector<ArmorFlag> lightFlagBoxes()
+{
+    return {
+        {"Yellow Light", true, item_r::FlagsB, 0x04, 95, 1},
+        {"White Light", true, item_r::FlagsB, 0x08, 95, 1},
+        {"Blue Light", true, item_r::FlagsB, 0x10, 95, 1},
+    };
+}
 
 namespace {
-std::uint8_t flagByte(const ArmorRecordImage& image, const ArmorFlag& f)
+
+std::vector<ArmorFlag> armorFlagBoxes()
 {
-    return f.inItemBlock ? image.proto.itemByte(f.offset) : image.proto.commonByte(f.offset);
+    std::vector<ArmorFlag> all = objectFlagBoxes(37);
+    for (const ArmorFlag& f : lightFlagBoxes()) all.push_back(f);
+    all.push_back({"Small Size", true, item_r::KindFlags, 0x01, -1, 2});
+    all.push_back({"Medium Size", true, item_r::KindFlags, 0x02, -1, 2});
+    all.push_back({"Large Size", true, item_r::KindFlags, 0x04, -1, 2});
+    return all;
 }
-void setFlagByte(ArmorRecordImage& image, bool inItem, std::size_t offset, std::uint8_t v)
-{
-    if (inItem) image.proto.setItemByte(offset, v);
-    else image.proto.setCommonByte(offset, v);
-}
+
 } // namespace
 
-std::vector<bool> readArmorFlags(const ArmorRecordImage& image)
+const std::vector<ArmorFlag> kArmorFlags = armorFlagBoxes();
+
+std::vector<bool> readFlagBoxes(const ItemProtoRecord& p, const std::vector<ArmorFlag>& boxes)
 {
     std::vector<bool> out;
-    for (const ArmorFlag& f : kArmorFlags) out.push_back((flagByte(image, f) & f.mask) != 0);
+    for (const ArmorFlag& f : boxes)
+        out.push_back(((f.inItemBlock ? p.itemByte(f.offset) : p.commonByte(f.offset)) & f.mask) != 0);
     return out;
 }
 
-void applyArmorFlags(ArmorRecordImage& image, const std::vector<bool>& checked)
+void applyFlagBoxes(ItemProtoRecord& p, const std::vector<ArmorFlag>& boxes, const std::vector<bool>& checked)
 {
-    if (checked.size() != kArmorFlags.size()) throw std::invalid_argument("flag box count");
+    if (checked.size() != boxes.size()) throw std::invalid_argument("flag box count");
     // Every byte that holds a box (apart from the size byte) is rebuilt from the boxes alone.
     struct Byte { bool inItem; std::size_t offset; std::uint8_t value; };
     std::vector<Byte> bytes;
-    for (std::size_t i = 0; i < kArmorFlags.size(); ++i) {
-        const ArmorFlag& f = kArmorFlags[i];
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const ArmorFlag& f = boxes[i];
         if (f.group == 2) continue;
         Byte* b = nullptr;
         for (Byte& x : bytes)
@@ -212,8 +226,20 @@ void applyArmorFlags(ArmorRecordImage& image, const std::vector<bool>& checked)
         }
         if (checked[i]) b->value |= f.mask;
     }
-    for (const Byte& b : bytes) setFlagByte(image, b.inItem, b.offset, b.value);
+    for (const Byte& b : bytes) {
+        if (b.inItem) p.setItemByte(b.offset, b.value);
+        else p.setCommonByte(b.offset, b.value);
+    }
+}
 
+std::vector<bool> readArmorFlags(const ArmorRecordImage& image)
+{
+    return readFlagBoxes(image.proto, kArmorFlags);
+}
+
+void applyArmorFlags(ArmorRecordImage& image, const std::vector<bool>& checked)
+{
+    applyFlagBoxes(image.proto, kArmorFlags, checked);
     if (!image.isBodyArmor()) return;
     for (std::size_t i = 0; i < kArmorFlags.size(); ++i) {
         const ArmorFlag& f = kArmorFlags[i];

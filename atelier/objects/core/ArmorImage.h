@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "atelier/objects/core/ProtoRecord.h"
@@ -112,6 +114,7 @@ struct ArmorField {
     bool minusKey;        // "-" puts a sign in front
     bool normalised;      // NormalizeSignedNumber on every change; else plain 0..65535 art words
     int hint;             // LanguageTable entry, -1 for none
+    bool digitsOnly = true;  // else any text may be typed (normalised all the same)
 };
 
 // The editable numeric boxes in their order on the form.
@@ -132,6 +135,29 @@ struct ArmorFlag {
 };
 // Every flag box, the sizes last ("Small Size", "Medium Size", "Large Size").
 extern const std::vector<ArmorFlag> kArmorFlags;
+
+// The field of a table by its label ("Weight :"); throws std::out_of_range for an unknown one.
+template <class Field>
+const Field& fieldByLabel(const std::vector<Field>& fields, const char* label)
+{
+    for (const Field& f : fields)
+        if (std::string_view(f.label) == label) return f;
+    throw std::out_of_range(std::string("no field ") + label);
+}
+
+// A 1-, 2- or 4-byte value of the common block or the item block (4 bytes: a signed int).
+std::int64_t blockValue(const ItemProtoRecord& p, bool inItem, std::size_t offset, int width);
+void setBlockValue(ItemProtoRecord& p, bool inItem, std::size_t offset, int width, std::int64_t value);
+
+// The boxes every armor and weapon has (the two forms differ in one hint) and the three light
+// boxes, which exclude each other.
+std::vector<ArmorFlag> objectFlagBoxes(int noNpcPickupHint);
+std::vector<ArmorFlag> lightFlagBoxes();
+
+// The boxes of a flag table as the prototype holds them; and every byte that holds a box rebuilt
+// from the boxes alone (bits without a box become 0; the size byte is left to the armor).
+std::vector<bool> readFlagBoxes(const ItemProtoRecord& p, const std::vector<ArmorFlag>& boxes);
+void applyFlagBoxes(ItemProtoRecord& p, const std::vector<ArmorFlag>& boxes, const std::vector<bool>& checked);
 
 std::vector<bool> readArmorFlags(const ArmorRecordImage& image);
 // Rebuilds each flag byte from the boxes alone (bits without a box become 0). The size byte is

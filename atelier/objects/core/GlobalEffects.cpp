@@ -40,6 +40,27 @@ std::string entrySafe(const std::string& s)
     return out;
 }
 
+// Entry n's text as mesEntryText takes it apart, but whole: the editor writes the entry back,
+// so a "#" in it is text of the entry, not the start of a remark to be cut.
+std::string wholeEntryText(const MesFileData& data, std::int32_t n, std::int32_t from, std::int32_t& foundLine)
+{
+    std::int32_t at = data.firstKeyLine(n, from);
+    if (at < 0) return {};
+    std::string s;
+    for (char c : data.lines[static_cast<std::size_t>(at)])
+        if (c != '{') s += c;
+    std::size_t sep = s.find('}');
+    if (sep == std::string::npos) return {};
+    std::string rest;
+    for (char c : std::string_view(s).substr(sep + 1))
+        if (c != '}') rest += c;
+    std::string number = mesFieldValue(std::string_view(s).substr(0, sep));
+    std::string text = mesFieldValue(rest);
+    if (number.empty() || text.empty() || number != std::to_string(n)) return {};
+    foundLine = at;
+    return text;
+}
+
 } // namespace
 
 EffectListRow MakeEffectRow(std::int32_t n, const std::string& entryText)
@@ -53,7 +74,7 @@ EffectListRow MakeEffectRow(std::int32_t n, const std::string& entryText)
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%.4d: ", n);
     r.row = prefix + trim(changes);
-    if (comment != std::string::npos) r.comment = trim(text.substr(text.rfind('/') + 1));
+    if (comment != std::string::npos) r.comment = trim(text.substr(comment + 2));
     return r;
 }
 
@@ -72,9 +93,21 @@ std::vector<EffectListRow> LoadEffectRows(const std::filesystem::path& file, std
     for (std::int32_t n = 50; n <= last; ++n) {
         if (static_cast<std::size_t>(MesSequentialLine) >= data->lines.size()) break;
         std::int32_t at = -1;
-        std::string text = mesEntryText(*data, n, MesSequentialLine, &at);
+        std::string text = wholeEntryText(*data, n, MesSequentialLine, at);
         if (text.empty()) continue;
         MesSequentialLine = at;
+        // The entry's own text: between the "{" after the number and the next "}".
+        const std::string& line = data->lines[static_cast<std::size_t>(at)];
+        std::size_t open = line.find('{', line.find('}') == std::string::npos ? line.size() : line.find('}'));
+        std::size_t close = open == std::string::npos ? std::string::npos : line.find('}', open);
+        std::string own = close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+        if (own.find("//") != std::string::npos) {
+            EffectListRow r;
+            r.row = MakeEffectRow(n, "").row + trim(text);
+            r.whole = false;
+            rows.push_back(r);
+            continue;
+        }
         rows.push_back(MakeEffectRow(n, text));
     }
     return rows;
@@ -85,9 +118,8 @@ std::vector<std::string> EffectRowChanges(const std::string& row)
     std::vector<std::string> parts;
     std::size_t colon = row.find(':');
     if (colon == std::string::npos) return parts;
+    // Everything after the number's colon: a change may hold a ":" of its own.
     std::string text = row.substr(colon + 1);
-    std::size_t second = text.find(':');
-    if (second != std::string::npos) text.erase(second);
     std::size_t start = 0;
     while (true) {
         std::size_t comma = text.find(',', start);

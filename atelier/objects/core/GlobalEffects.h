@@ -19,19 +19,24 @@ inline constexpr std::array<const char*, 6> kEffectOperators = {"+", "-", "*", "
 
 struct EffectListRow {
     std::string row;      // "0120: st +1, dx -1"
-    std::string comment;  // the text after the comment's last "/", trimmed
+    std::string comment;  // the whole text after the first "//", trimmed
+    // False when the entry's own text holds "//": the row then shows the whole text, has no
+    // comment of its own, and the editor leaves the entry as it is.
+    bool whole = true;
 };
 
 // The entries 50..last of the effect file in file order (a sequential pass: entries out of
-// increasing order are passed over, as in every other effect list of the program). A missing
-// file gives no rows.
+// increasing order are passed over, as in every other effect list of the program). The entry
+// text is taken whole ("#" included), since the editor writes it back. A missing file gives no
+// rows.
 std::vector<EffectListRow> LoadEffectRows(const std::filesystem::path& file, std::int32_t last);
 
-// The row of effect n for the entry text as ReadMesEntry returns it (comment included).
+// The row of effect n for the entry text as ReadMesEntry returns it (comment included). A
+// comment holding "/" is kept whole, so saving it unchanged loses nothing.
 EffectListRow MakeEffectRow(std::int32_t n, const std::string& entryText);
 
-// The changes a row shows: the text after its first ":" (up to a second one), split at ",",
-// each part without its leading blank; none when that text is blank.
+// The changes a row shows: all the text after its first ":", split at ",", each part without
+// its leading blank; none when that text is blank.
 std::vector<std::string> EffectRowChanges(const std::string& row);
 
 // One change row: the name in lower case, a blank, the operator, the value and "%" for percent.

@@ -47,20 +47,6 @@ std::vector<std::string> itemSpellRows(const std::vector<std::string>& lines)
     return rows;
 }
 
-int itemSpellRowFor(std::int32_t value, int rowCount)
-{
-    if (rowCount <= 0) return -1;
-    if (value == 10000) return rowCount - 1;
-    if (value >= 0 && value < rowCount - 1) return value;
-    return -1;
-}
-
-std::int32_t itemSpellForRow(int row, int rowCount)
-{
-    if (row == rowCount - 1) return 10000;
-    return row;
-}
-
 std::string withoutInventoryPrefix(std::string name)
 {
     std::size_t at = name.find("i_");

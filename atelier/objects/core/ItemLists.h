@@ -21,11 +21,7 @@ inline constexpr const char* kItemNoSpellRow = "NONE - [10000]";
 // second " -- " ("// " removed), or the name in brackets when that text holds " [". The
 // "NONE - [10000]" row follows the spells.
 std::vector<std::string> itemSpellRows(const std::vector<std::string>& lines);
-// The row a spell value selects: row v for a spell v, the last ("NONE") row for 10000, -1 (no
-// selection) for anything else.
-int itemSpellRowFor(std::int32_t value, int rowCount);
-// The value a chosen row stores: the "NONE" row (the last) stores 10000, any other its index.
-std::int32_t itemSpellForRow(int row, int rowCount);
+// (Rows and stored values: spellRowFor and spellForRow of SpellsAndDamage.h.)
 
 // ---- inventory art -----------------------------------------------------------------------------
 

@@ -52,6 +52,12 @@ std::string NameRows::textFor(std::int32_t n) const
     return it == firstRowOf.end() ? std::to_string(n) : rows[it->second];
 }
 
+std::string NameRows::lastTextFor(std::int32_t n) const
+{
+    auto it = lastRowOf.find(n);
+    return it == lastRowOf.end() ? std::string() : rows[it->second];
+}
+
 NameRows buildNameRows(const std::vector<std::string>& lines, NameRowStyle style)
 {
     NameRows out;
@@ -62,7 +68,10 @@ NameRows buildNameRows(const std::vector<std::string>& lines, NameRowStyle style
         std::int32_t n = 0;
         std::size_t dash = out.rows.back().find("- ");
         if (dash != std::string::npos && parseInt(std::string_view(out.rows.back()).substr(0, dash), n))
+        {
             out.firstRowOf.emplace(n, out.rows.size() - 1);
+            out.lastRowOf[n] = out.rows.size() - 1;
+        }
     }
     return out;
 }

@@ -106,13 +106,9 @@ int ReadSchematicProto(SchematicRecord& r, const fs::path& path)
     try {
         b = platform::readFile(file);
     } catch (const platform::IoError&) {
-        r = SchematicRecord{};
-        return SchematicNotValid;
+        return SchematicUnreadable;
     }
-    if (b.size() < kSchematicProtoSize) {
-        r = SchematicRecord{};
-        return SchematicNotValid;
-    }
+    if (b.size() < kSchematicProtoSize) return SchematicUnreadable;
     for (int i = 0; i < 3; ++i) r.*kFields[i].field = platform::getU32(b, kFields[i].offset, kFields[i].name);
     if (r.objectType != 13 || r.kindValue != 5) return SchematicNotValid;
     for (std::size_t i = 3; i < std::size(kFields); ++i)

@@ -23,6 +23,7 @@ struct SchematicRecord {
     std::uint32_t worth = 0;         // 0x17C
     std::uint32_t weight = 0;        // 0x174
     std::uint32_t magTech = 0;       // 0x190
+    bool operator==(const SchematicRecord&) const = default;
 };
 
 inline constexpr std::size_t kSchematicProtoSize = 0x1CE;  // the last field ends here
@@ -33,9 +34,9 @@ inline constexpr std::int32_t kLastFormulaSlot = 7900;
 
 bool IsValidSchematic(const SchematicRecord& r);
 
-enum SchematicReadResult { SchematicOk = 0, SchematicMissing = 1, SchematicNotValid = 2 };
-// Missing file: the record stays as it was. A file too short for the fields leaves an empty
-// (invalid) record. Otherwise the fields are read; 2 when the result is not a schematic.
+enum SchematicReadResult { SchematicOk = 0, SchematicMissing = 1, SchematicNotValid = 2, SchematicUnreadable = 3 };
+// Missing file (1), or a file that cannot be read or is too short for the fields (3): the record
+// stays as it was. Otherwise the fields are read; 2 when the result is not a schematic.
 int ReadSchematicProto(SchematicRecord& r, const std::filesystem::path& path);
 // The template's bytes with the eleven fields written in, saved whole over path. Throws
 // platform::IoError when the template cannot be read and platform::FormatError when it is too

@@ -58,8 +58,9 @@ std::optional<std::int32_t> slotNumberOfRow(const std::string& row)
 
 std::string fileNameOfRow(const std::string& row)
 {
-    std::size_t open = row.find('<');
-    std::size_t close = row.find('>');
+    // The description before it may hold "<" and ">" of its own: the name is the last "<...>".
+    std::size_t open = row.rfind('<');
+    std::size_t close = row.rfind('>');
     if (open == std::string::npos || close == std::string::npos || close <= open) return {};
     std::string name = row.substr(open + 1, close - open - 1);
     return platform::isPlainName(name) ? name : std::string();

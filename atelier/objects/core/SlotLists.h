@@ -18,8 +18,8 @@ std::vector<std::string> slotListRows(const std::filesystem::path& folder, std::
 
 // The slot number of a row: its text up to the first "-"; nothing when that is not a number.
 std::optional<std::int32_t> slotNumberOfRow(const std::string& row);
-// The file name of a used row: the text between its first "<" and its first ">"; empty when the
-// row has none or the name would leave the folder.
+// The file name of a used row: the text between its last "<" and its last ">" (the description
+// in front may hold either); empty when the row has none or the name would leave the folder.
 std::string fileNameOfRow(const std::string& row);
 
 // The file name a slot gets from the atelier's internal-name text: "00" + slot + " -" + the text

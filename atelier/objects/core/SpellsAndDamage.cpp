@@ -52,13 +52,14 @@ std::vector<std::string> buildSpellList(const std::vector<std::string>& lines, S
 
 int spellRowFor(std::int32_t stored, int rowCount)
 {
-    int row = stored == kNoSpell ? kNoSpellRow : stored;
-    return row >= 0 && row < rowCount ? row : -1;
+    if (rowCount <= 0) return -1;
+    if (stored == kNoSpell) return rowCount - 1;
+    return stored >= 0 && stored < rowCount - 1 ? stored : -1;
 }
 
-std::int32_t spellForRow(int row)
+std::int32_t spellForRow(int row, int rowCount)
 {
-    if (row == kNoSpellRow) return kNoSpell;
+    if (row >= 0 && row == rowCount - 1) return kNoSpell;
     return row < 0 ? -1 : row;
 }
 

@@ -10,10 +10,9 @@
 
 namespace atelier {
 
-// A spell field holding this means "no spell"; the row standing for it is row 223, so the list
-// is meant for a spell file of exactly 223 spell lines.
+// A spell field holding this means "no spell"; the "NONE" row behind the spells stands for it,
+// however many spells the spell file has.
 constexpr std::int32_t kNoSpell = 10000;
-constexpr int kNoSpellRow = 223;
 constexpr int kSpellFields = 5;
 
 // The row appended behind the spells.
@@ -24,11 +23,12 @@ std::string noSpellRow(SpellListOwner owner);
 // every pair of hyphens made one, then " - [", its index and "]"; the "NONE" row follows.
 std::vector<std::string> buildSpellList(const std::vector<std::string>& lines, SpellListOwner owner);
 
-// The row a stored spell field selects (10000 selects row 223); -1 when that row does not exist.
+// The row a stored spell field selects in a list of `rowCount` rows whose last row is "NONE":
+// row v for a spell v, the "NONE" row for 10000, -1 (no selection) for anything else.
 int spellRowFor(std::int32_t stored, int rowCount);
-// The field value a chosen row stores: row 223 stores 10000, any other row its index (-1 when
-// nothing is chosen).
-std::int32_t spellForRow(int row);
+// The value a chosen row stores: the "NONE" row (the last) stores 10000, any other row its index
+// (-1 when nothing is chosen).
+std::int32_t spellForRow(int row, int rowCount);
 
 // A resistance box's text after normalisation: empty, above 255 or below 0 store 0.
 std::uint8_t resistanceByte(const std::string& normalised);

@@ -69,9 +69,7 @@ const std::vector<WeaponField> kWeaponFields = {
 
 const WeaponField& weaponField(const char* label)
 {
-    for (const WeaponField& f : kWeaponFields)
-        if (std::strcmp(f.label, label) == 0) return f;
-    throw std::out_of_range(std::string("no weapon field ") + label);
+    return fieldByLabel(kWeaponFields, label);
 }
 
 std::int64_t fieldValue(const WeaponRecordImage& image, const WeaponField& f)
@@ -79,8 +77,8 @@ std::int64_t fieldValue(const WeaponRecordImage& image, const WeaponField& f)
     const ItemProtoRecord& p = image.proto;
     switch (f.place) {
     case WeaponFieldPlace::Ints: return image.kind.intAt(f.offset);
-    case WeaponFieldPlace::Common: return f.width == 1 ? p.commonByte(f.offset) : p.commonInt(f.offset);
-    case WeaponFieldPlace::Item: return f.width == 1 ? p.itemByte(f.offset) : p.itemInt(f.offset);
+    case WeaponFieldPlace::Common: return blockValue(p, false, f.offset, f.width);
+    case WeaponFieldPlace::Item: return blockValue(p, true, f.offset, f.width);
     }
     return 0;
 }
@@ -91,78 +89,43 @@ void setFieldValue(WeaponRecordImage& image, const WeaponField& f, std::int64_t 
     auto i32 = static_cast<std::int32_t>(value);
     switch (f.place) {
     case WeaponFieldPlace::Ints: image.kind.setIntAt(f.offset, i32); return;
-    case WeaponFieldPlace::Common:
-        if (f.width == 1) p.setCommonByte(f.offset, std::uint8_t(value));
-        else p.setCommonInt(f.offset, i32);
-        return;
-    case WeaponFieldPlace::Item:
-        if (f.width == 1) p.setItemByte(f.offset, std::uint8_t(value));
-        else p.setItemInt(f.offset, i32);
-        return;
+    case WeaponFieldPlace::Common: setBlockValue(p, false, f.offset, f.width, value); return;
+    case WeaponFieldPlace::Item: setBlockValue(p, true, f.offset, f.width, value); return;
     }
 }
 
 // ---- flag boxes ------------------------------------------------------------------------------
 
-const std::vector<ArmorFlag> kWeaponFlags = {
-    {"Identified", true, item_r::FlagsA, 0x01, 45, 0},
-    {"Is Magical", true, item_r::FlagsA, 0x04, 18, 0},
-    {"Hexed", true, item_r::FlagsA, 0x40, 22, 0},
-    {"Invulnerable", false, common_at::ObjFlagsC, 0x40, 43, 0},
-    {"Persistent", true, item_r::FlagsB, 0x20, 25, 0},
-    {"No Decay", true, item_r::FlagsC, 0x02, 28, 0},
-    {"No Drop", true, item_r::FlagsA, 0x20, 21, 0},
-    {"Uber", true, item_r::FlagsC, 0x04, 29, 0},
-    {"Stolen", true, item_r::FlagsB, 0x80, 26, 0},
-    {"Won't Sell", true, item_r::FlagsA, 0x02, 17, 0},
-    {"No NPC Pickup", true, item_r::FlagsC, 0x08, -1, 0},
-    {"Flat", false, common_at::ObjFlagsA, 0x04, 27, 0},
-    {"See Through", false, common_at::ObjFlagsA, 0x10, 38, 0},
-    {"Shoot Through", false, common_at::ObjFlagsA, 0x20, 39, 0},
-    {"No Block", false, common_at::ObjFlagsB, 0x04, 40, 0},
-    {"Clic Through", false, common_at::ObjFlagsB, 0x08, 41, 0},
-    {"Don't Light", false, common_at::ObjFlagsC, 0x10, 42, 0},
-    {"Transfer Light", true, item_r::FlagsA, 0x08, 19, 0},
-    {"Illusion", false, common_at::ObjFlagsD, 0x80, 44, 0},
-    {"No Display", true, item_r::FlagsA, 0x10, 20, 0},
-    {"Stoned", false, common_at::ObjFlagsE, 0x01, 36, 0},
-    {"Can Use Box", true, item_r::FlagsA, 0x80, 23, 0},
-    {"Need Target", true, item_r::FlagsB, 0x01, 24, 0},
-    {"Loud", true, item_r::KindFlags, 0x01, 30, 0},
-    {"Silent", true, item_r::KindFlags, 0x02, 31, 0},
-    {"Two Handed", true, item_r::KindFlags, 0x04, 32, 0},
-    {"Hand Count Fixed", true, item_r::KindFlags, 0x08, 33, 0},
-    {"Throwable", true, item_r::KindFlags, 0x10, 34, 0},
-    {"Boomerang", true, item_r::KindFlags, 0x40, 35, 0},
-    {"Yellow Light", true, item_r::FlagsB, 0x04, 95, 1},
-    {"White Light", true, item_r::FlagsB, 0x08, 95, 1},
-    {"Blue Light", true, item_r::FlagsB, 0x10, 95, 1},
-};
+namespace {
+
+std::vector<ArmorFlag> weaponFlagBoxes()
+{
+    std::vector<ArmorFlag> all = objectFlagBoxes(-1);
+    for (const ArmorFlag& f : std::initializer_list<ArmorFlag>{
+             {"Loud", true, item_r::KindFlags, 0x01, 30, 0},
+             {"Silent", true, item_r::KindFlags, 0x02, 31, 0},
+             {"Two Handed", true, item_r::KindFlags, 0x04, 32, 0},
+             {"Hand Count Fixed", true, item_r::KindFlags, 0x08, 33, 0},
+             {"Throwable", true, item_r::KindFlags, 0x10, 34, 0},
+             {"Boomerang", true, item_r::KindFlags, 0x40, 35, 0},
+         })
+        all.push_back(f);
+    for (const ArmorFlag& f : lightFlagBoxes()) all.push_back(f);
+    return all;
+}
+
+} // namespace
+
+const std::vector<ArmorFlag> kWeaponFlags = weaponFlagBoxes();
 
 std::vector<bool> readWeaponFlags(const WeaponRecordImage& image)
 {
-    std::vector<bool> out;
-    for (const ArmorFlag& f : kWeaponFlags) {
-        std::uint8_t b = f.inItemBlock ? image.proto.itemByte(f.offset) : image.proto.commonByte(f.offset);
-        out.push_back((b & f.mask) != 0);
-    }
-    return out;
+    return readFlagBoxes(image.proto, kWeaponFlags);
 }
 
 void applyWeaponFlags(WeaponRecordImage& image, const std::vector<bool>& checked)
 {
-    if (checked.size() != kWeaponFlags.size()) throw std::invalid_argument("flag box count");
-    // First clear every byte that holds a box, then set the ticked bits.
-    for (const ArmorFlag& f : kWeaponFlags) {
-        if (f.inItemBlock) image.proto.setItemByte(f.offset, 0);
-        else image.proto.setCommonByte(f.offset, 0);
-    }
-    for (std::size_t i = 0; i < kWeaponFlags.size(); ++i) {
-        if (!checked[i]) continue;
-        const ArmorFlag& f = kWeaponFlags[i];
-        if (f.inItemBlock) image.proto.setItemByte(f.offset, std::uint8_t(image.proto.itemByte(f.offset) | f.mask));
-        else image.proto.setCommonByte(f.offset, std::uint8_t(image.proto.commonByte(f.offset) | f.mask));
-    }
+    applyFlagBoxes(image.proto, kWeaponFlags, checked);
 }
 
 } // namespace atelier

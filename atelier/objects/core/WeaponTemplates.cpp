@@ -52,6 +52,11 @@ constexpr std::uint32_t kWeaponObjectType = 5;
 constexpr std::int32_t kFirstTemplateProto = 6020;
 constexpr std::int32_t kFirstTemplateInternalName = 2000;
 
+std::uint16_t weaponArtWord(std::int32_t n)
+{
+    return static_cast<std::uint16_t>(0x3000 + 0x40 * n);
+}
+
 } // namespace
 
 platform::Bytes makeWeaponTemplate(std::size_t index)
@@ -65,8 +70,10 @@ platform::Bytes makeWeaponTemplate(std::size_t index)
     p.protoNumber = static_cast<std::uint32_t>(kFirstTemplateProto + n);
     p.objectType = kWeaponObjectType;
     p.resetScripts();
-    p.setCommonWord(common_at::ArtGr1, std::uint16_t(0x3002 + 0x40 * n));
-    p.setCommonWord(common_at::ArtGr2, std::uint16_t(0x5000 + 2 * n));
+    // Inventory and ground art: number 20 * n of the weapon arts (below 1000; the armor arts lie
+    // at 2000 and up, so a low nibble of 2 here would show armor pictures).
+    p.setCommonWord(common_at::ArtGr1, weaponArtWord(n));
+    p.setCommonWord(common_at::ArtGr2, 0x5000);
     p.setCommonInt(common_at::InternalName, kFirstTemplateInternalName + n);
     p.setCommonInt(common_at::Description, kFirstTemplateProto + n - 20);
     p.setCommonInt(common_at::HitPoints, v.hitPoints);
@@ -76,8 +83,8 @@ platform::Bytes makeWeaponTemplate(std::size_t index)
     p.setItemByte(item_r::FlagsA, 0x01);  // "Identified"
     p.setItemInt(item_r::Weight, v.weight);
     p.setItemInt(item_r::Worth, v.worth);
-    p.setItemWord(item_r::ArtInv1, std::uint16_t(0x3002 + 0x40 * n));
-    p.setItemWord(item_r::ArtInv2, std::uint16_t(0x5000 + 2 * n));
+    p.setItemWord(item_r::ArtInv1, weaponArtWord(n));
+    p.setItemWord(item_r::ArtInv2, 0x5000);
     p.setItemWord(item_r::ArtWld1, std::uint16_t(0x3003 + 0x40 * n));
     p.setItemWord(item_r::ArtWld2, std::uint16_t(0x5000 + 2 * n));
     p.setItemWord(item_r::ArtEq1, std::uint16_t(0x3004 + 0x40 * n));

@@ -67,16 +67,18 @@ ScriptsForm::ScriptsForm(const QString& caption, QWidget* parent)
     layout->addLayout(current);
 
     auto* flags = new QGridLayout();
+    flags->setHorizontalSpacing(2);
     flags->addWidget(new QLabel("Flags :", this), 1, 0);
-    flags->addWidget(new QLabel("Low", this), 0, 1);
+    flags->addWidget(new QLabel("Low", this), 0, 1, 1, 3);
     for (int k = 1; k <= 32; ++k) {
         auto* c = new QCheckBox(this);
         c->setObjectName(QString("CheckBox%1").arg(k));
         connect(c, &QCheckBox::clicked, this, [this, k] { CheckBoxClick(k); });
         CheckBoxes[static_cast<std::size_t>(k - 1)] = c;
-        flags->addWidget(c, 1, k + (k - 1) / 8);  // four groups of eight
+        flags->addWidget(c, 1, k + (k - 1) / 8);  // four groups of eight, an empty column between
     }
-    flags->addWidget(new QLabel("High", this), 0, 35);
+    for (int gap : {9, 18, 27}) flags->setColumnMinimumWidth(gap, 10);
+    flags->addWidget(new QLabel("High", this), 0, 33, 1, 3, Qt::AlignRight);
     layout->addLayout(flags);
 
     auto* counters = new QHBoxLayout();
@@ -105,6 +107,7 @@ ScriptsForm::ScriptsForm(const QString& caption, QWidget* parent)
     StatusBar1->setReadOnly(true);
     StatusBar1->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(StatusBar1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed single border: no resizing
 }
 
 ScriptsForm::~ScriptsForm() = default;
@@ -133,11 +136,29 @@ void ScriptsForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (Form16) move(Form16->frameGeometry().center() - rect().center());  // centred on the main window
-    FormActivate();
+    // Each showing starts at "Examine", with the caret in its box.
+    Edits[0]->setFocus();
+    EditEnter(0);
 }
 
+// The current attach point follows the box that has the focus: a number box makes its own
+// attach point current; the counter and flag boxes belong to the attach point shown, so an
+// activation with the caret in one of them (after the form's own error box, or after a click
+// into the atelier) changes nothing. Otherwise "Examine" becomes current.
 void ScriptsForm::FormActivate()
 {
+    QWidget* focused = focusWidget();
+    if (focused) {
+        QVariant point = focused->property("attachPoint");
+        if (point.isValid()) {
+            EditEnter(point.toInt());
+            return;
+        }
+        for (std::size_t j = 0; j < 4; ++j)
+            if (focused == Edits[36 + j]) return;
+        for (QCheckBox* c : CheckBoxes)
+            if (focused == c) return;
+    }
     EditEnter(0);
 }
 

@@ -86,14 +86,10 @@ void SlotListForm::SaveClick()
         platform::showInfo(this, "Saving File", "Please select a slot from the list.");
         return;
     }
-    QString question = QString(texts_.question) + kBreak + "Are you sure you want to save?" + kBreak;
-    if (platform::dialogs().message(this, "Information", question, platform::MsgIcon::Information,
-                                    platform::MsgButtons::OkCancel) != platform::MsgResult::Ok)
-        return;
     std::optional<std::int32_t> slot = atelier::slotNumberOfRow(row);
     if (!slot || !atelier_.currentFile) return;
     // Nothing is copied unless the atelier holds a prototype it can write, and the new name can
-    // be made from its internal name.
+    // be made from its internal name; both are checked before the overwrite question.
     if (!atelier_.canSave()) {
         platform::showWarning(this, "Saving", "No prototype has been loaded without fault, so nothing was saved.");
         return;
@@ -105,6 +101,10 @@ void SlotListForm::SaveClick()
                               "made from it.\nNothing was saved.");
         return;
     }
+    QString question = QString(texts_.question) + kBreak + "Are you sure you want to save?" + kBreak;
+    if (platform::dialogs().message(this, "Information", question, platform::MsgIcon::Information,
+                                    platform::MsgButtons::OkCancel) != platform::MsgResult::Ok)
+        return;
     atelier_.setId(QString::number(*slot));
     try {
         atelier_.currentFile() = atelier::moveIntoSlot(folder(), *slot, atelier_.currentFile(), *name);

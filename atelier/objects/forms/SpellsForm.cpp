@@ -57,7 +57,7 @@ void SpellsForm::ComboBoxChange(int k)
     if (!record_ || k < 1 || k > atelier::kSpellFields) return;
     QComboBox* box = ComboBoxes[static_cast<std::size_t>(k - 1)];
     record_->setItemInt(atelier::item_r::Spell1 + 4 * static_cast<std::size_t>(k - 1),
-                        atelier::spellForRow(box->currentIndex()));
+                        atelier::spellForRow(box->currentIndex(), box->count()));
 }
 
 void SpellsForm::Button1Click()

@@ -1,5 +1,6 @@
 // The schematic atelier form.
 #include "atelier/objects/forms/TForm17.h"
+#include "atelier/objects/forms/BraceGuard.h"
 
 #include <functional>
 
@@ -26,6 +27,7 @@
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
 #include "platform/Dialogs.h"
+#include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -108,6 +110,8 @@ TForm17::TForm17(QWidget* parent) : QMainWindow(parent)
     Edit1 = new QLineEdit(schematic);
     Edit1->setMaxLength(kTitleLimit);
     Memo1 = new QPlainTextEdit(schematic);
+    refuseBraces(Edit1, this);
+    refuseBraces(Memo1, this);
     CheckBox2 = new QCheckBox("Sized Item (First field will be for Medium) ", schematic);
     g1->addWidget(new QLabel("Formula Slot :", schematic), 0, 0);
     g1->addWidget(ComboBox1, 0, 1);
@@ -444,7 +448,9 @@ void LoadSchematicSlot(std::int32_t n)
     std::filesystem::path folder = atelier::projectPath("Schematics\\");
     std::string file = atelier::FindLastFileName(platform::join(folder, atelier::SchematicMask(n)));
     if (file.empty()) return;
-    atelier::ReadSchematicProto(SchematicEditRecord, platform::join(folder, file));
+    if (atelier::ReadSchematicProto(SchematicEditRecord, platform::join(folder, file)) == atelier::SchematicUnreadable)
+        throw platform::FormatError("The file \"" + file + "\" cannot be read as a schematic: it is too short or "
+                                    "unreadable. The schematic shown was kept.");
     Form17->setWindowTitle(QString(kCaption) + " - " + qt(file));
     Form17->FillDescriptions();
     Form17->FillInterfaceInfos();

@@ -83,5 +83,6 @@ private:
 };
 
 // Loads the schematic item of slot n into the atelier and closes the slot list; nothing when
-// the slot has no file.
+// the slot has no file. Throws platform::FormatError (record and caption unchanged) when the
+// file cannot be read or is too short for a schematic.
 void LoadSchematicSlot(std::int32_t n);

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "atelier/objects/core/ItemLists.h"
+#include "atelier/objects/core/SpellsAndDamage.h"
 #include "atelier/objects/core/NameLists.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/objects/forms/TForm7.h"
@@ -385,7 +386,7 @@ void TForm18::SpellChange(int index)
     QComboBox* box = SpellBoxes[static_cast<std::size_t>(index)];
     int row = box->currentIndex();
     if (row < 0) return;
-    ItemEditRecord.spells[static_cast<std::size_t>(index)] = atelier::itemSpellForRow(row, box->count());
+    ItemEditRecord.spells[static_cast<std::size_t>(index)] = atelier::spellForRow(row, box->count());
     box->setToolTip(box->currentText());
 }
 
@@ -473,7 +474,7 @@ void TForm18::FillDescriptions()
         s.model->setStringList(list);
         for (auto [box, n] : s.boxes) {
             box->setCurrentIndex(-1);
-            box->setEditText(text(rows.textFor(n)));
+            box->setEditText(text(rows.lastTextFor(n)));
         }
     }
     if (!failures.isEmpty()) {
@@ -533,7 +534,7 @@ void TForm18::FillInterfaceInfos(bool rebuildArtList)
         QComboBox* s = SpellBoxes[i];
         s->clear();
         s->addItems(list);
-        s->setCurrentIndex(atelier::itemSpellRowFor(ItemEditRecord.spells[i], s->count()));
+        s->setCurrentIndex(atelier::spellRowFor(ItemEditRecord.spells[i], s->count()));
         s->setToolTip(s->currentText());
     }
 
@@ -590,12 +591,16 @@ void TForm18::RawOpen1Click()
     LoadPotion(std::filesystem::path(file->toStdString()));
 }
 
+bool TForm18::checkCanSave(QWidget* parent)
+{
+    if (!ItemLoaded)
+        platform::showWarning(parent, "Saving", "No item prototype has been loaded without fault, so nothing was saved.");
+    return ItemLoaded;
+}
+
 bool TForm18::writeInto(const std::filesystem::path& target)
 {
-    if (!ItemLoaded) {
-        platform::showWarning(this, "Saving", "No item prototype has been loaded without fault, so nothing was saved.");
-        return false;
-    }
+    if (!checkCanSave(this)) return false;
     std::error_code ec;
     std::filesystem::path source = CurrentItemFile;
     if (source.empty() || !std::filesystem::is_regular_file(source, ec)) source = atelier::projectPath(kFirstTemplate);

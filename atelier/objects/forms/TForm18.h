@@ -93,6 +93,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+public:
+    // Whether an item prototype was read without fault; when not, says so (on `parent`) and
+    // nothing may be saved. The item manager asks this before its overwrite question.
+    bool checkCanSave(QWidget* parent);
+
 private:
     void buildMenu();
     QWidget* buildFields();
@@ -104,6 +109,7 @@ private:
     void readPrototype(const std::filesystem::path& path);
     void showScriptEntries();
     bool writeInto(const std::filesystem::path& target);
+
     void storeName(QComboBox* box, std::int32_t& field);
 
     bool firstActivation_ = true;

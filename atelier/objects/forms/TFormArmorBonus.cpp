@@ -1,5 +1,6 @@
 // The global-effects editor form.
 #include "atelier/objects/forms/TFormArmorBonus.h"
+#include "atelier/objects/forms/BraceGuard.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -21,6 +23,13 @@
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
+
+namespace {
+
+const char* const kNotWholeHint =
+    "This effect holds \"//\" in its own text: it is shown whole and left as it is; edit it in the file itself.";
+
+} // namespace
 
 namespace {
 
@@ -93,6 +102,7 @@ TFormArmorBonus::TFormArmorBonus(QWidget* parent) : QMainWindow(parent)
     grid->addWidget(Button4, 4, 3);
 
     Edit2 = new QLineEdit(GroupBox1);
+    refuseBraces(Edit2, this);
     grid->addWidget(new QLabel("Comment :", GroupBox1), 6, 0);
     grid->addWidget(Edit2, 6, 1, 1, 3);
     setCentralWidget(central);
@@ -122,9 +132,11 @@ void TFormArmorBonus::FormActivate()
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
     EffectComments.clear();
+    EffectWhole.clear();
     for (const auto& r : atelier::LoadEffectRows(effectFile(), atelier::EffectCount)) {
         ComboBox1->addItem(qt(r.row));
         EffectComments << qt(r.comment);
+        EffectWhole.push_back(r.whole);
     }
     ComboBox1->setCurrentIndex(ComboBox1->count() ? 0 : -1);
     ComboBox1Change();
@@ -140,8 +152,15 @@ void TFormArmorBonus::ComboBox1Change()
         Edit2->clear();
         return;
     }
-    for (const auto& change : atelier::EffectRowChanges(cp(ComboBox1->itemText(p)))) ListBox1->addItem(qt(change));
+    bool whole = static_cast<std::size_t>(p) >= EffectWhole.size() || EffectWhole[static_cast<std::size_t>(p)];
+    for (QWidget* w : std::initializer_list<QWidget*>{ListBox1, Button1, Button2, Button3, Button4, Edit2})
+        w->setEnabled(whole);
     Edit2->setText(p < EffectComments.size() ? EffectComments[p] : QString());
+    if (!whole) {
+        statusBar()->showMessage(kNotWholeHint);
+        return;
+    }
+    for (const auto& change : atelier::EffectRowChanges(cp(ComboBox1->itemText(p)))) ListBox1->addItem(qt(change));
 }
 
 void TFormArmorBonus::Button1Click()
@@ -182,6 +201,10 @@ void TFormArmorBonus::Button4Click()
 {
     int p = ComboBox1->currentIndex();
     if (p < 0) return;  // no effect listed: nothing to save into
+    if (static_cast<std::size_t>(p) < EffectWhole.size() && !EffectWhole[static_cast<std::size_t>(p)]) {
+        statusBar()->showMessage(kNotWholeHint);  // the entry stays as it is in the file
+        return;
+    }
     while (EffectComments.size() <= p) EffectComments << QString();
     EffectComments[p] = Edit2->text();
     std::vector<std::string> changes;

@@ -2,6 +2,8 @@
 // its list of changes and its comment, and writes the entry line back.
 #pragma once
 
+#include <vector>
+
 #include <QMainWindow>
 #include <QStringList>
 
@@ -33,6 +35,9 @@ public:
     QAction* Quit1 = nullptr;         // hidden menu "Effects", "Quit"
     // One comment per row of ComboBox1.
     QStringList EffectComments;
+    // Per row: false for an entry the editor cannot show in its parts; it is shown whole and
+    // left as it is in the file.
+    std::vector<bool> EffectWhole;
 
 public slots:
     void FormActivate();

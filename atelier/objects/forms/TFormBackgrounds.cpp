@@ -1,5 +1,6 @@
 // The background editor form and the shared background record.
 #include "atelier/objects/forms/TFormBackgrounds.h"
+#include "atelier/objects/forms/BraceGuard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -128,6 +129,8 @@ TFormBackgrounds::TFormBackgrounds(QWidget* parent) : QMainWindow(parent)
     auto* details = new QVBoxLayout(GroupBox1);
     Edit1 = new QLineEdit(GroupBox1);
     Memo1 = new QPlainTextEdit(GroupBox1);
+    refuseBraces(Edit1, this);
+    refuseBraces(Memo1, this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     details->addWidget(Edit1);
     details->addWidget(Memo1);

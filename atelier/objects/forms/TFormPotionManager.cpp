@@ -93,6 +93,7 @@ void TFormPotionManager::Button1Click()
 {
     std::string row, digits;
     if (!selectedSlot(row, digits) || !Form18) return;
+    if (!Form18->checkCanSave(this)) return;  // refused before the overwrite question
     if (atelier::isUsedSlotRow(row) &&
         platform::dialogs().message(this, "Confirm", "Overwrite item at this slot?", platform::MsgIcon::Warning,
                                     platform::MsgButtons::OkCancel) != platform::MsgResult::Ok)

@@ -2,115 +2,34 @@
 // template, a game prototype or a project file, and saves it back into the file it came from.
 #pragma once
 
-#include <filesystem>
-#include <vector>
+#include "atelier/objects/forms/ObjectAtelier.h"
 
-#include <QMainWindow>
-
-#include "atelier/objects/core/WeaponImage.h"
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStringListModel;
-
-struct SlotAtelier;
-
-class TFormWeapon1 : public QMainWindow {
+class TFormWeapon1 : public ObjectAtelierOf<atelier::WeaponRecordImage> {
     Q_OBJECT
 public:
     explicit TFormWeapon1(QWidget* parent = nullptr);
     ~TFormWeapon1() override;
 
-    // How the saved-slot lists reach this atelier.
-    SlotAtelier slotAtelier();
-
-    // The prototype Load reads and Save writes; empty until something was loaded.
-    std::filesystem::path CurrentWeaponFile;
-    atelier::WeaponRecordImage WeaponRecordImage;
-    // When set, Load first asks for a file ("Raw Open ... (*.pro)").
-    bool OpenDialogFlag = false;
-    // Whether the image holds a prototype read without fault; Save is refused otherwise.
-    bool WeaponLoaded = false;
-
-    QLineEdit* EditId = nullptr;
-    QLineEdit* EditType = nullptr;
-    // The numeric boxes, in the order of atelier::kWeaponFields.
-    std::vector<QLineEdit*> NumericEdits;
-    // "Internal :", "Name :", "Unidentified :", "Effect :" and the art list.
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QComboBox* ComboBox3 = nullptr;
-    QComboBox* ComboBox4 = nullptr;
-    QComboBox* ComboBox5 = nullptr;
-    // The flag boxes, in the order of atelier::kWeaponFlags.
-    std::vector<QCheckBox*> FlagBoxes;
-    // "Damages", "Spells", "Scripts", "Effects" and "Load" beside the name lists.
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QLabel* Image1 = nullptr;  // inventory art
-    QLabel* Image2 = nullptr;  // ground art
-    // Menu "Weapons".
-    std::vector<QAction*> TemplateActions;  // in the order of atelier::kWeaponTemplates
-    QAction* OpenWeapon1 = nullptr;         // "Edit Weapons ..."
-    QAction* SaveWeapon1 = nullptr;         // "Save Weapon ..."
-    QAction* RawOpen1 = nullptr;            // "Raw Open ... (*.pro)"
-    QAction* RawSave1 = nullptr;            // "Raw Save"
-    QAction* Quit1 = nullptr;               // "Quit"
-
-    QLineEdit* edit(const char* label) const;
-    QCheckBox* checkBox(const char* caption) const;
+    // The image, the prototype Load reads and Save writes (empty until something was loaded),
+    // and whether the image holds a prototype read without fault (Save is refused otherwise).
+    atelier::WeaponRecordImage& WeaponRecordImage = record_;
+    std::filesystem::path& CurrentWeaponFile = file_;
+    bool& WeaponLoaded = loaded_;
 
 public slots:
-    void FormActivate();
-    void Load1Click();
-    void Save1Click();
-    void RawOpen1Click();
-    void TemplateClick(int index);
-    void OpenWeapon1Click();
-    void SaveWeapon1Click();
-    void Quit1Click();
-    void EditChange(int field);
-    void FlagClick(int index);
-    void ComboBox1Change(int row);
-    void ComboBox2Change(int row);
-    void ComboBox3Change(int row);
-    void ComboBox4Change(int row);
-    void ComboBox5Change(int row);
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
+    void ComboBox5Change(int row) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    ObjectSubForms subForms() const override;
+    void addTemplates(QMenu* templates) override;
+    // A type-5 prototype has no use for two of the boxes.
+    void afterRead(std::uint32_t objectType) override;
+    QString ownHint() const override;
+    void showPreviews() override;
+    void rebuildArtList() override;
+    void afterLoad(bool chosen) override;
 
 private:
-    void buildMenu();
-    QWidget* buildFields();
-    QWidget* buildFlags();
-    void showHint(int entry);
-    void showValues();
-    void fillNameLists();
-    void fillSubForms();
-    void rebuildArtList();
     void showPreview(QLabel* label, std::uint16_t a, std::uint16_t b, const char* list, const char* folder,
                      bool dropExtension);
-    void storeListNumber(QComboBox* box, std::size_t commonOffset, bool inItem, std::size_t r);
-    bool numericKey(QLineEdit* box, int field, int key, const QString& text);
-
-    bool firstActivation_ = true;
-    std::vector<QString> lastGoodText_;
-    QStringListModel* descriptionModel_ = nullptr;
-    QStringListModel* internalModel_ = nullptr;
-    QStringListModel* effectModel_ = nullptr;
 };

@@ -4,12 +4,16 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
 
 #include "atelier/objects/core/GlobalEffects.h"
+#include "atelier/objects/forms/BraceGuard.h"
 #include "atelier/objects/forms/DragListBox.h"
 #include "atelier/objects/forms/TFormArmorBonus.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
+#include "tests/atelier/objects/ProtoFixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -68,14 +72,14 @@ std::vector<std::string> rows(QListWidget* list)
 
 } // namespace
 
-TEST_F(EffectsTest, RowsCarryTheChangesAndTheCommentAfterTheLastSlash)
+TEST_F(EffectsTest, RowsCarryTheChangesAndTheWholeComment)
 {
     auto r = atelier::LoadEffectRows(file_, 2000);
     ASSERT_EQ(r.size(), 6u);
     EXPECT_EQ(r[1].row, "0120: st +1, dx -1");
     EXPECT_EQ(r[1].comment, "Quick hands");
     EXPECT_EQ(r[2].row, "0121: cn max 5%");  // tab removed
-    EXPECT_EQ(r[2].comment, "Tough");
+    EXPECT_EQ(r[2].comment, "a/b/ Tough");  // kept whole, so a save loses nothing
     EXPECT_EQ(r[3].row, "0122: ");
     EXPECT_EQ(r[4].row, "0123: heal +2");  // no "//": listed, with no comment
     EXPECT_EQ(r[4].comment, "");
@@ -98,7 +102,7 @@ TEST(EffectRows, ChangesOfARow)
     EXPECT_EQ(atelier::EffectRowChanges("0120: st +1, dx -1"), (V{"st +1", "dx -1"}));
     EXPECT_EQ(atelier::EffectRowChanges("0120: "), V{});
     EXPECT_EQ(atelier::EffectRowChanges("0122:"), V{});
-    EXPECT_EQ(atelier::EffectRowChanges("0120: st +1: extra"), V{"st +1"});
+    EXPECT_EQ(atelier::EffectRowChanges("0120: st +1: extra"), V{"st +1: extra"});
     // A change written without a blank after the comma keeps its own blanks.
     EXPECT_EQ(atelier::EffectRowChanges("0120: st +1,dx -1"), (V{"st +1", "dx -1"}));
 }
@@ -227,6 +231,54 @@ TEST_F(EffectsFormTest, SaveWritesTheLineUpdatesTheRowAndReports)
     form_->Edit2->setText("Heal");
     form_->Button4Click();
     EXPECT_NE(read().find("\r\n{123}{heal +2} //Heal\r\n"), std::string::npos);
+}
+
+TEST_F(EffectsFormTest, SavingAnUnchangedEntryKeepsEveryCharacter)
+{
+    const std::string lines[] = {"{56}{st +1 #x} //hash", "{57}{a: b, c} //colon", "{58}{st +1, #} //x/y"};
+    testsupport::writeFile(file_, lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n");
+    form_ = std::make_unique<TFormArmorBonus>();
+    form_->FormActivate();
+    ASSERT_EQ(form_->ComboBox1->count(), 3);
+    EXPECT_EQ(form_->ComboBox1->itemText(0), "0056: st +1 #x");
+    EXPECT_EQ(form_->ComboBox1->itemText(1), "0057: a: b, c");
+    for (int row = 0; row < 3; ++row) {
+        select(row);
+        form_->Button4Click();
+    }
+    EXPECT_EQ(read(), lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n");
+    select(1);
+    EXPECT_EQ(rows(form_->ListBox1), (std::vector<std::string>{"a: b", "c"}));
+}
+
+// An entry whose own text holds "//" cannot be split into changes and comment: it is shown whole,
+// cannot be edited, and Save leaves its line as it is.
+TEST_F(EffectsFormTest, AnEntryHoldingItsOwnCommentMarkIsShownWholeAndLeftAsItIs)
+{
+    const std::string file = "{60}{st +1 // dx -1} //c\r\n{61}{wp +1} //d\r\n";
+    testsupport::writeFile(file_, file);
+    form_ = std::make_unique<TFormArmorBonus>();
+    form_->FormActivate();
+    ASSERT_EQ(form_->ComboBox1->count(), 2);
+    EXPECT_EQ(form_->ComboBox1->itemText(0), "0060: st +1 // dx -1 //c");
+    EXPECT_FALSE(form_->Button4->isEnabled());
+    EXPECT_FALSE(form_->Edit2->isEnabled());
+    form_->Button4Click();
+    EXPECT_EQ(read(), file);
+    select(1);
+    EXPECT_TRUE(form_->Button4->isEnabled());
+    EXPECT_EQ(rows(form_->ListBox1), std::vector<std::string>{"wp +1"});
+}
+
+TEST_F(EffectsFormTest, BracesTypedIntoTheCommentAreRefusedWithAHint)
+{
+    select(0);
+    form_->Edit2->clear();
+    protofix::typeText(form_->Edit2, "{x}");
+    EXPECT_EQ(form_->Edit2->text(), "x");
+    EXPECT_EQ(form_->statusBar()->currentMessage(), kBraceRefusedHint);
+    form_->Button4Click();
+    EXPECT_NE(read().find("{50}{st +1} //x\r\n"), std::string::npos);
 }
 
 TEST_F(EffectsFormTest, SavingAnEffectWhoseLineIsGoneWritesNothingAndSaysSo)

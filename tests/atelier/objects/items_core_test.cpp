@@ -4,6 +4,7 @@
 
 #include "atelier/objects/core/ItemLists.h"
 #include "atelier/objects/core/ItemRecord.h"
+#include "atelier/objects/core/SpellsAndDamage.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/MesCache.h"
 #include "platform/Errors.h"
@@ -223,13 +224,13 @@ TEST(ItemLists, SpellRowsTakeTheNameAndEndWithNone)
     std::vector<std::string> rows = atelier::itemSpellRows(lines);
     EXPECT_EQ(rows, (std::vector<std::string>{"Disarm", "Flash", "Empty []", "Last", "NONE - [10000]"}));
     const int n = static_cast<int>(rows.size());
-    EXPECT_EQ(atelier::itemSpellRowFor(2, n), 2);
-    EXPECT_EQ(atelier::itemSpellRowFor(10000, n), 4);
-    EXPECT_EQ(atelier::itemSpellRowFor(4, n), -1);  // the "NONE" row stands for 10000 only
-    EXPECT_EQ(atelier::itemSpellRowFor(-3, n), -1);
-    EXPECT_EQ(atelier::itemSpellRowFor(500, n), -1);
-    EXPECT_EQ(atelier::itemSpellForRow(4, n), 10000);
-    EXPECT_EQ(atelier::itemSpellForRow(1, n), 1);
+    EXPECT_EQ(atelier::spellRowFor(2, n), 2);
+    EXPECT_EQ(atelier::spellRowFor(10000, n), 4);
+    EXPECT_EQ(atelier::spellRowFor(4, n), -1);  // the "NONE" row stands for 10000 only
+    EXPECT_EQ(atelier::spellRowFor(-3, n), -1);
+    EXPECT_EQ(atelier::spellRowFor(500, n), -1);
+    EXPECT_EQ(atelier::spellForRow(4, n), 10000);
+    EXPECT_EQ(atelier::spellForRow(1, n), 1);
 }
 
 TEST(ItemLists, ArtRowsSkipRepeatsAndCutPrefixAndExtension)
@@ -294,4 +295,122 @@ TEST(ItemRecord, TemplatesAreReadableItemsOfTheirKinds)
     }
     EXPECT_EQ(files[2].filename(), "Generic Electric Light.pro");
     EXPECT_EQ(atelier::ReadItemProto(files[2]).record.lightFlags, 1);
+}
+
+// Every field of the item record at its absolute file offset, from a table written here by hand
+// (the reader and the writer share their own table, so a wrong offset there would round-trip
+// unnoticed). "shifted" fields lie behind the scripts array: offset + its size.
+namespace {
+
+struct ItemFieldAt {
+    const char* name;
+    std::size_t offset;
+    int width;  // bytes
+    bool shifted;
+    std::int64_t (*get)(const atelier::ItemEditRecord&);
+    void (*set)(atelier::ItemEditRecord&, std::int64_t);
+};
+
+#define ITEM_FIELD(name, member, offset, width, shifted)                                                        \
+    ItemFieldAt                                                                                                 \
+    {                                                                                                           \
+        name, offset, width, shifted, [](const atelier::ItemEditRecord& r) { return std::int64_t(r.member); }, \
+            [](atelier::ItemEditRecord& r, std::int64_t v) { r.member = static_cast<std::remove_reference_t<decltype(r.member)>>(v); }   \
+    }
+
+const ItemFieldAt kItemFieldsAt[] = {
+    ITEM_FIELD("prototype number", protoNumber, 0x24, 4, false),
+    ITEM_FIELD("object type", objectType, 0x34, 4, false),
+    ITEM_FIELD("internal name", internalName, 0x13F, 4, false),
+    ITEM_FIELD("item effect", itemEffect, 0x19C, 4, true),
+    ITEM_FIELD("description", description, 0x143, 4, false),
+    ITEM_FIELD("unidentified", unknownDescription, 0x198, 4, true),
+    ITEM_FIELD("weight", weight, 0x174, 4, true),
+    ITEM_FIELD("worth", worth, 0x17C, 4, true),
+    ITEM_FIELD("mag/tech", magTech, 0x190, 4, true),
+    ITEM_FIELD("craft type", craftType, 0x194, 4, true),
+    ITEM_FIELD("spell mana", spellMana, 0x1B4, 4, true),
+    ITEM_FIELD("mana store", manaStore, 0x180, 4, true),
+    ITEM_FIELD("hit points", hitPoints, 0x153, 4, false),
+    ITEM_FIELD("spell 1", spells[0], 0x1A0, 4, true),
+    ITEM_FIELD("spell 2", spells[1], 0x1A4, 4, true),
+    ITEM_FIELD("spell 3", spells[2], 0x1A8, 4, true),
+    ITEM_FIELD("spell 4", spells[3], 0x1AC, 4, true),
+    ITEM_FIELD("spell 5", spells[4], 0x1B0, 4, true),
+    ITEM_FIELD("material", material, 0x15F, 4, false),
+    ITEM_FIELD("object flags A", objectFlags[0], 0x133, 1, false),
+    ITEM_FIELD("object flags B", objectFlags[1], 0x134, 1, false),
+    ITEM_FIELD("object flags C", objectFlags[2], 0x135, 1, false),
+    ITEM_FIELD("object flags D", objectFlags[3], 0x138, 1, false),
+    ITEM_FIELD("object flags E", objectFlags[4], 0x139, 1, false),
+    ITEM_FIELD("item flags A", itemFlagsA, 0x16F, 1, true),
+    ITEM_FIELD("item flags B", itemFlagsB, 0x170, 1, true),
+    ITEM_FIELD("item flags C", itemFlagsC, 0x171, 1, true),
+    ITEM_FIELD("light flags", lightFlags, 0x1C2, 1, true),
+    ITEM_FIELD("sound set", soundSet, 0x165, 4, true),
+    ITEM_FIELD("magic weight", magicWeight, 0x178, 4, true),
+    ITEM_FIELD("inventory art a", inventoryArt.a, 0x184, 2, true),
+    ITEM_FIELD("inventory art b", inventoryArt.b, 0x186, 2, true),
+    ITEM_FIELD("fifth art a", fifthArt.a, 0x147, 2, false),
+    ITEM_FIELD("fifth art b", fifthArt.b, 0x149, 2, false),
+    ITEM_FIELD("ground art a", groundArt.a, 0x48, 2, false),
+    ITEM_FIELD("ground art b", groundArt.b, 0x4A, 2, false),
+    ITEM_FIELD("world art a", worldArt.a, 0x18C, 2, true),
+    ITEM_FIELD("world art b", worldArt.b, 0x18E, 2, true),
+    ITEM_FIELD("worn art a", wornArt.a, 0x1C6, 2, true),
+    ITEM_FIELD("worn art b", wornArt.b, 0x1C8, 2, true),
+};
+#undef ITEM_FIELD
+
+std::int64_t readAt(const Bytes& b, std::size_t at, int width)
+{
+    std::int64_t v = 0;
+    for (int i = width - 1; i >= 0; --i) v = (v << 8) | b.at(at + static_cast<std::size_t>(i));
+    return v;
+}
+
+void writeAt(Bytes& b, std::size_t at, int width, std::int64_t v)
+{
+    for (int i = 0; i < width; ++i) b.at(at + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// A value of the field's width that no other field holds (the object type must stay an item).
+std::int64_t distinctValue(std::size_t i, int width)
+{
+    if (i == 1) return 14;
+    std::int64_t v = 0x11 + static_cast<std::int64_t>(i) * 3;
+    return width == 1 ? v : v * 0x101 + (width == 4 ? 0x10000 : 0);
+}
+
+} // namespace
+
+TEST(ItemRecord, EveryFieldIsReadAndWrittenAtItsOwnOffset)
+{
+    for (std::size_t scriptsSize : {60u, 456u}) {
+        SCOPED_TRACE(scriptsSize);
+        std::vector<atelier::ScriptEntry> stored = protofix::entries(scriptsSize == 60 ? 3 : 36, 700);
+        protofix::ScriptShape shape = scriptsSize == 60 ? protofix::ScriptShape{stored, {(1u << 1) | (1u << 4), 1u << 3}}
+                                                        : protofix::ScriptShape{stored, {0xFFFFFFFFu, 0xF}};
+        Bytes file = protofix::build(itemLayout(shape));
+        for (std::size_t i = 0; i < std::size(kItemFieldsAt); ++i) {
+            const ItemFieldAt& f = kItemFieldsAt[i];
+            writeAt(file, f.offset + (f.shifted ? scriptsSize : 0), f.width, distinctValue(i, f.width));
+        }
+        atelier::ItemProtoRead read = atelier::readItemProtoBytes(file);
+        ASSERT_EQ(read.loadedScriptsSize, scriptsSize);
+        for (std::size_t i = 0; i < std::size(kItemFieldsAt); ++i)
+            EXPECT_EQ(kItemFieldsAt[i].get(read.record), distinctValue(i, kItemFieldsAt[i].width)) << kItemFieldsAt[i].name;
+
+        // Written back with the canonical 456-byte array, with other values in every field.
+        atelier::ItemEditRecord edited = read.record;
+        for (std::size_t i = 0; i < std::size(kItemFieldsAt); ++i)
+            if (i != 1) kItemFieldsAt[i].set(edited, distinctValue(i, kItemFieldsAt[i].width) + 1);
+        Bytes out = atelier::CopyProtoWithScripts(file, read.scripts);
+        atelier::putItemFields(out, edited, read.scripts);
+        for (std::size_t i = 0; i < std::size(kItemFieldsAt); ++i) {
+            const ItemFieldAt& f = kItemFieldsAt[i];
+            std::int64_t expected = distinctValue(i, f.width) + (i != 1 ? 1 : 0);
+            EXPECT_EQ(readAt(out, f.offset + (f.shifted ? 456 : 0), f.width), expected) << f.name;
+        }
+    }
 }

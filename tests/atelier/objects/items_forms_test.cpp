@@ -130,6 +130,21 @@ TEST_F(ItemAtelier, FirstActivationShowsTheMiracleCure)
     EXPECT_TRUE(dialogs_.asked().empty());
 }
 
+// The item atelier's name lists: the last line of an entry wins, and a number without an entry
+// leaves its drop-down empty.
+TEST_F(ItemAtelier, NameListsShowTheLastLineOfAnEntryAndNothingForAMissingOne)
+{
+    testsupport::writeFile(project_ / "Conf" / "description.mes",
+                           std::string("{9100}{Miracle Cure}\r\n{9000}{Junk}\r\n{9100}{Miracle Cure v2}\r\n"));
+    form_->ItemEditRecord.description = 9100;
+    form_->ItemEditRecord.unknownDescription = 4242;
+    form_->ItemEditRecord.internalName = 777;
+    form_->FillDescriptions();
+    EXPECT_EQ(form_->ComboBox3->currentText(), "9100- Miracle Cure v2");
+    EXPECT_EQ(form_->ComboBox4->currentText(), "");
+    EXPECT_EQ(form_->ComboBox2->currentText(), "");
+}
+
 TEST_F(ItemAtelier, SavingIntoAFreeSlotWritesTheFoodFileWithTheEdits)
 {
     form_->EditItems1Click();
@@ -366,6 +381,16 @@ TEST_F(ItemAtelier, NothingIsSavedBeforeAPrototypeWasRead)
     EXPECT_EQ(dialogs_.last()->caption, "Saving");
     EXPECT_FALSE(fs::exists(project_ / "Items" / "010165 - Food.pro"));
     EXPECT_EQ(row(10165), "010165- [NEW]");
+
+    // A used slot: refused at once, before the overwrite question.
+    testsupport::writeFile(project_ / "Items" / "010166 - Food.pro", std::string("kept"));
+    form_->EditItems1Click();
+    selectSlot(10166);
+    dialogs_.clear();
+    manager_->Button1Click();
+    ASSERT_EQ(dialogs_.asked().size(), 1u);
+    EXPECT_EQ(dialogs_.last()->caption, "Saving");
+    EXPECT_EQ(platform::readFileText(project_ / "Items" / "010166 - Food.pro"), "kept");
     Form18 = form_.get();
 }
 

@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 
 #include "atelier/objects/core/Schematics.h"
+#include "atelier/objects/forms/BraceGuard.h"
 #include "atelier/objects/forms/TForm17.h"
 #include "atelier/objects/forms/TForm19.h"
 #include "atelier/shell/core/State.h"
@@ -18,6 +20,7 @@
 #include "platform/Bytes.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "tests/atelier/objects/ProtoFixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -167,10 +170,12 @@ TEST_F(SchematicsTest, ReadingRefusesOtherObjectsTruncatedAndMissingFiles)
     EXPECT_EQ(atelier::ReadSchematicProto(r, dir_ / "kind4.pro"), atelier::SchematicNotValid);
     EXPECT_FALSE(atelier::IsValidSchematic(r));
 
+    // A file too short for the record is refused and leaves the record as it was.
     r = sampleRecord();
     testsupport::writeFile(dir_ / "short.pro", Bytes(b.begin(), b.begin() + 0x1C0));
-    EXPECT_EQ(atelier::ReadSchematicProto(r, dir_ / "short.pro"), atelier::SchematicNotValid);
-    EXPECT_FALSE(atelier::IsValidSchematic(r));
+    EXPECT_EQ(atelier::ReadSchematicProto(r, dir_ / "short.pro"), atelier::SchematicUnreadable);
+    EXPECT_TRUE(atelier::IsValidSchematic(r));
+    EXPECT_EQ(r.worth, sampleRecord().worth);
 
     r = sampleRecord();
     EXPECT_EQ(atelier::ReadSchematicProto(r, dir_ / "none.pro"), atelier::SchematicMissing);
@@ -360,6 +365,20 @@ TEST_F(SchematicFormsTest, SaveFormulaChecksItsTextsAndWrites)
     EXPECT_EQ(dialogs_.asked().size(), 1u);
 }
 
+TEST_F(SchematicFormsTest, BracesTypedIntoTheTitleOrDescriptionAreRefusedWithAHint)
+{
+    Form17->Edit1->clear();
+    protofix::typeText(Form17->Edit1, "Sword Kit {v2}");
+    EXPECT_EQ(Form17->Edit1->text(), "Sword Kit v2");
+    EXPECT_EQ(Form17->statusBar()->currentMessage(), kBraceRefusedHint);
+    Form17->Memo1->clear();
+    protofix::typeText(Form17->Memo1, "a}b");
+    EXPECT_EQ(Form17->Memo1->toPlainText(), "ab");
+    Form17->Button1Click();
+    std::string text = read(conf_ / "schematic_text.mes");
+    EXPECT_NE(text.find("{600}{Sword Kit v2}"), std::string::npos);
+}
+
 TEST_F(SchematicFormsTest, SaveFormulaWithoutItsItemsWritesNothing)
 {
     std::string before = read(conf_ / "schematic.mes");
@@ -425,6 +444,24 @@ TEST_F(SchematicFormsTest, ButtonsWithoutASelectedRowAskForOne)
         ASSERT_NE(dialogs_.last(), nullptr);
         EXPECT_EQ(dialogs_.last()->text, "Please Select a slot from the list.");
     }
+}
+
+TEST_F(SchematicFormsTest, AShortSlotFileIsRefusedAndTheRecordStaysSavable)
+{
+    Bytes b = platform::readFile(templateFile_);
+    testsupport::writeFile(project_ / "Schematics" / "014210 - Written.pro", Bytes(b.begin(), b.begin() + 0x100));
+    pickSlotRow(14210);
+    Form19->show();
+    Form19->Button2Click();
+    ASSERT_NE(dialogs_.last(), nullptr);
+    EXPECT_TRUE(dialogs_.last()->text.contains("014210 - Written.pro"));
+    EXPECT_EQ(Form17->windowTitle(), "Schematic Atelier - Generic Template");
+    EXPECT_TRUE(atelier::IsValidSchematic(SchematicEditRecord));
+
+    pickSlotRow(14150);
+    Form19->Button1Click();
+    EXPECT_TRUE(fs::exists(project_ / "Schematics" / "014150 - Written.pro"));
+    EXPECT_EQ(dialogs_.last()->caption, "Save Successful");
 }
 
 TEST_F(SchematicFormsTest, LoadingAPrototypeOfAnotherKindIsRefused)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +175,48 @@ TEST_P(ScriptsFormTest, ReopeningAfterOkShowsExamineWithItsValues)
     EXPECT_TRUE(f.checkBox(3)->isChecked());
     EXPECT_EQ(f.edit(39)->text(), "9");
     EXPECT_EQ(b_.flags(0), 4u);
+}
+
+// The counter and flag boxes belong to the attach point shown; a window activation (after the
+// form's own error box, or after a click into the atelier) leaves it current.
+TEST_P(ScriptsFormTest, ActivationWithTheCaretInACounterKeepsTheAttachPointShown)
+{
+    ScriptsForm& f = *b_.form;
+    f.show();
+    f.EditEnter(2);  // "Destroy"
+    f.edit(38)->setFocus();
+    f.edit(38)->setText("");  // End, BackSpace: the error box comes and goes
+    ASSERT_TRUE(dialogs_.saw("'' is not a valid integer value."));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&f, &activate);
+    EXPECT_EQ(f.Label45->text(), "Destroy");
+    f.edit(38)->setText("7");
+    EXPECT_EQ(b_.counter(2, 1), 7);
+    EXPECT_EQ(b_.counter(0, 1), 0);
+
+    f.checkBox(5)->setFocus();
+    QApplication::sendEvent(&f, &activate);
+    click(5);
+    EXPECT_EQ(b_.flags(2), 0x10u);
+    EXPECT_EQ(b_.flags(0), 0u);
+
+    // The caret in a number box makes that attach point current on activation.
+    f.edit(5)->setFocus();
+    QApplication::sendEvent(&f, &activate);
+    EXPECT_EQ(f.Label45->text(), "Get");
+}
+
+TEST_P(ScriptsFormTest, TheFormKeepsItsSizeAndGroupsTheFlagsByEight)
+{
+    ScriptsForm& f = *b_.form;
+    f.show();
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    auto gap = [&](int k) { return f.checkBox(k + 1)->x() - f.checkBox(k)->x(); };
+    for (int k : {8, 16, 24}) {
+        EXPECT_GT(gap(k), gap(1)) << k;
+        EXPECT_EQ(gap(k + 1), gap(1)) << k;
+    }
+    EXPECT_EQ(f.checkBox(1)->y(), f.checkBox(32)->y());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOwner, ScriptsFormTest, ::testing::Values(Owner::Armor, Owner::Weapon, Owner::Item));

@@ -29,6 +29,11 @@ TEST(SlotNames, RowsAndFileNames)
     EXPECT_EQ(atelier::fileNameOfRow("8313- [NEW]  Plate  <008313 - Plate.pro>"), "008313 - Plate.pro");
     EXPECT_EQ(atelier::fileNameOfRow("8313- [NEW]  "), "");
     EXPECT_EQ(atelier::fileNameOfRow("8313- [NEW]  x  <..>"), "");
+    // The description may hold "<" and ">": the file name is always the row's last "<...>".
+    EXPECT_EQ(atelier::fileNameOfRow("8318- [NEW]  Evil <008319 - v.pro> thing  <008318 - Mine.pro>"),
+              "008318 - Mine.pro");
+    EXPECT_EQ(atelier::fileNameOfRow("8318- [NEW]  a > b  <008318 - Mine.pro>"), "008318 - Mine.pro");
+    EXPECT_EQ(atelier::fileNameOfRow("8318- [NEW]  a <b  <008318 - Mine.pro>"), "008318 - Mine.pro");
 
     EXPECT_EQ(atelier::slotFileName(8313, "5012- Leather Armor"), "008313 - Leather Armor.pro");
     EXPECT_EQ(atelier::slotFileName(6199, "5012"), std::nullopt);  // a bare number has no name
@@ -118,9 +123,10 @@ TEST_F(Slots, AnInternalNameWithoutTextStopsTheSaveBeforeAnythingIsWritten)
     Form1->ComboBox1->setEditText("2104");
     Form1->SaveWeapon1Click();
     select(Form11, 8313);
-    dialogs_.answer(platform::MsgResult::Ok);
+    dialogs_.clear();
     Form11->SaveClick();
     EXPECT_TRUE(names(armors()).empty());
+    ASSERT_EQ(dialogs_.asked().size(), 1u);  // refused at once: no overwrite question before it
     EXPECT_EQ(dialogs_.last()->text.contains("Nothing was saved"), true);
     EXPECT_EQ(Form1->EditId->text(), "8024");
 }
@@ -151,6 +157,26 @@ TEST_F(Slots, TheEditListOpensAndDeletesSavedArmor)
     EXPECT_FALSE(fs::exists(armors() / "008330 - Rags.pro"));
     EXPECT_EQ(Form12->ListBox1->count(), 0);
     EXPECT_TRUE(dialogs_.saw("You may need to reset containers and schematics references."));
+}
+
+TEST_F(Slots, ADescriptionHoldingAFileNameLoadsAndDeletesItsOwnRow)
+{
+    testsupport::writeMesFile(project_ / "Conf" / "description.mes",
+                              {{8001, "Cloth"}, {8004, "Evil <008319 - victim.pro> thing"}, {6001, "Sword"}});
+    createForms();
+    fs::copy_file(project_ / "Template" / "Generic BronzePlate.pro", armors() / "008318 - Mine.pro");
+    fs::copy_file(project_ / "Template" / "Generic Rags.pro", armors() / "008319 - victim.pro");
+
+    Form1->OpenWeapon1Click();
+    select(Form12, 8318);
+    Form12->LoadClick();
+    EXPECT_EQ(Form1->CurrentArmorFile, armors() / "008318 - Mine.pro");
+
+    Form1->OpenWeapon1Click();
+    select(Form12, 8318);
+    dialogs_.answer(platform::MsgResult::Yes);
+    Form12->DeleteClick();
+    EXPECT_EQ(names(armors()), (std::vector<std::string>{"008319 - victim.pro"}));
 }
 
 TEST_F(Slots, WeaponsSaveIntoTheWeaponsFolder)

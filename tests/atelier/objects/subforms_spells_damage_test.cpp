@@ -6,8 +6,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "atelier/objects/core/SpellsAndDamage.h"
+#include "atelier/objects/forms/TForm21.h"
+#include "atelier/objects/forms/TForm21b.h"
 #include "platform/Bytes.h"
 #include "platform/Files.h"
 #include "tests/atelier/objects/ProtoFixtures.h"
@@ -26,13 +29,13 @@ TEST(SpellList, SpellLinesBecomeIndexedRowsFollowedByNone)
 
 TEST(SpellList, RowsAndStoredValues)
 {
-    EXPECT_EQ(atelier::spellRowFor(10000, 224), 223);
-    EXPECT_EQ(atelier::spellRowFor(10000, 11), -1);  // a short spell file has no row 223
-    EXPECT_EQ(atelier::spellRowFor(7, 224), 7);
-    EXPECT_EQ(atelier::spellRowFor(-1, 224), -1);
-    EXPECT_EQ(atelier::spellForRow(223), 10000);
-    EXPECT_EQ(atelier::spellForRow(10), 10);
-    EXPECT_EQ(atelier::spellForRow(-1), -1);
+    // The "NONE" row is the last row, whatever the length of the spell file.
+    struct Case { std::int32_t stored; int rows; int row; };
+    const Case shown[] = {{10000, 224, 223}, {10000, 11, 10}, {10000, 1, 0}, {7, 224, 7}, {-1, 224, -1},
+                          {10, 11, -1}, {223, 224, -1}, {500, 11, -1}, {3, 0, -1}};
+    for (const Case& c : shown) EXPECT_EQ(atelier::spellRowFor(c.stored, c.rows), c.row) << c.stored << " " << c.rows;
+    const Case stored[] = {{10000, 224, 223}, {10000, 11, 10}, {10, 224, 10}, {-1, 224, -1}};
+    for (const Case& c : stored) EXPECT_EQ(atelier::spellForRow(c.row, c.rows), c.stored) << c.row << " " << c.rows;
 }
 
 TEST(ByteBoxes, ResistanceAndDamageRules)
@@ -88,15 +91,52 @@ TEST_F(SubForms, AFullSpellFileSelectsNoneForAnEmptyFieldAndStoresChoices)
     EXPECT_EQ(FormWeapon1->WeaponRecordImage.proto.itemInt(atelier::item_r::Spell1 + 16), 17);
 }
 
-TEST_F(SubForms, AShortSpellFileShowsNoSelectionAndItsNoneRowStoresItsIndex)
+TEST_F(SubForms, AShortSpellFileShowsItsNoneRowAndTheNoneRowStores10000)
 {
-    testsupport::writeFile(project_ / "Conf" / "SpellList.mes", subforms::spellFile(10));
+    testsupport::writeFile(project_ / "Conf" / "SpellList.mes", subforms::spellFile(3));
     createForms();
-    QComboBox* first = Form6->ComboBoxes[0];
-    ASSERT_EQ(first->count(), 11);
-    EXPECT_EQ(first->currentIndex(), -1);
-    choose(Form6, 1, 10);
-    EXPECT_EQ(Form1->ArmorRecordImage.proto.itemInt(atelier::item_r::Spell1), 10);
+    for (SpellsForm* f : {static_cast<SpellsForm*>(Form6), static_cast<SpellsForm*>(FormWeapon6)}) {
+        QComboBox* first = f->ComboBoxes[0];
+        ASSERT_EQ(first->count(), 4);
+        EXPECT_EQ(first->currentIndex(), 3);  // the templates hold 10000
+    }
+    choose(Form6, 1, 1);
+    EXPECT_EQ(Form1->ArmorRecordImage.proto.itemInt(atelier::item_r::Spell1), 1);
+    choose(Form6, 1, 3);
+    EXPECT_EQ(Form1->ArmorRecordImage.proto.itemInt(atelier::item_r::Spell1), 10000);
+    choose(FormWeapon6, 2, 3);
+    EXPECT_EQ(FormWeapon1->WeaponRecordImage.proto.itemInt(atelier::item_r::Spell1 + 4), 10000);
+}
+
+// Resistances or damages, spells and scripts each close the effects sub-form, whose Apply would
+// otherwise overwrite the WieldOn and WieldOff numbers typed into the scripts form.
+TEST_F(SubForms, EveryOtherSubFormButtonClosesTheEffectsSubForm)
+{
+    createForms();
+    Form21b = new TForm21b();
+    Form21 = new TForm21();
+    struct Case {
+        QPushButton* effects;
+        QPushButton* other;
+        QWidget* effectsForm;
+        QWidget* otherForm;
+    };
+    const Case cases[] = {
+        {Form1->Button4, Form1->Button1, Form21b, Form3},        {Form1->Button4, Form1->Button2, Form21b, Form6},
+        {Form1->Button4, Form1->Button3, Form21b, Form7b},       {FormWeapon1->Button4, FormWeapon1->Button1, Form21, FormWeapon3},
+        {FormWeapon1->Button4, FormWeapon1->Button2, Form21, FormWeapon6}, {FormWeapon1->Button4, FormWeapon1->Button3, Form21, FormWeapon7},
+    };
+    for (const Case& c : cases) {
+        c.effects->click();
+        ASSERT_TRUE(c.effectsForm->isVisible());
+        c.other->click();
+        EXPECT_FALSE(c.effectsForm->isVisible()) << c.other->text().toStdString();
+        EXPECT_TRUE(c.otherForm->isVisible()) << c.other->text().toStdString();
+    }
+    delete Form21;
+    delete Form21b;
+    Form21 = nullptr;
+    Form21b = nullptr;
 }
 
 TEST_F(SubForms, AMissingSpellFileIsReportedAndLoadGoesOn)

@@ -356,6 +356,46 @@ TEST_F(ArmorAtelier, NonBodyKindDisablesTheSizesAndListsItsOwnSchemes)
     EXPECT_EQ(platform::readFile(file), before);
 }
 
+// Drop-down lists take no typed text: typing picks no scheme and no name row; arrow and page keys
+// still move through the rows.
+TEST_F(ArmorAtelier, ListsTakeNoTypedTextButMoveWithArrowAndPageKeys)
+{
+    ASSERT_GT(form_->ComboBox5->count(), 1);
+    std::uint16_t art = form_->ArmorRecordImage.proto.itemWord(atelier::item_r::ArtInv1);
+    for (const char* typed : {"8", "8", "2"}) key(form_->ComboBox5, Qt::Key_8, typed);
+    EXPECT_EQ(form_->ComboBox5->currentIndex(), -1);
+    EXPECT_EQ(form_->ArmorRecordImage.proto.itemWord(atelier::item_r::ArtInv1), art);
+    key(form_->ComboBox5, Qt::Key_Down, QString());
+    EXPECT_EQ(form_->ComboBox5->currentIndex(), 0);
+
+    QLineEdit* name = form_->ComboBox2->lineEdit();
+    QString shown = name->text();
+    key(name, Qt::Key_A, "a");
+    EXPECT_EQ(name->text(), shown);
+    int row = form_->ComboBox2->currentIndex();
+    key(name, Qt::Key_PageDown, QString());
+    EXPECT_NE(form_->ComboBox2->currentIndex(), row);
+}
+
+// "Spell Mana :" alone of the armor boxes takes any text; the others digits only.
+TEST_F(ArmorAtelier, SpellManaTakesAnyTextTheOtherBoxesDigitsOnly)
+{
+    // The box gets the key (its text changes, then goes back to the last number, as any text
+    // that is not a number does); a digits-only box never sees it.
+    struct Case { const char* label; bool reachesTheBox; };
+    for (const Case& c : {Case{"Spell Mana :", true}, Case{"Weight :", false}, Case{"Worth :", false}}) {
+        QLineEdit* box = form_->edit(c.label);
+        box->setText("5");
+        QStringList seen;
+        auto watch = QObject::connect(box, &QLineEdit::textChanged, [&](const QString& t) { seen << t; });
+        box->setCursorPosition(1);
+        key(box, Qt::Key_X, "x");
+        QObject::disconnect(watch);
+        EXPECT_EQ(seen.contains("5x"), c.reachesTheBox) << c.label;
+        EXPECT_EQ(box->text(), "5") << c.label;
+    }
+}
+
 TEST_F(ArmorAtelier, ChoosingASchemeSetsTheArtIdsAndTheKind)
 {
     int blue = form_->ComboBox5->findText("2185- Blue.gart");

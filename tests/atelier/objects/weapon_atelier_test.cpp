@@ -15,6 +15,7 @@
 #include "platform/Bytes.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "tests/atelier/objects/ProtoFixtures.h"
 #include "tests/atelier/objects/subforms_project.h"
 
 namespace fs = std::filesystem;
@@ -192,3 +193,62 @@ TEST_F(WeaponAtelier, AFileOfAnotherTypeIsNotSavedInto)
 }
 
 } // namespace
+
+namespace {
+
+// A weapon prototype laid out by hand: a short scripts array (the item block moves by its size),
+// a sparse minimum-damage array (bitset 0x05, two elements), a full maximum array, a magic array
+// of one element, then the fifteen values.
+struct ShiftedWeapon {
+    platform::Bytes file;
+    std::size_t kind = 0;
+    std::size_t values = 0;
+};
+
+ShiftedWeapon shiftedWeapon()
+{
+    protofix::Layout l;
+    l.objectType = 5;
+    l.protoNumber = 6150;
+    l.scripts = protofix::ScriptShape{protofix::entries(3, 700), {(1u << 1) | (1u << 4), 1u << 3}};
+    ShiftedWeapon w;
+    w.file = protofix::build(l);
+    w.kind = atelier::readItemProto(w.file).kindBlockOffset;
+    w.file.resize(w.kind);
+    protofix::pushArray(w.file, {true, {7, 9}, {0x05}, 4});
+    protofix::pushArray(w.file, {true, {10, 20, 30, 40, 50}, {0x1F}, 3});
+    protofix::pushArray(w.file, {true, {12}, {0x08}, 0});
+    w.values = w.file.size();
+    for (std::uint32_t i = 0; i < 15; ++i) protofix::pushU32(w.file, 100 + i);
+    w.file.insert(w.file.end(), 14, 0);
+    return w;
+}
+
+} // namespace
+
+TEST(WeaponImageCore, ShiftedLayoutsAreReadAtTheirOwnOffsets)
+{
+    ShiftedWeapon w = shiftedWeapon();
+    EXPECT_EQ(w.kind, atelier::kKindOffset - 456 + 60);
+    atelier::WeaponRecordImage image = atelier::readWeaponImage(w.file);
+    EXPECT_EQ(image.kind.minDamage, (std::array<std::uint32_t, 5>{7, 0, 9, 0, 0}));
+    EXPECT_EQ(image.kind.maxDamage, (std::array<std::uint32_t, 5>{10, 20, 30, 40, 50}));
+    EXPECT_EQ(image.kind.magicDamage, (std::array<std::uint32_t, 5>{0, 0, 0, 12, 0}));
+    // Boxes of each place, read from their absolute offsets in this file.
+    struct Case { const char* label; std::size_t at; };
+    const Case cases[] = {{"Weight :", 0x174 + 60}, {"Worth :", 0x17C + 60}, {"Hit Points :", 0x153},
+                          {"Spell Mana :", 0x1B4 + 60}, {"Speed :", w.values}, {"Mag CM% :", w.values + 4 * 14}};
+    for (const Case& c : cases)
+        EXPECT_EQ(atelier::fieldValue(image, atelier::weaponField(c.label)),
+                  static_cast<std::int32_t>(platform::getU32(w.file, c.at, c.label))) << c.label;
+
+    // Saved canonically: the "Mag" damage of "Fire" lands at 0x40D, every value kept.
+    platform::Bytes out = w.file;
+    atelier::writeWeaponProto(out, image.mergedRecord(), image.kind);
+    EXPECT_EQ(platform::getU32(out, 0x40D, "mag fire"), 12u);
+    atelier::WeaponRecordImage again = atelier::readWeaponImage(out);
+    EXPECT_EQ(again.kind, image.kind);
+    for (const Case& c : cases)
+        EXPECT_EQ(atelier::fieldValue(again, atelier::weaponField(c.label)), atelier::fieldValue(image, atelier::weaponField(c.label)))
+            << c.label;
+}

@@ -1,0 +1,643 @@
+// The shared part of the armor and weapon ateliers: their controls write into the record image at
+// once; Load and Save move the image between the form and the prototype file.
+#include "atelier/objects/forms/ObjectAtelier.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+#include "atelier/art/core/GraphicScheme.h"
+#include "atelier/objects/core/NameLists.h"
+#include "atelier/objects/forms/ArrayGridForm.h"
+#include "atelier/objects/forms/EffectsForm.h"
+#include "atelier/objects/forms/NoTypingFilter.h"
+#include "atelier/objects/forms/ScriptsForm.h"
+#include "atelier/objects/forms/SlotListForm.h"
+#include "atelier/objects/forms/SpellsForm.h"
+#include "atelier/shell/core/Helpers.h"
+#include "atelier/shell/core/MesCache.h"
+#include "atelier/shell/core/MesFiles.h"
+#include "atelier/shell/core/State.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+namespace {
+
+QString text(const std::string& s) { return platform::fromCp1252(s); }
+
+// Closes the progress window when Load or Save leaves, on every path.
+struct ProgressGuard {
+    bool shown = false;
+    void show(const std::string& status)
+    {
+        atelier::showProgress(status);
+        shown = true;
+    }
+    void close()
+    {
+        if (shown) atelier::closeProgress();
+        shown = false;
+    }
+    ~ProgressGuard() { close(); }
+};
+
+bool parseNumber(const std::string& s, std::int64_t& v)
+{
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+QComboBox* nameList(QWidget* parent, QStringListModel* model)
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->lineEdit()->setReadOnly(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setModel(model);
+    box->setMaxVisibleItems(20);
+    box->setMinimumWidth(260);
+    return box;
+}
+
+} // namespace
+
+const ObjectAtelierTexts kArmorAtelierTexts = {
+    "Armor Atelier", "Armors", "Edit Armors ...", "Save Armor ...", "Raw Save ...", "Resistances",
+    "Loading Armor ...", "Saving Armor ...", "No armor prototype has been loaded without fault, so nothing was saved.",
+    "This prototype is not an armor.", 8000, 8999, "Generic BronzePlate.pro"};
+const ObjectAtelierTexts kWeaponAtelierTexts = {
+    "Weapon Atelier", "Weapons", "Edit Weapons ...", "Save Weapon ...", "Raw Save", "Damages",
+    "Loading Weapon ...", "Saving Weapon ...", "No weapon prototype has been loaded without fault, so nothing was saved.",
+    "This prototype is not a weapon.", 6000, 6999, "Generic Sword.pro"};
+
+ObjectAtelier::ObjectAtelier(const ObjectAtelierTexts& texts, const std::vector<atelier::ArmorFlag>& flags,
+                             QWidget* parent)
+    : QMainWindow(parent), texts_(texts), flags_(flags)
+{
+    setWindowTitle(texts_.caption);
+    descriptionModel_ = new QStringListModel(this);
+    internalModel_ = new QStringListModel(this);
+    effectModel_ = new QStringListModel(this);
+}
+
+ObjectAtelier::~ObjectAtelier() = default;
+
+void ObjectAtelier::buildForm()
+{
+    rules_ = numericRules();
+    buildMenu();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(buildFields());
+    layout->addWidget(buildFlags());
+    setCentralWidget(central);
+    statusBar()->showMessage(QString());
+}
+
+void ObjectAtelier::buildMenu()
+{
+    QMenu* menu = menuBar()->addMenu(texts_.menu);
+    addTemplates(menu->addMenu("Template"));
+    OpenWeapon1 = menu->addAction(texts_.editList, this, &ObjectAtelier::OpenWeapon1Click);
+    SaveWeapon1 = menu->addAction(texts_.saveList, this, &ObjectAtelier::SaveWeapon1Click);
+    SaveWeapon1->setShortcut(QKeySequence("Ctrl+S"));
+    menu->addSeparator();
+    RawOpen1 = menu->addAction("Raw Open ... (*.pro)", this, &ObjectAtelier::RawOpen1Click);
+    RawSave1 = menu->addAction(texts_.rawSave, this, &ObjectAtelier::Save1Click);
+    menu->addSeparator();
+    Quit1 = menu->addAction("Quit", this, &ObjectAtelier::Quit1Click);
+}
+
+QWidget* ObjectAtelier::buildFields()
+{
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    auto* noTyping = new NoTypingFilter(this);
+
+    EditId = new QLineEdit(box);
+    EditType = new QLineEdit(box);
+    EditId->setReadOnly(true);
+    EditType->setReadOnly(true);
+    EditId->setProperty("hint", 53);
+    EditType->setProperty("hint", 12);
+    EditId->installEventFilter(this);
+    EditType->installEventFilter(this);
+    grid->addWidget(new QLabel("Id :", box), 0, 0);
+    grid->addWidget(EditId, 0, 1);
+    grid->addWidget(new QLabel("Type :", box), 0, 2);
+    grid->addWidget(EditType, 0, 3);
+
+    lastGoodText_.assign(rules_.size(), "0");
+    for (std::size_t i = 0; i < rules_.size(); ++i) {
+        auto* e = new QLineEdit("0", box);
+        e->setProperty("hint", rules_[i].hint);
+        e->setProperty("field", static_cast<int>(i));
+        e->installEventFilter(this);
+        if (!rules_[i].normalised) e->setEnabled(false);  // art words wait for "Unlock"
+        connect(e, &QLineEdit::textChanged, this, [this, i] { EditChange(static_cast<int>(i)); });
+        NumericEdits.push_back(e);
+        int row = 1 + static_cast<int>(i) / 2, col = (static_cast<int>(i) % 2) * 2;
+        grid->addWidget(new QLabel(rules_[i].label, box), row, col);
+        grid->addWidget(e, row, col + 1);
+    }
+
+    int row = 2 + static_cast<int>(rules_.size()) / 2;
+    ComboBox1 = nameList(box, internalModel_);
+    ComboBox2 = nameList(box, descriptionModel_);
+    ComboBox3 = nameList(box, descriptionModel_);
+    ComboBox4 = nameList(box, effectModel_);
+    ComboBox1->setEnabled(false);  // enabled at the first activation
+    const char* labels[] = {"Internal :", "Name :", "Unidentified :", "Effect :"};
+    QComboBox* lists[] = {ComboBox1, ComboBox2, ComboBox3, ComboBox4};
+    for (int i = 0; i < 4; ++i) {
+        lists[i]->lineEdit()->installEventFilter(noTyping);
+        grid->addWidget(new QLabel(labels[i], box), row + i, 0);
+        grid->addWidget(lists[i], row + i, 1, 1, 3);
+    }
+    connect(ComboBox1, &QComboBox::activated, this, &ObjectAtelier::ComboBox1Change);
+    connect(ComboBox2, &QComboBox::activated, this, &ObjectAtelier::ComboBox2Change);
+    connect(ComboBox3, &QComboBox::activated, this, &ObjectAtelier::ComboBox3Change);
+    connect(ComboBox4, &QComboBox::activated, this, &ObjectAtelier::ComboBox4Change);
+    Button5 = new QPushButton("Load", box);
+    connect(Button5, &QPushButton::clicked, this, &ObjectAtelier::Button5Click);
+    grid->addWidget(Button5, row + 1, 4);
+
+    auto* buttons = new QHBoxLayout();
+    Button1 = new QPushButton(texts_.firstSubForm, box);
+    Button2 = new QPushButton("Spells", box);
+    Button3 = new QPushButton("Scripts", box);
+    Button4 = new QPushButton("Effects", box);
+    connect(Button1, &QPushButton::clicked, this, &ObjectAtelier::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &ObjectAtelier::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &ObjectAtelier::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &ObjectAtelier::Button4Click);
+    for (QPushButton* b : {Button1, Button2, Button3, Button4}) buttons->addWidget(b);
+    grid->addLayout(buttons, row + 4, 0, 1, 5);
+    return box;
+}
+
+QWidget* ObjectAtelier::buildFlags()
+{
+    auto* holder = new QWidget(this);
+    auto* row = new QHBoxLayout(holder);
+
+    auto* flags = new QGroupBox("  Flags  ", holder);
+    auto* grid = new QGridLayout(flags);
+    for (std::size_t i = 0; i < flags_.size(); ++i) {
+        auto* c = new QCheckBox(flags_[i].caption, flags);
+        c->setProperty("hint", flags_[i].hint);
+        c->installEventFilter(this);
+        connect(c, &QCheckBox::clicked, this, [this, i] { FlagClick(static_cast<int>(i)); });
+        FlagBoxes.push_back(c);
+        grid->addWidget(c, static_cast<int>(i) / 3, static_cast<int>(i) % 3);
+    }
+    row->addWidget(flags);
+
+    auto* art = new QGroupBox("  Art  ", holder);
+    auto* artLayout = new QVBoxLayout(art);
+    ComboBox5 = new QComboBox(art);
+    ComboBox5->setMinimumWidth(200);
+    ComboBox5->installEventFilter(new NoTypingFilter(this));  // a row is chosen, never typed
+    connect(ComboBox5, &QComboBox::activated, this, &ObjectAtelier::ComboBox5Change);
+    artLayout->addWidget(ComboBox5);
+    addArtControls(art, artLayout);
+    Image1 = new QLabel(art);
+    Image2 = new QLabel(art);
+    for (QLabel* l : {Image1, Image2}) {
+        l->setMinimumSize(96, 96);
+        l->setAlignment(Qt::AlignCenter);
+        artLayout->addWidget(l);
+    }
+    row->addWidget(art);
+    return holder;
+}
+
+QLineEdit* ObjectAtelier::edit(const char* label) const
+{
+    for (std::size_t i = 0; i < rules_.size(); ++i)
+        if (QString(rules_[i].label) == label) return NumericEdits[i];
+    return nullptr;
+}
+
+QCheckBox* ObjectAtelier::checkBox(const char* caption) const
+{
+    for (std::size_t i = 0; i < flags_.size(); ++i)
+        if (QString(flags_[i].caption) == caption) return FlagBoxes[i];
+    return nullptr;
+}
+
+// ---- activation, hints, keys ------------------------------------------------------------------
+
+void ObjectAtelier::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (firstActivation_) FormActivate();
+}
+
+void ObjectAtelier::FormActivate()
+{
+    if (!firstActivation_) return;
+    ComboBox1->setEnabled(true);
+    RawOpen1->setEnabled(true);
+    RawSave1->setEnabled(true);
+    OpenDialogFlag = true;
+    setFocus();
+    firstActivation_ = false;
+    std::vector<const char*> files = templateFiles();
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (std::string(files[i]) == texts_.startTemplate) TemplateClick(static_cast<int>(i));
+}
+
+void ObjectAtelier::showHint(int entry, bool isCheck)
+{
+    if (entry == -1) {
+        QString own = ownHint();
+        if (!isCheck && !own.isEmpty()) statusBar()->showMessage(own);
+        return;
+    }
+    if (entry < 0 || static_cast<std::size_t>(entry) >= atelier::kLanguageEntries) return;
+    statusBar()->showMessage(text(atelier::LanguageTable[static_cast<std::size_t>(entry)]));
+}
+
+bool ObjectAtelier::eventFilter(QObject* watched, QEvent* event)
+{
+    QVariant hint = watched->property("hint");
+    if (hint.isValid()) {
+        bool isCheck = qobject_cast<QCheckBox*>(watched) != nullptr;
+        QEvent::Type shows = isCheck && flagHintOnHover() ? QEvent::Enter : QEvent::FocusIn;
+        if (event->type() == shows) showHint(hint.toInt(), isCheck);
+    }
+    QVariant field = watched->property("field");
+    if (field.isValid() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        return numericKey(static_cast<QLineEdit*>(watched), field.toInt(), key->key(), key->text());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Digits only where the field says so, at most the field's digits; "-" puts a sign in front
+// where the field allows it. Returns true when the key is consumed.
+bool ObjectAtelier::numericKey(QLineEdit* box, int field, int key, const QString& typed)
+{
+    const NumericBoxRule& f = rules_[static_cast<std::size_t>(field)];
+    if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // editing and moving keys
+    if (key == Qt::Key_Minus && f.minusKey) {
+        box->setText("-" + box->text());
+        return true;
+    }
+    bool digit = typed.size() == 1 && typed.at(0).isDigit();
+    if (!digit) return f.digitsOnly;
+    int digits = 0;
+    for (QChar c : box->text())
+        if (c.isDigit()) ++digits;
+    return digits >= f.digits && !box->hasSelectedText();
+}
+
+// ---- numeric boxes, lists, flags --------------------------------------------------------------
+
+void ObjectAtelier::EditChange(int index)
+{
+    const NumericBoxRule& f = rules_[static_cast<std::size_t>(index)];
+    QLineEdit* box = NumericEdits[static_cast<std::size_t>(index)];
+    std::string t = box->text().toStdString();
+    std::int64_t v = 0;
+    if (f.normalised) {
+        std::string n = atelier::NormalizeSignedNumber(t);
+        if (n != t) {
+            box->setText(QString::fromStdString(n));  // runs this handler again with the normal form
+            return;
+        }
+        if (!parseNumber(n, v) || v < INT32_MIN || v > INT32_MAX) {
+            box->setText(lastGoodText_[static_cast<std::size_t>(index)]);
+            return;
+        }
+        if (f.width == 1 && (v < 0 || v > 7)) {  // "Craft Type :" takes 0..7
+            box->setText("0");
+            return;
+        }
+    } else {
+        // Art words are 16 bits: anything else goes back to the last accepted value.
+        if (t.empty()) return;
+        if (!parseNumber(t, v) || v < 0 || v > 65535) {
+            box->setText(lastGoodText_[static_cast<std::size_t>(index)]);
+            return;
+        }
+    }
+    lastGoodText_[static_cast<std::size_t>(index)] = box->text();
+    setFieldValue(static_cast<std::size_t>(index), v);
+}
+
+void ObjectAtelier::FlagClick(int index)
+{
+    const atelier::ArmorFlag& f = flags_[static_cast<std::size_t>(index)];
+    QCheckBox* box = FlagBoxes[static_cast<std::size_t>(index)];
+    if (f.group == 0 || !box->isChecked()) return;
+    for (std::size_t i = 0; i < FlagBoxes.size(); ++i)
+        if (static_cast<int>(i) != index && flags_[i].group == f.group) FlagBoxes[i]->setChecked(false);
+}
+
+void ObjectAtelier::storeListNumber(QComboBox* box, std::size_t commonOffset, bool inItem, std::size_t r)
+{
+    std::int32_t n = 0;
+    if (!atelier::numberOfRow(platform::toCp1252(box->currentText()), n)) return;
+    if (inItem) image().proto.setItemInt(r, n);
+    else image().proto.setCommonInt(commonOffset, n);
+}
+
+void ObjectAtelier::ComboBox1Change(int) { storeListNumber(ComboBox1, atelier::common_at::InternalName, false, 0); }
+void ObjectAtelier::ComboBox2Change(int) { storeListNumber(ComboBox2, atelier::common_at::Description, false, 0); }
+void ObjectAtelier::ComboBox3Change(int) { storeListNumber(ComboBox3, 0, true, atelier::item_r::Unidentified); }
+void ObjectAtelier::ComboBox4Change(int) { storeListNumber(ComboBox4, 0, true, atelier::item_r::Effect); }
+
+// ---- sub-forms and slot lists ------------------------------------------------------------------
+
+// Resistances or damages, spells, scripts and effects: one at a time. The effects sub-form is
+// closed too, so its Apply cannot overwrite script numbers typed meanwhile.
+void ObjectAtelier::showOnly(QWidget* shown)
+{
+    ObjectSubForms s = subForms();
+    for (QWidget* w : std::initializer_list<QWidget*>{s.first, s.spells, s.scripts, s.effects})
+        if (w && w != shown) w->hide();
+    if (!shown) return;
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+}
+
+void ObjectAtelier::Button1Click() { showOnly(subForms().first); }
+void ObjectAtelier::Button2Click() { showOnly(subForms().spells); }
+void ObjectAtelier::Button3Click() { showOnly(subForms().scripts); }
+
+void ObjectAtelier::Button4Click()
+{
+    ObjectSubForms s = subForms();
+    showOnly(nullptr);
+    if (s.effects) s.effects->Prepare();
+}
+
+void ObjectAtelier::OpenWeapon1Click()
+{
+    if (SlotListForm* list = subForms().editList) list->FillAndShow();
+}
+
+void ObjectAtelier::SaveWeapon1Click()
+{
+    if (SlotListForm* list = subForms().saveList; list && !currentFile().empty()) list->FillAndShow();
+}
+
+void ObjectAtelier::closeEvent(QCloseEvent* event)
+{
+    ObjectSubForms s = subForms();
+    for (QWidget* w : std::initializer_list<QWidget*>{s.saveList, s.editList, s.spells, s.scripts, s.first, s.effects})
+        if (w) w->close();
+    QMainWindow::closeEvent(event);
+}
+
+void ObjectAtelier::Quit1Click() { close(); }
+
+// The resistance or damage, scripts and spells forms show the image just read (or reset).
+void ObjectAtelier::fillSubForms()
+{
+    ObjectSubForms s = subForms();
+    if (s.first) s.first->ShowValues();
+    if (s.scripts) s.scripts->ShowStore();
+    if (s.spells) {
+        try {
+            s.spells->FillSpells(projectSpellLines());
+        } catch (const platform::IoError& e) {
+            platform::showError(this, "Missing File", text(e.what()));
+        }
+    }
+}
+
+// ---- art list ----------------------------------------------------------------------------------
+
+void ObjectAtelier::setArtRows(const std::vector<std::string>& names)
+{
+    ComboBox5->clear();
+    QStringList rows;
+    rows.reserve(static_cast<qsizetype>(names.size()));
+    for (const auto& n : names) rows << text(n);
+    ComboBox5->addItems(rows);
+    ComboBox5->setCurrentIndex(-1);
+}
+
+std::optional<art::GraphicScheme> ObjectAtelier::chosenScheme(int row, const std::string& folder)
+{
+    if (row < 0) return std::nullopt;
+    std::string name = platform::toCp1252(ComboBox5->itemText(row));
+    if (!platform::isPlainName(name)) return std::nullopt;
+    std::filesystem::path file = atelier::projectPath(folder + name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;  // a scheme that went away is ignored
+    try {
+        return art::readGraphicScheme(file);
+    } catch (const std::exception& e) {
+        platform::showWarning(this, "Graphic Scheme", text(e.what()));
+        return std::nullopt;
+    }
+}
+
+// ---- Load --------------------------------------------------------------------------------------
+
+void ObjectAtelier::fillNameLists()
+{
+    struct Source {
+        const char* file;
+        atelier::NameRowStyle style;
+        QStringListModel* model;
+        std::vector<std::pair<QComboBox*, std::int32_t>> boxes;
+    };
+    const atelier::ItemProtoRecord& p = image().proto;
+    const Source sources[] = {
+        {"Conf\\description.mes", atelier::NameRowStyle::Names, descriptionModel_,
+         {{ComboBox2, p.commonInt(atelier::common_at::Description)}, {ComboBox3, p.itemInt(atelier::item_r::Unidentified)}}},
+        {"Conf\\oname.mes", atelier::NameRowStyle::Names, internalModel_,
+         {{ComboBox1, p.commonInt(atelier::common_at::InternalName)}}},
+        {"Conf\\item_effect.mes", atelier::NameRowStyle::Effects, effectModel_,
+         {{ComboBox4, p.itemInt(atelier::item_r::Effect)}}},
+    };
+    QStringList failures;
+    for (const Source& s : sources) {
+        for (auto [box, n] : s.boxes) box->setEditText(QString::number(n));
+        std::shared_ptr<const atelier::MesFileData> data;
+        try {
+            data = atelier::requireMesFile(atelier::projectPath(s.file));
+        } catch (const platform::IoError& e) {
+            failures << text(e.what());
+            continue;
+        }
+        atelier::NameRows rows = atelier::buildNameRows(data->lines, s.style);
+        QStringList list;
+        list.reserve(static_cast<qsizetype>(rows.rows.size()));
+        for (const auto& r : rows.rows) list << text(r);
+        s.model->setStringList(list);
+        for (auto [box, n] : s.boxes) {
+            box->setCurrentIndex(-1);
+            box->setEditText(text(rows.textFor(n)));
+        }
+    }
+    if (!failures.isEmpty()) platform::showError(this, "Missing File", failures.join("\n"));
+}
+
+void ObjectAtelier::showValues()
+{
+    for (std::size_t i = 0; i < rules_.size(); ++i) NumericEdits[i]->setText(QString::number(fieldValue(i)));
+    std::vector<bool> set = readFlags();
+    for (std::size_t i = 0; i < FlagBoxes.size(); ++i)
+        if (flags_[i].group != 2) FlagBoxes[i]->setChecked(set[i]);  // the size boxes are the armor's own
+}
+
+void ObjectAtelier::Load1Click()
+{
+    ProgressGuard progress;
+    bool chosen = true;
+    // The open dialog, when asked for.
+    if (OpenDialogFlag) {
+        platform::FileDialogOptions o;
+        o.title = "Open";
+        o.filter = "Prototypes (*.pro);;All files (*)";
+        if (!atelier::gameFolder().empty())
+            o.initialDir = QString::fromStdString(atelier::gamePath("data\\proto").string());
+        std::optional<QString> file = platform::dialogs().openFile(this, o);
+        if (file) currentFile() = std::filesystem::path(file->toStdString());
+        else chosen = false;
+    } else {
+        OpenDialogFlag = true;
+    }
+
+    if (chosen) {
+        // Lists cleared, image reset, caption, flags unchecked.
+        for (QStringListModel* m : {descriptionModel_, internalModel_, effectModel_}) m->setStringList({});
+        progress.show(texts_.loading);
+        resetImage();
+        loaded() = false;
+        setWindowTitle(QString("%1 - '%2'").arg(texts_.caption, QString::fromStdString(currentFile().string())));
+        for (QCheckBox* c : FlagBoxes) c->setChecked(false);
+
+        // Header, common block, scripts, item block, kind block.
+        try {
+            platform::Bytes file = platform::readFile(currentFile());
+            atelier::ProtoHeader h = atelier::readProtoHeader(file);
+            EditId->setText(QString::number(h.protoNumber));
+            EditType->setText(QString::number(h.objectType));
+            readImage(file);
+            loaded() = true;
+            afterRead(h.objectType);
+        } catch (const platform::FormatError& e) {
+            progress.close();
+            platform::showWarning(this, "Wrong Type", text(e.what()) + "\nNothing will be saved into this file.");
+        } catch (const std::exception& e) {
+            progress.close();
+            platform::showError(this, "Load", text(e.what()));
+        }
+
+        fillSubForms();
+        if (loaded()) {
+            showPreviews();
+            fillNameLists();
+            showValues();
+            setFocus();
+        }
+        progress.close();
+    }
+    afterLoad(chosen);
+}
+
+void ObjectAtelier::RawOpen1Click()
+{
+    OpenDialogFlag = true;
+    Load1Click();
+}
+
+void ObjectAtelier::TemplateClick(int index)
+{
+    std::vector<const char*> files = templateFiles();
+    if (index < 0 || static_cast<std::size_t>(index) >= files.size()) return;
+    currentFile() = atelier::projectPath(std::string("Template\\") + files[static_cast<std::size_t>(index)]);
+    OpenDialogFlag = false;
+    Load1Click();
+}
+
+void ObjectAtelier::Button5Click()
+{
+    std::string name = platform::toCp1252(ComboBox2->currentText());
+    if (name.size() <= 3) return;
+    std::int32_t n = 0;
+    if (!atelier::numberOfRow(name, n) || n < texts_.firstName || n > texts_.lastName) {
+        platform::showWarning(this, "Wrong Type", texts_.notThisKind);
+        return;
+    }
+    if (atelier::gameFolder().empty()) return;  // no game configured: nothing to find
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%.6d", n + 20);
+    std::filesystem::path folder = atelier::gamePath("data\\proto");
+    std::string found = atelier::FindLastFileName(folder / (std::string(digits) + "*.pro"));
+    if (found.empty()) return;
+    currentFile() = platform::join(folder, found);
+    OpenDialogFlag = false;
+    Load1Click();
+}
+
+// ---- Save --------------------------------------------------------------------------------------
+
+void ObjectAtelier::Save1Click()
+{
+    if (currentFile().empty()) return;
+    if (!loaded()) {
+        platform::showWarning(this, "Saving", texts_.notLoaded);
+        return;
+    }
+    ProgressGuard progress;
+    progress.show(texts_.saving);
+    std::vector<bool> checked;
+    for (QCheckBox* c : FlagBoxes) checked.push_back(c->isChecked());
+    try {
+        std::int64_t id = 0;
+        if (parseNumber(EditId->text().toStdString(), id) && id >= 0 && id <= UINT32_MAX)
+            image().proto.protoNumber = static_cast<std::uint32_t>(id);
+        saveImage(checked);
+    } catch (const std::exception& e) {
+        progress.close();
+        platform::showError(this, "Saving", text(e.what()));
+        return;
+    }
+    statusBar()->showMessage(" Your Prototype has been saved successfully !");
+    OpenDialogFlag = false;
+    progress.close();
+    platform::showInfo(this, "Saving",
+                       "File : " + QString::fromStdString(currentFile().string()) + "\nPrototype has been saved sucessfully!");
+    Load1Click();
+}
+
+SlotAtelier ObjectAtelier::slotAtelier()
+{
+    SlotAtelier s;
+    s.currentFile = [this]() -> std::filesystem::path& { return currentFile(); };
+    s.canSave = [this] { return loaded(); };
+    s.internalNameText = [this] { return platform::toCp1252(ComboBox1->currentText()); };
+    s.setId = [this](const QString& id) { EditId->setText(id); };
+    s.clearOpenDialogFlag = [this] { OpenDialogFlag = false; };
+    s.load = [this] { Load1Click(); };
+    s.save = [this] { Save1Click(); };
+    return s;
+}
