@@ -104,9 +104,10 @@ TEST_F(DemoWorldFiles, TheSpellListEndsInNoneAtItsRow)
 {
     for (auto owner : {atelier::SpellListOwner::Armor, atelier::SpellListOwner::Weapon}) {
         std::vector<std::string> rows = atelier::buildSpellList(platform::readLines(conf / "SpellList.mes"), owner);
-        ASSERT_EQ(rows.size(), static_cast<std::size_t>(atelier::kNoSpellRow + 1));
-        EXPECT_EQ(rows[atelier::kNoSpellRow], atelier::noSpellRow(owner));
-        EXPECT_EQ(atelier::spellRowFor(atelier::kNoSpell, static_cast<int>(rows.size())), atelier::kNoSpellRow);
+        // 223 spells, then the NONE row.
+        ASSERT_EQ(rows.size(), 224u);
+        EXPECT_EQ(rows.back(), atelier::noSpellRow(owner));
+        EXPECT_EQ(atelier::spellRowFor(atelier::kNoSpell, static_cast<int>(rows.size())), 223);
     }
 }
 
