@@ -11,12 +11,41 @@ namespace platform {
 
 namespace {
 
+bool stayOnTopWindowIsUp(const QWidget* box)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != box && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return true;
+    return false;
+}
+
+// Puts a box in front of every window of the program: while a stay-on-top window (a progress
+// window, a slot list, a manager) is up, the box stays on top too, or it would open behind it
+// and the program would look frozen. A box without a parent is owned by the active window.
+QWidget* ownerFor(QWidget* parent)
+{
+    return parent ? parent : QApplication::activeWindow();
+}
+
+void putInFront(QDialog& box)
+{
+    if (stayOnTopWindowIsUp(&box)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void putInFront(QFileDialog& box)
+{
+    if (!stayOnTopWindowIsUp(&box)) return;
+    // A dialog of the desktop's own cannot be kept on top: use Qt's then.
+    box.setOption(QFileDialog::DontUseNativeDialog, true);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
 class QtDialogs : public DialogService {
 public:
     MsgResult message(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
                       MsgButtons buttons) override
     {
-        QMessageBox box(parent);
+        QMessageBox box(ownerFor(parent));
+        putInFront(box);
         box.setWindowTitle(caption);
         box.setText(text);
         switch (icon) {
@@ -52,31 +81,39 @@ public:
     std::optional<QString> inputText(QWidget* parent, const QString& caption, const QString& prompt,
                                      const QString& initial) override
     {
-        bool ok = false;
-        QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, initial, &ok);
-        if (!ok) return std::nullopt;
-        return text;
+        QInputDialog box(ownerFor(parent));
+        box.setWindowTitle(caption);
+        box.setLabelText(prompt);
+        box.setTextValue(initial);
+        putInFront(box);
+        if (box.exec() != QDialog::Accepted) return std::nullopt;
+        return box.textValue();
     }
 
     std::optional<QString> openFile(QWidget* parent, const FileDialogOptions& o) override
     {
-        QString path = QFileDialog::getOpenFileName(parent, o.title, startPath(o), o.filter);
-        if (path.isEmpty()) return std::nullopt;
-        return path;
+        QFileDialog dlg(ownerFor(parent), o.title, startPath(o), o.filter);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        putInFront(dlg);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        return dlg.selectedFiles().first();
     }
 
     std::optional<QStringList> openFiles(QWidget* parent, const FileDialogOptions& o) override
     {
-        QStringList paths = QFileDialog::getOpenFileNames(parent, o.title, startPath(o), o.filter);
-        if (paths.isEmpty()) return std::nullopt;
-        return paths;
+        QFileDialog dlg(ownerFor(parent), o.title, startPath(o), o.filter);
+        dlg.setFileMode(QFileDialog::ExistingFiles);
+        putInFront(dlg);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        return dlg.selectedFiles();
     }
 
     std::optional<QString> saveFile(QWidget* parent, const FileDialogOptions& o) override
     {
-        QFileDialog dlg(parent, o.title, startPath(o), o.filter);
+        QFileDialog dlg(ownerFor(parent), o.title, startPath(o), o.filter);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         if (!o.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(o.defaultSuffix);
+        putInFront(dlg);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
         return dlg.selectedFiles().first();
     }
@@ -85,9 +122,12 @@ public:
                                         const QString& initialDir) override
     {
         QString start = QDir(initialDir).exists() ? initialDir : QString();
-        QString dir = QFileDialog::getExistingDirectory(parent, title, start);
-        if (dir.isEmpty()) return std::nullopt;
-        return dir;
+        QFileDialog dlg(ownerFor(parent), title, start);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+        putInFront(dlg);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        return dlg.selectedFiles().first();
     }
 
 private:

@@ -1,11 +1,10 @@
-// Files and folders: case-insensitive lookup, sorted listings, atomic writes, trees, times.
+// Files and folders: case-insensitive lookup, sorted listings, the save routine, trees, times.
 #include "platform/Files.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <mutex>
-#include <random>
 #include <set>
 #include <system_error>
 
@@ -15,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include "platform/Errors.h"
@@ -219,32 +219,34 @@ std::string readFileText(const fs::path& path)
 void writeFileAtomic(const fs::path& path, const void* data, std::size_t size)
 {
     fs::path target = resolveCase(path);
-    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    static std::mt19937_64 rng{std::random_device{}()};
-    static std::mutex rngLock;
-    std::string suffix;
-    {
-        std::lock_guard<std::mutex> g(rngLock);
-        suffix = std::to_string(rng() % 1000000000ULL);
-    }
-    fs::path tmp = dir / ("." + target.filename().string() + ".tmp" + suffix);
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw IoError("cannot write file \"" + target.string() + "\"");
-        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            throw IoError("cannot write file \"" + target.string() + "\" (disk full?)");
-        }
-    }
+    const std::string name = target.string();
+    // A file without any write permission is read-only for everyone, the superuser included
+    // (as the read-only attribute is on Windows); QSaveFile itself asks the system, which lets
+    // the superuser write anything.
     std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        throw IoError("cannot replace file \"" + target.string() + "\"");
+    fs::file_status st = fs::status(target, ec);
+    if (!ec && fs::is_regular_file(st)) {
+        constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        if ((st.permissions() & anyWrite) == fs::perms::none)
+            throw IoError("cannot write file \"" + name + "\": the file is read-only");
+    }
+    // QSaveFile writes a temporary file beside the real target of a link, gives it the target's
+    // permissions and renames it over the target on commit; a file that is not writable is
+    // refused before anything is written.
+    QSaveFile out(QFile::decodeName(QByteArray::fromStdString(target.native())));
+    if (!out.open(QIODevice::WriteOnly))
+        throw IoError("cannot write file \"" + name + "\": " + out.errorString().toStdString());
+    const char* p = static_cast<const char*>(data);
+    std::size_t left = size;
+    while (left > 0) {
+        qint64 n = out.write(p, static_cast<qint64>(std::min<std::size_t>(left, std::size_t(1) << 30)));
+        if (n <= 0) break;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (left > 0 || !out.commit()) {
+        out.cancelWriting();
+        throw IoError("cannot write file \"" + name + "\": " + out.errorString().toStdString());
     }
 }
 

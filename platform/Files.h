@@ -53,8 +53,11 @@ std::vector<fs::path> listRecursive(const fs::path& folder, std::string_view mas
 Bytes readFile(const fs::path& path);
 std::string readFileText(const fs::path& path);
 
-// Writes the file whole to a temporary name beside the target and renames it over the target,
-// so the target is either the old file or the new one, never half-written. Throws IoError.
+// The one save routine (QSaveFile's rules): writes the file whole to a temporary name beside
+// the real target (a symbolic link is followed, and stays a link) and renames it over that
+// target, so the target is either the old file or the new one, never half-written. The target's
+// permissions are kept. A file that is not writable (no write permission at all, or none for
+// this user) is refused and left as it was. Throws IoError naming the file.
 void writeFileAtomic(const fs::path& path, const void* data, std::size_t size);
 inline void writeFileAtomic(const fs::path& path, const Bytes& data)
 {

@@ -69,14 +69,16 @@ RunResult ProgramRunner::run(const std::filesystem::path& program, const std::ve
                              const std::filesystem::path& workDir, const OutputHandler& onOutput,
                              bool pumpEvents)
 {
+    RunResult r;
+    r.error = whyCannotStart(program);
+    if (!r.error.empty()) return r;
     auto [exe, a] = nativeCommand(program, args);
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     if (!workDir.empty()) p.setWorkingDirectory(QString::fromStdString(workDir.string()));
     p.start(QString::fromStdString(exe), toQt(a));
-    RunResult r;
     if (!p.waitForStarted(-1)) {
-        r.error = p.errorString().toStdString();
+        r.error = "the system refused to start it (" + p.errorString().toStdString() + ")";
         return r;
     }
     r.started = true;
@@ -129,6 +131,12 @@ RunResult ProgramRunner::shellOpen(const std::filesystem::path& target, const st
 {
     std::filesystem::path t = resolveCase(target);
     QFileInfo info(QString::fromStdString(t.string()));
+    // A program named without a folder (an editor in the settings) is looked for on the search
+    // path, as the shell does.
+    if (!t.has_parent_path() && !info.exists()) {
+        QString found = QStandardPaths::findExecutable(QString::fromStdString(t.string()));
+        if (!found.isEmpty()) return start(found.toStdString(), args, {});
+    }
     bool program = hasExtension(t, ".exe") || hasExtension(t, ".bat") ||
                    (info.isFile() && info.isExecutable());
     if (program) return start(t, args, t.parent_path());

@@ -88,6 +88,81 @@ TEST(AtomicWrite, ReplacesWholeAndLeavesNoTemporary)
     EXPECT_THROW(readFile(t / "nothing"), IoError);
 }
 
+// The save routine writes the user's file, never a replacement of it: a link is written
+// through, the permissions stay, and a file that is not writable is refused with its name.
+TEST(SaveRoutine, ReadOnlyFileIsRefusedNamedAndUnchanged)
+{
+    TempDir t;
+    fs::path file = t / "locked.tfaf";
+    writeFileAtomic(file, std::string("original"));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read, fs::perm_options::replace);
+    try {
+        writeFileAtomic(file, std::string("changed"));
+        FAIL() << "a read-only file was replaced";
+    } catch (const IoError& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(readFileText(file), "original");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(listFolder(t.path(), "*", ListKind::Both).size(), 1u) << "a temporary file was left";
+}
+
+TEST(SaveRoutine, LinkedFileIsWrittenThroughTheLink)
+{
+    TempDir t;
+    fs::create_directories(t / "real");
+    fs::path real = t / "real" / "save.tfaf";
+    writeFileAtomic(real, std::string("old"));
+    struct Case {
+        const char* what;
+        fs::path link;
+        fs::path target;  // as stored in the link
+    } cases[] = {
+        {"absolute link", t / "abs.tfaf", real},
+        {"relative link", t / "rel.tfaf", fs::path("real") / "save.tfaf"},
+        {"link to a link", t / "chain.tfaf", t / "abs.tfaf"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        fs::create_symlink(c.target, c.link);
+        std::string content = "written through " + std::to_string(++n);
+        writeFileAtomic(c.link, content);
+        EXPECT_TRUE(fs::is_symlink(c.link)) << c.what << ": the link became a plain file";
+        EXPECT_EQ(readFileText(real), content) << c.what;
+    }
+    EXPECT_EQ(listFolder(t / "real", "*", ListKind::Both).size(), 1u) << "a temporary file was left";
+}
+
+TEST(SaveRoutine, PermissionsAreKept)
+{
+    using fs::perms;
+    TempDir t;
+    for (perms p : {perms::owner_read | perms::owner_write,
+                    perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                        perms::others_exec,
+                    perms::owner_read | perms::owner_write | perms::group_read | perms::group_write}) {
+        fs::path file = t / "f.bin";
+        writeFileAtomic(file, std::string("one"));
+        fs::permissions(file, p, fs::perm_options::replace);
+        writeFileAtomic(file, std::string("two"));
+        EXPECT_EQ(fs::status(file).permissions(), p);
+        EXPECT_EQ(readFileText(file), "two");
+        fs::remove(file);
+    }
+}
+
+TEST(SaveRoutine, LinesAndCopiesRefuseAReadOnlyFileToo)
+{
+    TempDir t;
+    fs::path file = t / "Config.conf";
+    writeLines(file, {"a"});
+    fs::permissions(file, fs::perms::owner_read, fs::perm_options::replace);
+    EXPECT_THROW(writeLines(file, {"b"}), IoError);
+    writeLines(t / "other.conf", {"c"});
+    EXPECT_FALSE(copyFile(t / "other.conf", file));
+    EXPECT_EQ(readFileText(file), "a\r\n");
+}
+
 TEST(Lines, SplitKeepsEmptyLinesAndBothEndings)
 {
     EXPECT_EQ(splitLines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
