@@ -96,6 +96,7 @@ public:
         dlg.setFileMode(QFileDialog::ExistingFile);
         putInFront(dlg);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        if (o.selectedFilter) *o.selectedFilter = dlg.selectedNameFilter();
         return dlg.selectedFiles().first();
     }
 
@@ -115,6 +116,7 @@ public:
         if (!o.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(o.defaultSuffix);
         putInFront(dlg);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        if (o.selectedFilter) *o.selectedFilter = dlg.selectedNameFilter();
         return dlg.selectedFiles().first();
     }
 

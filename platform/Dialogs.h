@@ -22,6 +22,9 @@ struct FileDialogOptions {
     QString initialDir;
     QString fileName;    // proposed name
     QString defaultSuffix;
+    // Receives the filter entry the user chose (one entry of `filter`), for a caller whose action
+    // depends on it rather than on the file's extension.
+    QString* selectedFilter = nullptr;
 };
 
 class DialogService {

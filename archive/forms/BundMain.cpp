@@ -371,12 +371,15 @@ void TForm1::ToolButton4Click()
     o.filter = "Vorlane DAT Files (*.dat);;Vorlane PATCH files (*.patch?);;Both DAT and PATCH files (*.patch? *.dat);;"
                "VorDATLib Cache files (*.inf)";
     o.initialDir = QString::fromStdString(std::filesystem::current_path().string());
+    QString filter;
+    o.selectedFilter = &filter;
     std::optional<QString> chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
     QFileInfo info(*chosen);
     vordat::datfileheader dat;
-    // A cache file lists the directory of the archive of the same name beside it.
-    bool cache = info.suffix().compare("inf", Qt::CaseInsensitive) == 0;
+    // The filter chosen, not the file's extension, decides the kind: the last one opens a cache
+    // file, which lists the directory of the archive of the same name beside it.
+    bool cache = filter == o.filter.split(";;").last();
     try {
         beginBusy();
         if (cache)

@@ -402,7 +402,7 @@ TEST(Bundlesmith, CacheFileListsWithoutChangingCaptionOrButtons)
 
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(tmp / "Cached.inf"));
+    dlg.answerFile(q(tmp / "Cached.inf"), "VorDATLib Cache files (*.inf)");
     form.ToolButton4Click();
     EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0");
     EXPECT_FALSE(form.ToolButton1->isEnabled());
@@ -412,6 +412,38 @@ TEST(Bundlesmith, CacheFileListsWithoutChangingCaptionOrButtons)
     form.Form2->Edit1->setText(q(tmp / "out"));
     form.Form2->Button1Click();
     EXPECT_EQ(text(tmp / "out/scr/c.scr"), "cached");
+}
+
+TEST(Bundlesmith, TheChosenFilterNotTheExtensionDecidesArchiveOrCache)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "Cached.dat";
+    makeArchive(archive, {{"scr\\c.scr", "cached"}});
+    platform::Bytes image = platform::readFile(archive);
+    std::uint32_t dirSize = platform::ByteReader(image).u32At(image.size() - 4, "dirsize");
+    // The archive itself chosen with the cache filter lists through the cache beside it.
+    testsupport::writeFile(tmp / "Cached.inf", platform::Bytes(image.end() - dirSize, image.end() - 28));
+    {
+        ScriptedDialogs dlg;
+        TForm1 form;
+        dlg.answerFile(q(archive), "VorDATLib Cache files (*.inf)");
+        form.ToolButton4Click();
+        EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0");
+        EXPECT_FALSE(form.ToolButton1->isEnabled());
+        EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
+    }
+    // An archive chosen with an archive filter opens as an archive whatever its extension.
+    fs::copy_file(archive, tmp / "Copy.inf");
+    for (QString filter : {"Vorlane DAT Files (*.dat)", "Both DAT and PATCH files (*.patch? *.dat)"}) {
+        SCOPED_TRACE(filter.toStdString());
+        ScriptedDialogs dlg;
+        TForm1 form;
+        dlg.answerFile(q(tmp / "Copy.inf"), filter);
+        form.ToolButton4Click();
+        EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0 - [" + q(tmp / "Copy.inf") + "]");
+        EXPECT_TRUE(form.ToolButton1->isEnabled());
+        EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
+    }
 }
 
 TEST(Bundlesmith, ExtractSelectedAllAndWithoutPaths)

@@ -56,10 +56,24 @@ std::optional<QString> ScriptedDialogs::inputText(QWidget*, const QString& capti
     return r ? r->text : std::nullopt;
 }
 
+void ScriptedDialogs::chooseFilter(const platform::FileDialogOptions& o, const QString& filter)
+{
+    if (!o.selectedFilter) return;
+    QStringList entries = o.filter.split(";;");
+    if (filter.isEmpty()) {
+        *o.selectedFilter = entries.value(0);
+        return;
+    }
+    if (!entries.contains(filter)) ADD_FAILURE() << "dialog \"" << o.title.toStdString() << "\" has no filter \""
+                                                 << filter.toStdString() << "\"";
+    *o.selectedFilter = filter;
+}
+
 std::optional<QString> ScriptedDialogs::openFile(QWidget*, const platform::FileDialogOptions& o)
 {
     asked_.push_back({"open", o.title, o.title});
     auto r = take<FileAnswer>("open dialog \"" + o.title + "\"");
+    if (r) chooseFilter(o, r->filter);
     return r ? r->path : std::nullopt;
 }
 
@@ -74,6 +88,7 @@ std::optional<QString> ScriptedDialogs::saveFile(QWidget*, const platform::FileD
 {
     asked_.push_back({"save", o.title, o.title});
     auto r = take<FileAnswer>("save dialog \"" + o.title + "\"");
+    if (r) chooseFilter(o, r->filter);
     return r ? r->path : std::nullopt;
 }
 

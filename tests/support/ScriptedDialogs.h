@@ -27,7 +27,12 @@ public:
 
     void answer(platform::MsgResult r) { answers_.push_back(r); }
     void answerText(std::optional<QString> text) { answers_.push_back(TextAnswer{std::move(text)}); }
-    void answerFile(std::optional<QString> path) { answers_.push_back(FileAnswer{std::move(path)}); }
+    void answerFile(std::optional<QString> path) { answers_.push_back(FileAnswer{std::move(path), {}}); }
+    // A file chosen with the given entry of the dialog's filter (without one, the first entry).
+    void answerFile(std::optional<QString> path, QString filter)
+    {
+        answers_.push_back(FileAnswer{std::move(path), std::move(filter)});
+    }
     void answerFiles(std::optional<QStringList> paths) { answers_.push_back(FilesAnswer{std::move(paths)}); }
 
     const std::vector<AskedDialog>& asked() const { return asked_; }
@@ -48,12 +53,13 @@ public:
 
 private:
     struct TextAnswer { std::optional<QString> text; };
-    struct FileAnswer { std::optional<QString> path; };
+    struct FileAnswer { std::optional<QString> path; QString filter; };
     struct FilesAnswer { std::optional<QStringList> paths; };
     using Answer = std::variant<platform::MsgResult, TextAnswer, FileAnswer, FilesAnswer>;
 
     template <typename T>
     std::optional<T> take(const QString& what);
+    static void chooseFilter(const platform::FileDialogOptions& o, const QString& filter);
 
     std::deque<Answer> answers_;
     std::vector<AskedDialog> asked_;
