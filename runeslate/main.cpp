@@ -13,7 +13,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Runeslate 1.0");
-    QApplication::setApplicationDisplayName("Runeslate 1.0");
 
     TForm3 splash;
     splash.setStatus("Initializing Script Library...");

@@ -9,7 +9,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vorlane Atelier");
-    QApplication::setApplicationDisplayName("Vorlane Atelier");
 #ifdef VORLANE_GLOW
     app.setStyleSheet(glowStyleSheet());
 #endif
