@@ -8,10 +8,12 @@
 #include "runeslate/forms/ListForms.h"
 #include "runeslate/forms/SmallForms.h"
 #include "runeslate/forms/TForm1.h"
+#include "platform/Screen.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::keepWindowsOnScreen();
     QApplication::setApplicationName("Runeslate 1.0");
 
     TForm3 splash;

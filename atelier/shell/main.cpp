@@ -4,10 +4,12 @@
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/GlowStyle.h"
 #include "atelier/shell/forms/TForm16.h"
+#include "platform/Screen.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::keepWindowsOnScreen();
     QApplication::setApplicationName("Vorlane Atelier");
 #ifdef VORLANE_GLOW
     app.setStyleSheet(glowStyleSheet());
