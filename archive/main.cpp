@@ -3,10 +3,12 @@
 #include <QApplication>
 
 #include "archive/forms/BundMain.h"
+#include "platform/Screen.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::keepWindowsOnScreen();
     QApplication::setApplicationName("Bundlesmith");
     TForm1 form;
     form.show();

@@ -5,10 +5,12 @@
 
 #include "parleyer/forms/MainForm.h"
 #include "platform/Files.h"
+#include "platform/Screen.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::keepWindowsOnScreen();
     QApplication::setApplicationName("Parleyer");
     platform::setProgramFolder(std::filesystem::path(QApplication::applicationDirPath().toStdString()));
     parleyer::TMainForm window;

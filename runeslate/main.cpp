@@ -8,12 +8,13 @@
 #include "runeslate/forms/SmallForms.h"
 #include "runeslate/forms/Startup.h"
 #include "runeslate/forms/TForm1.h"
+#include "platform/Screen.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::keepWindowsOnScreen();
     QApplication::setApplicationName("Runeslate 1.0");
-    QApplication::setApplicationDisplayName("Runeslate 1.0");
 
     TForm3 splash;
     std::unique_ptr<TForm1> main = StartRuneslate(std::filesystem::current_path(), splash);

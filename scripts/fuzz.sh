@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer and runs each for a while (seconds, default 20).
-# Skipped with a note where clang or libFuzzer is missing.
+# An input that takes more than 10 s or makes the target use more than 2 GB of memory fails the
+# run, as a crash does. Skipped with a note where clang or libFuzzer is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs="${1:-20}"
@@ -18,6 +19,7 @@ for t in $targets; do
   corpus=$(mktemp -d)
   [ -d "tests/fuzz/corpus/$t" ] && cp -r "tests/fuzz/corpus/$t/." "$corpus/"
   echo "fuzz: $t for ${secs}s"
-  ./build-fuzz/fuzz/$t -max_total_time="$secs" -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+  ./build-fuzz/fuzz/$t -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
+    -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
   rm -rf "$corpus"
 done

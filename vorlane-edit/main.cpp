@@ -2,10 +2,12 @@
 #include <QApplication>
 
 #include "vorlane-edit/forms/frmVorEdit.h"
+#include "platform/Screen.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::keepWindowsOnScreen();
     QApplication::setApplicationName("Vorlane Edit");
     QApplication::setApplicationVersion("1.8.0");
     frmVorEdit window;

@@ -4,12 +4,13 @@
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/GlowStyle.h"
 #include "atelier/shell/forms/TForm16.h"
+#include "platform/Screen.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::keepWindowsOnScreen();
     QApplication::setApplicationName("Vorlane Atelier");
-    QApplication::setApplicationDisplayName("Vorlane Atelier");
 #ifdef VORLANE_GLOW
     app.setStyleSheet(glowStyleSheet());
 #endif

@@ -41,7 +41,7 @@ int readFromMemory(GifFileType* gif, GifByteType* buffer, int length)
 {
     auto* src = static_cast<MemorySource*>(gif->UserData);
     const std::size_t n = std::min<std::size_t>(std::size_t(std::max(length, 0)), src->data->size() - src->pos);
-    std::memcpy(buffer, src->data->data() + src->pos, n);
+    if (n > 0) std::memcpy(buffer, src->data->data() + src->pos, n);  // empty data has no buffer
     src->pos += n;
     return int(n);
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QPointer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -11,6 +12,11 @@ namespace {
 class HintFilter : public QObject {
 public:
     explicit HintFilter(QObject* parent) : QObject(parent) {}
+    // Leaves the application's filters before it is gone, so no event reaches a half-destroyed filter.
+    ~HintFilter() override
+    {
+        if (qApp) qApp->removeEventFilter(this);
+    }
     int pause = 0;
 
 protected:
@@ -30,7 +36,9 @@ protected:
 void setHintHidePause(int ms)
 {
     if (!qApp) return;
-    auto* filter = qApp->findChild<HintFilter*>(QString(), Qt::FindDirectChildrenOnly);
+    // Found through its own pointer: a search among the application's children by type would
+    // take any child, as the filter declares no type of its own.
+    static QPointer<HintFilter> filter;
     if (!filter) {
         filter = new HintFilter(qApp);
         qApp->installEventFilter(filter);
