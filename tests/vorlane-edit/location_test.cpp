@@ -353,10 +353,9 @@ TEST_F(VorEditTest, FailedSaveIsReportedAndKeepsTheChanges)
 }
 
 // A read-only save is refused: it keeps its bytes and its permissions, and the edits stay.
-TEST_F(VorEditTest, DISABLED_SavingAReadOnlySaveIsRefusedAndLeavesItUnchanged)
+TEST_F(VorEditTest, SavingAReadOnlySaveIsRefusedAndLeavesItUnchanged)
 {
     namespace fs = std::filesystem;
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind this user";
     open(richSave(), kName);
     form->UpDown1->stepUp();
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -374,7 +373,7 @@ TEST_F(VorEditTest, DISABLED_SavingAReadOnlySaveIsRefusedAndLeavesItUnchanged)
 }
 
 // A save opened through a symbolic link is written to the real file; the link stays a link.
-TEST_F(VorEditTest, DISABLED_SavingThroughALinkWritesTheRealFileAndKeepsTheLink)
+TEST_F(VorEditTest, SavingThroughALinkWritesTheRealFileAndKeepsTheLink)
 {
     namespace fs = std::filesystem;
     const fs::path real = dir / "real.tfaf";
