@@ -100,6 +100,11 @@ std::uint64_t DeflateFileStream(DatIoFile& in, std::uint64_t size,
 platform::Bytes InflateExact(const std::uint8_t* blob, std::size_t size, std::uint32_t unpacked,
                              const std::string& what)
 {
+    // The output is set aside whole, so the stated size is checked first against the most a
+    // stream of `size` bytes can give (a 258-byte match per two bits, 1032 bytes per byte).
+    if (std::uint64_t(unpacked) > std::uint64_t(size) * 1032 + 258)
+        badStream(what, "it states " + std::to_string(unpacked) + " unpacked bytes, more than its " +
+                            std::to_string(size) + " packed bytes can give");
     platform::Bytes out(unpacked);
     std::uint8_t none[1];
     Inflater inf;

@@ -349,6 +349,33 @@ TEST(DatBadInput, CraftedArchivesAreRefusedWithAMessage)
     EXPECT_EQ(ok.count(), 1);
 }
 
+TEST(DatBadInput, AnUnpackedSizeThePackedDataCannotGiveIsRefusedBeforeReading)
+{
+    // A directory (or ".inf" cache) may state any unpacked size; a member is read whole into
+    // memory, so a size no stream of its packed bytes can reach is refused before any of it is
+    // set aside. zlib gives at most 1032 bytes per packed byte.
+    TempDir tmp;
+    Bytes z = DeflateBytes(reinterpret_cast<const std::uint8_t*>("0123456789"), 10);
+    const auto zs = static_cast<std::uint32_t>(z.size());
+    fs::path path = tmp / "sizes.dat";
+    testsupport::writeFile(path, dattest::archiveImage(z, {
+        {"far.mes", 2, zs * 1032 + 259, zs, 0},
+        {"huge.mes", 2, 0xFFFFFFF0u, zs, 0},
+    }));
+    datfileheader dat;
+    OpenDatDirectory(dat, path.string());
+    for (std::size_t i = 0; i < dat.entries.size(); ++i) {
+        try {
+            ExtractDatMember(dat, i);
+            ADD_FAILURE() << dat.entries[i].name << " was read";
+        } catch (const platform::FormatError& ex) {
+            EXPECT_NE(std::string(ex.what()).find("more than its " + std::to_string(zs) + " packed bytes can give"),
+                      std::string::npos)
+                << ex.what();
+        }
+    }
+}
+
 TEST(DatBadInput, DamagedMembersAreRefusedAndWriteNothing)
 {
     TempDir tmp;

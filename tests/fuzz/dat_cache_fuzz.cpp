@@ -1,0 +1,74 @@
+// Fuzz target for the archive cache (".inf"): the input is the cache file of a small archive
+// made by the archive library beside it. What the programs do with a loaded cache is run on it:
+// Bundlesmith lists every entry (bare name, folder, sizes and ratio), lookups find each name
+// and folder, and members are read and extracted with their paths from the archive through the
+// cache's offsets. Bad input is refused with an error; nothing may crash, hang or allocate
+// beyond what the archive holds.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+#include "archive/core/DatLib.h"
+#include "tests/fuzz/DatFuzzArchive.h"
+#include "tests/fuzz/FuzzWorkFolder.h"
+
+namespace {
+
+// Members read per input, so one input stays quick.
+constexpr std::size_t kMembersRead = 8;
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "dat_cache_fuzz: %s\n", what);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const std::filesystem::path archive = datfuzz::writeArchive(fuzzwork::folder());
+    static const std::uint64_t archiveSize = std::filesystem::file_size(archive);
+    fuzzwork::put("vorlane2.inf", data, size);
+
+    vordat::datfileheader dat;
+    try {
+        vordat::LoadDatCache(dat, fuzzwork::folder(), datfuzz::kArchiveName);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (dat.cleanSize != archiveSize) fail("the cache is not bound to the archive beside it");
+
+    std::size_t read = 0;
+    std::vector<std::size_t> members;
+    for (std::size_t i = 0; i < dat.entries.size(); ++i) {
+        const vordat::datfilerec& e = dat.entries[i];
+        // The list row: bare name, folder, packed and unpacked sizes, offset, check word.
+        (void)vordat::DatBareName(e.name);
+        (void)vordat::DatFolderPart(e.name);
+        (void)vordat::DatBaseName(e.name);
+        const int found = vordat::FindDatEntry(dat, e.name);
+        if (found < 0 || std::size_t(found) > i) fail("an entry's own name does not find it");
+        if (e.isFolder() && !vordat::FindDatDirEntry(dat, e.name)) fail("a folder entry's name does not find it");
+        if (!e.isMember() || read == kMembersRead) continue;
+        ++read;
+        try {
+            const platform::Bytes member = vordat::ExtractDatMember(dat, i);
+            if (member.size() != e.unpackedSize) fail("a member read back with another size than its entry's");
+            members.push_back(i);
+        } catch (const std::exception&) {
+        }
+    }
+    if (!members.empty()) {
+        const std::filesystem::path out = fuzzwork::folder() / "out";
+        try {
+            vordat::ExtractDatFiles(dat, members, out, true, {});
+        } catch (const std::exception&) {
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(out, ec);
+    }
+    return 0;
+}

@@ -1,0 +1,52 @@
+// Fuzz target for Parleyer's settings file ("parleyer.ctl"): the input is read from its file as
+// the program starts, fitted to a screen, and written and read back as the program saves it
+// when it closes. The values the window takes are always positive and within the screen, and
+// the saved file reads back to the same sizes. The language name is written as it stands and
+// read as one word, so it reads back up to its first blank (a "_" in the file reads as a blank).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "parleyer/core/Config.h"
+#include "parleyer/core/Misc.h"
+#include "tests/fuzz/FuzzWorkFolder.h"
+
+namespace {
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "dlg_settings_fuzz: %s\n", what);
+    std::abort();
+}
+
+bool same(const parleyer::Settings& back, const parleyer::Settings& saved)
+{
+    const std::string firstWord = saved.language.substr(0, saved.language.find(' '));
+    return firstWord.rfind(back.language, 0) == 0 && back.width == saved.width && back.height == saved.height &&
+           back.colWidths == saved.colWidths;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const auto path = fuzzwork::put("parleyer.ctl", data, size);
+    parleyer::Settings settings = parleyer::LoadConfig(path);
+    if (settings.width <= 0 || settings.height <= 0) fail("a window size that is not positive");
+    for (int w : settings.colWidths)
+        if (w <= 0) fail("a column width that is not positive");
+
+    parleyer::FitToScreen(settings, 1600, 1000);
+    if (settings.width > 1600 || settings.height > 1000) fail("a window larger than the screen");
+    for (int w : settings.colWidths)
+        if (w <= 0 || w > 1600) fail("a column outside the screen");
+
+    // The language file the program then opens: the name in capitals, beside the program.
+    std::string language = settings.language;
+    parleyer::UpperCaseText(language);
+
+    const auto saved = fuzzwork::folder() / "saved.ctl";
+    parleyer::SaveConfig(saved, settings);
+    if (!same(parleyer::LoadConfig(saved), settings)) fail("the saved settings read back otherwise");
+    return 0;
+}
