@@ -162,6 +162,11 @@ TEST_F(DemoWorldFiles, GameBackgroundsShowAndProjectSlotsSave)
         EXPECT_EQ(back.title, "Lighthouse Keeper");
         EXPECT_EQ(back.effect, "52");
     }
+    // A game slot the demo game leaves empty names no text entry: nothing is written to either file.
+    const std::string slotsBefore = platform::readFileText(conf / "backgrnd.mes"), textsBefore = platform::readFileText(conf / "gameback.mes");
+    EXPECT_EQ(atelier::WriteBackgroundSlot(conf / "backgrnd.mes", conf / "gameback.mes", 30, save).slotLinesWritten, 0);
+    EXPECT_EQ(platform::readFileText(conf / "backgrnd.mes"), slotsBefore);
+    EXPECT_EQ(platform::readFileText(conf / "gameback.mes"), textsBefore);
 }
 
 } // namespace

@@ -206,12 +206,12 @@ BackgroundSaveResult WriteBackgroundSlot(const fs::path& slotFile, const fs::pat
     BackgroundSaveResult result;
     std::string g = GameBackForSlot(slot, slotFile);
     std::int32_t gNumber = 0;
-    if (parseInt(g, gNumber)) {
-        std::string title = withoutBraces(data.title, false);
-        std::string description = withoutBraces(data.description, true);
-        result.gameBackWritten =
-            ReplaceMesEntryWithTitle(gameBackFile, gNumber, "{" + std::to_string(gNumber) + "}{" + title, description);
-    }
+    // A slot whose entry names no text entry cannot be saved whole: neither file is touched.
+    if (!parseInt(g, gNumber)) return result;
+    std::string title = withoutBraces(data.title, false);
+    std::string description = withoutBraces(data.description, true);
+    result.gameBackWritten =
+        ReplaceMesEntryWithTitle(gameBackFile, gNumber, "{" + std::to_string(gNumber) + "}{" + title, description);
     std::string items;
     for (const auto& item : data.items) {
         if (!items.empty()) items += ' ';
