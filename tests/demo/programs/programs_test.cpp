@@ -13,6 +13,7 @@
 #include "runeslate/core/IniFile.h"
 #include "runeslate/core/ScriptFile.h"
 #include "runeslate/core/ScriptText.h"
+#include "runeslate/forms/SmallForms.h"
 #include "runeslate/forms/TForm1.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
@@ -61,6 +62,23 @@ TEST_F(DemoPrograms, RuneslateStartsQuietlyAndOpensAGameScriptFromTheArchive)
     bool talk = false;
     for (const std::string& line : text) talk = talk || line.find("start the talk of Attachee at line 1") != std::string::npos;
     EXPECT_TRUE(talk);
+}
+
+// Every script of the demo module opens and compiles back without an error: its text uses only
+// wording the compiler can read.
+TEST_F(DemoPrograms, RuneslateCompilesEveryScriptOfTheDemoModule)
+{
+    testsupport::pointSettingsAtDemoWorld(world.game.root, dist);
+    for (const char* name : {"00100Ferryman.scr", "00101Ferry Gate.scr"}) {
+        SCOPED_TRACE(name);
+        testsupport::ScriptedDialogs dialogs;
+        TForm1 w(runeslateFolder);
+        ASSERT_TRUE(w.FormCreate());
+        dialogs.answerFile(QString::fromStdString((world.module / "scr" / name).string()));
+        w.LoadScript1Click();
+        w.Compile1Click();
+        EXPECT_EQ(w.Form6->StatusPanel->text(), "Status: OK") << w.MessageLog->toPlainText().toStdString();
+    }
 }
 
 TEST_F(DemoPrograms, ParleyerOpensTheModulesDialogFiles)

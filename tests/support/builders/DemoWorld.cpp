@@ -299,9 +299,11 @@ ArchiveMembers demoWordingFiles()
     };
     MesEntries action, condition, focus, value;
     for (std::size_t i = 0; i < actions.size(); ++i) action.emplace_back(static_cast<int>(i), actions[i]);
+    // A flag test reads "(num) is on": the compiler keeps the words "Global Flag" of a line
+    // "Global Flag 12 is set" as they stand, so "(num) is set" would never compile back.
     const std::vector<std::string> conditions = {
         "(num) equals (num)",        "(num) is below (num)",   "(obj) is dead",
-        "(obj) is in the party",     "(obj) carries item (num)", "(num) is set",
+        "(obj) is in the party",     "(obj) carries item (num)", "(num) is on",
         "(obj) can see (obj)",       "a roll is below (num)",  "the river is high",
     };
     for (int n = 1; n <= 52; ++n)
