@@ -4,6 +4,7 @@
 #include <array>
 #include <ctime>
 
+#include <QFile>
 #include <QTime>
 
 namespace platform {
@@ -79,6 +80,16 @@ QString fromCp1252(std::string_view bytes)
 std::string toCp1252(const QString& text)
 {
     return encodeWith(text, decode1252);
+}
+
+QString fromFileName(std::string_view bytes)
+{
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+std::string toFileName(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
 }
 
 QString fromCp1251(std::string_view bytes)

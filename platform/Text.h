@@ -14,6 +14,11 @@ std::string toCp1252(const QString& text);
 QString fromCp1251(std::string_view bytes);
 std::string toCp1251(const QString& text);
 
+// File-system paths are not texts of the game: they keep the platform's file-name encoding
+// (UTF-8 on Linux) from the dialog or settings file to the file call, never a code page.
+QString fromFileName(std::string_view bytes);
+std::string toFileName(const QString& path);
+
 // The current time in the long time format of the system ("14:05:09"), for log lines.
 std::string longTimeNow();
 

@@ -43,7 +43,7 @@ std::string toPathText(const QString& s)
 
 QString warningText(const std::string& path, bool leavingProgram, bool madeWithNew)
 {
-    QString text = QString("The currently opened DAT File '%1' has not been finalized.\r\n").arg(fromBytes(path));
+    QString text = QString("The currently opened DAT File '%1' has not been finalized.\r\n").arg(platform::fromFileName(path));
     text += leavingProgram ? "If you quit without saving the directory tree to the DAT, you \r\n"
                            : "If you load a new DAT without saving the directory tree to the DAT, you \r\n";
     text += "won't be able to open the file later.\r\n\r\n";
@@ -156,7 +156,7 @@ void TForm1::UpdateCaption()
 {
     setWindowTitle(CurrentDat.archivePath.empty()
                        ? QString(kCaption)
-                       : QString("%1 - [%2]").arg(kCaption, fromBytes(CurrentDat.archivePath)));
+                       : QString("%1 - [%2]").arg(kCaption, platform::fromFileName(CurrentDat.archivePath)));
 }
 
 QString TForm1::statusText() const

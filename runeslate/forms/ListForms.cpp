@@ -123,7 +123,7 @@ void TSelectModule::fill()
     ListView1->clear();
     for (const runeslate::ModuleEntry& m : runeslate::ListModules(main_.Settings.dataPath)) {
         auto* item = new CaseInsensitiveItem(ListView1);
-        item->setText(0, platform::fromCp1252(m.name));
+        item->setText(0, platform::fromFileName(m.name));
         item->setText(1, QString::number(m.scriptCount));
     }
 }
@@ -132,7 +132,7 @@ void TSelectModule::Button1Click()
 {
     QTreeWidgetItem* item = ListView1->currentItem();
     if (!item) return;
-    main_.ModuleSelected(platform::toCp1252(item->text(0)));
+    main_.ModuleSelected(platform::toFileName(item->text(0)));
 }
 
 TModuleScriptList::TModuleScriptList(TForm1& main, QWidget* parent)
@@ -153,5 +153,5 @@ void TModuleScriptList::Button1Click()
 {
     QTreeWidgetItem* item = ListView1->currentItem();
     if (!item) return;
-    main_.LoadModuleScript(platform::toCp1252(item->data(0, Qt::UserRole).toString()));
+    main_.LoadModuleScript(platform::toFileName(item->data(0, Qt::UserRole).toString()));
 }

@@ -321,7 +321,7 @@ void TForm1::log(const std::string& line)
 
 void TForm1::setCaption()
 {
-    setWindowTitle(q("Runeslate 1.0 - [ " + CurrentScriptFile + (Modified ? "* ]" : " ]")));
+    setWindowTitle(platform::fromFileName("Runeslate 1.0 - [ " + CurrentScriptFile + (Modified ? "* ]" : " ]")));
 }
 
 void TForm1::computeCurrentLine()
@@ -542,7 +542,7 @@ void TForm1::LoadScript1Click()
     platform::FileDialogOptions o;
     o.title = "Load Script";
     o.filter = kScriptFilter;
-    o.initialDir = q(Settings.openDir);
+    o.initialDir = platform::fromFileName(Settings.openDir);
     o.defaultSuffix = "scr";
     std::optional<QString> chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
@@ -689,7 +689,7 @@ bool TForm1::saveScript()
 bool TForm1::saveUntitled(const std::string& proposedName)
 {
     std::optional<runeslate::forms::SaveChoice> chosen =
-        runeslate::forms::askSaveScript(this, q(Settings.saveDir), q(proposedName));
+        runeslate::forms::askSaveScript(this, platform::fromFileName(Settings.saveDir), platform::fromFileName(proposedName));
     if (!chosen) return false;
     fs::path target = chosen->path;
     try {
@@ -897,7 +897,7 @@ void TForm1::Selectscript1Click()
         item->setText(0, q(r.id));
         item->setText(1, q(r.fileName));
         item->setText(2, q(r.description));
-        item->setData(0, Qt::UserRole, q(r.file));
+        item->setData(0, Qt::UserRole, platform::fromFileName(r.file));
     }
     ModuleScripts->ListView1->setSortingEnabled(true);
     ModuleScripts->ListView1->sortByColumn(-1, Qt::AscendingOrder);
@@ -926,7 +926,7 @@ void TForm1::startEditor(const char* settingKey, const fs::path& file)
     runeslate::IniFile ini = runeslate::IniFile::load(settingsPath());
     const std::string program = runeslate::EditorProgram(ini.readString("General", settingKey));
     platform::RunResult r = platform::runner().shellOpen(program, {file.string()});
-    if (!r.started) platform::showCannotStart(this, q(program), QString::fromStdString(r.error));
+    if (!r.started) platform::showCannotStart(this, platform::fromFileName(program), QString::fromStdString(r.error));
 }
 
 void TForm1::ModuleMesClick(int item)

@@ -117,14 +117,14 @@ TForm9::TForm9(TForm1& main, QWidget* parent) : QDialog(parent), main_(main)
 void TForm9::loadControls()
 {
     const runeslate::RuneslateSettings& s = main_.Settings;
-    ZRDirectoryBox1->setDirectory(platform::fromCp1252(s.dataPath));
+    ZRDirectoryBox1->setDirectory(platform::fromFileName(s.dataPath));
     CheckBox1->setChecked(s.useCompressedData);
     CheckBox2->setChecked(s.readFileList);
     CheckBox3->setChecked(s.debugMode);
     CheckBox4->setChecked(s.generateDialogueLines);
     runeslate::IniFile ini = runeslate::IniFile::load(main_.settingsPath());
-    ZRFileNameBox1->setFileName(platform::fromCp1252(ini.readString("General", "DLG_Editor")));
-    ZRFileNameBox2->setFileName(platform::fromCp1252(ini.readString("General", "MES_Editor")));
+    ZRFileNameBox1->setFileName(platform::fromFileName(ini.readString("General", "DLG_Editor")));
+    ZRFileNameBox2->setFileName(platform::fromFileName(ini.readString("General", "MES_Editor")));
     UpDown1->setValue(s.opcodeBoxMaxItems);
 }
 
@@ -146,9 +146,9 @@ void TForm9::FormShow()
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
     if (main_.Settings.dataPath.empty()) {
-        std::string installed = platform::toCp1252(platform::registryValue(kInstalledToKey).toString());
+        std::string installed = platform::toFileName(platform::registryValue(kInstalledToKey).toString());
         main_.Settings.dataPath = runeslate::DataPathFromInstalledTo(installed);
-        ZRDirectoryBox1->setDirectory(platform::fromCp1252(main_.Settings.dataPath));
+        ZRDirectoryBox1->setDirectory(platform::fromFileName(main_.Settings.dataPath));
     }
 }
 
@@ -156,17 +156,17 @@ void TForm9::Button1Click()
 {
     runeslate::RuneslateSettings& s = main_.Settings;
     s.debugMode = CheckBox3->isChecked();
-    s.dataPath = platform::toCp1252(ZRDirectoryBox1->Directory());
+    s.dataPath = platform::toFileName(ZRDirectoryBox1->Directory());
     s.readFileList = CheckBox2->isChecked();
     s.useCompressedData = CheckBox1->isChecked();
-    s.dlgEditor = platform::toCp1252(ZRFileNameBox1->FileName());
-    s.mesEditor = platform::toCp1252(ZRFileNameBox2->FileName());
+    s.dlgEditor = platform::toFileName(ZRFileNameBox1->FileName());
+    s.mesEditor = platform::toFileName(ZRFileNameBox2->FileName());
     s.generateDialogueLines = CheckBox4->isChecked();
     s.opcodeBoxMaxItems = UpDown1->value();
     main_.Form13->setMaxItems(s.opcodeBoxMaxItems);
 
     if (!s.useCompressedData && runeslate::WordingFoldersMissing(s.dataPath)) {
-        platform::showMessage(this, platform::fromCp1252(runeslate::WordingFoldersMissingMessage(s.dataPath)));
+        platform::showMessage(this, platform::fromFileName(runeslate::WordingFoldersMissingMessage(s.dataPath)));
         s.useCompressedData = true;
         CheckBox1->setChecked(true);
     }

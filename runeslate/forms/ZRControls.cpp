@@ -96,8 +96,8 @@ void TZRFileNameBox::ButtonAction()
 QStringList TZRFileNameBox::Files() const
 {
     QStringList files;
-    for (const std::string& f : runeslate::SplitCommaText(platform::toCp1252(FileName())))
-        files << platform::fromCp1252(f);
+    for (const std::string& f : runeslate::SplitCommaText(platform::toFileName(FileName())))
+        files << platform::fromFileName(f);
     return files;
 }
 

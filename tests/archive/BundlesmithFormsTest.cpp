@@ -89,6 +89,21 @@ private:
 
 } // namespace
 
+TEST(Bundlesmith, CaptionShowsAnArchiveInAFolderWithLettersOutsideAscii)
+{
+    for (const char* folder : {"gamé", "игра"}) {
+        TempDir tmp;
+        fs::create_directories(tmp / folder);
+        const fs::path archive = tmp / folder / "new.dat";
+        HomeFolder home(tmp.path());
+        ScriptedDialogs dlg;
+        TForm1 form;
+        dlg.answerFile(q(archive));
+        form.ToolButton5Click();
+        EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0 - [" + q(archive) + "]") << folder;
+    }
+}
+
 TEST(Bundlesmith, NewAddNormalAndFinalize)
 {
     TempDir tmp;

@@ -929,6 +929,64 @@ TEST_F(RuneslateWindow, PreferencesWriteMacrosAndFallBackToArchives)
     ASSERT_EQ(w->Macros.size(), 2u);
 }
 
+// Folders with letters outside ASCII, picked in Preferences, reach the settings file as the
+// platform names them (UTF-8 here), come back unchanged and are where the program reads from.
+TEST_F(RuneslateWindow, PreferencesKeepFolderNamesWithLettersOutsideAscii)
+{
+    for (const char* name : {"gamé", "игра Ёж"}) {
+        SCOPED_TRACE(name);
+        const fs::path data = root / name;
+        const fs::path editor = root / name / "parleyer";
+        rstest::writeSyntheticWording(data / "semes");
+        writeFile(editor, "#!/bin/sh\n");
+        saveSample(data / "scr" / "00007hermit.scr");
+        auto w = start();
+        runeslate::forms::setModalRunner([&](QDialog& d) {
+            auto& f = static_cast<TForm9&>(d);
+            dialogs.answerFile(qs(data));
+            f.ZRDirectoryBox1->Button->click();
+            dialogs.answerFile(qs(editor));
+            f.ZRFileNameBox1->Button->click();
+            f.CheckBox1->setChecked(false);
+            f.Button1Click();
+            return d.result();
+        });
+        w->Preferences1Click();
+        EXPECT_FALSE(dialogs.saw("not found"));
+        auto ini = runeslate::IniFile::load(startup / "Runeslate.ini");
+        EXPECT_EQ(ini.readString("General", "DATPath"), data.string());
+        EXPECT_EQ(ini.readString("General", "DLG_Editor"), editor.string());
+
+        // Reopened, the form shows the same paths.
+        runeslate::forms::setModalRunner([&](QDialog& d) {
+            auto& f = static_cast<TForm9&>(d);
+            EXPECT_EQ(f.ZRDirectoryBox1->Directory(), qs(data));
+            EXPECT_EQ(f.ZRFileNameBox1->FileName(), qs(editor));
+            f.Button2Click();
+            return d.result();
+        });
+        w->Preferences1Click();
+
+        // The next start reads the wording from the folder and opens a script there.
+        w.reset();
+        auto again = start();
+        EXPECT_TRUE(again->TablesLoaded);
+        dialogs.answerFile(qs(data / "scr" / "00007hermit.scr"));
+        again->LoadScript1Click();
+        EXPECT_EQ(again->viewLines(), kSampleText);
+        EXPECT_EQ(again->windowTitle(), qs("Runeslate 1.0 - [ " + (data / "scr" / "00007hermit.scr").string() + " ]"));
+        writeSettings("Use Compressed Data=0\r\n");
+        dialogs.clear();
+    }
+}
+
+TEST(RuneslateFileNameBox, ListedFilesKeepTheirNames)
+{
+    TZRFileNameBox box;
+    box.setFileName(QString::fromUtf8("\"/data/игра/a b.scr\",/data/gamé/c.scr"));
+    EXPECT_EQ(box.Files(), (QStringList{QString::fromUtf8("/data/игра/a b.scr"), QString::fromUtf8("/data/gamé/c.scr")}));
+}
+
 TEST_F(RuneslateWindow, PreferencesMacroAddAsksForTheReplacement)
 {
     auto w = start();
