@@ -103,7 +103,8 @@ TEST(ParleyerDialogFile, EveryCommentThatIsSavedIsInTheGrid)
         EXPECT_EQ(saved, c.saved) << c.name;
         // Each comment line of what was saved comes back as a comment cell.
         std::vector<std::string> comments;
-        for (const auto& row : read(saved).rows())
+        const DialogGrid reread = read(saved);
+        for (const auto& row : reread.rows())
             if (!row.cell(ColComment).empty()) comments.push_back(row.cell(ColComment));
         std::vector<std::string> lines;
         for (const auto& line : platform::splitLines(saved))
