@@ -405,15 +405,26 @@ TEST(Bundlesmith, ListingProgressEveryTenthOfASecond)
                                  "Displaying DAT file entries.. 2 added, 1 remaining."}));
 }
 
+namespace {
+
+// Writes the archive's ".inf" cache beside it: the count and entries of its directory.
+void writeCacheBeside(const fs::path& archive)
+{
+    platform::Bytes image = platform::readFile(archive);
+    std::uint32_t dirSize = platform::ByteReader(image).u32At(image.size() - 4, "dirsize");
+    fs::path cache = archive;
+    cache.replace_extension(".inf");
+    testsupport::writeFile(cache, platform::Bytes(image.end() - dirSize, image.end() - 28));
+}
+
+} // namespace
+
 TEST(Bundlesmith, CacheFileListsWithoutChangingCaptionOrButtons)
 {
     TempDir tmp;
     fs::path archive = tmp / "Cached.dat";
     makeArchive(archive, {{"scr\\c.scr", "cached"}});
-    platform::Bytes image = platform::readFile(archive);
-    // The cache holds count and entries of the archive's directory.
-    std::uint32_t dirSize = platform::ByteReader(image).u32At(image.size() - 4, "dirsize");
-    testsupport::writeFile(tmp / "Cached.inf", platform::Bytes(image.end() - dirSize, image.end() - 28));
+    writeCacheBeside(archive);
 
     ScriptedDialogs dlg;
     TForm1 form;
@@ -434,10 +445,8 @@ TEST(Bundlesmith, TheChosenFilterNotTheExtensionDecidesArchiveOrCache)
     TempDir tmp;
     fs::path archive = tmp / "Cached.dat";
     makeArchive(archive, {{"scr\\c.scr", "cached"}});
-    platform::Bytes image = platform::readFile(archive);
-    std::uint32_t dirSize = platform::ByteReader(image).u32At(image.size() - 4, "dirsize");
     // The archive itself chosen with the cache filter lists through the cache beside it.
-    testsupport::writeFile(tmp / "Cached.inf", platform::Bytes(image.end() - dirSize, image.end() - 28));
+    writeCacheBeside(archive);
     {
         ScriptedDialogs dlg;
         TForm1 form;

@@ -25,26 +25,9 @@ void fail(const char* what)
     std::abort();
 }
 
-const runeslate::OpcodeTables& tables()
-{
-    static const runeslate::OpcodeTables t = [] {
-        auto mes = [](const std::vector<std::string>& texts, int first) {
-            std::string s;
-            for (std::size_t i = 0; i < texts.size(); ++i)
-                s += "{" + std::to_string(first + static_cast<int>(i)) + "}{" + texts[i] + "}\r\n";
-            return runeslate::ScriptMesFile::parse(s);
-        };
-        runeslate::OpcodeTables filled;
-        filled.fill(mes(rstest::syntheticActions(), 0), mes(rstest::syntheticConditions(), 1),
-                    mes(rstest::syntheticFocus(), 0), mes(rstest::syntheticValueKinds(), 0));
-        return filled;
-    }();
-    return t;
-}
-
 runeslate::ScriptCompiler& compiler()
 {
-    static runeslate::ScriptCompiler c(tables());
+    static runeslate::ScriptCompiler c(rstest::syntheticTables());
     return c;
 }
 
@@ -57,7 +40,7 @@ std::filesystem::path scriptFile()
             "0. IF Player is dead", "    THEN destroy Local Object 5", "    ELSE print Global Flag 7",
             "1. print 17", "2. destroy Player"};
         runeslate::scriptrec script;
-        runeslate::ScriptCompiler loud(tables(), {[](const std::string& s) { std::fprintf(stderr, "%s\n", s.c_str()); }});
+        runeslate::ScriptCompiler loud(rstest::syntheticTables(), {[](const std::string& s) { std::fprintf(stderr, "%s\n", s.c_str()); }});
         if (!loud.CompileLines(view, script) || script.lineCount == 0) fail("the fixture script does not compile");
         const std::filesystem::path p = fuzzwork::folder() / "00001Fuzz.scr";
         platform::writeFileAtomic(p, runeslate::ScriptFileBytes(script));
@@ -84,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (script.comments.size() > std::size_t(runeslate::kMaxComments)) fail("more comments than a script holds");
 
     std::vector<std::string> problems;
-    const std::vector<std::string> lines = runeslate::ScriptTextLines(script, tables(), {}, &problems);
+    const std::vector<std::string> lines = runeslate::ScriptTextLines(script, rstest::syntheticTables(), {}, &problems);
     if (!problems.empty()) fail("the fixture script reads as damaged");
     runeslate::scriptrec back;
     compiler().CompileLines(runeslate::BuildCompileInput(lines, false, {}), back);

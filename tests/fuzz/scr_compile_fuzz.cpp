@@ -9,27 +9,6 @@
 #include "runeslate/core/Macros.h"
 #include "tests/runeslate/SyntheticWording.h"
 
-namespace {
-
-const runeslate::OpcodeTables& tables()
-{
-    static const runeslate::OpcodeTables t = [] {
-        auto mes = [](const std::vector<std::string>& texts, int first) {
-            std::string s;
-            for (std::size_t i = 0; i < texts.size(); ++i)
-                s += "{" + std::to_string(first + static_cast<int>(i)) + "}{" + texts[i] + "}\r\n";
-            return runeslate::ScriptMesFile::parse(s);
-        };
-        runeslate::OpcodeTables filled;
-        filled.fill(mes(rstest::syntheticActions(), 0), mes(rstest::syntheticConditions(), 1),
-                    mes(rstest::syntheticFocus(), 0), mes(rstest::syntheticValueKinds(), 0));
-        return filled;
-    }();
-    return t;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
@@ -37,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         runeslate::ParseOpcodeMacros("[Opcode Macros]\ncount=2\nmacro1=bd|do nothing\nmacro2=tp|IF always\\nTHEN bd\n");
     std::vector<std::string> view = {"description \"\"", "MAX_LINES_ALLOCATED 10", ""};
     for (auto& line : platform::splitLines(text)) view.push_back(line);
-    static runeslate::ScriptCompiler compiler(tables());
+    static runeslate::ScriptCompiler compiler(rstest::syntheticTables());
     static runeslate::scriptrec script;
     script.clearLines();
     script.lineCount = 0;

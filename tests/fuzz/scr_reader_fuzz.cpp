@@ -11,27 +11,6 @@
 #include "runeslate/core/ScriptText.h"
 #include "tests/runeslate/SyntheticWording.h"
 
-namespace {
-
-const runeslate::OpcodeTables& tables()
-{
-    static const runeslate::OpcodeTables t = [] {
-        auto mes = [](const std::vector<std::string>& texts, int first) {
-            std::string s;
-            for (std::size_t i = 0; i < texts.size(); ++i)
-                s += "{" + std::to_string(first + static_cast<int>(i)) + "}{" + texts[i] + "}\r\n";
-            return runeslate::ScriptMesFile::parse(s);
-        };
-        runeslate::OpcodeTables filled;
-        filled.fill(mes(rstest::syntheticActions(), 0), mes(rstest::syntheticConditions(), 1),
-                    mes(rstest::syntheticFocus(), 0), mes(rstest::syntheticValueKinds(), 0));
-        return filled;
-    }();
-    return t;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     platform::Bytes bytes(data, data + size);
@@ -46,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::vector<std::string> problems;
-    auto lines = runeslate::ScriptTextLines(script, tables(), {}, &problems);
-    static runeslate::ScriptCompiler compiler(tables());
+    auto lines = runeslate::ScriptTextLines(script, rstest::syntheticTables(), {}, &problems);
+    static runeslate::ScriptCompiler compiler(rstest::syntheticTables());
     runeslate::scriptrec back = script;
     back.clearLines();
     back.lineCount = 0;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "runeslate/core/ObjectNames.h"
+#include "runeslate/core/OpcodeTables.h"
+#include "runeslate/core/ScriptMes.h"
 #include "tests/support/builders/GameBuilder.h"
 
 namespace rstest {
@@ -100,6 +102,24 @@ inline void writeSyntheticWording(const std::filesystem::path& folder)
     testsupport::writeMesFile(folder / "condition.mes", entries(syntheticConditions(), 1));
     testsupport::writeMesFile(folder / "focus.mes", entries(syntheticFocus(), 0));
     testsupport::writeMesFile(folder / "value.mes", entries(syntheticValueKinds(), 0));
+}
+
+// The four opcode tables filled from the synthetic wording, built once.
+inline const runeslate::OpcodeTables& syntheticTables()
+{
+    static const runeslate::OpcodeTables t = [] {
+        auto mes = [](const std::vector<std::string>& texts, int first) {
+            std::string s;
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                s += "{" + std::to_string(first + static_cast<int>(i)) + "}{" + texts[i] + "}\r\n";
+            return runeslate::ScriptMesFile::parse(s);
+        };
+        runeslate::OpcodeTables filled;
+        filled.fill(mes(syntheticActions(), 0), mes(syntheticConditions(), 1), mes(syntheticFocus(), 0),
+                    mes(syntheticValueKinds(), 0));
+        return filled;
+    }();
+    return t;
 }
 
 } // namespace rstest
