@@ -2,7 +2,9 @@
 // the program starts, fitted to a screen, and written and read back as the program saves it
 // when it closes. The values the window takes are always positive and within the screen, and
 // the saved file reads back to the same sizes. The language name is written as it stands and
-// read as one word, so it reads back up to its first blank (a "_" in the file reads as a blank).
+// read as one word, so it reads back from its first non-blank up to the next blank (a "_" in the
+// file reads as a blank).
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +23,10 @@ void fail(const char* what)
 
 bool same(const parleyer::Settings& back, const parleyer::Settings& saved)
 {
-    const std::string firstWord = saved.language.substr(0, saved.language.find(' '));
+    // The name reads back as its first word: leading blanks are passed over.
+    const std::size_t start = std::min(saved.language.find_first_not_of(' '), saved.language.size());
+    const std::string name = saved.language.substr(start);
+    const std::string firstWord = name.substr(0, name.find(' '));
     return firstWord.rfind(back.language, 0) == 0 && back.width == saved.width && back.height == saved.height &&
            back.colWidths == saved.colWidths;
 }

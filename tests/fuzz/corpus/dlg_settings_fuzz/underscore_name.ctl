@@ -1,0 +1,2 @@
+DefLanguage _______________________h.lng
+DefWindowSize    20 70 20 70   20 70 20 70 20 
