@@ -2,7 +2,7 @@
 // and opens the archive named as the first argument, relative to the current folder or absolute.
 #include <QApplication>
 
-#include "archive/forms/BundMain.h"
+#include "archive/forms/MainWindow.h"
 #include "platform/Screen.h"
 
 int main(int argc, char** argv)

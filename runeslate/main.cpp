@@ -7,7 +7,7 @@
 
 #include "runeslate/forms/SmallForms.h"
 #include "runeslate/forms/Startup.h"
-#include "runeslate/forms/TForm1.h"
+#include "runeslate/forms/MainWindow.h"
 #include "platform/Screen.h"
 
 int main(int argc, char** argv)

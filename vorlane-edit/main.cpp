@@ -1,7 +1,7 @@
 // Vorlane Edit: program entry. Starts with no save file loaded; File, Open loads one.
 #include <QApplication>
 
-#include "vorlane-edit/forms/frmVorEdit.h"
+#include "vorlane-edit/forms/MainWindow.h"
 #include "platform/Screen.h"
 
 int main(int argc, char** argv)

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "archive/core/DatSources.h"
-#include "archive/forms/BundMain.h"
+#include "archive/forms/MainWindow.h"
 #include "archive/forms/FolderLists.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "archive/core/DatLib.h"
-#include "archive/forms/BundMain.h"
+#include "archive/forms/MainWindow.h"
 #include "archive/forms/FolderLists.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "archive/core/DatLib.h"
-#include "archive/forms/BundMain.h"
+#include "archive/forms/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

@@ -3,7 +3,7 @@
 
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/GlowStyle.h"
-#include "atelier/shell/forms/TForm16.h"
+#include "atelier/shell/forms/MainWindow.h"
 #include "platform/Screen.h"
 
 int main(int argc, char** argv)

@@ -14,7 +14,7 @@
 #include "atelier/art/core/GraphicScheme.h"
 #include "atelier/objects/core/ArmorImage.h"
 #include "atelier/objects/core/ProtoTemplates.h"
-#include "atelier/objects/forms/TForm1.h"
+#include "atelier/objects/forms/ArmorAtelierForm.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
 

@@ -11,7 +11,7 @@
 #include "platform/Text.h"
 #include "runeslate/core/ModuleCommands.h"
 #include "runeslate/forms/SmallForms.h"
-#include "runeslate/forms/TForm1.h"
+#include "runeslate/forms/MainWindow.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/Dialogs.h"
 #include "runeslate/forms/ListForms.h"
 #include "runeslate/forms/SmallForms.h"
-#include "runeslate/forms/TForm1.h"
+#include "runeslate/forms/MainWindow.h"
 
 std::unique_ptr<TForm1> StartRuneslate(const std::filesystem::path& startupFolder, TForm3& splash)
 {

@@ -14,7 +14,7 @@
 #include "runeslate/core/ScriptSession.h"
 #include "runeslate/core/ScriptText.h"
 #include "runeslate/core/Words.h"
-#include "runeslate/forms/TForm1.h"
+#include "runeslate/forms/MainWindow.h"
 
 namespace {
 

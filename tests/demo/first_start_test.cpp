@@ -1,16 +1,16 @@
 // The first start on a game whose message files lie only inside its data archives: the settings
 // form's Apply runs the shipped extraction script (and gather_mes beside it) for real, the
 // message files reach the project's Conf folder, and the next Apply enables the main window.
-#include "tests/atelier/shell/FormsFixture.h"
+#include "tests/atelier/shell/forms_fixture.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListWidget>
 
 #include "atelier/objects/core/ProtoRecord.h"
-#include "atelier/objects/forms/TForm1.h"
-#include "atelier/objects/forms/TForm11.h"
-#include "atelier/objects/forms/TForm12.h"
+#include "atelier/objects/forms/ArmorAtelierForm.h"
+#include "atelier/objects/forms/ArmorSaveSlotsForm.h"
+#include "atelier/objects/forms/ArmorEditSlotsForm.h"
 #include "atelier/shell/core/Extraction.h"
 #include "platform/Bytes.h"
 #include "atelier/shell/tools/MesGather.h"

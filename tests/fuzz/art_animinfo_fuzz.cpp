@@ -11,7 +11,7 @@
 #include "atelier/art/core/ArtDocument.h"
 #include "atelier/art/core/ArtFile.h"
 #include "platform/Errors.h"
-#include "tests/fuzz/ArtFuzzDocument.h"
+#include "tests/fuzz/art_fuzz_document.h"
 
 namespace {
 

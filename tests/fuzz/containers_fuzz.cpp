@@ -14,7 +14,7 @@
 
 #include "atelier/shell/core/Containers.h"
 #include "atelier/shell/core/MesFiles.h"
-#include "tests/fuzz/FuzzWorkFolder.h"
+#include "tests/fuzz/fuzz_work_folder.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "archive/core/DatLib.h"
-#include "tests/fuzz/DatFuzzArchive.h"
-#include "tests/fuzz/FuzzWorkFolder.h"
+#include "tests/fuzz/dat_fuzz_archive.h"
+#include "tests/fuzz/fuzz_work_folder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "parleyer/core/Describe.h"
 #include "parleyer/core/DialogFile.h"
 #include "parleyer/core/WizardItems.h"
-#include "tests/fuzz/FuzzWorkFolder.h"
+#include "tests/fuzz/fuzz_work_folder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "parleyer/core/Config.h"
 #include "parleyer/core/Misc.h"
-#include "tests/fuzz/FuzzWorkFolder.h"
+#include "tests/fuzz/fuzz_work_folder.h"
 
 namespace {
 

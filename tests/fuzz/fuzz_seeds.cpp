@@ -10,8 +10,8 @@
 #include "atelier/art/core/ArtDocument.h"
 #include "parleyer/core/Config.h"
 #include "runeslate/core/ScriptFile.h"
-#include "tests/fuzz/ArtFuzzDocument.h"
-#include "tests/fuzz/DatFuzzArchive.h"
+#include "tests/fuzz/art_fuzz_document.h"
+#include "tests/fuzz/dat_fuzz_archive.h"
 
 namespace fs = std::filesystem;
 

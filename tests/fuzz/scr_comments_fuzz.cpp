@@ -14,7 +14,7 @@
 #include "runeslate/core/Macros.h"
 #include "runeslate/core/ScriptFile.h"
 #include "runeslate/core/ScriptText.h"
-#include "tests/fuzz/FuzzWorkFolder.h"
+#include "tests/fuzz/fuzz_work_folder.h"
 #include "tests/runeslate/SyntheticWording.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "platform/Dialogs.h"
-#include "tests/platform/ShownBox.h"
+#include "tests/platform/shown_box.h"
 #include "tests/support/TempDir.h"
 
 using namespace platform;

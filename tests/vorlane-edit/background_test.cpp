@@ -2,7 +2,7 @@
 // and the alignment limit of "Sold your Soul".
 #include <QAction>
 
-#include "tests/vorlane-edit/VorEditFixture.h"
+#include "tests/vorlane-edit/vor_edit_fixture.h"
 #include "vorlane-edit/core/Backgrounds.h"
 #include "vorlane-edit/core/Companions.h"
 

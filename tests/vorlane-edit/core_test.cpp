@@ -1,7 +1,7 @@
 // The codecs and searches of the save image, tested without windows.
 #include <gtest/gtest.h>
 
-#include "tests/vorlane-edit/SaveBuilder.h"
+#include "tests/vorlane-edit/save_builder.h"
 #include "vorlane-edit/core/Alignment.h"
 #include "vorlane-edit/core/Companions.h"
 #include "vorlane-edit/core/SaveImage.h"

@@ -3,7 +3,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
-#include "tests/vorlane-edit/VorEditFixture.h"
+#include "tests/vorlane-edit/vor_edit_fixture.h"
 
 using namespace voredit_test;
 

@@ -10,7 +10,7 @@
 
 #include "platform/Files.h"
 
-#include "tests/vorlane-edit/VorEditFixture.h"
+#include "tests/vorlane-edit/vor_edit_fixture.h"
 #include "vorlane-edit/core/Companions.h"
 
 using namespace voredit_test;

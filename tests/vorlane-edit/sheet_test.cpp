@@ -2,7 +2,7 @@
 // gender, health, fatigue, the magick/tech meter and the alignment, through their handlers.
 #include <QLineEdit>
 
-#include "tests/vorlane-edit/VorEditFixture.h"
+#include "tests/vorlane-edit/vor_edit_fixture.h"
 #include "vorlane-edit/core/Companions.h"
 
 using namespace voredit_test;

@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "tests/vorlane-edit/VorEditFixture.h"
+#include "tests/vorlane-edit/vor_edit_fixture.h"
 #include "vorlane-edit/core/Companions.h"
 
 using namespace voredit_test;

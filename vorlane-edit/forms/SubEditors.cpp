@@ -15,7 +15,7 @@
 #include "platform/Dialogs.h"
 #include "vorlane-edit/core/SaveImage.h"
 #include "vorlane-edit/forms/UpDown.h"
-#include "vorlane-edit/forms/frmVorEdit.h"
+#include "vorlane-edit/forms/MainWindow.h"
 
 using namespace voredit;
 

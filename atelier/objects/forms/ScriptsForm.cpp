@@ -14,7 +14,7 @@
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
-#include "atelier/shell/forms/TForm16.h"
+#include "atelier/shell/forms/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
 

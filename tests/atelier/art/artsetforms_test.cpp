@@ -7,12 +7,12 @@
 #include <QKeyEvent>
 
 #include "atelier/art/core/ArtSetLists.h"
-#include "atelier/art/forms/TFormArtManager.h"
-#include "atelier/art/forms/TFormArtWeap.h"
-#include "atelier/art/forms/TFormPortraitArt.h"
-#include "atelier/art/forms/TFormPotArt.h"
-#include "atelier/art/forms/TFormSaveArmorArt.h"
-#include "atelier/art/forms/TFormSchemaArt.h"
+#include "atelier/art/forms/ArmorArtForm.h"
+#include "atelier/art/forms/WeaponArtForm.h"
+#include "atelier/art/forms/PortraitArtForm.h"
+#include "atelier/art/forms/ItemArtForm.h"
+#include "atelier/art/forms/ArmorArtSlotsForm.h"
+#include "atelier/art/forms/SchematicArtForm.h"
 #include "atelier/shell/core/MesFiles.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"

@@ -6,7 +6,7 @@
 
 #include "atelier/art/core/GifCodec.h"
 #include "atelier/art/core/Portraits.h"
-#include "atelier/art/forms/TFormPortraitArt.h"
+#include "atelier/art/forms/PortraitArtForm.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Bytes.h"
 #include "platform/Files.h"

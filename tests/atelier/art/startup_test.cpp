@@ -2,13 +2,13 @@
 // the editor using the single New Art, Gif Maker and Grid Preview forms.
 #include <gtest/gtest.h>
 
-#include "atelier/art/forms/TFormArtPalettes.h"
-#include "atelier/art/forms/TFormConvertPictures.h"
-#include "atelier/art/forms/TFormGifMaker.h"
-#include "atelier/art/forms/TFormGridPreview.h"
+#include "atelier/art/forms/NewArtForm.h"
+#include "atelier/art/forms/ArtAtelierForm.h"
+#include "atelier/art/forms/GifMakerForm.h"
+#include "atelier/art/forms/GridPreviewForm.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
-#include "atelier/shell/forms/TForm16.h"
+#include "atelier/shell/forms/MainWindow.h"
 #include "platform/Files.h"
 #include "tests/atelier/art/art_fixtures.h"
 #include "tests/support/ScriptedDialogs.h"

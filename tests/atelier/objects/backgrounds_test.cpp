@@ -10,8 +10,8 @@
 
 #include "atelier/objects/core/Backgrounds.h"
 #include "atelier/objects/forms/DragListBox.h"
-#include "atelier/objects/forms/TFormBackManager.h"
-#include "atelier/objects/forms/TFormBackgrounds.h"
+#include "atelier/objects/forms/BackgroundSlotsForm.h"
+#include "atelier/objects/forms/BackgroundAtelierForm.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
 #include "platform/Errors.h"

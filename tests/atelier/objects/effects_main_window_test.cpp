@@ -4,12 +4,12 @@
 
 #include <QComboBox>
 
-#include "atelier/objects/forms/TForm17.h"
-#include "atelier/objects/forms/TForm19.h"
-#include "atelier/objects/forms/TFormArmorBonus.h"
-#include "atelier/objects/forms/TFormBackManager.h"
-#include "atelier/objects/forms/TFormBackgrounds.h"
-#include "tests/atelier/shell/FormsFixture.h"
+#include "atelier/objects/forms/SchematicAtelierForm.h"
+#include "atelier/objects/forms/SchematicItemSlotsForm.h"
+#include "atelier/objects/forms/GlobalEffectsForm.h"
+#include "atelier/objects/forms/BackgroundSlotsForm.h"
+#include "atelier/objects/forms/BackgroundAtelierForm.h"
+#include "tests/atelier/shell/forms_fixture.h"
 
 namespace {
 

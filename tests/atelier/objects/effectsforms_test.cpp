@@ -8,8 +8,8 @@
 
 #include "atelier/objects/core/ArmorImage.h"
 #include "atelier/objects/core/WieldEffects.h"
-#include "atelier/objects/forms/TForm21b.h"
-#include "atelier/objects/forms/TForm7b.h"
+#include "atelier/objects/forms/ArmorEffectsForm.h"
+#include "atelier/objects/forms/ArmorScriptsForm.h"
 #include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"

@@ -9,7 +9,7 @@
 #include "atelier/shell/core/MesCache.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
-#include "tests/atelier/objects/ProtoFixtures.h"
+#include "tests/atelier/objects/proto_fixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
 

@@ -12,9 +12,9 @@
 #include <QListWidget>
 
 #include "atelier/objects/core/ItemRecord.h"
-#include "atelier/objects/forms/TForm18.h"
-#include "atelier/objects/forms/TForm7.h"
-#include "atelier/objects/forms/TFormPotionManager.h"
+#include "atelier/objects/forms/ItemAtelierForm.h"
+#include "atelier/objects/forms/ItemScriptsForm.h"
+#include "atelier/objects/forms/ItemManagerForm.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
 #include "platform/Files.h"

@@ -5,11 +5,11 @@
 #include <QComboBox>
 
 #include "atelier/objects/core/ItemRecord.h"
-#include "atelier/objects/forms/TForm1.h"
-#include "atelier/objects/forms/TForm18.h"
-#include "atelier/objects/forms/TForm21b.h"
-#include "atelier/objects/forms/TFormPotionManager.h"
-#include "tests/atelier/shell/FormsFixture.h"
+#include "atelier/objects/forms/ArmorAtelierForm.h"
+#include "atelier/objects/forms/ItemAtelierForm.h"
+#include "atelier/objects/forms/ArmorEffectsForm.h"
+#include "atelier/objects/forms/ItemManagerForm.h"
+#include "tests/atelier/shell/forms_fixture.h"
 
 namespace {
 

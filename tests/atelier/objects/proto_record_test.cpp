@@ -6,7 +6,7 @@
 #include "atelier/objects/core/ProtoRecord.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
-#include "tests/atelier/objects/ProtoFixtures.h"
+#include "tests/atelier/objects/proto_fixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
 

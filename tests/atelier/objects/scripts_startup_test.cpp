@@ -5,9 +5,9 @@
 
 #include <QLineEdit>
 
-#include "atelier/objects/forms/TForm18.h"
-#include "atelier/objects/forms/TForm7.h"
-#include "atelier/shell/forms/TForm16.h"
+#include "atelier/objects/forms/ItemAtelierForm.h"
+#include "atelier/objects/forms/ItemScriptsForm.h"
+#include "atelier/shell/forms/MainWindow.h"
 #include "tests/atelier/objects/subforms_project.h"
 
 namespace {

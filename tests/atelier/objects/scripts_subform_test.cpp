@@ -12,10 +12,10 @@
 #include <QLineEdit>
 
 #include "atelier/objects/core/ScriptStore.h"
-#include "atelier/objects/forms/TForm7.h"
+#include "atelier/objects/forms/ItemScriptsForm.h"
 #include "platform/Bytes.h"
 #include "platform/Files.h"
-#include "tests/atelier/objects/ProtoFixtures.h"
+#include "tests/atelier/objects/proto_fixtures.h"
 #include "tests/atelier/objects/subforms_project.h"
 
 namespace {

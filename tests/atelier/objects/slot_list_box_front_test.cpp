@@ -8,7 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "tests/atelier/objects/subforms_project.h"
-#include "tests/platform/ShownBox.h"
+#include "tests/platform/shown_box.h"
 
 namespace {
 class SlotListBoxes : public subforms::Project {};

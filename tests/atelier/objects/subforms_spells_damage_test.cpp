@@ -9,11 +9,11 @@
 #include <QPushButton>
 
 #include "atelier/objects/core/SpellsAndDamage.h"
-#include "atelier/objects/forms/TForm21.h"
-#include "atelier/objects/forms/TForm21b.h"
+#include "atelier/objects/forms/WeaponEffectsForm.h"
+#include "atelier/objects/forms/ArmorEffectsForm.h"
 #include "platform/Bytes.h"
 #include "platform/Files.h"
-#include "tests/atelier/objects/ProtoFixtures.h"
+#include "tests/atelier/objects/proto_fixtures.h"
 #include "tests/atelier/objects/subforms_project.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/Bytes.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
-#include "tests/atelier/objects/ProtoFixtures.h"
+#include "tests/atelier/objects/proto_fixtures.h"
 #include "tests/atelier/objects/subforms_project.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 // brought into "Conf\", and nothing left behind in the game folder.
 #include <QCoreApplication>
 
-#include "ShellFixture.h"
+#include "shell_fixture.h"
 #include "atelier/shell/core/Extraction.h"
 #include "tests/support/StubRunner.h"
 

@@ -2,7 +2,7 @@
 // game-executable patch I/O.
 #include <fstream>
 
-#include "ShellFixture.h"
+#include "shell_fixture.h"
 #include "atelier/shell/core/Helpers.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"

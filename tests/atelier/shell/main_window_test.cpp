@@ -1,7 +1,7 @@
 // The main window: its first activation, its layout and the commands it owns.
 #include <QMenuBar>
 
-#include "FormsFixture.h"
+#include "forms_fixture.h"
 #include "platform/OpenLink.h"
 
 using namespace atelier;

@@ -2,7 +2,7 @@
 // entries and the whole-file rewrite.
 #include <fstream>
 
-#include "ShellFixture.h"
+#include "shell_fixture.h"
 #include "platform/Errors.h"
 
 using namespace atelier;

@@ -1,7 +1,7 @@
 // "General Settings": pickers, Apply, Cancel, closing and the extraction worker.
 #include <future>
 
-#include "FormsFixture.h"
+#include "forms_fixture.h"
 #include "atelier/shell/core/Extraction.h"
 
 using namespace atelier;

@@ -1,7 +1,7 @@
 // Start-up files: the language table, "Conf\Config.conf" and the log line format.
 #include <fstream>
 
-#include "ShellFixture.h"
+#include "shell_fixture.h"
 #include "atelier/shell/core/Config.h"
 
 using namespace atelier;

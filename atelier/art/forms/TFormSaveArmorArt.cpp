@@ -1,8 +1,0 @@
-// The Armors Art Sets window.
-#include "atelier/art/forms/TFormSaveArmorArt.h"
-
-TFormSaveArmorArt::TFormSaveArmorArt(QWidget* parent)
-    : ArtSetSlotList(art::ArtSetKind::Armor, "Armors Art Sets", "  Chest Art  ", parent)
-{
-    setObjectName("FormSaveArmorArt");
-}

@@ -1,8 +1,0 @@
-// The Potions Art Sets window.
-#include "atelier/art/forms/TFormSavePotArt.h"
-
-TFormSavePotArt::TFormSavePotArt(QWidget* parent)
-    : ArtSetSlotList(art::ArtSetKind::Item, "Potions Art Sets", "  Potion Art  ", parent)
-{
-    setObjectName("FormSavePotArt");
-}

@@ -1,8 +1,0 @@
-// The Schematics Art Sets window.
-#include "atelier/art/forms/TFormSaveSchemaArt.h"
-
-TFormSaveSchemaArt::TFormSaveSchemaArt(QWidget* parent)
-    : ArtSetSlotList(art::ArtSetKind::Schematic, "Schematics Art Sets", "  Schematic Art  ", parent)
-{
-    setObjectName("FormSaveSchemaArt");
-}

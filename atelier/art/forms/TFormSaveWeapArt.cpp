@@ -1,8 +1,0 @@
-// The Weapon Art Sets window.
-#include "atelier/art/forms/TFormSaveWeapArt.h"
-
-TFormSaveWeapArt::TFormSaveWeapArt(QWidget* parent)
-    : ArtSetSlotList(art::ArtSetKind::Weapon, "Weapon Art Sets", "  Chose a name and slot  ", parent)
-{
-    setObjectName("FormSaveWeapArt");
-}

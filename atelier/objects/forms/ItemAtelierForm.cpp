@@ -1,0 +1,680 @@
+// The item atelier form: its controls write into the item record at once; Load reads a
+// prototype into the record and Save writes the record into a copy of that prototype.
+#include "atelier/objects/forms/ItemAtelierForm.h"
+
+#include <charconv>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+#include "atelier/objects/core/ItemLists.h"
+#include "atelier/objects/core/SpellsAndDamage.h"
+#include "atelier/objects/core/NameLists.h"
+#include "atelier/objects/forms/NoTypingFilter.h"
+#include "atelier/objects/forms/ItemScriptsForm.h"
+#include "atelier/objects/forms/ItemManagerForm.h"
+#include "atelier/shell/core/Helpers.h"
+#include "atelier/shell/core/MesCache.h"
+#include "atelier/shell/core/State.h"
+#include "atelier/shell/forms/Forms.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+namespace {
+
+const char* const kCaption = "Item Atelier";
+const char* const kFirstTemplate = "Template\\Generic Miracle Cure.pro";
+
+QString text(const std::string& s) { return platform::fromCp1252(s); }
+
+struct ItemField {
+    const char* label;
+    std::int32_t atelier::ItemEditRecord::*field;
+    int hint;
+    bool minusKey;
+};
+
+const ItemField kItemFields[] = {
+    {"Weight :", &atelier::ItemEditRecord::weight, 46, true},
+    {"Worth :", &atelier::ItemEditRecord::worth, 48, true},
+    {"Spell Mana :", &atelier::ItemEditRecord::spellMana, 14, true},
+    {"Mag/Tech :", &atelier::ItemEditRecord::magTech, 50, true},
+    {"Craft Type :", &atelier::ItemEditRecord::craftType, 90, false},
+    {"Hit Points :", &atelier::ItemEditRecord::hitPoints, 15, false},
+    {"Mana Store :", &atelier::ItemEditRecord::manaStore, 49, false},
+};
+constexpr int kCraftTypeField = 4;
+
+enum class FlagByte { A, B, C, Light };
+
+struct ItemFlag {
+    const char* caption;
+    FlagByte byte;
+    std::uint8_t mask;
+    int hint;
+    bool light;  // written at save time from the box, not on click
+};
+
+const ItemFlag kItemFlags[] = {
+    {"Identified", FlagByte::A, 0x01, 45, false},   {"Won't Sell", FlagByte::A, 0x02, 17, false},
+    {"Magic", FlagByte::A, 0x04, 18, false},        {"No Drop", FlagByte::A, 0x20, 21, false},
+    {"Hexed", FlagByte::A, 0x40, 22, false},        {"Can Use", FlagByte::A, 0x80, 23, false},
+    {"Need Target", FlagByte::B, 0x01, 24, false},  {"Yellow Light", FlagByte::B, 0x04, 95, true},
+    {"White Light", FlagByte::B, 0x08, 95, true},   {"Blue Light", FlagByte::B, 0x10, 95, true},
+    {"Stolen", FlagByte::B, 0x80, 26, false},       {"No NPC Pickup", FlagByte::C, 0x08, 37, false},
+    {"Lamp/Torch ", FlagByte::Light, 0x01, 94, true},
+};
+constexpr std::size_t kYellow = 7, kWhite = 8, kBlue = 9, kLamp = 12;
+
+std::uint8_t& flagByte(atelier::ItemEditRecord& r, FlagByte b)
+{
+    switch (b) {
+    case FlagByte::A: return r.itemFlagsA;
+    case FlagByte::B: return r.itemFlagsB;
+    case FlagByte::C: return r.itemFlagsC;
+    case FlagByte::Light: break;
+    }
+    return r.lightFlags;
+}
+
+bool parseInt(const std::string& s, std::int64_t& v)
+{
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+QComboBox* nameList(QWidget* parent, QStringListModel* model, QObject* filter)
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->lineEdit()->setReadOnly(true);
+    box->lineEdit()->installEventFilter(filter);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    if (model) box->setModel(model);
+    box->setMaxVisibleItems(20);
+    box->setMinimumWidth(260);
+    return box;
+}
+
+// Closes the progress window when a fill leaves, on every path.
+struct ProgressGuard {
+    ~ProgressGuard() { atelier::closeProgress(); }
+};
+
+} // namespace
+
+TForm18::TForm18(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(kCaption);
+    descriptionModel_ = new QStringListModel(this);
+    internalModel_ = new QStringListModel(this);
+    effectModel_ = new QStringListModel(this);
+    buildMenu();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(buildFields());
+    layout->addWidget(buildFlags());
+    StatusBar1 = new QLineEdit(central);
+    StatusBar1->setReadOnly(true);
+    StatusBar1->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(StatusBar1);
+    setCentralWidget(central);
+}
+
+TForm18::~TForm18() = default;
+
+void TForm18::buildMenu()
+{
+    QMenu* items = menuBar()->addMenu("Items");
+    items->addAction("[ Items ]")->setEnabled(false);
+    EditItems1 = items->addAction("Edit Items ...", this, &TForm18::EditItems1Click);
+    items->addSeparator();
+    items->addAction("[ Template ]")->setEnabled(false);
+    QMenu* templates = items->addMenu("Template");
+    for (std::size_t i = 0; i < atelier::kItemTemplates.size(); ++i) {
+        QAction* a = templates->addAction(atelier::kItemTemplates[i].menuCaption);
+        connect(a, &QAction::triggered, this, [this, i] { TemplateClick(static_cast<int>(i)); });
+        TemplateActions.push_back(a);
+    }
+    items->addSeparator();
+    RawOpen1 = items->addAction("Raw Open ... (*.pro)", this, &TForm18::RawOpen1Click);
+    RawSave1 = items->addAction("Raw Save", this, &TForm18::RawSave1Click);
+    items->addSeparator();
+    Quit1 = items->addAction("Quit", this, &TForm18::Quit1Click);
+    Quit1->setShortcut(QKeySequence("Ctrl+Q"));
+}
+
+QWidget* TForm18::buildFields()
+{
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    auto* noTyping = new NoTypingFilter(this);
+
+    ComboBox1 = new QComboBox(box);
+    ComboBox1->addItems({"Consumable", "Generic"});
+    ComboBox1->installEventFilter(noTyping);
+    connect(ComboBox1, &QComboBox::activated, this, &TForm18::ComboBox1Change);
+    grid->addWidget(new QLabel("Item Type :", box), 0, 0);
+    grid->addWidget(ComboBox1, 0, 1);
+
+    ComboBox2 = nameList(box, internalModel_, noTyping);
+    ComboBox3 = nameList(box, descriptionModel_, noTyping);
+    ComboBox4 = nameList(box, descriptionModel_, noTyping);
+    ComboBox5 = nameList(box, effectModel_, noTyping);
+    const char* labels[] = {"Internal :", "Name :", "Unknown :", "Effect :"};
+    QComboBox* lists[] = {ComboBox2, ComboBox3, ComboBox4, ComboBox5};
+    for (int i = 0; i < 4; ++i) {
+        grid->addWidget(new QLabel(labels[i], box), 1 + i, 0);
+        grid->addWidget(lists[i], 1 + i, 1, 1, 3);
+    }
+    connect(ComboBox2, &QComboBox::activated, this, &TForm18::ComboBox2Change);
+    connect(ComboBox3, &QComboBox::activated, this, &TForm18::ComboBox3Change);
+    connect(ComboBox4, &QComboBox::activated, this, &TForm18::ComboBox4Change);
+    connect(ComboBox5, &QComboBox::activated, this, &TForm18::ComboBox5Change);
+    Button1 = new QPushButton("Load", box);
+    connect(Button1, &QPushButton::clicked, this, &TForm18::Button1Click);
+    grid->addWidget(Button1, 2, 4);
+
+    int row = 5;
+    lastGoodText_.assign(std::size(kItemFields), "0");
+    for (std::size_t i = 0; i < std::size(kItemFields); ++i) {
+        auto* e = new QLineEdit("0", box);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaxLength(11);
+        e->setProperty("hint", kItemFields[i].hint);
+        e->setProperty("field", static_cast<int>(i));
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textChanged, this, [this, i] { EditChange(static_cast<int>(i)); });
+        NumericEdits.push_back(e);
+        int r = row + static_cast<int>(i) / 2, c = (static_cast<int>(i) % 2) * 2;
+        grid->addWidget(new QLabel(kItemFields[i].label, box), r, c);
+        grid->addWidget(e, r, c + 1);
+    }
+    row += static_cast<int>(std::size(kItemFields) + 1) / 2;
+    for (std::size_t i = 0; i < SpellBoxes.size(); ++i) {
+        auto* s = new QComboBox(box);
+        s->installEventFilter(noTyping);
+        s->setMaxVisibleItems(20);
+        connect(s, &QComboBox::activated, this, [this, i] { SpellChange(static_cast<int>(i)); });
+        SpellBoxes[i] = s;
+        grid->addWidget(new QLabel(QString("Spell %1 :").arg(i + 1), box), row + static_cast<int>(i), 0);
+        grid->addWidget(s, row + static_cast<int>(i), 1, 1, 3);
+    }
+    Button2 = new QPushButton("Scripts", box);
+    connect(Button2, &QPushButton::clicked, this, &TForm18::Button2Click);
+    grid->addWidget(Button2, row + 5, 0);
+    return box;
+}
+
+QWidget* TForm18::buildFlags()
+{
+    auto* holder = new QWidget(this);
+    auto* row = new QHBoxLayout(holder);
+    auto* flags = new QGroupBox("  Flags  ", holder);
+    auto* grid = new QGridLayout(flags);
+    for (std::size_t i = 0; i < std::size(kItemFlags); ++i) {
+        auto* c = new QCheckBox(kItemFlags[i].caption, flags);
+        c->setProperty("hint", kItemFlags[i].hint);
+        c->installEventFilter(this);
+        connect(c, &QCheckBox::clicked, this, [this, i] { FlagClick(static_cast<int>(i)); });
+        FlagBoxes.push_back(c);
+        grid->addWidget(c, static_cast<int>(i) / 3, static_cast<int>(i) % 3);
+    }
+    row->addWidget(flags);
+
+    auto* art = new QGroupBox("  Art  ", holder);
+    auto* artLayout = new QVBoxLayout(art);
+    ComboBox6 = nameList(art, nullptr, new NoTypingFilter(this));
+    ComboBox6->setMinimumWidth(200);
+    connect(ComboBox6, &QComboBox::activated, this, &TForm18::ComboBox6Change);
+    Image1 = new QLabel(art);
+    Image1->setMinimumSize(96, 96);
+    Image1->setAlignment(Qt::AlignCenter);
+    artLayout->addWidget(ComboBox6);
+    artLayout->addWidget(Image1);
+    row->addWidget(art);
+    return holder;
+}
+
+QLineEdit* TForm18::edit(const char* label) const
+{
+    for (std::size_t i = 0; i < std::size(kItemFields); ++i)
+        if (QString(kItemFields[i].label) == label) return NumericEdits[i];
+    return nullptr;
+}
+
+QCheckBox* TForm18::checkBox(const char* caption) const
+{
+    for (std::size_t i = 0; i < std::size(kItemFlags); ++i)
+        if (QString(kItemFlags[i].caption) == caption) return FlagBoxes[i];
+    return nullptr;
+}
+
+// ---- activation, hints, keys -------------------------------------------------------------------
+
+void TForm18::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (firstActivation_) FormActivate();
+}
+
+void TForm18::FormActivate()
+{
+    if (!firstActivation_) return;
+    firstActivation_ = false;
+    readPrototype(atelier::projectPath(kFirstTemplate));
+    FillDescriptions();
+    FillInterfaceInfos(true);  // the art list is built this once
+    if (QWidget* f = focusWidget()) f->clearFocus();
+}
+
+void TForm18::showHint(int entry)
+{
+    if (entry < 0 || static_cast<std::size_t>(entry) >= atelier::kLanguageEntries) return;
+    StatusBar1->setText(text(atelier::LanguageTable[static_cast<std::size_t>(entry)]));
+}
+
+bool TForm18::eventFilter(QObject* watched, QEvent* event)
+{
+    QVariant hint = watched->property("hint");
+    if (hint.isValid()) {
+        bool isCheck = qobject_cast<QCheckBox*>(watched) != nullptr;
+        if ((isCheck && event->type() == QEvent::Enter) || (!isCheck && event->type() == QEvent::FocusIn))
+            showHint(hint.toInt());
+    }
+    QVariant field = watched->property("field");
+    if (field.isValid() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // editing and moving keys
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (key->key() == Qt::Key_Minus) {
+            if (kItemFields[static_cast<std::size_t>(field.toInt())].minusKey) box->setText("-" + box->text());
+            return true;
+        }
+        return typed.size() != 1 || !typed.at(0).isDigit();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- controls ----------------------------------------------------------------------------------
+
+void TForm18::EditChange(int index)
+{
+    const ItemField& f = kItemFields[static_cast<std::size_t>(index)];
+    QLineEdit* box = NumericEdits[static_cast<std::size_t>(index)];
+    std::string t = platform::toCp1252(box->text());
+    std::string n = atelier::NormalizeSignedNumber(t);
+    if (n != t) {
+        box->setText(QString::fromStdString(n));  // runs this handler again with the normal form
+        return;
+    }
+    std::int64_t v = 0;
+    if (!parseInt(n, v) || v < INT32_MIN || v > INT32_MAX) {
+        box->setText(lastGoodText_[static_cast<std::size_t>(index)]);
+        return;
+    }
+    if (index == kCraftTypeField && (v < 0 || v > 7)) {
+        box->setText("0");
+        return;
+    }
+    lastGoodText_[static_cast<std::size_t>(index)] = box->text();
+    ItemEditRecord.*(f.field) = static_cast<std::int32_t>(v);
+}
+
+void TForm18::FlagClick(int index)
+{
+    const auto i = static_cast<std::size_t>(index);
+    const ItemFlag& f = kItemFlags[i];
+    bool on = FlagBoxes[i]->isChecked();
+    if (!f.light) {
+        std::uint8_t& b = flagByte(ItemEditRecord, f.byte);
+        b = static_cast<std::uint8_t>(on ? (b | f.mask) : (b & ~f.mask));
+        return;
+    }
+    // The three lights exclude each other and each needs the lamp; no lamp, no light.
+    if (i == kLamp) {
+        if (!on)
+            for (std::size_t l : {kYellow, kWhite, kBlue}) FlagBoxes[l]->setChecked(false);
+        return;
+    }
+    if (on) {
+        for (std::size_t l : {kYellow, kWhite, kBlue})
+            if (l != i) FlagBoxes[l]->setChecked(false);
+        FlagBoxes[kLamp]->setChecked(true);
+    }
+}
+
+void TForm18::updateLightBoxes()
+{
+    bool generic = ComboBox1->currentIndex() == 1;
+    for (std::size_t l : {kYellow, kWhite, kBlue, kLamp}) FlagBoxes[l]->setEnabled(generic);
+}
+
+void TForm18::ComboBox1Change(int) { updateLightBoxes(); }
+
+void TForm18::storeName(QComboBox* box, std::int32_t& field)
+{
+    std::int32_t n = 0;
+    if (atelier::numberOfRow(platform::toCp1252(box->currentText()), n)) field = n;
+}
+
+void TForm18::ComboBox2Change(int) { storeName(ComboBox2, ItemEditRecord.internalName); }
+void TForm18::ComboBox3Change(int) { storeName(ComboBox3, ItemEditRecord.description); }
+void TForm18::ComboBox4Change(int) { storeName(ComboBox4, ItemEditRecord.unknownDescription); }
+void TForm18::ComboBox5Change(int) { storeName(ComboBox5, ItemEditRecord.itemEffect); }
+
+void TForm18::SpellChange(int index)
+{
+    QComboBox* box = SpellBoxes[static_cast<std::size_t>(index)];
+    int row = box->currentIndex();
+    if (row < 0) return;
+    ItemEditRecord.spells[static_cast<std::size_t>(index)] = atelier::spellForRow(row, box->count());
+    box->setToolTip(box->currentText());
+}
+
+void TForm18::ComboBox6Change(int row)
+{
+    if (row < 0) return;
+    std::string chosen = platform::toCp1252(ComboBox6->itemText(row));
+    ComboBox6->setToolTip(ComboBox6->itemText(row));
+    int key = atelier::artKeyOfRow(chosen);
+    std::shared_ptr<const atelier::MesFileData> inven;
+    try {
+        inven = atelier::loadMesFile(atelier::projectPath("Conf\\item_inven.mes"));
+    } catch (const platform::IoError&) {
+    }
+    std::string base = atelier::inventoryArtBaseName(inven.get(), key);
+    if (!base.empty()) {
+        std::filesystem::path pic = atelier::projectPath("Conf\\Pics\\Inventory\\" + base + "_0_0_0.bmp");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(pic, ec)) Image1->setPixmap(QPixmap(QString::fromStdString(pic.string())));
+    }
+    atelier::setItemArtForKey(ItemEditRecord, key);
+}
+
+// ---- reading and showing -----------------------------------------------------------------------
+
+void TForm18::LoadPotion(const std::filesystem::path& path)
+{
+    readPrototype(path);
+    FillDescriptions();
+    FillInterfaceInfos(false);
+    if (QWidget* f = focusWidget()) f->clearFocus();
+}
+
+// A missing file leaves the record as it was; a damaged one or one of another kind is refused.
+void TForm18::readPrototype(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
+        try {
+            atelier::ItemProtoRead read = atelier::ReadItemProto(path);
+            ItemEditRecord = read.record;
+            ItemScriptEntries = read.scripts;
+            LoadedScriptsSize = read.loadedScriptsSize;
+            CurrentItemFile = path;
+            ItemLoaded = true;
+            showScriptEntries();
+            setWindowTitle(QString("%1 - %2").arg(kCaption, text(atelier::FindLastFileName(path))));
+        } catch (const std::exception& e) {
+            platform::showWarning(this, "Wrong Type",
+                                  text(e.what()) + "\nThe prototype was not loaded; the item shown is kept.");
+        }
+    }
+}
+
+void TForm18::FillDescriptions()
+{
+    atelier::showProgress("Loading Descriptions ...");
+    struct Source {
+        const char* file;
+        atelier::NameRowStyle style;
+        QStringListModel* model;
+        std::vector<std::pair<QComboBox*, std::int32_t>> boxes;
+    };
+    const Source sources[] = {
+        {"Conf\\description.mes", atelier::NameRowStyle::Names, descriptionModel_,
+         {{ComboBox3, ItemEditRecord.description}, {ComboBox4, ItemEditRecord.unknownDescription}}},
+        {"Conf\\oname.mes", atelier::NameRowStyle::Names, internalModel_, {{ComboBox2, ItemEditRecord.internalName}}},
+        {"Conf\\item_effect.mes", atelier::NameRowStyle::Effects, effectModel_, {{ComboBox5, ItemEditRecord.itemEffect}}},
+    };
+    QStringList failures;
+    for (const Source& s : sources) {
+        s.model->setStringList({});
+        std::shared_ptr<const atelier::MesFileData> data;
+        try {
+            data = atelier::requireMesFile(atelier::projectPath(s.file));
+        } catch (const platform::IoError& e) {
+            failures << text(e.what());
+            for (auto [box, n] : s.boxes) box->setEditText(QString::number(n));
+            continue;
+        }
+        atelier::NameRows rows = atelier::buildNameRows(data->lines, s.style);
+        QStringList list;
+        list.reserve(static_cast<qsizetype>(rows.rows.size()));
+        for (const auto& r : rows.rows) list << text(r);
+        s.model->setStringList(list);
+        for (auto [box, n] : s.boxes) {
+            box->setCurrentIndex(-1);
+            box->setEditText(text(rows.lastTextFor(n)));
+        }
+    }
+    if (!failures.isEmpty()) {
+        atelier::closeProgress();
+        platform::showError(this, "Missing File", failures.join("\n"));
+    }
+}
+
+void TForm18::showFlags()
+{
+    for (std::size_t i = 0; i < std::size(kItemFlags); ++i) {
+        const ItemFlag& f = kItemFlags[i];
+        FlagBoxes[i]->setChecked((flagByte(ItemEditRecord, f.byte) & f.mask) != 0);
+    }
+}
+
+void TForm18::showCurrentArt()
+{
+    atelier::ArtIdFields f{};
+    int a = atelier::DecodeArtId(f, ItemEditRecord.inventoryArt.a, ItemEditRecord.inventoryArt.b);
+    std::shared_ptr<const atelier::MesFileData> inven;
+    try {
+        inven = atelier::loadMesFile(atelier::projectPath("Conf\\item_inven.mes"));
+    } catch (const platform::IoError&) {
+    }
+    std::string base = atelier::inventoryArtBaseName(inven.get(), a);
+    if (base.empty()) return;
+    std::filesystem::path pic = atelier::projectPath("Conf\\Pics\\Inventory\\" + base + "_0_0_0.bmp");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(pic, ec)) return;
+    Image1->setPixmap(QPixmap(QString::fromStdString(pic.string())));
+    ComboBox6->setCurrentIndex(-1);
+    ComboBox6->setEditText(text(std::to_string(a) + "- " + atelier::withoutInventoryPrefix(base)));
+}
+
+void TForm18::FillInterfaceInfos(bool rebuildArtList)
+{
+    ProgressGuard closeAtEnd;
+    atelier::showProgress("Loading ...");
+    // 1. The number boxes (their change handlers store the values back unchanged).
+    for (std::size_t i = 0; i < std::size(kItemFields); ++i)
+        NumericEdits[i]->setText(QString::number(ItemEditRecord.*(kItemFields[i].field)));
+
+    // 2. The spell lists.
+    std::vector<std::string> lines;
+    try {
+        lines = platform::readLines(atelier::projectPath("Conf\\SpellList.mes"));
+    } catch (const platform::IoError& e) {
+        atelier::closeProgress();
+        platform::showError(this, "Missing File", text(e.what()));
+    }
+    std::vector<std::string> rows = atelier::itemSpellRows(lines);
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(rows.size()));
+    for (const auto& r : rows) list << text(r);
+    for (std::size_t i = 0; i < SpellBoxes.size(); ++i) {
+        QComboBox* s = SpellBoxes[i];
+        s->clear();
+        s->addItems(list);
+        s->setCurrentIndex(atelier::spellRowFor(ItemEditRecord.spells[i], s->count()));
+        s->setToolTip(s->currentText());
+    }
+
+    // 3. The flags.
+    showFlags();
+
+    // 4. The art list, on the first activation only.
+    if (rebuildArtList) {
+        atelier::showProgress("Loading Art ...");
+        std::shared_ptr<const atelier::MesFileData> inven;
+        try {
+            inven = atelier::loadMesFile(atelier::projectPath("Conf\\item_inven.mes"));
+        } catch (const platform::IoError&) {
+        }
+        QStringList art;
+        for (const auto& r : atelier::itemArtRows(inven.get())) art << text(r);
+        ComboBox6->clear();
+        ComboBox6->addItems(art);
+        ComboBox6->setCurrentIndex(-1);
+    }
+
+    // 5. The current art and its picture.
+    showCurrentArt();
+
+    // 6. The item type and the light boxes.
+    int type = atelier::choiceForObjectType(ItemEditRecord.objectType);
+    if (type >= 0) ComboBox1->setCurrentIndex(type);
+    updateLightBoxes();
+}
+
+// ---- menu, buttons, saving ---------------------------------------------------------------------
+
+void TForm18::TemplateClick(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= atelier::kItemTemplates.size()) return;
+    LoadPotion(atelier::projectPath(std::string("Template\\") + atelier::kItemTemplates[static_cast<std::size_t>(index)].fileName));
+}
+
+void TForm18::EditItems1Click()
+{
+    if (!FormPotionManager) return;
+    FormPotionManager->FillList();
+}
+
+void TForm18::RawOpen1Click()
+{
+    platform::FileDialogOptions o;
+    o.title = "Load Consumables (food - scroll)";
+    o.filter = "Protos (*.pro)";
+    if (!atelier::gameFolder().empty())
+        o.initialDir = QString::fromStdString(atelier::gamePath("data\\proto").string());
+    std::optional<QString> file = platform::dialogs().openFile(this, o);
+    if (!file) return;
+    LoadPotion(std::filesystem::path(file->toStdString()));
+}
+
+bool TForm18::checkCanSave(QWidget* parent)
+{
+    if (!ItemLoaded)
+        platform::showWarning(parent, "Saving", "No item prototype has been loaded without fault, so nothing was saved.");
+    return ItemLoaded;
+}
+
+bool TForm18::writeInto(const std::filesystem::path& target)
+{
+    if (!checkCanSave(this)) return false;
+    std::error_code ec;
+    std::filesystem::path source = CurrentItemFile;
+    if (source.empty() || !std::filesystem::is_regular_file(source, ec)) source = atelier::projectPath(kFirstTemplate);
+    ItemEditRecord.objectType = atelier::objectTypeForChoice(ComboBox1->currentIndex());
+    atelier::applyLightBoxes(ItemEditRecord, FlagBoxes[kYellow]->isChecked(), FlagBoxes[kWhite]->isChecked(),
+                             FlagBoxes[kBlue]->isChecked(), FlagBoxes[kLamp]->isChecked());
+    try {
+        platform::ensureFolder(target.parent_path());
+        atelier::WriteItemProto(ItemEditRecord, ItemScriptEntries, source, target);
+    } catch (const std::exception& e) {
+        platform::showError(this, "Saving", text(e.what()) + "\nNothing was saved.");
+        return false;
+    }
+    return true;
+}
+
+bool TForm18::SaveCurrentPotion(const std::filesystem::path& path, const std::string& slotRow)
+{
+    std::int64_t number = 0;
+    if (slotRow.size() >= 6 && parseInt(slotRow.substr(0, 6), number))
+        ItemEditRecord.protoNumber = static_cast<std::uint32_t>(number);
+    if (!writeInto(path)) return false;
+    platform::showInfo(FormPotionManager ? static_cast<QWidget*>(FormPotionManager) : this, "Saved",
+                       "Prototype has been saved.");
+    LoadPotion(path);
+    if (FormPotionManager) FormPotionManager->close();
+    return true;
+}
+
+void TForm18::RawSave1Click()
+{
+    if (!writeInto(CurrentItemFile)) return;
+    platform::showInfo(this, "Saved", "Prototype has been saved.");
+    LoadPotion(CurrentItemFile);
+}
+
+void TForm18::Quit1Click() { close(); }
+
+void TForm18::closeEvent(QCloseEvent* event)
+{
+    if (FormPotionManager) FormPotionManager->close();
+    QMainWindow::closeEvent(event);
+}
+
+void TForm18::Button1Click()
+{
+    std::string name = platform::toCp1252(ComboBox3->currentText());
+    if (name.size() < 4) return;
+    std::int32_t d = 0;
+    bool item = atelier::numberOfRow(name, d) &&
+                ((d >= 4000 && d <= 4999) || (d >= 9000 && d <= 11999) || (d >= 15000 && d <= 15999));
+    if (!item) {
+        platform::showWarning(this, "Wrong Type", "This prototype is not an item.");
+        return;
+    }
+    if (atelier::gameFolder().empty()) return;
+    std::filesystem::path folder = atelier::gamePath("data\\proto");
+    std::string found = atelier::FindLastFileName(folder / (atelier::slotDigits(d + 20) + "*.pro"));
+    if (found.empty()) return;
+    LoadPotion(platform::join(folder, found));
+}
+
+// The item scripts form edits ItemScriptEntries in place; its boxes show the entries just read.
+void TForm18::showScriptEntries()
+{
+    if (!Form7) return;
+    Form7->bindTo(ItemScriptEntries);
+    Form7->ShowStore();
+}
+
+void TForm18::Button2Click()
+{
+    if (!Form7) return;
+    showScriptEntries();
+    Form7->show();
+    Form7->raise();
+}

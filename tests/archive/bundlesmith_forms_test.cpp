@@ -1,0 +1,762 @@
+// Bundlesmith's windows driven through their handlers, with dialogs answered from a script.
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "archive/core/DatLib.h"
+#include "archive/core/DatPack.h"
+#include "archive/core/DatSources.h"
+#include "archive/forms/AddByWildcards.h"
+#include "archive/forms/MainWindow.h"
+#include "archive/forms/ExtractFile.h"
+#include "archive/forms/FolderLists.h"
+#include "archive/forms/PathRemap.h"
+#include "platform/Files.h"
+#include "tests/archive/dat_fixtures.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/GameBuilder.h"
+
+using platform::MsgResult;
+using testsupport::ScriptedDialogs;
+using testsupport::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString q(const fs::path& p)
+{
+    return QString::fromStdString(p.string());
+}
+
+// A finished archive holding the given members (name -> text), made by the library.
+void makeArchive(const fs::path& archive, const std::vector<std::pair<std::string, std::string>>& members)
+{
+    fs::path src = archive.parent_path() / (archive.filename().string() + ".src");
+    std::vector<vordat::DatAddItem> items;
+    for (const auto& [name, text] : members) {
+        testsupport::writeFile(platform::join(src, name), text);
+        items.push_back(vordat::DatAddItemFor(name, src));
+    }
+    vordat::datfileheader dat;
+    vordat::NewDatFile(dat, archive.string());
+    vordat::AddDatFiles(dat, items);
+    vordat::WriteDatDirectory(dat);
+    fs::remove_all(src);
+}
+
+std::vector<std::string> entryNames(const fs::path& archive)
+{
+    vordat::datfileheader dat;
+    vordat::OpenDatDirectory(dat, archive.string());
+    std::vector<std::string> names;
+    for (const auto& e : dat.entries) names.push_back(e.name);
+    return names;
+}
+
+QTreeWidgetItem* rowNamed(QTreeWidget* list, const QString& name, int column = 0)
+{
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        if (list->topLevelItem(r)->text(column) == name) return list->topLevelItem(r);
+    return nullptr;
+}
+
+std::string text(const fs::path& p)
+{
+    return platform::readFileText(p);
+}
+
+// The user's home folder for one test: it plays the drive root when files are added.
+class HomeFolder {
+public:
+    explicit HomeFolder(const fs::path& home) : old_(qgetenv("HOME")) { qputenv("HOME", home.string().c_str()); }
+    ~HomeFolder() { qputenv("HOME", old_); }
+
+private:
+    QByteArray old_;
+};
+
+} // namespace
+
+TEST(Bundlesmith, CaptionShowsAnArchiveInAFolderWithLettersOutsideAscii)
+{
+    for (const char* folder : {"gamé", "игра"}) {
+        TempDir tmp;
+        fs::create_directories(tmp / folder);
+        const fs::path archive = tmp / folder / "new.dat";
+        HomeFolder home(tmp.path());
+        ScriptedDialogs dlg;
+        TForm1 form;
+        dlg.answerFile(q(archive));
+        form.ToolButton5Click();
+        EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0 - [" + q(archive) + "]") << folder;
+    }
+}
+
+TEST(Bundlesmith, NewAddNormalAndFinalize)
+{
+    TempDir tmp;
+    for (const char* n : {"a.mes", "b.mes", "c.mes"}) testsupport::writeFile(tmp / "mod/data" / n, std::string(n));
+    fs::path archive = tmp / "new.dat";
+    HomeFolder home(tmp.path());
+    ScriptedDialogs dlg;
+    TForm1 form;
+    EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0");
+    EXPECT_FALSE(form.ToolButton1->isEnabled());
+
+    dlg.answerFile(q(archive));
+    form.ToolButton5Click();
+    EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0 - [" + q(archive) + "]");
+    EXPECT_TRUE(form.ToolButton1->isEnabled() && form.ToolButton3->isEnabled() && form.ToolButton7->isEnabled());
+
+    dlg.answerFiles(QStringList{q(tmp / "mod/data/a.mes"), q(tmp / "mod/data/b.mes"), q(tmp / "mod/data/c.mes")});
+    form.Normal1Click();
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 4);
+    EXPECT_EQ(form.statusText(), "4 file(s) total. (display finished)");
+    EXPECT_TRUE(form.UnfinishedWarningDue());
+
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+    EXPECT_TRUE(dlg.saw("Dat Header written.\r\nTotal size: "));
+    EXPECT_TRUE(form.DirFinalized && form.DirTreeWritten);
+    EXPECT_FALSE(form.UnfinishedWarningDue());
+    EXPECT_EQ(entryNames(archive),
+              (std::vector<std::string>{"data", "data\\a.mes", "data\\b.mes", "data\\c.mes"}));
+
+    QTreeWidgetItem* row = rowNamed(form.ListView1, "b.mes");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(1), "data\\");
+    EXPECT_EQ(row->text(3), "5");
+}
+
+TEST(Bundlesmith, CancelledNewChangesNothing)
+{
+    TempDir tmp;
+    fs::path other = tmp / "other.dat";
+    testsupport::writeFile(tmp / "src/x.mes", std::string("x"));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(other));
+    form.ToolButton5Click();
+    // The unfinished new archive is asked about first; Cancel keeps it, then the save dialog
+    // is cancelled too.
+    dlg.answer(MsgResult::Cancel);
+    dlg.answerFile(std::nullopt);
+    form.ToolButton5Click();
+    EXPECT_EQ(form.CurrentDat.archivePath, other.string());
+    // Exit then answers No: only the file this run made is deleted.
+    dlg.answer(MsgResult::No);
+    form.Exit1Click();
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(tmp / "src/x.mes"));
+}
+
+TEST(Bundlesmith, OpenWarnsAboutAppendsToAnOpenedArchiveAndNoDiscardsThem)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "game.dat";
+    makeArchive(archive, {{"scr\\a.scr", "aaa"}});
+    platform::Bytes original = platform::readFile(archive);
+    testsupport::writeFile(tmp / "add/x.mes", std::string("x"));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
+    EXPECT_TRUE(form.ToolButton1->isEnabled());
+    EXPECT_FALSE(form.UnfinishedWarningDue());
+
+    form.AddItems({vordat::DatAddItemFor("x.mes", tmp / "add")});
+    EXPECT_TRUE(form.UnfinishedWarningDue());
+    dlg.answer(MsgResult::No);
+    dlg.answerFile(std::nullopt);
+    form.ToolButton4Click();
+    EXPECT_TRUE(dlg.saw("NO to discard the added files"));
+    EXPECT_EQ(platform::readFile(archive), original);  // the opened archive is never deleted
+}
+
+TEST(Bundlesmith, SecondWriteRebuildsWithoutDeletedEntries)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "rb.dat";
+    makeArchive(archive, {{"a\\one.mes", "1"}, {"a\\two.mes", "22"}, {"b\\three.mes", "333"}, {"root.mes", "r"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // finalize: appends a second directory
+    ASSERT_TRUE(form.DirTreeWritten);
+
+    // Delete two rows that are not neighbours.
+    QTreeWidgetItem* one = rowNamed(form.ListView1, "one.mes");
+    QTreeWidgetItem* three = rowNamed(form.ListView1, "three.mes");
+    ASSERT_TRUE(one && three);
+    one->setSelected(true);
+    three->setSelected(true);
+    form.ToolButton2Click();
+    EXPECT_TRUE(dlg.saw("List of files to be deleted: \r\n\r\na\\one.mes\r\nb\\three.mes\r\n"));
+    EXPECT_FALSE(rowNamed(form.ListView1, "one.mes"));
+    EXPECT_FALSE(rowNamed(form.ListView1, "three.mes"));
+    EXPECT_TRUE(rowNamed(form.ListView1, "two.mes"));
+
+    QTreeWidgetItem* root = rowNamed(form.ListView1, "root.mes");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->text(1), "\\");
+
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // rebuild
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"a", "a\\two.mes", "root.mes"}));
+    EXPECT_EQ(form.statusText(), "3 file(s) total. (display finished)");
+    EXPECT_EQ(form.CurrentDat.count(), 3);
+    vordat::datfileheader back;
+    vordat::OpenDatDirectory(back, archive.string());
+    EXPECT_EQ(back.entries[1].offset, 0u);
+    EXPECT_EQ(vordat::ExtractDatMember(back, 1), platform::Bytes({'2', '2'}));
+}
+
+// An entry of unknown kind is listed with its flags so it can be deleted; a damaged member is
+// reported and left out; the rebuild completes.
+TEST(Bundlesmith, RebuildGoesOnPastUnreadableMembers)
+{
+    TempDir tmp;
+    platform::Bytes good = vordat::DeflateBytes(reinterpret_cast<const std::uint8_t*>("good"), 4);
+    const auto g = static_cast<std::uint32_t>(good.size());
+    fs::path archive = tmp / "odd.dat";
+    testsupport::writeFile(archive, dattest::archiveImage(good, {{"good.mes", 2, 4, g, 0},
+                                                                 {"odd.mes", 7, 4, g, 0},
+                                                                 {"bad.mes", 2, 4, 999999, 0}}));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // finalize: the next write rebuilds
+    ASSERT_TRUE(form.DirTreeWritten);
+
+    QTreeWidgetItem* odd = rowNamed(form.ListView1, "odd.mes");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->text(4), "flags 7");
+    odd->setSelected(true);
+    form.ToolButton2Click();
+    EXPECT_FALSE(rowNamed(form.ListView1, "odd.mes"));
+
+    dlg.answer(MsgResult::Yes);
+    dlg.clear();
+    form.ToolButton3Click();
+    EXPECT_TRUE(dlg.saw("\"bad.mes\" could not be read"));
+    EXPECT_FALSE(dlg.saw("odd.mes"));
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"good.mes"}));
+    EXPECT_EQ(form.statusText(), "1 file(s) total. (display finished)");
+}
+
+// Answering No to the unfinished-archive warning deletes the new archive; whatever follows,
+// the window then shows no archive.
+TEST(Bundlesmith, DeletedArchiveLeavesTheWindowEmpty)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/data/a.mes", std::string("a"));
+    fs::path archive = tmp / "new.dat";
+    for (bool viaNew : {true, false}) {
+        SCOPED_TRACE(viaNew ? "New" : "Open");
+        ScriptedDialogs dlg;
+        TForm1 form;
+        dlg.answerFile(q(archive));
+        form.ToolButton5Click();
+        dlg.answerFiles(QStringList{q(tmp / "mod/data/a.mes")});
+        form.Normal1Click();
+        ASSERT_GT(form.ListView1->topLevelItemCount(), 0);
+
+        dlg.answer(MsgResult::No);
+        dlg.answerFile(std::nullopt);
+        viaNew ? form.ToolButton5Click() : form.ToolButton4Click();
+        EXPECT_FALSE(fs::exists(archive));
+        EXPECT_EQ(form.ListView1->topLevelItemCount(), 0);
+        EXPECT_EQ(form.CurrentDat.count(), 0);
+        EXPECT_TRUE(form.CurrentDat.archivePath.empty());
+        EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0");
+        EXPECT_FALSE(form.ToolButton1->isEnabled() || form.ToolButton3->isEnabled() || form.ToolButton7->isEnabled());
+
+        // Open asks no second question about the deleted file.
+        dlg.clear();
+        dlg.answerFile(std::nullopt);
+        form.ToolButton4Click();
+        EXPECT_EQ(dlg.asked().size(), 1u);
+    }
+}
+
+TEST(Bundlesmith, ClickingTheAddButtonOpensItsMenu)
+{
+    TempDir tmp;
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.show();
+    dlg.answerFile(q(tmp / "a.dat"));
+    form.ToolButton5Click();
+    ASSERT_TRUE(form.ToolButton1->isEnabled());
+    bool shown = false;
+    QTimer::singleShot(0, &form, [&] {
+        shown = form.PopupMenu1->isVisible();
+        form.PopupMenu1->close();
+    });
+    // A click in the middle of the button, away from its arrow.
+    const QPoint at(form.ToolButton1->width() / 3, form.ToolButton1->height() / 2);
+    const QPoint global = form.ToolButton1->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.ToolButton1, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form.ToolButton1, &release);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+}
+
+// Selected rows stand out from the others in a light and in a dark look.
+TEST(Bundlesmith, SelectedRowsAreVisible)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "sel.dat";
+    makeArchive(archive, {{"one.mes", "1"}, {"two.mes", "2"}});
+    struct Look { const char* name; QColor base, text, highlight, highlightedText; } looks[] = {
+        {"light", Qt::white, Qt::black, QColor(48, 140, 198), Qt::white},
+        {"dark", QColor(30, 30, 30), QColor(230, 230, 230), QColor(42, 130, 218), Qt::black},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        ScriptedDialogs dlg;
+        TForm1 form;
+        QPalette palette = form.ListView1->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Base, look.base);
+            palette.setColor(group, QPalette::Text, look.text);
+            palette.setColor(group, QPalette::Highlight, look.highlight);
+            palette.setColor(group, QPalette::HighlightedText, look.highlightedText);
+        }
+        form.ListView1->setPalette(palette);
+        dlg.answerFile(q(archive));
+        form.ToolButton4Click();
+        form.show();
+        QTreeWidgetItem* one = rowNamed(form.ListView1, "one.mes");
+        QTreeWidgetItem* two = rowNamed(form.ListView1, "two.mes");
+        ASSERT_TRUE(one && two);
+        one->setSelected(true);
+        const QImage image = form.ListView1->viewport()->grab().toImage();
+        // A point right of the short name, inside the first column.
+        auto colourOf = [&](QTreeWidgetItem* row) {
+            const QRect r = form.ListView1->visualItemRect(row);
+            return image.pixelColor(r.left() + 180, r.center().y());
+        };
+        EXPECT_NE(colourOf(one), colourOf(two));
+        EXPECT_EQ(colourOf(two), look.base);
+    }
+}
+
+// The rebuild says which member it extracts and then adds, in order.
+TEST(Bundlesmith, RebuildShowsEachMemberExtractedAndAdded)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "st.dat";
+    makeArchive(archive, {{"a\\one.mes", "1"}, {"two.mes", "22"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // finalize: the next write rebuilds
+    QStringList seen;
+    QObject::connect(&form, &TForm1::statusChanged, [&](const QString& t) {
+        if (t.startsWith("Rebuilding DAT")) seen << t;
+    });
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+    EXPECT_EQ(seen, (QStringList{"Rebuilding DAT", "Rebuilding DAT ... Extracting a\\one.mes",
+                                 "Rebuilding DAT ... Adding a\\one.mes", "Rebuilding DAT ... Extracting two.mes",
+                                 "Rebuilding DAT ... Adding two.mes"}));
+}
+
+// Listing shows its progress at the first row and whenever a tenth of a second has passed.
+TEST(Bundlesmith, ListingProgressEveryTenthOfASecond)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "many.dat";
+    makeArchive(archive, {{"a.mes", "1"}, {"b.mes", "2"}, {"c.mes", "3"}, {"d.mes", "4"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    // A clock that moves 50 ms per reading: progress at every second row.
+    std::int64_t ms = 0;
+    form.progressClock = [&] { return ms += 50; };
+    QStringList seen;
+    QObject::connect(&form, &TForm1::statusChanged, [&](const QString& t) {
+        if (t.startsWith("Displaying DAT file entries.. ")) seen << t;
+    });
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    EXPECT_EQ(seen, (QStringList{"Displaying DAT file entries.. 0 added, 3 remaining.",
+                                 "Displaying DAT file entries.. 2 added, 1 remaining."}));
+}
+
+namespace {
+
+// Writes the archive's ".inf" cache beside it: the count and entries of its directory.
+void writeCacheBeside(const fs::path& archive)
+{
+    platform::Bytes image = platform::readFile(archive);
+    std::uint32_t dirSize = platform::ByteReader(image).u32At(image.size() - 4, "dirsize");
+    fs::path cache = archive;
+    cache.replace_extension(".inf");
+    testsupport::writeFile(cache, platform::Bytes(image.end() - dirSize, image.end() - 28));
+}
+
+} // namespace
+
+TEST(Bundlesmith, CacheFileListsWithoutChangingCaptionOrButtons)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "Cached.dat";
+    makeArchive(archive, {{"scr\\c.scr", "cached"}});
+    writeCacheBeside(archive);
+
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(tmp / "Cached.inf"), "VorDATLib Cache files (*.inf)");
+    form.ToolButton4Click();
+    EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0");
+    EXPECT_FALSE(form.ToolButton1->isEnabled());
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
+
+    // Extraction reads the archive of the same name beside the cache.
+    form.Form2->Edit1->setText(q(tmp / "out"));
+    form.Form2->Button1Click();
+    EXPECT_EQ(text(tmp / "out/scr/c.scr"), "cached");
+}
+
+TEST(Bundlesmith, TheChosenFilterNotTheExtensionDecidesArchiveOrCache)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "Cached.dat";
+    makeArchive(archive, {{"scr\\c.scr", "cached"}});
+    // The archive itself chosen with the cache filter lists through the cache beside it.
+    writeCacheBeside(archive);
+    {
+        ScriptedDialogs dlg;
+        TForm1 form;
+        dlg.answerFile(q(archive), "VorDATLib Cache files (*.inf)");
+        form.ToolButton4Click();
+        EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0");
+        EXPECT_FALSE(form.ToolButton1->isEnabled());
+        EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
+    }
+    // An archive chosen with an archive filter opens as an archive whatever its extension.
+    fs::copy_file(archive, tmp / "Copy.inf");
+    for (QString filter : {"Vorlane DAT Files (*.dat)", "Both DAT and PATCH files (*.patch? *.dat)"}) {
+        SCOPED_TRACE(filter.toStdString());
+        ScriptedDialogs dlg;
+        TForm1 form;
+        dlg.answerFile(q(tmp / "Copy.inf"), filter);
+        form.ToolButton4Click();
+        EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0 - [" + q(tmp / "Copy.inf") + "]");
+        EXPECT_TRUE(form.ToolButton1->isEnabled());
+        EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
+    }
+}
+
+TEST(Bundlesmith, ExtractSelectedAllAndWithoutPaths)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "x.dat";
+    makeArchive(archive, {{"a\\one.mes", "1"}, {"a\\two.mes", "2"}, {"b\\two.mes", "B2"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+
+    // A folder row and two member rows: the two members, once each.
+    rowNamed(form.ListView1, "a")->setSelected(true);
+    rowNamed(form.ListView1, "one.mes")->setSelected(true);
+    rowNamed(form.ListView1, "two.mes")->setSelected(true);
+    form.ToolButton6Click();
+    ASSERT_TRUE(form.Form2->RadioButton1->isEnabled());
+    form.Form2->RadioButton1->setChecked(true);
+    form.Form2->Edit1->setText(q(tmp / "sel"));
+    form.Form2->Button1Click();
+    EXPECT_FALSE(form.Form2->isVisible());
+    EXPECT_EQ(text(tmp / "sel/a/one.mes"), "1");
+    EXPECT_EQ(text(tmp / "sel/a/two.mes"), "2");
+    EXPECT_FALSE(fs::exists(tmp / "sel/b"));
+    EXPECT_EQ(form.statusText(), "5 file(s) total.");
+
+    // All files without pathnames: bare names in one folder, the later "two.mes" wins.
+    form.ListView1->clearSelection();
+    form.ToolButton6Click();
+    EXPECT_FALSE(form.Form2->RadioButton1->isEnabled());
+    EXPECT_TRUE(form.Form2->RadioButton2->isChecked());
+    form.Form2->extractpathnames->setChecked(false);
+    form.Form2->Edit1->setText(q(tmp / "flat"));
+    form.Form2->Button1Click();
+    EXPECT_EQ(text(tmp / "flat/one.mes"), "1");
+    EXPECT_EQ(text(tmp / "flat/two.mes"), "B2");
+    EXPECT_FALSE(fs::exists(tmp / "flat/a"));
+}
+
+TEST(Bundlesmith, ExtractReportsEscapingNamesAndGoesOn)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "evil.dat";
+    makeArchive(archive, {{"ok.mes", "fine"}, {"evil.mes", "bad"}});
+    vordat::datfileheader dat;
+    vordat::OpenDatDirectory(dat, archive.string());
+    vordat::RenameDatEntry(dat, 0, "..\\..\\escaped.mes");
+    vordat::WriteDatDirectory(dat);
+
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    form.ToolButton6Click();
+    form.Form2->Edit1->setText(q(tmp / "deep/out"));
+    form.Form2->Button1Click();
+    EXPECT_TRUE(dlg.saw("DATLib Exception:\r\n"));
+    EXPECT_TRUE(dlg.saw("While trying to extract a file with full path."));
+    EXPECT_FALSE(fs::exists(tmp / "escaped.mes"));
+    EXPECT_EQ(text(tmp / "deep/out/evil.mes"), "bad");
+}
+
+TEST(Bundlesmith, RemapPathsRenamesByRowAndRefusesStaleRows)
+{
+    TempDir tmp;
+    fs::path archive = tmp / "r.dat";
+    makeArchive(archive, {{"art\\a.art", "A"}, {"art\\b.art", "B"}, {"top.mes", "T"}, {"keep\\k.mes", "K"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    form.ToolButton7Click();
+    TfrmPathRemap* remap = form.frmPathRemap;
+    ASSERT_EQ(remap->ListView1->topLevelItemCount(), 4);
+    EXPECT_EQ(remap->ListView1->topLevelItem(2)->text(1), "");  // a member at the root
+
+    rowNamed(remap->ListView1, "a.art")->setSelected(true);
+    rowNamed(remap->ListView1, "b.art")->setSelected(true);
+    remap->Edit1->setText("data\\art");
+    remap->Button3Click();
+    rowNamed(remap->ListView1, "k.mes")->setText(2, "");  // to the archive root
+    remap->Button1Click();
+    std::vector<std::string> names;
+    for (const auto& e : form.CurrentDat.entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"art", "data\\art\\a.art", "data\\art\\b.art", "top.mes", "keep",
+                                               "k.mes"}));
+    EXPECT_EQ(vordat::FindDatEntry(form.CurrentDat, "data\\art\\b.art"), 2);
+
+    // A path leaving the archive is refused and changes nothing.
+    form.ToolButton7Click();
+    remap->Edit1->setText("..\\up");
+    remap->Button4Click();
+    remap->Button1Click();
+    EXPECT_TRUE(dlg.saw("cannot be used"));
+    EXPECT_EQ(form.CurrentDat.entries[1].name, "data\\art\\a.art");
+
+    // Rows filled for another archive are not applied to the one now open.
+    fs::path other = tmp / "other.dat";
+    makeArchive(other, {{"x\\y.mes", "Y"}});
+    form.ToolButton7Click();
+    dlg.answerFile(q(other));
+    form.ToolButton4Click();
+    remap->Edit1->setText("z");
+    remap->Button4Click();
+    remap->Button1Click();
+    EXPECT_TRUE(dlg.saw("has changed since this list was filled"));
+    EXPECT_EQ(form.CurrentDat.entries[1].name, "x\\y.mes");
+}
+
+TEST(Bundlesmith, WildcardRowsNameFilesRelativeToTheirPath)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/x.mes", std::string("x"));
+    testsupport::writeFile(tmp / "mod/sub/y.mes", std::string("y"));
+    testsupport::writeFile(tmp / "mod/sub/z.art", std::string("z"));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(tmp / "w.dat"));
+    form.ToolButton5Click();
+    Twildcardadd* w = form.wildcardadd;
+    w->Edit1->setText(q(tmp / "mod"));
+    w->Edit2->setText("*.mes");
+    w->Button1Click();
+    w->Button4Click();
+    std::vector<std::string> names;
+    for (const auto& e : form.CurrentDat.entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"sub", "sub\\y.mes", "x.mes"}));
+
+    // Not recursive: the row's own folder only. A missing folder ends the OK with a message.
+    w->CheckBox1->setChecked(false);
+    w->Button4Click();
+    EXPECT_EQ(form.CurrentDat.count(), 4);
+    w->Edit1->setText(q(tmp / "missing"));
+    w->Button1Click();
+    w->Button4Click();
+    EXPECT_TRUE(dlg.saw("does not exist"));
+    EXPECT_EQ(form.CurrentDat.count(), 5);  // the first row was added again before the failure
+}
+
+TEST(Bundlesmith, WildcardRemoveTakesOnlyTheSelectedRow)
+{
+    ScriptedDialogs dlg;
+    TForm1 form;
+    Twildcardadd* w = form.wildcardadd;
+    for (const char* mask : {"*.mes", "*.art"}) {
+        w->Edit2->setText(mask);
+        w->Button1Click();
+    }
+    // A current row that is not selected stays.
+    w->ListView1->setCurrentItem(w->ListView1->topLevelItem(1));
+    w->ListView1->clearSelection();
+    w->Button2Click();
+    EXPECT_EQ(w->ListView1->topLevelItemCount(), 2);
+    w->ListView1->topLevelItem(0)->setSelected(true);
+    w->Button2Click();
+    ASSERT_EQ(w->ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->ListView1->topLevelItem(0)->text(1), "*.art");
+}
+
+// A folder made while a dialog was hidden is listed when it is shown again, and when its folder
+// list gets the focus; the path box keeps what it holds.
+TEST(Bundlesmith, FolderListsShowNewFolders)
+{
+    TempDir tmp;
+    fs::create_directories(tmp / "base/old");
+    ScriptedDialogs dlg;
+    TForm1 form;
+    struct Dialog { QWidget* window; DirectoryListBox* list; QLineEdit* path; } dialogs[] = {
+        {form.wildcardadd, form.wildcardadd->DirectoryListBox1, form.wildcardadd->Edit1},
+        {form.Form2, form.Form2->DirectoryListBox1, form.Form2->Edit1},
+    };
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.window->windowTitle().toStdString());
+        auto listed = [&](const QString& name) { return !d.list->findItems(name, Qt::MatchExactly).isEmpty(); };
+        d.list->setDirectory(q(tmp / "base"));
+        d.window->show();
+        d.window->hide();
+        fs::create_directories(tmp / "base" / "new1");
+        d.path->setText("typed");
+        d.window->show();
+        EXPECT_TRUE(listed("new1"));
+        fs::create_directories(tmp / "base" / "new2");
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(d.list, &focus);
+        EXPECT_TRUE(listed("new2"));
+        EXPECT_TRUE(listed("old"));
+        EXPECT_EQ(d.path->text(), "typed");
+        d.window->hide();
+    }
+}
+
+TEST(Bundlesmith, ListFileAddsEveryMatchBelowEachLine)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/art/a.art", std::string("a"));
+    testsupport::writeFile(tmp / "mod/art/deep/b.ART", std::string("b"));
+    testsupport::writeFile(tmp / "mod/art/c.txt", std::string("c"));
+    testsupport::writeFile(tmp / "mods.lst", (tmp / "mod/art/*.art").string() + "\r\n../*.mes\r\n");
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(tmp / "l.dat"));
+    form.ToolButton5Click();
+    dlg.answerFiles(QStringList{q(tmp / "mods.lst")});
+    form.Fromlistfile1Click();
+    EXPECT_TRUE(dlg.saw("leaves the archive's root"));
+    std::string base = vordat::DatStoredName((tmp / "mod/art").string());
+    std::vector<std::string> names;
+    for (const auto& e : form.CurrentDat.entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{base, base + "\\a.art", base + "\\deep", base + "\\deep\\b.ART"}));
+}
+
+TEST(Bundlesmith, CommandLineOpensARelativePath)
+{
+    TempDir tmp;
+    makeArchive(tmp / "cmd.dat", {{"m\\one.mes", "1"}});
+    fs::path old = fs::current_path();
+    fs::current_path(tmp.path());
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.OpenFromCommandLine("cmd.dat");
+    fs::current_path(old);
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
+    EXPECT_TRUE(form.windowTitle().endsWith("cmd.dat]"));
+    EXPECT_FALSE(form.ToolButton1->isEnabled());
+    EXPECT_FALSE(form.ToolButton3->isEnabled());
+
+    // A file that is not an archive is refused with a message and nothing changes.
+    testsupport::writeFile(tmp / "junk.dat", std::string("no archive here"));
+    form.OpenFromCommandLine(q(tmp / "junk.dat"));
+    EXPECT_TRUE(dlg.saw("too short"));
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
+}
+
+TEST(Bundlesmith, ExitWithUnwrittenNewArchiveAndNoDeletesIt)
+{
+    TempDir tmp;
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(tmp / "gone.dat"));
+    form.ToolButton5Click();
+    ASSERT_TRUE(fs::exists(tmp / "gone.dat"));
+    dlg.answer(MsgResult::Cancel);
+    form.Exit1Click();  // Cancel stays
+    EXPECT_TRUE(fs::exists(tmp / "gone.dat"));
+    dlg.answer(MsgResult::No);
+    form.Exit1Click();
+    EXPECT_FALSE(fs::exists(tmp / "gone.dat"));
+}
+
+TEST(Bundlesmith, ClosingWithUnwrittenNewArchiveYesWritesIt)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "d/x.mes", std::string("x"));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.show();
+    dlg.answerFile(q(tmp / "kept.dat"));
+    form.ToolButton5Click();
+    form.AddItems({vordat::DatAddItemFor("x.mes", tmp / "d")});
+    dlg.answer(MsgResult::Yes);
+    form.close();
+    EXPECT_EQ(entryNames(tmp / "kept.dat"), std::vector<std::string>{"x.mes"});
+}
+
+TEST(Bundlesmith, CommandsAreRefusedWhileBusy)
+{
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.beginBusy();
+    EXPECT_FALSE(form.ToolBar1->isEnabled());
+    form.ToolButton4Click();  // would ask for a file: the script has none, so a question fails
+    form.ToolButton5Click();
+    form.endBusy();
+    EXPECT_TRUE(form.ToolBar1->isEnabled());
+}
+
+TEST(Bundlesmith, DeleteKeyInTheListMarksTheSelectedEntry)
+{
+    TempDir tmp;
+    makeArchive(tmp / "k.dat", {{"a.mes", "a"}, {"b.mes", "b"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.OpenFromCommandLine(q(tmp / "k.dat"));
+    rowNamed(form.ListView1, "b.mes")->setSelected(true);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(form.ListView1, &press);
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(form.CurrentDat.entries[1].deleted, 1);
+    EXPECT_EQ(form.CurrentDat.entries[0].deleted, 0);
+    EXPECT_TRUE(dlg.asked().empty());  // one row: no message
+}

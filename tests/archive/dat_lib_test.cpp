@@ -1,0 +1,710 @@
+// The archive format and library: check words, the exact bytes of what is written, round trips,
+// lookup rules, crafted archives, extraction safety, failed writes and the rebuild.
+#include <csignal>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "archive/core/DatLib.h"
+#include "archive/core/DatPack.h"
+#include "archive/core/DatSources.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "tests/archive/dat_fixtures.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/GameBuilder.h"
+
+using namespace vordat;
+using platform::Bytes;
+using testsupport::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+Bytes bytesOf(std::string_view s)
+{
+    return Bytes(s.begin(), s.end());
+}
+
+std::vector<fs::path> filesBelow(const fs::path& dir)
+{
+    std::vector<fs::path> out;
+    for (auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) out.push_back(fs::relative(e.path(), dir));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+TEST(DatCheckWords, PathChecksumAndNameCheckWord)
+{
+    EXPECT_EQ(DatPathChecksum("abc"), 0xAD13F0CAu);
+    struct {
+        const char* name;
+        const char* base;
+    } cases[] = {
+        {"abc", "abc"},
+        {"art\\item\\sword.art", "sword"},
+        {"data\\noext", "noext"},
+        {"a.b.c", "a.b"},
+        {"x\\.hidden", ""},
+        {"C:readme.txt", "readme"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DatBaseName(c.name), c.base) << c.name;
+        std::string base = c.base;
+        EXPECT_EQ(DatNameCheckWord(c.name),
+                  adler32(4, reinterpret_cast<const Bytef*>(base.data()), static_cast<uInt>(base.size())))
+            << c.name;
+    }
+    EXPECT_EQ(DatNameCheckWord("abc"), 0x0256012Au);
+    EXPECT_EQ(DatNameCheckWord(".hidden"), 4u);
+}
+
+TEST(DatWrite, EmptyArchiveIsThirtySixBytes)
+{
+    TempDir tmp;
+    std::string path = (tmp / "empty.dat").string();
+    datfileheader dat;
+    NewDatFile(dat, path);
+    DatWriteResult r = WriteDatDirectory(dat);
+    EXPECT_EQ(r.fileSize, 36u);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(DatHeaderWrittenText(r), "Dat Header written.\r\nTotal size: 36 bytes\r\nTotal number of files: 0");
+
+    platform::ByteWriter want;
+    for (std::uint32_t w : {4u, 0u, 0u, DatPathChecksum(path), 0u, 0u, kDatMagic, 0u, 32u}) want.u32(w);
+    EXPECT_EQ(platform::readFile(path), want.data());
+
+    datfileheader back;
+    OpenDatDirectory(back, path);
+    EXPECT_EQ(back.count(), 0);
+}
+
+TEST(DatWrite, MemberAndFolderEntryLayout)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "src/art/item/sword.art", std::string("sword bytes sword bytes"));
+    std::string path = (tmp / "a.dat").string();
+    datfileheader dat;
+    NewDatFile(dat, path);
+    AddDatFile(dat, DatAddItemFor("art\\item\\sword.art", tmp / "src"));
+    WriteDatDirectory(dat);
+
+    Bytes file = platform::readFile(path);
+    Bytes stream = DeflateBytes(reinterpret_cast<const std::uint8_t*>("sword bytes sword bytes"), 23);
+    ASSERT_EQ(dat.count(), 2);
+    std::size_t dirAt = stream.size();
+    platform::ByteReader r(file);
+    r.seek(dirAt);
+    EXPECT_EQ(r.u32("start"), dirAt + 4);
+    EXPECT_EQ(r.u32("count"), 2u);
+    // Folder entry first: the add makes it before the member.
+    EXPECT_EQ(r.u32("len"), 9u);
+    EXPECT_EQ(r.bytes(9, "name"), std::string("art\\item", 9));
+    for (std::uint32_t w : {0u, 0x400u, 0u, 0u, 0u}) EXPECT_EQ(r.u32("folder word"), w);
+    EXPECT_EQ(r.u32("len"), 19u);
+    EXPECT_EQ(r.bytes(19, "name"), std::string("art\\item\\sword.art", 19));
+    EXPECT_EQ(r.u32("check"), DatNameCheckWord("sword"));
+    EXPECT_EQ(r.u32("flags"), 2u);
+    EXPECT_EQ(r.u32("unpacked"), 23u);
+    EXPECT_EQ(r.u32("packed"), stream.size());
+    EXPECT_EQ(r.u32("offset"), 0u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + stream.size()), stream);
+    // Trailer: names total 28, directory size 4 + (24+9) + (24+19) + 28.
+    r.seek(file.size() - 8);
+    EXPECT_EQ(r.u32("names"), 28u);
+    EXPECT_EQ(r.u32("dirsize"), 4u + 33u + 43u + 28u);
+}
+
+TEST(DatRoundTrip, SizesAroundTheBlockSizeComeBackIdentical)
+{
+    TempDir tmp;
+    std::vector<std::size_t> sizes = {0, 1, 8192, 8192 * 3, 8192 * 2 + 5, 8192 * 5 + 8191, (9u << 20) + 7};
+    std::vector<DatAddItem> items;
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        std::string name = "data\\f" + std::to_string(k) + ".bin";
+        testsupport::writeFile(tmp / "src/data" / ("f" + std::to_string(k) + ".bin"),
+                               dattest::patternBytes(sizes[k], static_cast<unsigned>(k)));
+        items.push_back(DatAddItemFor(name, tmp / "src"));
+    }
+    std::string path = (tmp / "round.dat").string();
+    datfileheader dat;
+    NewDatFile(dat, path);
+    AddDatFiles(dat, items);
+    WriteDatDirectory(dat);
+
+    datfileheader back;
+    OpenDatDirectory(back, path);
+    ASSERT_EQ(back.count(), static_cast<int>(sizes.size()) + 1);
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        int i = FindDatEntry(back, "DATA\\F" + std::to_string(k) + ".BIN");
+        ASSERT_GE(i, 0);
+        Bytes want = dattest::patternBytes(sizes[k], static_cast<unsigned>(k));
+        EXPECT_EQ(ExtractDatMember(back, static_cast<std::size_t>(i)), want) << sizes[k];
+        ExtractDatFileWithPath(back, static_cast<std::size_t>(i), tmp / "out");
+        EXPECT_EQ(platform::readFile(tmp / "out/data" / ("f" + std::to_string(k) + ".bin")), want);
+    }
+    // Nothing but the extracted files is left behind (no temporary files).
+    EXPECT_EQ(filesBelow(tmp / "out").size(), sizes.size());
+    DeleteExtractedFiles(back, tmp / "out");
+    EXPECT_TRUE(filesBelow(tmp / "out").empty());
+    EXPECT_FALSE(fs::exists(tmp / "out/data"));
+    EXPECT_EQ(filesBelow(tmp.path()).size(), sizes.size() + 1);  // sources and the archive
+}
+
+TEST(DatAdd, ManyFilesAtOnceGiveTheSameBytesAsOneByOne)
+{
+    TempDir tmp;
+    std::vector<DatAddItem> items;
+    for (int k = 0; k < 40; ++k) {
+        std::string rel = "m" + std::to_string(k % 3) + "\\x" + std::to_string(k) + ".mes";
+        testsupport::writeFile(tmp / "src" / ("m" + std::to_string(k % 3)) / ("x" + std::to_string(k) + ".mes"),
+                               dattest::patternBytes(1000 + 977 * k, k));
+        items.push_back(DatAddItemFor(rel, tmp / "src"));
+    }
+    items.push_back(DatAddItemFor("missing\\gone.mes", tmp / "src"));
+    // Same path for both builds: the trailer's checksum covers it.
+    std::string path = (tmp / "p.dat").string();
+    std::vector<std::string> errors;
+    DatCallbacks cb;
+    cb.onError = [&](const std::string& t) { errors.push_back(t); };
+
+    datfileheader one;
+    NewDatFile(one, path);
+    for (const auto& it : items) AddDatFile(one, it, cb);
+    WriteDatDirectory(one);
+    Bytes sequential = platform::readFile(path);
+
+    datfileheader many;
+    NewDatFile(many, path);
+    AddDatFiles(many, items, cb);
+    WriteDatDirectory(many);
+    EXPECT_EQ(platform::readFile(path), sequential);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("Error adding file: missing\\gone.mes\r\nCurrent directory: ", 0), 0u);
+    // The missing file made no member, but its folder entry stays, as the add made it first.
+    EXPECT_EQ(many.count(), 3 + 40 + 1);
+}
+
+TEST(DatAdd, StoredNamesDropDriveAndLeadingSeparator)
+{
+    EXPECT_EQ(DatStoredName("C:\\mod\\data\\x.mes"), "mod\\data\\x.mes");
+    EXPECT_EQ(DatStoredName("data/x.mes"), "data\\x.mes");
+    EXPECT_EQ(DatStoredName("/home/mod/x.mes"), "home\\mod\\x.mes");
+    EXPECT_EQ(DatStoredName("x.mes"), "x.mes");
+}
+
+TEST(DatRead, StoredMemberExtractsExactlyAndLookupRules)
+{
+    TempDir tmp;
+    Bytes data = bytesOf("stored member bytes");
+    Bytes z1 = DeflateBytes(reinterpret_cast<const std::uint8_t*>("first"), 5);
+    Bytes z2 = DeflateBytes(reinterpret_cast<const std::uint8_t*>("second!"), 7);
+    Bytes area = data;
+    area.insert(area.end(), z1.begin(), z1.end());
+    area.insert(area.end(), z2.begin(), z2.end());
+    auto n = [](std::size_t v) { return static_cast<std::uint32_t>(v); };
+    fs::path path = tmp / "hand.dat";
+    testsupport::writeFile(path, dattest::archiveImage(area, {
+        {"art\\item", kDatFlagFolder, 0, 0, 0},
+        {"art\\item\\x.art", kDatFlagStored, n(data.size()), 0, 0},
+        {"dup\\same.mes", kDatFlagCompressed, 5, n(z1.size()), n(data.size())},
+        {"DUP\\SAME.MES", kDatFlagCompressed, 7, n(z2.size()), n(data.size() + z1.size())},
+    }));
+    datfileheader dat;
+    OpenDatDirectory(dat, path.string());
+    EXPECT_EQ(dat.guid3, 0x1234u);
+    EXPECT_EQ(FindDatEntry(dat, "ART\\Item\\X.ART"), 1);
+    EXPECT_EQ(FindDatEntry(dat, "art/item/x.art"), 1);
+    EXPECT_EQ(FindDatEntry(dat, "dup\\same.mes"), 2);  // the first of two
+    EXPECT_EQ(FindDatEntry(dat, "nothing"), -1);
+    EXPECT_TRUE(FindDatDirEntry(dat, "art\\item"));
+    EXPECT_FALSE(FindDatDirEntry(dat, "ART\\Item"));
+
+    EXPECT_EQ(ExtractDatMember(dat, 1), data);
+    // Two members of one name each keep their own data when picked by index.
+    EXPECT_EQ(ExtractDatMember(dat, 2), bytesOf("first"));
+    EXPECT_EQ(ExtractDatMember(dat, 3), bytesOf("second!"));
+    // Without paths the later extraction of the same bare name overwrites the earlier.
+    fs::create_directories(tmp / "flat");
+    ExtractDatFile(dat, 2, tmp / "flat");
+    ExtractDatFile(dat, 3, tmp / "flat");
+    EXPECT_EQ(filesBelow(tmp / "flat").size(), 1u);
+    EXPECT_EQ(platform::readFile(tmp / "flat/same.mes"), bytesOf("second!"));
+    ExtractDatFile(dat, 1, tmp / "flat");
+    EXPECT_EQ(platform::readFile(tmp / "flat/x.art"), data);
+    EXPECT_THROW(ExtractDatMember(dat, 0), platform::FormatError);  // a folder has no data
+}
+
+TEST(DatRead, OnlyTheLastDirectoryCounts)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "src/a.mes", std::string("aaa"));
+    testsupport::writeFile(tmp / "src/b.mes", std::string("bbb"));
+    std::string path = (tmp / "twice.dat").string();
+    datfileheader dat;
+    NewDatFile(dat, path);
+    AddDatFile(dat, DatAddItemFor("a.mes", tmp / "src"));
+    WriteDatDirectory(dat);
+    AddDatFile(dat, DatAddItemFor("b.mes", tmp / "src"));
+    WriteDatDirectory(dat);
+    WriteDatDirectory(dat);  // a third copy behind the second
+
+    datfileheader back;
+    OpenDatDirectory(back, path);
+    ASSERT_EQ(back.count(), 2);
+    EXPECT_EQ(ExtractDatMember(back, 1), bytesOf("bbb"));
+    // The identity word read is repeated by the next write.
+    back.guid3 = 77;
+    WriteDatDirectory(back);
+    datfileheader again;
+    OpenDatDirectory(again, path);
+    EXPECT_EQ(again.guid2, 77u);
+    EXPECT_EQ(again.guid3, 77u);
+}
+
+TEST(DatRead, EmbeddedNulKeepsNameLengthConsistent)
+{
+    TempDir tmp;
+    fs::path path = tmp / "nul.dat";
+    Bytes z = DeflateBytes(reinterpret_cast<const std::uint8_t*>("hello"), 5);
+    testsupport::writeFile(path, dattest::archiveImage(z, {{std::string("ab\0cd.mes", 9), 2, 5,
+                                                            static_cast<std::uint32_t>(z.size()), 0}}));
+    datfileheader dat;
+    OpenDatDirectory(dat, path.string());
+    EXPECT_EQ(dat.entries[0].name, "ab");
+    EXPECT_EQ(dat.entries[0].nameLen, 3u);
+    WriteDatDirectory(dat);
+    datfileheader back;
+    OpenDatDirectory(back, path.string());
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_EQ(ExtractDatMember(back, 0), bytesOf("hello"));
+}
+
+TEST(DatRead, CacheFileBindsToTheArchiveBeside)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "empty.inf", std::string(4, '\0'));
+    datfileheader dat;
+    LoadDatCache(dat, tmp.path(), "empty.dat");
+    EXPECT_EQ(dat.count(), 0);
+
+    Bytes z = DeflateBytes(reinterpret_cast<const std::uint8_t*>("cached"), 6);
+    Bytes image = dattest::archiveImage(z, {{"scr\\c.scr", 2, 6, static_cast<std::uint32_t>(z.size()), 0}});
+    testsupport::writeFile(tmp / "Game.dat", image);
+    // The cache is the count and entries of the directory (no start word, no trailer).
+    std::size_t dirAt = z.size() + 4;
+    testsupport::writeFile(tmp / "Game.inf", Bytes(image.begin() + dirAt, image.end() - 28));
+    LoadDatCache(dat, tmp.path(), "Game.dat");
+    ASSERT_EQ(dat.count(), 1);
+    EXPECT_EQ(dat.archivePath, (tmp / "Game.dat").string());
+    EXPECT_EQ(ExtractDatMember(dat, 0), bytesOf("cached"));
+}
+
+TEST(DatBadInput, CraftedArchivesAreRefusedWithAMessage)
+{
+    TempDir tmp;
+    Bytes z = DeflateBytes(reinterpret_cast<const std::uint8_t*>("0123456789"), 10);
+    auto n = [](std::size_t v) { return static_cast<std::uint32_t>(v); };
+    Bytes good = dattest::archiveImage(z, {{"a.mes", 2, 10, n(z.size()), 0}});
+    Bytes truncated(good.begin(), good.begin() + 20);
+    struct Case {
+        const char* what;
+        Bytes image;
+        const char* message;
+    };
+    std::vector<Case> cases = {
+        {"empty file", {}, "too short"},
+        {"truncated archive", truncated, "too short"},
+        {"directory larger than the file", dattest::archiveImage(z, {{"a.mes", 2, 10, n(z.size()), 0}}, 5000),
+         "larger than the file"},
+        {"count past the limit", dattest::archiveImage({}, {}, -1, 80002), "at most 80001"},
+        {"count the directory cannot hold", dattest::archiveImage({}, {{"a", 2}}, -1, 1000), "too short"},
+        {"name without its NUL", dattest::archiveImage({}, {{"abc", 2, 0, 0, 0, -1, true}}), "NUL"},
+        {"name of 257 bytes", dattest::archiveImage({}, {{std::string(256, 'n'), 2}}), "name length of 257"},
+        {"name length zero", dattest::archiveImage({}, {{"xy", 2, 0, 0, 0, 0, true}}), "name length of 0"},
+        {"name length past the directory", dattest::archiveImage({}, {{"ab", 2, 0, 0, 0, 200}}), "truncated"},
+    };
+    for (const Case& c : cases) {
+        fs::path p = tmp / "bad.dat";
+        testsupport::writeFile(p, c.image);
+        datfileheader dat;
+        dat.archivePath = "kept";
+        try {
+            OpenDatDirectory(dat, p.string());
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const platform::FormatError& ex) {
+            EXPECT_NE(std::string(ex.what()).find(c.message), std::string::npos) << c.what << ": " << ex.what();
+        }
+        EXPECT_EQ(dat.archivePath, "kept") << c.what;  // a refused file changes nothing
+        EXPECT_EQ(platform::readFile(p), c.image) << c.what;
+    }
+    // A 255-character name (256 bytes with its NUL) is the longest allowed.
+    testsupport::writeFile(tmp / "long.dat", dattest::archiveImage({}, {{std::string(255, 'n'), 0x400}}));
+    datfileheader ok;
+    OpenDatDirectory(ok, (tmp / "long.dat").string());
+    EXPECT_EQ(ok.count(), 1);
+}
+
+TEST(DatBadInput, AnUnpackedSizeThePackedDataCannotGiveIsRefusedBeforeReading)
+{
+    // A directory (or ".inf" cache) may state any unpacked size; a member is read whole into
+    // memory, so a size no stream of its packed bytes can reach is refused before any of it is
+    // set aside. zlib gives at most 1032 bytes per packed byte.
+    TempDir tmp;
+    Bytes z = DeflateBytes(reinterpret_cast<const std::uint8_t*>("0123456789"), 10);
+    const auto zs = static_cast<std::uint32_t>(z.size());
+    fs::path path = tmp / "sizes.dat";
+    testsupport::writeFile(path, dattest::archiveImage(z, {
+        {"far.mes", 2, zs * 1032 + 259, zs, 0},
+        {"huge.mes", 2, 0xFFFFFFF0u, zs, 0},
+    }));
+    datfileheader dat;
+    OpenDatDirectory(dat, path.string());
+    for (std::size_t i = 0; i < dat.entries.size(); ++i) {
+        try {
+            ExtractDatMember(dat, i);
+            ADD_FAILURE() << dat.entries[i].name << " was read";
+        } catch (const platform::FormatError& ex) {
+            EXPECT_NE(std::string(ex.what()).find("more than its " + std::to_string(zs) + " packed bytes can give"),
+                      std::string::npos)
+                << ex.what();
+        }
+    }
+}
+
+TEST(DatBadInput, DamagedMembersAreRefusedAndWriteNothing)
+{
+    TempDir tmp;
+    Bytes z = DeflateBytes(reinterpret_cast<const std::uint8_t*>("0123456789"), 10);
+    auto n = [](std::size_t v) { return static_cast<std::uint32_t>(v); };
+    Bytes junk = bytesOf("this is not zlib data");
+    Bytes area = z;
+    area.insert(area.end(), junk.begin(), junk.end());
+    std::uint32_t zs = n(z.size());
+    fs::path path = tmp / "damaged.dat";
+    testsupport::writeFile(path, dattest::archiveImage(area, {
+        {"past.mes", 2, 10, 100000, 0},             // packed size past the end
+        {"short.mes", 2, 11, zs, 0},                // inflates to fewer bytes than stated
+        {"long.mes", 2, 9, zs, 0},                  // inflates to more bytes than stated
+        {"cut.mes", 2, 10, zs - 3, 0},              // stream cut short
+        {"junk.mes", 2, 10, n(junk.size()), zs},    // not a zlib stream
+        {"stored.mes", 1, 5000, 0, 0},              // stored size past the end
+        {"odd.mes", 7, 10, zs, 0},                  // unknown flags
+    }));
+    datfileheader dat;
+    OpenDatDirectory(dat, path.string());
+    for (std::size_t i = 0; i < dat.entries.size(); ++i) {
+        EXPECT_THROW(ExtractDatMember(dat, i), platform::FormatError) << dat.entries[i].name;
+        EXPECT_THROW(ExtractDatFileWithPath(dat, i, tmp / "out"), platform::FormatError) << dat.entries[i].name;
+        EXPECT_EQ(dat.entries[i].extracted, 0);
+    }
+    EXPECT_TRUE(!fs::exists(tmp / "out") || filesBelow(tmp / "out").empty());
+}
+
+TEST(DatExtract, NamesLeavingTheFolderAreRefused)
+{
+    TempDir tmp;
+    Bytes z = DeflateBytes(reinterpret_cast<const std::uint8_t*>("evil"), 4);
+    auto zs = static_cast<std::uint32_t>(z.size());
+    fs::path path = tmp / "escape.dat";
+    testsupport::writeFile(path, dattest::archiveImage(z, {
+        {"..\\escaped.txt", 2, 4, zs, 0},
+        {"a\\..\\..\\escaped.txt", 2, 4, zs, 0},
+        {"\\abs.txt", 2, 4, zs, 0},
+        {"/abs.txt", 2, 4, zs, 0},
+        {"C:\\drive.txt", 2, 4, zs, 0},
+        {"dir\\..", 2, 4, zs, 0},
+    }));
+    datfileheader dat;
+    OpenDatDirectory(dat, path.string());
+    fs::create_directories(tmp / "box/inner");
+    for (std::size_t i = 0; i < dat.entries.size(); ++i)
+        EXPECT_THROW(ExtractDatFileWithPath(dat, i, tmp / "box/inner"), platform::FormatError)
+            << dat.entries[i].name;
+    EXPECT_THROW(ExtractDatFile(dat, 5, tmp / "box/inner"), platform::FormatError);  // bare name ".."
+    EXPECT_TRUE(filesBelow(tmp / "box").empty());
+
+    // Deleting extracted files never reaches outside the folder either.
+    testsupport::writeFile(tmp / "box/escaped.txt", std::string("keep"));
+    for (auto& e : dat.entries) e.extracted = 1;
+    DeleteExtractedFiles(dat, tmp / "box/inner");
+    EXPECT_TRUE(fs::exists(tmp / "box/escaped.txt"));
+    EXPECT_TRUE(fs::exists(tmp / "box/inner"));
+}
+
+TEST(DatExtract, RuneslateLayoutOptions)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "src/scr/a.scr", std::string("script"));
+    std::string path = (tmp / "r.dat").string();
+    datfileheader dat;
+    NewDatFile(dat, path);
+    AddDatFile(dat, DatAddItemFor("scr\\a.scr", tmp / "src"));
+    // Without folder creation the caller must make the folder first.
+    EXPECT_THROW(ExtractDatFileWithPath(dat, 1, tmp / "w", DatExtractOptions{false}), platform::IoError);
+    fs::create_directories(tmp / "w/scr");
+    ExtractDatFileWithPath(dat, 1, tmp / "w", DatExtractOptions{false});
+    ExtractDatFile(dat, 1, tmp / "w");
+    DeleteExtractedFiles(dat, tmp / "w", DatExtractedLayout::BareNames);
+    EXPECT_FALSE(fs::exists(tmp / "w/a.scr"));
+    EXPECT_TRUE(fs::exists(tmp / "w/scr/a.scr"));  // bare-name layout leaves paths and folders alone
+}
+
+TEST(DatAdd, FailedWriteLeavesTheArchiveAsItWas)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "src/small.mes", std::string("small"));
+    testsupport::writeFile(tmp / "src/big.bin", dattest::patternBytes(3 << 20, 9));
+    std::string path = (tmp / "full.dat").string();
+    datfileheader dat;
+    NewDatFile(dat, path);
+    AddDatFile(dat, DatAddItemFor("small.mes", tmp / "src"));
+    Bytes before = platform::readFile(path);
+
+    // A file-size limit just above the archive stands in for a full disk.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim = old;
+    lim.rlim_cur = before.size() + 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+    bool threw = false;
+    try {
+        AddDatFile(dat, DatAddItemFor("big.bin", tmp / "src"));
+    } catch (const platform::IoError&) {
+        threw = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(dat.count(), 1);
+    EXPECT_EQ(platform::readFile(path), before);
+    WriteDatDirectory(dat);
+    datfileheader back;
+    OpenDatDirectory(back, path);
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_EQ(ExtractDatMember(back, 0), bytesOf("small"));
+}
+
+TEST(DatRebuild, DropsDeletedEntriesAndUnusedFolders)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "src/a/one.mes", std::string("one"));
+    testsupport::writeFile(tmp / "src/b/two.mes", std::string("two"));
+    testsupport::writeFile(tmp / "src/three.mes", std::string("three"));
+    std::string path = (tmp / "rb.dat").string();
+    datfileheader dat;
+    NewDatFile(dat, path);
+    testsupport::writeFile(tmp / "src2/a/one.mes", std::string("other one"));
+    AddDatFiles(dat, {DatAddItemFor("a\\one.mes", tmp / "src"), DatAddItemFor("b\\two.mes", tmp / "src"),
+                      DatAddItemFor("three.mes", tmp / "src"), DatAddItemFor("a\\one.mes", tmp / "src2")});
+    dat.guid3 = 99;
+    WriteDatDirectory(dat);
+    dat.entries[FindDatEntry(dat, "b\\two.mes")].deleted = 1;
+    RenameDatEntry(dat, FindDatEntry(dat, "three.mes"), "c\\three.mes");
+
+    datfileheader rebuilt = RebuildDat(dat);
+    datfileheader back;
+    OpenDatDirectory(back, path);
+    std::vector<std::string> names;
+    for (auto& e : back.entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "a\\one.mes", "c", "c\\three.mes", "a\\one.mes"}));
+    // Two members of one name each keep their own data.
+    EXPECT_EQ(ExtractDatMember(back, 1), bytesOf("one"));
+    EXPECT_EQ(ExtractDatMember(back, 4), bytesOf("other one"));
+    EXPECT_EQ(back.guid3, 0u);
+    EXPECT_EQ(back.entries[1].offset, 0u);  // rewritten from the start of the file
+    EXPECT_EQ(ExtractDatMember(back, 3), bytesOf("three"));
+    EXPECT_EQ(rebuilt.count(), 5);
+    EXPECT_EQ(filesBelow(tmp.path()).size(), 5u);  // four sources and the archive
+}
+
+TEST(DatRebuild, AFailureLeavesTheOldArchiveIntact)
+{
+    TempDir tmp;
+    Bytes z = DeflateBytes(reinterpret_cast<const std::uint8_t*>("good"), 4);
+    fs::path path = tmp / "old.dat";
+    Bytes image = dattest::archiveImage(z, {{"good.mes", 2, 4, static_cast<std::uint32_t>(z.size()), 0}});
+    testsupport::writeFile(path, image);
+    datfileheader dat;
+    OpenDatDirectory(dat, path.string());
+
+    // A file-size limit smaller than the new archive stands in for a full disk.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim = old;
+    lim.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+    bool threw = false;
+    try {
+        RebuildDat(dat);
+    } catch (const platform::IoError&) {
+        threw = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(platform::readFile(path), image);
+    EXPECT_EQ(filesBelow(tmp.path()).size(), 1u);
+}
+
+// Members that cannot be read are reported one by one and left out; the rest is rebuilt.
+TEST(DatRebuild, UnreadableMembersAreReportedAndLeftOut)
+{
+    TempDir tmp;
+    Bytes good = DeflateBytes(reinterpret_cast<const std::uint8_t*>("good"), 4);
+    Bytes more = DeflateBytes(reinterpret_cast<const std::uint8_t*>("more"), 4);
+    Bytes data = good;
+    data.insert(data.end(), more.begin(), more.end());
+    const auto g = static_cast<std::uint32_t>(good.size());
+    const auto m = static_cast<std::uint32_t>(more.size());
+    fs::path path = tmp / "old.dat";
+    testsupport::writeFile(path, dattest::archiveImage(data, {
+                                                              {"good.mes", 2, 4, g, 0},
+                                                              {"bad.mes", 2, 4, 999999, 0},   // outside the file
+                                                              {"odd.mes", 7, 4, g, 0},        // unknown kind
+                                                              {"wrong.mes", 2, 9, m, g},      // inflates to 4, not 9
+                                                              {"sub\\more.mes", 2, 4, m, g},
+                                                          }));
+    datfileheader dat;
+    OpenDatDirectory(dat, path.string());
+    std::vector<std::string> errors, extracting, adding;
+    DatCallbacks cb;
+    cb.onError = [&](const std::string& t) { errors.push_back(t); };
+    cb.onExtracting = [&](const std::string& n) { extracting.push_back(n); };
+    cb.onAdding = [&](const std::string& n) { adding.push_back(n); };
+    datfileheader rebuilt = RebuildDat(dat, cb);
+
+    ASSERT_EQ(errors.size(), 3u);
+    const char* skipped[] = {"\"bad.mes\"", "\"odd.mes\"", "\"wrong.mes\""};
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NE(errors[k].find(skipped[k]), std::string::npos) << errors[k];
+    EXPECT_EQ(extracting, (std::vector<std::string>{"good.mes", "bad.mes", "odd.mes", "wrong.mes", "sub\\more.mes"}));
+    EXPECT_EQ(adding, (std::vector<std::string>{"good.mes", "sub\\more.mes"}));
+    datfileheader back;
+    OpenDatDirectory(back, path.string());
+    std::vector<std::string> names;
+    for (auto& e : back.entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"good.mes", "sub", "sub\\more.mes"}));
+    EXPECT_EQ(ExtractDatMember(back, 0), bytesOf("good"));
+    EXPECT_EQ(ExtractDatMember(back, 2), bytesOf("more"));
+    EXPECT_EQ(rebuilt.count(), 3);
+    EXPECT_EQ(filesBelow(tmp.path()).size(), 1u);
+}
+
+TEST(DatAdd, DiscardDropsBlobsAppendedSinceTheLastDirectory)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "src/x.mes", std::string("xx"));
+    testsupport::writeFile(tmp / "src/y.mes", std::string("yy"));
+    std::string path = (tmp / "d.dat").string();
+    datfileheader dat;
+    NewDatFile(dat, path);
+    AddDatFile(dat, DatAddItemFor("x.mes", tmp / "src"));
+    WriteDatDirectory(dat);
+    Bytes finished = platform::readFile(path);
+    datfileheader opened;
+    OpenDatDirectory(opened, path);
+    AddDatFile(opened, DatAddItemFor("y.mes", tmp / "src"));
+    EXPECT_TRUE(opened.appendedSinceWrite);
+    DiscardAppendedData(opened);
+    EXPECT_EQ(platform::readFile(path), finished);
+}
+
+TEST(DatSources, ChosenFilesWildcardRowsAndTheirNames)
+{
+    auto normal = NormalAddItems({"C:\\mod\\data\\x.mes", "C:\\mod\\data\\y.mes"});
+    ASSERT_EQ(normal.size(), 2u);
+    EXPECT_EQ(normal[0].path, "data\\x.mes");
+    EXPECT_EQ(normal[1].path, "data\\y.mes");
+    EXPECT_EQ(NormalAddItems({"C:\\top.mes"})[0].path, "top.mes");
+    // Without drives the home folder plays the drive root; outside it, the file-system root.
+    struct Case { const char* file; const char* home; const char* name; const char* root; } posixCases[] = {
+        {"/home/me/mod/art/item/sword.art", "/home/me", "art\\item\\sword.art", "/home/me/mod"},
+        {"/home/me/mod/art/item/sword.art", "/home/me/", "art\\item\\sword.art", "/home/me/mod"},
+        {"/home/me/mod/data/x.mes", "/home/me", "data\\x.mes", "/home/me/mod"},
+        {"/home/me/mod/x.mes", "/home/me", "x.mes", "/home/me/mod"},
+        {"/home/me/x.mes", "/home/me", "x.mes", "/home/me"},
+        {"/srv/mod/art/item/sword.art", "/home/me", "mod\\art\\item\\sword.art", "/srv"},
+        {"/home/meg/mod/art/a.art", "/home/me", "meg\\mod\\art\\a.art", "/home"},  // a neighbour, not below home
+        {"/top.mes", "/home/me", "top.mes", "/"},
+    };
+    for (const Case& c : posixCases) {
+        auto items = NormalAddItems({c.file}, c.home);
+        ASSERT_EQ(items.size(), 1u) << c.file;
+        EXPECT_EQ(items[0].path, c.name) << c.file;
+        EXPECT_EQ(items[0].source, fs::path(c.file)) << c.file;
+        EXPECT_EQ(items[0].folder, fs::path(c.root)) << c.file;
+    }
+
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/x.mes", std::string("x"));
+    testsupport::writeFile(tmp / "mod/sub/y.mes", std::string("y"));
+    testsupport::writeFile(tmp / "mod/sub/deeper/Z.MES", std::string("z"));
+    auto names = [](const std::vector<DatAddItem>& items) {
+        std::vector<std::string> out;
+        for (const auto& i : items) out.push_back(i.path);
+        return out;
+    };
+    EXPECT_EQ(names(CollectWildcardRow(tmp / "mod", "*.mes", true)),
+              (std::vector<std::string>{"sub\\deeper\\Z.MES", "sub\\y.mes", "x.mes"}));
+    EXPECT_EQ(names(CollectWildcardRow(tmp / "mod", "*.mes", false)), std::vector<std::string>{"x.mes"});
+    EXPECT_EQ(names(CollectWildcardRow(tmp / "mod", "sub\\*.mes", false)), std::vector<std::string>{"sub\\y.mes"});
+    EXPECT_THROW(CollectWildcardRow(tmp / "mod/sub", "..\\*.mes", true), platform::FormatError);
+    EXPECT_THROW(CollectWildcardRow(tmp / "nothing", "*.mes", true), platform::IoError);
+}
+
+TEST(DatExtract, ManyAtOnceMatchesOneByOne)
+{
+    TempDir tmp;
+    Bytes area;
+    std::vector<dattest::RawEntry> entries;
+    auto add = [&](const std::string& name, const std::string& text) {
+        Bytes z = DeflateBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        entries.push_back({name, 2, static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(z.size()),
+                           static_cast<std::uint32_t>(area.size())});
+        area.insert(area.end(), z.begin(), z.end());
+    };
+    for (int k = 0; k < 30; ++k) add("d" + std::to_string(k % 4) + "\\f" + std::to_string(k) + ".mes", "text " + std::to_string(k));
+    add("a\\SAME.mes", "first");
+    add("b\\same.MES", "second");
+    add("..\\out.mes", "escape");
+    entries.push_back({"d0", kDatFlagFolder});
+    fs::path path = tmp / "many.dat";
+    testsupport::writeFile(path, dattest::archiveImage(area, entries));
+    datfileheader dat;
+    OpenDatDirectory(dat, path.string());
+    std::vector<std::size_t> all(dat.entries.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+
+    for (bool withPaths : {true, false}) {
+        fs::path out = tmp / (withPaths ? "paths" : "flat");
+        fs::create_directories(out);
+        std::vector<std::string> errors, order;
+        DatCallbacks cb;
+        cb.onError = [&](const std::string& e) { errors.push_back(e); };
+        cb.onAdding = [&](const std::string& n) { order.push_back(n); };
+        ExtractDatFiles(dat, all, out, withPaths, cb);
+        EXPECT_EQ(order.size(), 33u);
+        EXPECT_EQ(order.back(), "..\\out.mes");
+        ASSERT_EQ(errors.size(), withPaths ? 1u : 0u);
+        EXPECT_EQ(dat.entries[32].extracted, withPaths ? 0 : 1);
+        for (int k = 0; k < 30; ++k) {
+            fs::path f = withPaths ? out / ("d" + std::to_string(k % 4)) / ("f" + std::to_string(k) + ".mes")
+                                   : out / ("f" + std::to_string(k) + ".mes");
+            EXPECT_EQ(platform::readFileText(f), "text " + std::to_string(k));
+        }
+        if (!withPaths) {
+            // One file for both names that differ in letter case only: the later member wins.
+            EXPECT_EQ(platform::readFileText(out / "SAME.mes"), "second");
+            EXPECT_FALSE(fs::exists(out / "same.MES"));
+        }
+        DeleteExtractedFiles(dat, out, withPaths ? DatExtractedLayout::WithPaths : DatExtractedLayout::BareNames);
+        EXPECT_TRUE(filesBelow(out).empty());
+    }
+    EXPECT_FALSE(fs::exists(tmp / "out.mes"));
+}

@@ -1,0 +1,310 @@
+// The containers editor through its handlers, opened from the main window's "Containers" button.
+#include "forms_fixture.h"
+#include "atelier/shell/forms/ContainersForm.h"
+#include "atelier/shell/forms/InventoryTitleDialog.h"
+#include "atelier/shell/forms/MesEditorForm.h"
+
+using namespace atelier;
+using shelltest::FormsTest;
+
+namespace {
+
+// The progress window is hidden whenever a box is up (it stays on top and would hide the box).
+class ProgressAwareDialogs : public testsupport::ScriptedDialogs {
+public:
+    platform::MsgResult message(QWidget* parent, const QString& caption, const QString& text, platform::MsgIcon icon,
+                                platform::MsgButtons buttons) override
+    {
+        if (Form14 && Form14->isVisible()) progressUp = true;
+        return ScriptedDialogs::message(parent, caption, text, icon, buttons);
+    }
+    bool progressUp = false;
+};
+
+class ContainersTest : public FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        game = configureGame();
+        AtelierFolder = project;
+        GameExePath = game.exe.string();
+        ProtoRanges = ProtoRangeTable{};
+        testsupport::writeFile(inven(), kInven);
+        testsupport::writeFile(project / "Conf" / "InvenSource2.mes", std::string("{1}{Chest: 5,1}\r\n{3}{Shop: 1,1}\r\n"));
+        // Described game items (entry = prototype number - 20) and one project armor.
+        testsupport::writeMesFile(project / "Conf" / "description.mes",
+                                  {{100, "Plain"}, {7, "Coins"}, {6100, "Long Sword"}, {6101, "Dagger"}, {8293, "Bronze Plate"}});
+        testsupport::writePrototype(project / "Armors" / "008313 - Bronze Plate.pro", 8293);
+    }
+    std::filesystem::path inven() const { return project / "Conf" / "InvenSource.mes"; }
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int i = 0; i < Form13->ListBox1->count(); ++i) out << Form13->ListBox1->item(i)->text();
+        return out;
+    }
+    static constexpr const char* kInven =
+        "// containers\r\n{1}{Chest:  50,100    80,6100}\r\n{2}{unused}\r\n{3}{Shop: 20,7 100,6101}  // shop\r\n";
+    testsupport::GameFolder game;
+    ProgressAwareDialogs dialogs;  // every box of a test is answered or recorded
+};
+
+TEST_F(ContainersTest, ContainersButtonFillsTheListsAndLoadsTheFirstInventory)
+{
+    Form16->SpeedButton9Click();
+    EXPECT_TRUE(Form13->isVisible());
+    EXPECT_EQ(Form13->windowTitle(), "Modify Vorlane Containers");
+    ASSERT_EQ(Form13->ComboBox2->count(), 2);
+    EXPECT_EQ(Form13->ComboBox2->itemText(1), "3- Shop");
+    EXPECT_EQ(Form13->ComboBox2->currentIndex(), 0);
+    ASSERT_EQ(Form13->ComboBox1->count(), 1);
+    EXPECT_EQ(Form13->ComboBox1->itemText(0), "8293- Bronze Plate");
+    EXPECT_EQ(Form13->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(Form13->ComboBox1->placeholderText(), "<Select item>");
+    EXPECT_TRUE(Form13->ComboBox3->findText("6100- Long Sword") >= 0);
+    // Runs of blanks read like single ones; the first pair is the gold.
+    EXPECT_EQ(rows(), (QStringList{"(Original Inventory)", "100- Plain 50%", "6100- Long Sword 80%"}));
+    EXPECT_EQ(Form13->Edit3->text(), "100");
+    EXPECT_EQ(Form13->Edit4->text(), "50");
+    EXPECT_FALSE(Form13->SpeedButton8->isEnabled());
+    EXPECT_FALSE(Form14->isVisible());
+}
+
+TEST_F(ContainersTest, EditedInventoryIsSavedAsOneLineWithSingleBlanks)
+{
+    Form16->SpeedButton9Click();
+    Form13->ComboBox2->setCurrentIndex(1);
+    Form13->ComboBox2Change();  // loads entry 3, named by the row, not row index + 1
+    EXPECT_EQ(rows(), (QStringList{"(Original Inventory)", "7- Coins 20%", "6101- Dagger 100%"}));
+    Form13->ComboBox3->setCurrentIndex(Form13->ComboBox3->findText("6100- Long Sword"));
+    Form13->Edit2->setText("45");
+    Form13->SpeedButton7Click();
+    EXPECT_TRUE(Form13->SpeedButton8->isEnabled());
+    Form13->Edit3->setText("12-");  // normalised to -12, then back to a plain amount
+    EXPECT_EQ(Form13->Edit3->text(), "-12");
+    Form13->Edit3->setText("250");
+    Form13->Edit4->setText("30");
+    Form13->SpeedButton3Click();
+    EXPECT_EQ(Form13->ListBox1->item(1)->text(), "250-  30%");
+    // Rows 0 and 1 stay where they are; the items move among themselves.
+    Form13->ListBox1DragDrop(1, 3);
+    Form13->ListBox1DragDrop(3, 1);
+    Form13->ListBox1DragDrop(3, 0);
+    EXPECT_EQ(rows()[1], "250-  30%");
+    Form13->ListBox1DragDrop(3, 2);
+    EXPECT_EQ(rows(), (QStringList{"(Original Inventory)", "250-  30%", "6100- Long Sword 45%", "6101- Dagger 100%"}));
+    Form13->ListBox1->setCurrentRow(1);
+    Form13->SpeedButton6Click();  // the gold row cannot be removed
+    EXPECT_EQ(Form13->ListBox1->count(), 4);
+    Form13->SpeedButton8Click();
+    EXPECT_FALSE(Form13->SpeedButton8->isEnabled());
+    EXPECT_EQ(read(inven()), "// containers\r\n{1}{Chest:  50,100    80,6100}\r\n{2}{unused}\r\n"
+                             "{3}{Shop: 30,250 45,6100 100,6101}\r\n");
+}
+
+TEST_F(ContainersTest, SetTitleRenamesTheRowAtOnceAndTheNextSaveWritesIt)
+{
+    Form16->SpeedButton9Click();
+    Form13->SpeedButton4Click();
+    EXPECT_TRUE(FormGameLanguage->isVisible());
+    EXPECT_EQ(FormGameLanguage->Edit5->text(), "Chest");
+    FormGameLanguage->Edit5->setText("Old Chest");
+    FormGameLanguage->SpeedButton1Click();
+    EXPECT_FALSE(FormGameLanguage->isVisible());
+    EXPECT_EQ(Form13->ComboBox2->currentText(), "1- Old Chest");
+    EXPECT_TRUE(Form13->SpeedButton8->isEnabled());
+    Form13->SpeedButton8Click();
+    EXPECT_NE(read(inven()).find("{1}{Old Chest: 50,100 80,6100}\r\n"), std::string::npos);
+    // An empty title changes nothing; closing the editor closes the dialog.
+    Form13->SpeedButton4Click();
+    FormGameLanguage->Edit5->clear();
+    FormGameLanguage->SpeedButton1Click();
+    EXPECT_EQ(Form13->ComboBox2->currentText(), "1- Old Chest");
+    Form13->SpeedButton4Click();
+    Form13->SpeedButton5Click();
+    EXPECT_FALSE(FormGameLanguage->isVisible());
+    EXPECT_FALSE(Form13->isVisible());
+}
+
+TEST_F(ContainersTest, MyItemsIntoTheOriginalInventoryAlwaysGiveFullChance)
+{
+    Form16->SpeedButton9Click();
+    Form13->SpeedButton1Click();  // nothing chosen: nothing happens
+    EXPECT_EQ(Form13->ListBox1->count(), 3);
+    EXPECT_FALSE(Form13->SpeedButton8->isEnabled());
+    Form13->ComboBox1->setCurrentIndex(0);
+    Form13->Edit1->setText("20");
+    Form13->SpeedButton1Click();
+    EXPECT_EQ(rows().back(), "8293- Bronze Plate 100%");
+    Form13->Edit1->setText("");
+    EXPECT_EQ(Form13->Edit1->text(), "0");
+    Form13->Edit1->setText("250");
+    EXPECT_EQ(Form13->Edit1->text(), "100");
+}
+
+TEST_F(ContainersTest, CorruptedTokensAreReportedAndKeepTheirRows)
+{
+    testsupport::writeFile(inven(), std::string("{1}{Chest: 50,100 oops 80,6100}\r\n"));
+    Form16->SpeedButton9Click();
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].caption, "Corrupted 'InvenSource.mes'");
+    EXPECT_EQ(dialogs.asked()[0].text, "Line: 1- Chest Item: 2");
+    EXPECT_EQ(dialogs.asked()[0].icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(rows(), (QStringList{"(Original Inventory)", "100- Plain 50%", "oops (corrupted)", "6100- Long Sword 80%"}));
+}
+
+TEST_F(ContainersTest, RowThatIsNoNumberIsRefusedAndTheFileStays)
+{
+    Form16->SpeedButton9Click();
+    Form13->ListBox1->addItem("6100- Long Sword lots%");
+    Form13->SpeedButton8Click();
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.asked()[0].text.contains("'lots'"));
+    EXPECT_EQ(read(inven()), kInven);
+    EXPECT_FALSE(Form14->isVisible());
+}
+
+TEST_F(ContainersTest, ResetRestoresTheDefaultsAfterTheWarning)
+{
+    Form16->SpeedButton9Click();
+    dialogs.answer(platform::MsgResult::Cancel);
+    Form13->SpeedButton2Click();
+    EXPECT_EQ(read(inven()), kInven);
+    EXPECT_EQ(dialogs.asked()[0].caption, "Reset All Containers");
+    EXPECT_EQ(dialogs.asked()[0].text, "Ths will reset all containers to game default.\n\rDo you want to proceed ?");
+    EXPECT_EQ(dialogs.asked()[0].buttons, platform::MsgButtons::OkCancel);
+    dialogs.answer(platform::MsgResult::Ok);
+    Form13->SpeedButton2Click();
+    EXPECT_EQ(read(inven()), "{1}{Chest: 5,1}\r\n{3}{Shop: 1,1}\r\n");
+    EXPECT_EQ(rows(), (QStringList{"(Original Inventory)", "1-  5%"}));
+}
+
+TEST_F(ContainersTest, ListHoldsAtMostFiveHundredRows)
+{
+    Form16->SpeedButton9Click();
+    Form13->ComboBox2->setCurrentIndex(1);
+    Form13->ComboBox2Change();
+    Form13->ComboBox3->setCurrentIndex(0);
+    while (Form13->ListBox1->count() <= 500) Form13->SpeedButton7Click();
+    EXPECT_EQ(Form13->ListBox1->count(), 501);
+    EXPECT_TRUE(dialogs.asked().empty());  // the comment after the entry is no corrupted pair
+    Form13->SpeedButton7Click();
+    EXPECT_EQ(Form13->ListBox1->count(), 501);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].caption, "Limit Reached");
+}
+
+TEST_F(ContainersTest, MissingDescriptionFileIsReportedAndTheEditorStaysClosed)
+{
+    std::filesystem::remove(project / "Conf" / "description.mes");
+    Form16->EditContainers1Click();
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].icon, platform::MsgIcon::Error);
+    EXPECT_FALSE(Form13->isVisible());
+    EXPECT_FALSE(Form14->isVisible());
+}
+
+TEST_F(ContainersTest, DescriptionsButtonShowsTheMessageFileEditor)
+{
+    Form16->EditDescriptions1Click();
+    EXPECT_TRUE(SearchReplaceDemoForm->isVisible());
+    EXPECT_EQ(SearchReplaceDemoForm->windowTitle(), "Atelier Mes Editor");
+}
+
+TEST_F(ContainersTest, AnInventoryWithoutPairsKeepsItsGoldRow)
+{
+    testsupport::writeFile(inven(), std::string("{1}{Chest: 50,100}\r\n{3}{Empty Barrel: }\r\n"));
+    Form16->SpeedButton9Click();
+    Form13->ComboBox2->setCurrentIndex(1);
+    emit Form13->ComboBox2->activated(1);
+    ASSERT_EQ(Form13->ListBox1->count(), 2);
+    EXPECT_TRUE(Form13->ListBox1->item(1)->text().startsWith("0- "));
+    EXPECT_EQ(Form13->Edit3->text(), "0");
+    EXPECT_EQ(Form13->Edit4->text(), "0");
+    Form13->ComboBox3->setCurrentIndex(Form13->ComboBox3->findText("6100- Long Sword"));
+    Form13->SpeedButton7Click();
+    // The added item is an item row: it can be removed, the gold row cannot.
+    Form13->ListBox1->setCurrentRow(1);
+    Form13->SpeedButton6Click();
+    EXPECT_EQ(Form13->ListBox1->count(), 3);
+    Form13->SpeedButton8Click();
+    EXPECT_EQ(read(inven()), "{1}{Chest: 50,100}\r\n{3}{Empty Barrel: 0,0 100,6100}\r\n");
+    Form13->ListBox1->setCurrentRow(2);
+    Form13->SpeedButton6Click();
+    EXPECT_EQ(Form13->ListBox1->count(), 2);
+}
+
+TEST_F(ContainersTest, ACorruptTokenKeepsItsRowAndIsSavedBackUnchanged)
+{
+    testsupport::writeFile(inven(), std::string("{1}{Chest: 50,100}\r\n{3}{Crate: x,y 80,6100 25,6101}\r\n"));
+    Form16->SpeedButton9Click();  // the gold boxes now hold 100 and 50
+    Form13->ComboBox2->setCurrentIndex(1);
+    emit Form13->ComboBox2->activated(1);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].caption, "Corrupted 'InvenSource.mes'");
+    EXPECT_EQ(dialogs.asked()[0].text, "Line: 3- Crate Item: 1");
+    EXPECT_FALSE(dialogs.progressUp);
+    EXPECT_FALSE(Form14->isVisible());
+    ASSERT_EQ(Form13->ListBox1->count(), 4);
+    EXPECT_TRUE(Form13->ListBox1->item(1)->text().contains("x,y"));
+    EXPECT_EQ(Form13->ListBox1->item(2)->text(), "6100- Long Sword 80%");
+    // The gold boxes do not keep the previous inventory's values.
+    EXPECT_NE(Form13->Edit3->text(), "100");
+    EXPECT_NE(Form13->Edit4->text(), "50");
+    Form13->ComboBox3->setCurrentIndex(Form13->ComboBox3->findText("6101- Dagger"));
+    Form13->Edit2->setText("5");
+    Form13->SpeedButton7Click();
+    Form13->SpeedButton8Click();
+    EXPECT_EQ(read(inven()), "{1}{Chest: 50,100}\r\n{3}{Crate: x,y 80,6100 25,6101 5,6101}\r\n");
+    // Set Gold replaces the corrupt token, not an item.
+    Form13->Edit3->setText("250");
+    Form13->Edit4->setText("30");
+    Form13->SpeedButton3Click();
+    Form13->SpeedButton8Click();
+    EXPECT_EQ(read(inven()), "{1}{Chest: 50,100}\r\n{3}{Crate: 30,250 80,6100 25,6101 5,6101}\r\n");
+}
+
+TEST_F(ContainersTest, SetTitleRefusesCharactersThatBreakTheEntry)
+{
+    Form16->SpeedButton9Click();
+    for (const char* title : {"Big: Chest", "Big {Chest", "Big} Chest", "Big #2", "Big // old"}) {
+        dialogs.clear();
+        Form13->SpeedButton4Click();
+        FormGameLanguage->Edit5->setText(title);
+        FormGameLanguage->SpeedButton1Click();
+        ASSERT_EQ(dialogs.asked().size(), 1u) << title;
+        EXPECT_EQ(dialogs.asked()[0].icon, platform::MsgIcon::Warning);
+        EXPECT_EQ(Form13->ComboBox2->currentText(), "1- Chest") << title;
+        EXPECT_FALSE(Form13->SpeedButton8->isEnabled());
+    }
+    EXPECT_EQ(read(inven()), kInven);
+}
+
+TEST_F(ContainersTest, ResetShowsAndWritesTheDefaultTitles)
+{
+    testsupport::writeFile(project / "Conf" / "InvenSource2.mes",
+                           std::string("{1}{Default Chest: 5,1}\r\n{3}{Default Shop: 1,1}\r\n"));
+    Form16->SpeedButton9Click();
+    dialogs.answer(platform::MsgResult::Ok);
+    Form13->SpeedButton2Click();
+    ASSERT_EQ(Form13->ComboBox2->count(), 2);
+    EXPECT_EQ(Form13->ComboBox2->itemText(0), "1- Default Chest");
+    EXPECT_EQ(Form13->ComboBox2->itemText(1), "3- Default Shop");
+    EXPECT_EQ(read(inven()), "{1}{Default Chest: 5,1}\r\n{3}{Default Shop: 1,1}\r\n");
+}
+
+TEST_F(ContainersTest, TheLargestNumbersLoadAndSaveBack)
+{
+    testsupport::writeFile(inven(), std::string("{1}{Chest: 100,2147483647 5,2147483647 7,-2147483648}\r\n"));
+    Form16->SpeedButton9Click();
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(Form13->Edit3->text(), "2147483647");
+    ASSERT_EQ(Form13->ListBox1->count(), 4);
+    Form13->SpeedButton8->setEnabled(true);
+    Form13->SpeedButton8Click();
+    EXPECT_EQ(read(inven()), "{1}{Chest: 100,2147483647 5,2147483647 7,-2147483648}\r\n");
+}
+
+} // namespace

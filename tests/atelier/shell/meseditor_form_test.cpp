@@ -1,0 +1,355 @@
+// The message-file text editor form, driven through its handlers: files, the modified mark,
+// search and replace through the dialogs, and the highlight of the searched text.
+#include <QApplication>
+#include <QTextBlock>
+
+#include "shell_fixture.h"
+#include "atelier/shell/forms/MesEditorModal.h"
+#include "atelier/shell/forms/ConfirmReplaceDialog.h"
+#include "atelier/shell/forms/MesEditorForm.h"
+#include "atelier/shell/forms/SearchTextDialog.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace atelier;
+
+namespace {
+
+class MesEditorTest : public shelltest::ProjectTest {
+protected:
+    void SetUp() override
+    {
+        ProjectTest::SetUp();
+        MesSearch = MesSearchSettings{};
+        testsupport::writeFile(conf("description.mes"), std::string("{100}{Sword}\r\n{101}{Long sword}  // x\r\n{102}{Axe}\r\n"));
+        testsupport::writeFile(conf("gamedesc.mes"), std::string("{1}{Game}\r\n"));
+        form = std::make_unique<TSearchReplaceDemoForm>();
+        form->resize(700, 500);
+        form->show();
+    }
+    void TearDown() override
+    {
+        atelierforms::setModalHandler({});
+        form.reset();
+        ProjectTest::TearDown();
+    }
+    // Answers the next search or replace dialog with these texts and options.
+    void answerSearch(const QString& text, const QString& replace = {}, bool backwards = false,
+                      bool fromCaret = false, bool regularExpression = false)
+    {
+        atelierforms::setModalHandler([=, this](QDialog& d) {
+            if (auto* c = dynamic_cast<TConfirmReplaceDialog*>(&d)) {
+                confirmations.push_back(c->lblConfirmation->text());
+                int a = confirmAnswers.empty() ? int(TConfirmReplaceDialog::mrCancel) : confirmAnswers.front();
+                if (!confirmAnswers.empty()) confirmAnswers.erase(confirmAnswers.begin());
+                return a;
+            }
+            auto& s = dynamic_cast<TTextSearchDialog&>(d);
+            seenHistory = s.SearchTextHistory();
+            s.setSearchText(text);
+            s.setSearchBackwards(backwards);
+            s.setSearchFromCursor(fromCaret);
+            s.setSearchRegularExpression(regularExpression);
+            if (auto* r = dynamic_cast<TTextReplaceDialog*>(&d)) r->setReplaceText(replace);
+            s.accept();
+            return int(QDialog::Accepted);
+        });
+    }
+    QString selected() const { return form->SynEditor->textCursor().selectedText(); }
+    int selectionStart() const { return form->SynEditor->textCursor().selectionStart(); }
+    QString text() const { return form->SynEditor->toPlainText(); }
+    void type(const QString& t) { form->SynEditor->insertPlainText(t); }
+
+    std::unique_ptr<TSearchReplaceDemoForm> form;
+    std::vector<int> confirmAnswers;
+    QStringList confirmations;
+    QString seenHistory;
+};
+
+TEST_F(MesEditorTest, FixedFilesLoadWithoutAskingWhileOpenAsksToSaveChanges)
+{
+    testsupport::ScriptedDialogs dialogs;
+    form->AtelierVersion1Click();
+    EXPECT_EQ(form->windowTitle().toStdString(), "Atelier Mes Editor - " + conf("description.mes").string());
+    EXPECT_EQ(text(), "{100}{Sword}\n{101}{Long sword}  // x\n{102}{Axe}");
+    type("x");
+    EXPECT_TRUE(form->windowTitle().endsWith(" *"));
+    form->GameVersion1Click();  // changes dropped, no question
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(text(), "{1}{Game}");
+    EXPECT_FALSE(form->isModified());
+
+    type("y");
+    dialogs.answer(platform::MsgResult::No);
+    dialogs.answerFile(QString::fromStdString(conf("description.mes").string()));
+    form->Open1Click();
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked()[0].caption, "File Not Saved");
+    EXPECT_EQ(dialogs.asked()[0].text, "The current file has been modified, would you like to save it?");
+    EXPECT_EQ(dialogs.asked()[0].icon, platform::MsgIcon::Question);
+    EXPECT_EQ(dialogs.asked()[1].caption, "Open Mes File");
+    EXPECT_EQ(read(conf("gamedesc.mes")), "{1}{Game}\r\n");  // "No" saved nothing
+    EXPECT_TRUE(text().startsWith("{100}"));
+}
+
+TEST_F(MesEditorTest, SaveWritesTheLinesBackByteForByteAndDropsTheMark)
+{
+    // Windows-1252 bytes and a comment survive a load and a save unchanged.
+    std::string original = "{7}{Caf\xE9}\r\n\r\n// note\r\n{8}{x}\r\n";
+    testsupport::writeFile(conf("oname.mes"), original);
+    form->AtelierVersion3Click();
+    type(" ");
+    form->SynEditor->undo();
+    EXPECT_TRUE(form->isModified());
+    form->Save1Click();
+    EXPECT_EQ(read(conf("oname.mes")), original);
+    EXPECT_FALSE(form->isModified());
+
+    // Closing with changes asks; Yes saves, and the form only hides.
+    form->SynEditor->moveCursor(QTextCursor::End);
+    type("\n{9}{y}");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.answer(platform::MsgResult::Yes);
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(read(conf("oname.mes")), original + "{9}{y}\r\n");
+    EXPECT_TRUE(text().endsWith("{9}{y}"));
+}
+
+TEST_F(MesEditorTest, SaveWithoutAnExistingCurrentFileWritesNothing)
+{
+    testsupport::ScriptedDialogs dialogs;
+    type("{1}{a}");
+    form->Save1Click();  // no current file
+    form->AtelierVersion1Click();
+    std::filesystem::remove(conf("description.mes"));
+    type("z");
+    form->Save1Click();
+    EXPECT_FALSE(std::filesystem::exists(conf("description.mes")));
+    EXPECT_TRUE(form->isModified());
+    EXPECT_TRUE(dialogs.asked().empty());
+
+    dialogs.answerFile(QString::fromStdString((tmp / "new.mes").string()));
+    form->SaveAs1Click();
+    EXPECT_EQ(read(tmp / "new.mes").substr(0, 1), "z");
+    EXPECT_EQ(form->CurrentFile, tmp / "new.mes");
+    EXPECT_FALSE(form->isModified());
+}
+
+TEST_F(MesEditorTest, MissingFixedFileIsReportedAndTheTextStays)
+{
+    testsupport::ScriptedDialogs dialogs;
+    form->AtelierVersion1Click();
+    form->AtelierVersion2Click();  // "Conf\item_effect.mes" does not exist
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(text().startsWith("{100}"));
+    EXPECT_EQ(form->CurrentFile, conf("description.mes"));
+}
+
+TEST_F(MesEditorTest, SearchSelectsMatchesAndNextAndPreviousContinueFromTheCaret)
+{
+    form->AtelierVersion1Click();
+    answerSearch("SWORD");
+    form->Search1Click();
+    EXPECT_EQ(selected(), "Sword");
+    EXPECT_EQ(selectionStart(), 6);
+    EXPECT_TRUE(form->StatusBar->text().isEmpty());
+    form->Next1Click();
+    EXPECT_EQ(selectionStart(), 24);
+    form->Next1Click();
+    EXPECT_EQ(form->StatusBar->text(), " Text not found");
+    form->Prev1Click();
+    EXPECT_EQ(selectionStart(), 24);
+    EXPECT_TRUE(form->StatusBar->text().isEmpty());
+    form->Prev1Click();
+    EXPECT_EQ(selectionStart(), 6);
+
+    // The history offered next time holds the text once, newest first.
+    answerSearch("Axe");
+    form->Search1Click();
+    EXPECT_EQ(seenHistory, "SWORD");
+    answerSearch("sword");
+    form->Search1Click();
+    EXPECT_EQ(seenHistory, "Axe\r\nSWORD");
+    EXPECT_EQ(MesSearch.searchHistory, "sword\r\nAxe");
+}
+
+TEST_F(MesEditorTest, EmptySearchTextDoesNothingButNextReportsNotFound)
+{
+    form->AtelierVersion1Click();
+    form->StatusBar->setText("old");
+    answerSearch("");
+    form->Search1Click();
+    EXPECT_TRUE(form->StatusBar->text().isEmpty());
+    EXPECT_TRUE(selected().isEmpty());
+    form->Next1Click();
+    EXPECT_EQ(form->StatusBar->text(), " Text not found");
+
+    // A cancelled dialog changes no setting.
+    atelierforms::setModalHandler([](QDialog&) { return int(QDialog::Rejected); });
+    MesSearch.searchText = "kept";
+    form->Search1Click();
+    EXPECT_EQ(MesSearch.searchText, "kept");
+}
+
+TEST_F(MesEditorTest, ReplaceAsksAtEachMatchAndYesToAllReplacesTheRest)
+{
+    testsupport::writeFile(conf("oname.mes"), std::string("{1}{a}\r\n{2}{a}\r\n{3}{a}\r\n{4}{a}\r\n"));
+    form->AtelierVersion3Click();
+    confirmAnswers = {TConfirmReplaceDialog::mrNo, TConfirmReplaceDialog::mrYes, TConfirmReplaceDialog::mrYesToAll};
+    answerSearch("{a}", "{b}");
+    form->Replace1Click();
+    EXPECT_EQ(text(), "{1}{a}\n{2}{b}\n{3}{b}\n{4}{b}");
+    ASSERT_EQ(confirmations.size(), 3u);
+    EXPECT_EQ(confirmations[0], "Replace this occurence of \"{a}\"?");
+    EXPECT_EQ(form->ConfirmReplaceDialog, nullptr);  // freed after the command
+    EXPECT_TRUE(form->isModified());
+    // One undo step takes back the whole command.
+    form->SynEditor->undo();
+    EXPECT_EQ(text(), "{1}{a}\n{2}{a}\n{3}{a}\n{4}{a}");
+}
+
+TEST_F(MesEditorTest, CancelStopsAndAnEqualReplacementAsksNothing)
+{
+    form->AtelierVersion1Click();
+    confirmAnswers = {TConfirmReplaceDialog::mrYes, TConfirmReplaceDialog::mrCancel};
+    answerSearch("}{", "} {");
+    form->Replace1Click();
+    EXPECT_EQ(text(), "{100} {Sword}\n{101}{Long sword}  // x\n{102}{Axe}");
+    EXPECT_EQ(confirmations.size(), 2u);
+
+    confirmations.clear();
+    QString before = text();
+    answerSearch("Axe", "Axe");
+    form->Replace1Click();
+    EXPECT_EQ(text(), before);
+    EXPECT_TRUE(confirmations.isEmpty());
+}
+
+TEST_F(MesEditorTest, HighlightPaintsEveryVisibleMatchButTheSelectedOne)
+{
+    form->AtelierVersion1Click();
+    EXPECT_TRUE(form->SearchHighlighter->painted().empty());  // no search yet
+    answerSearch("sword");
+    form->Search1Click();
+    ASSERT_EQ(selectionStart(), 6);
+    form->SearchHighlighter->refresh();
+    ASSERT_EQ(form->SearchHighlighter->painted().size(), 1u);
+    EXPECT_EQ(form->SearchHighlighter->painted()[0], std::make_pair(24, 5));
+    EXPECT_EQ(form->SearchHighlighter->Background, QColor(255, 170, 120));
+    form->Next1Click();
+    form->SearchHighlighter->refresh();
+    ASSERT_EQ(form->SearchHighlighter->painted().size(), 1u);
+    EXPECT_EQ(form->SearchHighlighter->painted()[0].first, 6);
+    EXPECT_EQ(form->SynEditor->extraSelections().size(), 1);
+}
+
+TEST_F(MesEditorTest, TabsBecomeBlanksEnterTrimsTheLineAndShiftEnterDoesNothing)
+{
+    auto press = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+        QKeyEvent e(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(form->SynEditor, &e);
+    };
+    type("ab");
+    press(Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(text(), "ab      ");
+    type("c   ");
+    press(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(text(), "ab      c\n");
+    press(Qt::Key_Return, Qt::ShiftModifier, "\r");
+    press(Qt::Key_Backspace, Qt::ShiftModifier, "\b");
+    press(Qt::Key_F1);
+    EXPECT_EQ(text(), "ab      c\n");
+}
+
+TEST_F(MesEditorTest, OptionsFlipTheEditorAndTheirCheckMarks)
+{
+    EXPECT_FALSE(form->SynEditor->gutterVisible());
+    form->ShowLineNumbers1Click();
+    EXPECT_TRUE(form->SynEditor->gutterVisible());
+    EXPECT_TRUE(form->ShowLineNumbers1->isChecked());
+    EXPECT_EQ(form->SynEditor->gutterText(0), "000001");
+    form->ZeroStart1Click();
+    EXPECT_EQ(form->SynEditor->gutterText(0), "000000");
+    EXPECT_TRUE(form->ZeroStart1->isChecked());
+    form->WordWrap1Click();
+    EXPECT_EQ(form->SynEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_TRUE(form->WordWrap1->isChecked());
+    form->WordWrap1Click();
+    EXPECT_FALSE(form->WordWrap1->isChecked());
+}
+
+TEST_F(MesEditorTest, EveryByteSurvivesLoadEditElsewhereAndSave)
+{
+    std::string all;
+    for (int b = 1; b <= 0xFF; ++b)
+        if (b != '\n' && b != '\r') all += static_cast<char>(b);
+    const std::string file = "{1}{" + all + "}\r\n{2}{x}\r\n" + all + "\r\n";
+    testsupport::writeFile(conf("description.mes"), file);
+    form->AtelierVersion1Click();
+    QTextCursor c(form->SynEditor->document()->findBlockByNumber(1));
+    c.movePosition(QTextCursor::EndOfBlock);
+    form->SynEditor->setTextCursor(c);
+    type("y");
+    form->Save1Click();
+    EXPECT_FALSE(form->isModified());
+    std::string expected = "{1}{" + all + "}\r\n{2}{x}y\r\n" + all + "\r\n";
+    std::string saved = read(conf("description.mes"));
+    ASSERT_EQ(saved.size(), expected.size());
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        ASSERT_EQ(static_cast<unsigned char>(saved[i]), static_cast<unsigned char>(expected[i])) << "at " << i;
+}
+
+TEST_F(MesEditorTest, AnInvalidPatternReportsThePatternError)
+{
+    form->AtelierVersion1Click();
+    answerSearch("(sword", {}, false, false, true);
+    form->Search1Click();
+    EXPECT_NE(form->StatusBar->text(), " Text not found");
+    EXPECT_TRUE(form->StatusBar->text().contains("(sword")) << form->StatusBar->text().toStdString();
+    // A valid pattern that finds nothing still says so.
+    answerSearch("s[0-9]+d", {}, false, false, true);
+    form->Search1Click();
+    EXPECT_EQ(form->StatusBar->text(), " Text not found");
+}
+
+TEST_F(MesEditorTest, AHugeLineUnderARegularExpressionIsFoundWithoutACrash)
+{
+    testsupport::writeFile(conf("description.mes"), "{1}{" + std::string(100000, 'a') + "}\r\n");
+    form->AtelierVersion1Click();
+    answerSearch("[a-z]+", {}, false, false, true);
+    form->Search1Click();
+    EXPECT_EQ(selected().size(), 100000);
+    form->SearchHighlighter->refresh();
+}
+
+TEST_F(MesEditorTest, TheHighlightMatchesOncePerChangeOfTextOrPattern)
+{
+    std::string lines;
+    for (int i = 0; i < 40; ++i) {
+        for (int w = 0; w < 600; ++w) lines += "word ";
+        lines += "\r\n";
+    }
+    testsupport::writeFile(conf("description.mes"), lines);
+    form->AtelierVersion1Click();
+    answerSearch(".+q", {}, false, false, true);
+    form->Search1Click();
+    EXPECT_EQ(form->StatusBar->text(), " Text not found");
+    const std::size_t afterSearch = form->SearchHighlighter->lineMatchRuns();
+    EXPECT_GT(afterSearch, 0u);
+    // Repaints (a caret blink, a scroll back and forth) match nothing again.
+    for (int i = 0; i < 5; ++i) {
+        form->SearchHighlighter->refresh();
+        emit form->SynEditor->updateRequest(form->SynEditor->viewport()->rect(), 0);
+    }
+    form->SynEditor->moveCursor(QTextCursor::Down);
+    EXPECT_EQ(form->SearchHighlighter->lineMatchRuns(), afterSearch);
+    // A change of the text matches again, the changed line only.
+    form->SynEditor->moveCursor(QTextCursor::EndOfLine);
+    type("q");
+    EXPECT_GT(form->SearchHighlighter->lineMatchRuns(), afterSearch);
+    EXPECT_LE(form->SearchHighlighter->lineMatchRuns(), afterSearch + 2);
+    ASSERT_FALSE(form->SearchHighlighter->painted().empty());
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// The package builder form and the install and restore commands, driven through their handlers
+// with scripted dialogs.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include "atelier/shell/core/Packer.h"
+#include "atelier/shell/forms/PackageBuilderForm.h"
+#include "tests/atelier/shell/install_fixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+using namespace installtest;
+using platform::MsgResult;
+
+class PackageForm : public InstallWorld {
+protected:
+    testsupport::ScriptedDialogs dialogs;
+    TForm20 form;
+};
+
+TEST_F(PackageForm, StartsWithTheDefaultFields)
+{
+    EXPECT_EQ(form.windowTitle(), "Vorlane Package Manager");
+    EXPECT_EQ(form.Edit2->text(), "MyMod");
+    EXPECT_EQ(form.Edit2->maxLength(), 64);
+    EXPECT_EQ(form.RichEdit1->toPlainText(), "MyModName\n\nMy Mod Details\n\n-XXX\n-XXX\n-XXX");
+    form.RichEdit1->setPlainText(QString(300, 'x'));
+    EXPECT_EQ(form.RichEdit1->toPlainText().size(), 255);
+}
+
+TEST_F(PackageForm, PreviewPickerFillsThePath)
+{
+    dialogs.answerFile(QString("/pics/shot.png"));
+    form.SpeedButton3Click();
+    EXPECT_EQ(form.Edit1->text(), "/pics/shot.png");
+    EXPECT_EQ(dialogs.last()->caption, "Select Preview PNG");
+    dialogs.answerFile(std::nullopt);
+    form.SpeedButton3Click();
+    EXPECT_EQ(form.Edit1->text(), "/pics/shot.png");
+}
+
+TEST_F(PackageForm, CreatePackageAsksThenBuildsAndReports)
+{
+    form.Edit2->setText("Knights");
+    form.RichEdit1->setPlainText("Knights\n\nNew armour\n");
+    dialogs.answer(MsgResult::Ok);
+    form.SpeedButton2Click();
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked()[0].caption, "Creating Package");
+    EXPECT_EQ(dialogs.asked()[0].buttons, platform::MsgButtons::OkCancel);
+    EXPECT_EQ(dialogs.asked()[1].caption, "Package Created");
+    EXPECT_EQ(dialogs.asked()[1].text,
+              "Vorlane Package created successfuly!\n\rSaved to \\VorlaneAtelier\\Pack\\Compiled\\\n\r");
+    EXPECT_EQ(read(project / "Pack/Compiled/Knights/Knights.txt"), "Knights\r\n\r\nNew armour\r\n");
+    EXPECT_TRUE(fs::exists(project / "Pack/Compiled/Knights/content/modules/Vorlane.PATCH6"));
+    EXPECT_TRUE(log.has(" - Vorlane Package Created..."));
+}
+
+TEST_F(PackageForm, CancelExistingOrBadNameBuildsNothing)
+{
+    dialogs.answer(MsgResult::Cancel);
+    form.SpeedButton2Click();
+    EXPECT_FALSE(fs::exists(project / "Pack/Compiled/MyMod"));
+
+    fs::create_directories(project / "Pack/Compiled/MyMod");
+    form.SpeedButton2Click();
+    EXPECT_EQ(dialogs.last()->caption, "Package Already Exists");
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+
+    form.Edit2->setText("..\\..\\Game");
+    form.SpeedButton2Click();
+    EXPECT_EQ(dialogs.last()->caption, "Package Name");
+    EXPECT_TRUE(runner.calls().empty());
+}
+
+TEST_F(PackageForm, FailedStepsAreShownInsteadOfSuccess)
+{
+    runner.onRun(testsupport::stubPacker({.exitCode = 2}));
+    dialogs.answer(MsgResult::Ok);
+    form.SpeedButton2Click();
+    EXPECT_EQ(dialogs.last()->caption, "Creating Package");
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+    EXPECT_TRUE(dialogs.last()->text.contains("exit code 2"));
+    EXPECT_FALSE(dialogs.saw("Package Created"));
+}
+
+TEST_F(PackageForm, AMissingGameIsReportedAsSuchBesideACompletePackage)
+{
+    atelier::GameExePath = (tmp / "Moved" / "Vorlane.exe").string();
+    form.Edit2->setText("Bob's Mod v1..2");
+    dialogs.answer(MsgResult::Ok);
+    form.SpeedButton2Click();
+    EXPECT_TRUE(dialogs.saw("Package Created"));
+    EXPECT_FALSE(dialogs.saw("not built completely"));
+    ASSERT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+    EXPECT_TRUE(dialogs.last()->text.contains(QString::fromStdString(atelier::GameExePath)));
+    EXPECT_TRUE(fs::exists(project / "Pack/Compiled/Bob's Mod v1..2/content/modules/Vorlane.PATCH6"));
+    EXPECT_TRUE(log.has(" - Vorlane Package Created..."));
+}
+
+class InstallCommands : public InstallWorld {
+protected:
+    testsupport::ScriptedDialogs dialogs;
+};
+
+TEST_F(InstallCommands, ApplyAsksAndReportsSuccess)
+{
+    dialogs.answer(MsgResult::Ok);
+    atelier::ApplyModToVorlane(nullptr);
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked()[0].caption, "Applying Changes");
+    EXPECT_EQ(dialogs.asked()[0].icon, platform::MsgIcon::Question);
+    EXPECT_TRUE(dialogs.asked()[0].text.startsWith("The Atelier will overwrite Vorlane\\data\\ folder"));
+    EXPECT_EQ(dialogs.asked()[1].caption, "Vorlane is Ready");
+    EXPECT_EQ(dialogs.asked()[1].text, "Vorlane Content has been updated successfully!\n\r\n\r");
+    EXPECT_EQ(wordAt(game.exe, 0x1B3860), 6380u);
+}
+
+TEST_F(InstallCommands, ApplyCancelledChangesNothing)
+{
+    auto before = snapshot(game.root);
+    dialogs.answer(MsgResult::Cancel);
+    atelier::ApplyModToVorlane(nullptr);
+    EXPECT_EQ(snapshot(game.root), before);
+    EXPECT_TRUE(runner.calls().empty());
+}
+
+TEST_F(InstallCommands, ApplyToAnotherBuildIsRefusedWithAWarning)
+{
+    testsupport::writeFile(game.exe, testsupport::makeGameExecutable(testsupport::kGameExeSize, 1));
+    dialogs.answer(MsgResult::Ok);
+    atelier::ApplyModToVorlane(nullptr);
+    EXPECT_EQ(dialogs.last()->caption, "Applying Changes");
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+    EXPECT_TRUE(dialogs.last()->text.contains("not Vorlane 1074"));
+    EXPECT_FALSE(dialogs.saw("Vorlane is Ready"));
+}
+
+TEST_F(InstallCommands, RestoreAsksAndReports)
+{
+    dialogs.answer(MsgResult::Ok);
+    atelier::RestoreVorlaneContent(nullptr);
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked()[0].caption, "Restoring Vorlane Content");
+    EXPECT_EQ(dialogs.asked()[1].caption, "Vorlane Restored");
+    EXPECT_EQ(dialogs.asked()[1].text, "Vorlane content has been restored.");
+    EXPECT_EQ(wordAt(game.exe, 0x1B3860), 6179u);
+
+    dialogs.answer(MsgResult::Cancel);
+    testsupport::writeFile(gamePath("data/mes/gamedesc.mes"), "kept");
+    atelier::RestoreVorlaneContent(nullptr);
+    EXPECT_EQ(read(gamePath("data/mes/gamedesc.mes")), "kept");
+}
+
+TEST_F(InstallCommands, RefusedWithAMessageWhileAnotherRuns)
+{
+    TForm20 form;
+    atelier::PackerSession running;  // an install or package build in progress
+    auto before = snapshot(game.root);
+    atelier::ApplyModToVorlane(nullptr);
+    atelier::RestoreVorlaneContent(nullptr);
+    form.SpeedButton2Click();
+    ASSERT_EQ(dialogs.asked().size(), 3u);
+    for (const auto& asked : dialogs.asked()) EXPECT_EQ(asked.caption, "Packer Busy");
+    EXPECT_EQ(snapshot(game.root), before);
+    EXPECT_FALSE(fs::exists(project / "Pack/Compiled/MyMod"));
+}
+
+} // namespace
