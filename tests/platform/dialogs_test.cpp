@@ -1,14 +1,16 @@
-// The real dialogs: every box opens in front of every window of the program, stay-on-top
-// windows (progress window, slot lists, managers) included, and stays an ordinary window
-// when no such window is up.
+// The dialogs interface: every box opens in front of every window of the program, stay-on-top
+// windows (progress window, slot lists, managers) included, and stays an ordinary window when no
+// such window is up; the short forms reach the installed service; Escape gives the safe answer.
 #include <functional>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QWidget>
 
 #include "platform/Dialogs.h"
 #include "tests/platform/shown_box.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 
 using namespace platform;
@@ -66,4 +68,68 @@ TEST(BoxesInFront, ABoxStaysAnOrdinaryWindowWhenNoStayOnTopWindowIsUp)
     ASSERT_TRUE(catcher.shown().seen);
     EXPECT_FALSE(catcher.shown().staysOnTop());
     EXPECT_EQ(catcher.shown().title, "Caption");
+}
+
+TEST(DialogsInterface, ShortFormsAskTheInstalledServiceWithTheirIconAndButtons)
+{
+    const QString program = QApplication::applicationName();
+    QApplication::setApplicationName("Atelier");
+    DialogService* real = &dialogs();
+    {
+        testsupport::ScriptedDialogs script;
+        EXPECT_NE(&dialogs(), real);
+        script.answer(MsgResult::No);
+        showInfo(nullptr, "Info caption", "info");
+        showWarning(nullptr, "Warning caption", "warning");
+        showError(nullptr, "Error caption", "error");
+        showMessage(nullptr, "plain");
+        showCannotStart(nullptr, "Vorlane.exe", "wine is not installed");
+        EXPECT_EQ(askQuestion(nullptr, "Question caption", "question?", MsgButtons::YesNoCancel), MsgResult::No);
+
+        struct Expected {
+            const char* caption;
+            const char* text;
+            MsgIcon icon;
+            MsgButtons buttons;
+        } expected[] = {
+            {"Info caption", "info", MsgIcon::Information, MsgButtons::Ok},
+            {"Warning caption", "warning", MsgIcon::Warning, MsgButtons::Ok},
+            {"Error caption", "error", MsgIcon::Error, MsgButtons::Ok},
+            {"Atelier", "plain", MsgIcon::None, MsgButtons::Ok},
+            {"Atelier", "Could not start Vorlane.exe:\nwine is not installed", MsgIcon::Error, MsgButtons::Ok},
+            {"Question caption", "question?", MsgIcon::Question, MsgButtons::YesNoCancel},
+        };
+        ASSERT_EQ(script.asked().size(), std::size(expected));
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            const testsupport::AskedDialog& a = script.asked()[i];
+            EXPECT_EQ(a.kind, "message") << i;
+            EXPECT_EQ(a.caption, expected[i].caption) << i;
+            EXPECT_EQ(a.text, expected[i].text) << i;
+            EXPECT_EQ(a.icon, expected[i].icon) << i;
+            EXPECT_EQ(a.buttons, expected[i].buttons) << i;
+        }
+    }
+    EXPECT_EQ(&dialogs(), real) << "the real dialogs are back once the script is gone";
+    QApplication::setApplicationName(program);
+}
+
+TEST(DialogsInterface, ClosingARealBoxWithEscapeGivesItsSafeAnswer)
+{
+    struct Case {
+        MsgButtons buttons;
+        MsgResult answer;
+    } cases[] = {
+        {MsgButtons::Ok, MsgResult::Ok},
+        {MsgButtons::OkCancel, MsgResult::Cancel},
+        {MsgButtons::YesNo, MsgResult::No},
+        {MsgButtons::YesNoCancel, MsgResult::Cancel},
+    };
+    QWidget main;
+    main.show();
+    for (const Case& c : cases) {
+        BoxCatcher catcher;
+        MsgResult r = dialogs().message(&main, "Caption", "Text", MsgIcon::Question, c.buttons);
+        ASSERT_TRUE(catcher.shown().seen);
+        EXPECT_EQ(r, c.answer) << static_cast<int>(c.buttons);
+    }
 }

@@ -1,9 +1,7 @@
 // Case-insensitive lookup, wildcard matching, sorted listings and atomic writes.
 #include <gtest/gtest.h>
 
-#include "platform/Bytes.h"
 #include "platform/Files.h"
-#include "platform/Text.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
 
@@ -168,28 +166,4 @@ TEST(Lines, SplitKeepsEmptyLinesAndBothEndings)
     EXPECT_EQ(splitLines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
     EXPECT_EQ(splitLines("a\r\n"), (std::vector<std::string>{"a"}));
     EXPECT_TRUE(splitLines("").empty());
-}
-
-TEST(Bytes, ReaderChecksBoundsAndNamesTheField)
-{
-    Bytes b{1, 0, 0, 0, 2};
-    ByteReader r(b);
-    EXPECT_EQ(r.u32("count"), 1u);
-    try {
-        r.u32("size");
-        FAIL();
-    } catch (const FormatError& e) {
-        EXPECT_NE(std::string(e.what()).find("size"), std::string::npos);
-    }
-    EXPECT_THROW(putU32(b, 2, 7, "word"), FormatError);
-}
-
-TEST(Text, CodePagesRoundTripEveryByte)
-{
-    std::string all;
-    for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
-    EXPECT_EQ(toCp1252(fromCp1252(all)), all);
-    EXPECT_EQ(toCp1251(fromCp1251(all)), all);
-    EXPECT_EQ(fromCp1251("\xC0\xE1"), QString::fromUtf8("Аб"));
-    EXPECT_EQ(fromCp1252("\x80"), QString::fromUtf8("€"));
 }

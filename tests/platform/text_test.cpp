@@ -1,0 +1,78 @@
+// The single-byte code pages of the game's texts (Windows-1252, and Windows-1251 for Parleyer's
+// Russian files) keep every byte; file-system paths keep the platform's file-name encoding and
+// never pass through a code page.
+#include <QRegularExpression>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "platform/Text.h"
+
+using namespace platform;
+
+TEST(Text, CodePagesRoundTripEveryByte)
+{
+    std::string all;
+    for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
+    EXPECT_EQ(toCp1252(fromCp1252(all)), all);
+    EXPECT_EQ(toCp1251(fromCp1251(all)), all);
+    EXPECT_EQ(fromCp1251("\xC0\xE1"), QString::fromUtf8("Аб"));
+    EXPECT_EQ(fromCp1252("\x80"), QString::fromUtf8("€"));
+}
+
+TEST(Text, BytesShowAsTheCodePageDefinesThem)
+{
+    // Positions from the published code-page charts.
+    struct Case {
+        unsigned char byte;
+        char16_t cp1252;
+        char16_t cp1251;
+    } cases[] = {
+        {0x41, u'A', u'A'},
+        {0x80, u'\u20AC', u'\u0402'},
+        {0x81, u'\u0081', u'\u0403'},  // undefined in 1252: kept as its own position
+        {0x88, u'\u02C6', u'\u20AC'},
+        {0x8A, u'\u0160', u'\u0409'},
+        {0x98, u'\u02DC', u'\u0098'},  // undefined in 1251
+        {0x9F, u'\u0178', u'\u045F'},
+        {0xA0, u'\u00A0', u'\u00A0'},
+        {0xA8, u'\u00A8', u'\u0401'},
+        {0xB8, u'\u00B8', u'\u0451'},
+        {0xB9, u'\u00B9', u'\u2116'},
+        {0xC0, u'\u00C0', u'\u0410'},
+        {0xE9, u'\u00E9', u'\u0439'},
+        {0xFF, u'\u00FF', u'\u044F'},
+    };
+    for (const Case& c : cases) {
+        std::string byte(1, static_cast<char>(c.byte));
+        EXPECT_EQ(fromCp1252(byte), QString(QChar(c.cp1252))) << int(c.byte);
+        EXPECT_EQ(fromCp1251(byte), QString(QChar(c.cp1251))) << int(c.byte);
+        EXPECT_EQ(toCp1252(QString(QChar(c.cp1252))), byte) << int(c.byte);
+        EXPECT_EQ(toCp1251(QString(QChar(c.cp1251))), byte) << int(c.byte);
+    }
+    // A NUL inside a text is a byte like the others.
+    EXPECT_EQ(toCp1252(fromCp1252(std::string_view("a\0b", 3))), std::string("a\0b", 3));
+}
+
+TEST(Text, ACharacterTheCodePageCannotHoldBecomesAQuestionMarkAlone)
+{
+    EXPECT_EQ(toCp1252(QString::fromUtf8("Plate Дом é")), "Plate ??? \xE9");
+    EXPECT_EQ(toCp1251(QString::fromUtf8("Дом é")), "\xC4\xEE\xEC ?");
+}
+
+TEST(Text, FileNamesKeepTheirOwnEncoding)
+{
+    for (const char* utf8 : {"/games/gamé/Vorlane.exe", "/игры/Ворлейн", "/游戏/存档", "/plain/Game"}) {
+        QString path = fromFileName(utf8);
+        EXPECT_EQ(path, QString::fromUtf8(utf8));
+        EXPECT_EQ(toFileName(path), utf8);
+    }
+    // The same bytes read as a game text would show something else.
+    EXPECT_NE(fromFileName("gam\xC3\xA9"), fromCp1252("gam\xC3\xA9"));
+}
+
+TEST(Text, LogTimeIsHoursMinutesSeconds)
+{
+    QString now = QString::fromStdString(longTimeNow());
+    EXPECT_TRUE(QRegularExpression("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$").match(now).hasMatch()) << now.toStdString();
+}
