@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "parleyer/forms/MainForm.h"
+#include "parleyer/forms/MainWindow.h"
 #include "platform/Files.h"
 #include "platform/Screen.h"
 

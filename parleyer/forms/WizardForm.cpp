@@ -29,7 +29,7 @@
 #include "parleyer/core/Describe.h"
 #include "parleyer/core/Misc.h"
 #include "parleyer/forms/DialogTableModel.h"
-#include "parleyer/forms/MainForm.h"
+#include "parleyer/forms/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
 

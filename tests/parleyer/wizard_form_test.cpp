@@ -19,7 +19,7 @@
 
 #include "parleyer/core/Misc.h"
 #include "parleyer/forms/DialogTableModel.h"
-#include "parleyer/forms/MainForm.h"
+#include "parleyer/forms/MainWindow.h"
 #include "parleyer/forms/WizardForm.h"
 #include "platform/Files.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
-#include "parleyer/forms/MainForm.h"
+#include "parleyer/forms/MainWindow.h"
 #include "platform/Files.h"
 #include "vorlane-edit/forms/MainWindow.h"
 #include "runeslate/core/IniFile.h"

@@ -1,5 +1,5 @@
 // Parleyer's main window.
-#include "parleyer/forms/MainForm.h"
+#include "parleyer/forms/MainWindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -30,7 +30,7 @@
 #include "parleyer/core/Misc.h"
 #include "parleyer/core/Registration.h"
 #include "parleyer/forms/AboutBox.h"
-#include "parleyer/forms/BlockForm.h"
+#include "parleyer/forms/NavigatorForm.h"
 #include "parleyer/forms/RenumberForm.h"
 #include "parleyer/forms/WizardForm.h"
 #include "parleyer/forms/DialogTableModel.h"

@@ -20,7 +20,7 @@
 
 #include "parleyer/forms/AboutBox.h"
 #include "parleyer/forms/DialogTableModel.h"
-#include "parleyer/forms/MainForm.h"
+#include "parleyer/forms/MainWindow.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "tests/support/ScriptedDialogs.h"

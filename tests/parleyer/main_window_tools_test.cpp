@@ -15,9 +15,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "parleyer/forms/BlockForm.h"
+#include "parleyer/forms/NavigatorForm.h"
 #include "parleyer/forms/DialogTableModel.h"
-#include "parleyer/forms/MainForm.h"
+#include "parleyer/forms/MainWindow.h"
 #include "parleyer/forms/RenumberForm.h"
 #include "parleyer/forms/WizardForm.h"
 #include "platform/Files.h"

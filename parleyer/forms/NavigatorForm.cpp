@@ -1,5 +1,5 @@
 // Navigator window.
-#include "parleyer/forms/BlockForm.h"
+#include "parleyer/forms/NavigatorForm.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
