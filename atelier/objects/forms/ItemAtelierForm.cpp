@@ -27,6 +27,7 @@
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/objects/forms/ItemScriptsForm.h"
 #include "atelier/objects/forms/ItemManagerForm.h"
+#include "atelier/objects/forms/NameListBoxes.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/State.h"
@@ -102,14 +103,8 @@ bool parseInt(const std::string& s, std::int64_t& v)
 
 QComboBox* nameList(QWidget* parent, QStringListModel* model, QObject* filter)
 {
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->lineEdit()->setReadOnly(true);
+    QComboBox* box = nameListBox(parent, model);
     box->lineEdit()->installEventFilter(filter);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    if (model) box->setModel(model);
-    box->setMaxVisibleItems(20);
-    box->setMinimumWidth(260);
     return box;
 }
 
@@ -444,39 +439,12 @@ void TForm18::readPrototype(const std::filesystem::path& path)
 void TForm18::FillDescriptions()
 {
     atelier::showProgress("Loading Descriptions ...");
-    struct Source {
-        const char* file;
-        atelier::NameRowStyle style;
-        QStringListModel* model;
-        std::vector<std::pair<QComboBox*, std::int32_t>> boxes;
-    };
-    const Source sources[] = {
-        {"Conf\\description.mes", atelier::NameRowStyle::Names, descriptionModel_,
-         {{ComboBox3, ItemEditRecord.description}, {ComboBox4, ItemEditRecord.unknownDescription}}},
-        {"Conf\\oname.mes", atelier::NameRowStyle::Names, internalModel_, {{ComboBox2, ItemEditRecord.internalName}}},
-        {"Conf\\item_effect.mes", atelier::NameRowStyle::Effects, effectModel_, {{ComboBox5, ItemEditRecord.itemEffect}}},
-    };
-    QStringList failures;
-    for (const Source& s : sources) {
-        s.model->setStringList({});
-        std::shared_ptr<const atelier::MesFileData> data;
-        try {
-            data = atelier::requireMesFile(atelier::projectPath(s.file));
-        } catch (const platform::IoError& e) {
-            failures << text(e.what());
-            for (auto [box, n] : s.boxes) box->setEditText(QString::number(n));
-            continue;
-        }
-        atelier::NameRows rows = atelier::buildNameRows(data->lines, s.style);
-        QStringList list;
-        list.reserve(static_cast<qsizetype>(rows.rows.size()));
-        for (const auto& r : rows.rows) list << text(r);
-        s.model->setStringList(list);
-        for (auto [box, n] : s.boxes) {
-            box->setCurrentIndex(-1);
-            box->setEditText(text(rows.lastTextFor(n)));
-        }
-    }
+    QStringList failures = fillNameLists(
+        {{"Conf\\description.mes", atelier::NameRowStyle::Names, descriptionModel_,
+          {{ComboBox3, ItemEditRecord.description}, {ComboBox4, ItemEditRecord.unknownDescription}}},
+         {"Conf\\oname.mes", atelier::NameRowStyle::Names, internalModel_, {{ComboBox2, ItemEditRecord.internalName}}},
+         {"Conf\\item_effect.mes", atelier::NameRowStyle::Effects, effectModel_, {{ComboBox5, ItemEditRecord.itemEffect}}}},
+        ShownRow::Last);
     if (!failures.isEmpty()) {
         atelier::closeProgress();
         platform::showError(this, "Missing File", failures.join("\n"));

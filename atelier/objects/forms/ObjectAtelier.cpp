@@ -26,12 +26,12 @@
 #include "atelier/objects/core/NameLists.h"
 #include "atelier/objects/forms/ArrayGridForm.h"
 #include "atelier/objects/forms/EffectsForm.h"
+#include "atelier/objects/forms/NameListBoxes.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/objects/forms/ScriptsForm.h"
 #include "atelier/objects/forms/SlotListForm.h"
 #include "atelier/objects/forms/SpellsForm.h"
 #include "atelier/shell/core/Helpers.h"
-#include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/MesFiles.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
@@ -64,18 +64,6 @@ bool parseNumber(const std::string& s, std::int64_t& v)
     if (s.empty()) return false;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && end == s.data() + s.size();
-}
-
-QComboBox* nameList(QWidget* parent, QStringListModel* model)
-{
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->lineEdit()->setReadOnly(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setModel(model);
-    box->setMaxVisibleItems(20);
-    box->setMinimumWidth(260);
-    return box;
 }
 
 } // namespace
@@ -161,10 +149,10 @@ QWidget* ObjectAtelier::buildFields()
     }
 
     int row = 2 + static_cast<int>(rules_.size()) / 2;
-    ComboBox1 = nameList(box, internalModel_);
-    ComboBox2 = nameList(box, descriptionModel_);
-    ComboBox3 = nameList(box, descriptionModel_);
-    ComboBox4 = nameList(box, effectModel_);
+    ComboBox1 = nameListBox(box, internalModel_);
+    ComboBox2 = nameListBox(box, descriptionModel_);
+    ComboBox3 = nameListBox(box, descriptionModel_);
+    ComboBox4 = nameListBox(box, effectModel_);
     ComboBox1->setEnabled(false);  // enabled at the first activation
     const char* labels[] = {"Internal :", "Name :", "Unidentified :", "Effect :"};
     QComboBox* lists[] = {ComboBox1, ComboBox2, ComboBox3, ComboBox4};
@@ -461,41 +449,15 @@ std::optional<art::GraphicScheme> ObjectAtelier::chosenScheme(int row, const std
 
 void ObjectAtelier::fillNameLists()
 {
-    struct Source {
-        const char* file;
-        atelier::NameRowStyle style;
-        QStringListModel* model;
-        std::vector<std::pair<QComboBox*, std::int32_t>> boxes;
-    };
     const atelier::ItemProtoRecord& p = image().proto;
-    const Source sources[] = {
-        {"Conf\\description.mes", atelier::NameRowStyle::Names, descriptionModel_,
-         {{ComboBox2, p.commonInt(atelier::common_at::Description)}, {ComboBox3, p.itemInt(atelier::item_r::Unidentified)}}},
-        {"Conf\\oname.mes", atelier::NameRowStyle::Names, internalModel_,
-         {{ComboBox1, p.commonInt(atelier::common_at::InternalName)}}},
-        {"Conf\\item_effect.mes", atelier::NameRowStyle::Effects, effectModel_,
-         {{ComboBox4, p.itemInt(atelier::item_r::Effect)}}},
-    };
-    QStringList failures;
-    for (const Source& s : sources) {
-        for (auto [box, n] : s.boxes) box->setEditText(QString::number(n));
-        std::shared_ptr<const atelier::MesFileData> data;
-        try {
-            data = atelier::requireMesFile(atelier::projectPath(s.file));
-        } catch (const platform::IoError& e) {
-            failures << text(e.what());
-            continue;
-        }
-        atelier::NameRows rows = atelier::buildNameRows(data->lines, s.style);
-        QStringList list;
-        list.reserve(static_cast<qsizetype>(rows.rows.size()));
-        for (const auto& r : rows.rows) list << text(r);
-        s.model->setStringList(list);
-        for (auto [box, n] : s.boxes) {
-            box->setCurrentIndex(-1);
-            box->setEditText(text(rows.textFor(n)));
-        }
-    }
+    QStringList failures = ::fillNameLists(
+        {{"Conf\\description.mes", atelier::NameRowStyle::Names, descriptionModel_,
+          {{ComboBox2, p.commonInt(atelier::common_at::Description)}, {ComboBox3, p.itemInt(atelier::item_r::Unidentified)}}},
+         {"Conf\\oname.mes", atelier::NameRowStyle::Names, internalModel_,
+          {{ComboBox1, p.commonInt(atelier::common_at::InternalName)}}},
+         {"Conf\\item_effect.mes", atelier::NameRowStyle::Effects, effectModel_,
+          {{ComboBox4, p.itemInt(atelier::item_r::Effect)}}}},
+        ShownRow::First);
     if (!failures.isEmpty()) platform::showError(this, "Missing File", failures.join("\n"));
 }
 
