@@ -41,13 +41,7 @@ struct ProgressRecorder : atelier::ProgressSink {
     void closeProgress() override { open = false; }
 };
 
-std::vector<std::size_t> differences(const Bytes& a, const Bytes& b)
-{
-    std::vector<std::size_t> d;
-    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
-        if (i >= a.size() || i >= b.size() || a[i] != b[i]) d.push_back(i);
-    return d;
-}
+using protofix::differences;
 
 std::uint16_t artNumber(std::uint16_t a, std::uint16_t b)
 {

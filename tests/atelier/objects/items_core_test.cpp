@@ -18,13 +18,7 @@ using platform::Bytes;
 
 namespace {
 
-std::vector<std::size_t> differences(const Bytes& a, const Bytes& b)
-{
-    std::vector<std::size_t> d;
-    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
-        if (i >= a.size() || i >= b.size() || a[i] != b[i]) d.push_back(i);
-    return d;
-}
+using protofix::differences;
 
 protofix::Layout itemLayout(std::optional<protofix::ScriptShape> scripts)
 {

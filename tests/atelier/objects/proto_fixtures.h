@@ -2,9 +2,15 @@
 // (or none), resistance arrays of any count and bitset, foreign header bytes and a tail.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QString>
+#include <QWidget>
 
 #include "atelier/objects/core/ProtoRecord.h"
 #include "platform/Bytes.h"
@@ -110,14 +116,14 @@ inline Layout canonical()
     return l;
 }
 
-} // namespace protofix
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QString>
-#include <QWidget>
-
-namespace protofix {
+// The offsets at which two files differ, a longer file's extra bytes included.
+inline std::vector<std::size_t> differences(const platform::Bytes& a, const platform::Bytes& b)
+{
+    std::vector<std::size_t> d;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (i >= a.size() || i >= b.size() || a[i] != b[i]) d.push_back(i);
+    return d;
+}
 
 // Types `text` into a box key by key, the way the keyboard does.
 inline void typeText(QWidget* box, const QString& text)

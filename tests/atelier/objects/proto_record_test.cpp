@@ -23,13 +23,7 @@ Bytes resaved(const Bytes& original, const ArmorRecordImage& image)
 }
 
 // Offsets at which two images differ.
-std::vector<std::size_t> differences(const Bytes& a, const Bytes& b)
-{
-    std::vector<std::size_t> d;
-    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
-        if (i >= a.size() || i >= b.size() || a[i] != b[i]) d.push_back(i);
-    return d;
-}
+using protofix::differences;
 
 } // namespace
 
