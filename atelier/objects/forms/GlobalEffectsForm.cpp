@@ -29,10 +29,6 @@ namespace {
 const char* const kNotWholeHint =
     "This effect holds \"//\" in its own text: it is shown whole and left as it is; edit it in the file itself.";
 
-} // namespace
-
-namespace {
-
 const char* const kCaption = "Global Effects";
 
 QString qt(const std::string& s) { return platform::fromCp1252(s); }
@@ -144,6 +140,12 @@ void TFormArmorBonus::FormActivate()
     firstActivation_ = false;
 }
 
+// A row without a mark (none read yet) counts as whole.
+bool TFormArmorBonus::rowIsWhole(int row) const
+{
+    return static_cast<std::size_t>(row) >= EffectWhole.size() || EffectWhole[static_cast<std::size_t>(row)];
+}
+
 void TFormArmorBonus::ComboBox1Change()
 {
     int p = ComboBox1->currentIndex();
@@ -152,7 +154,7 @@ void TFormArmorBonus::ComboBox1Change()
         Edit2->clear();
         return;
     }
-    bool whole = static_cast<std::size_t>(p) >= EffectWhole.size() || EffectWhole[static_cast<std::size_t>(p)];
+    bool whole = rowIsWhole(p);
     for (QWidget* w : std::initializer_list<QWidget*>{ListBox1, Button1, Button2, Button3, Button4, Edit2})
         w->setEnabled(whole);
     Edit2->setText(p < EffectComments.size() ? EffectComments[p] : QString());
@@ -201,7 +203,7 @@ void TFormArmorBonus::Button4Click()
 {
     int p = ComboBox1->currentIndex();
     if (p < 0) return;  // no effect listed: nothing to save into
-    if (static_cast<std::size_t>(p) < EffectWhole.size() && !EffectWhole[static_cast<std::size_t>(p)]) {
+    if (!rowIsWhole(p)) {
         statusBar()->showMessage(kNotWholeHint);  // the entry stays as it is in the file
         return;
     }

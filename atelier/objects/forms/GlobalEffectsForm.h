@@ -54,5 +54,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool rowIsWhole(int row) const;
     bool firstActivation_ = true;
 };
