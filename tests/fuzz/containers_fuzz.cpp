@@ -33,31 +33,20 @@ std::string readAll(const std::filesystem::path& p)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The editor's list rows for an inventory, as the containers editor fills its list.
+// The editor's list rows for an inventory, as the containers editor fills its list (no
+// project here, so no prototype names), after the parse's own invariants are checked.
 std::vector<atelier::InventoryListRow> listRows(const std::string& entryText)
 {
     atelier::InventoryTokens tokens = atelier::ParseInventoryText(entryText);
-    if (tokens.order.empty()) {
-        tokens.tokens.push_back("0,0");
-        tokens.order.push_back(0);
-        tokens.pairs.push_back({"0", "0"});
-    }
     if (tokens.order.size() != tokens.tokens.size()) fail("tokens and their order differ in number");
-    std::vector<atelier::InventoryListRow> rows;
-    for (std::size_t k = 0; k < tokens.order.size(); ++k) {
-        const int at = tokens.order[k];
-        if (at < 0) {
-            rows.push_back({tokens.tokens[k] + " (corrupted)", tokens.tokens[k]});
-            continue;
-        }
+    for (const int at : tokens.order) {
+        if (at < 0) continue;
         if (std::size_t(at) >= tokens.pairs.size()) fail("a token points past the pairs");
         const atelier::InventoryPair& p = tokens.pairs[std::size_t(at)];
         if (!atelier::IsDecimalNumber(p.number) || !atelier::IsDecimalNumber(p.percent))
             fail("a pair that is no pair of numbers");
-        (void)std::stoll(p.number);  // the editor looks up the prototype by this number
-        rows.push_back({atelier::InventoryRow(p, ""), ""});
     }
-    return rows;
+    return atelier::ListInventory(entryText, [](std::int32_t) { return std::string(); }).rows;
 }
 
 } // namespace

@@ -154,6 +154,35 @@ std::string BuildInventoryLine(const std::string& entryNumber, const std::string
     return BuildInventoryLine(entryNumber, title, listed);
 }
 
+InventoryListing ListInventory(const std::string& entryText,
+                               const std::function<std::string(std::int32_t)>& protoName)
+{
+    InventoryListing out;
+    out.gold = {"0", "0"};
+    InventoryTokens tokens = ParseInventoryText(entryText);
+    if (tokens.order.empty()) {
+        // No inventory text at all: the list still starts with the gold row, with nothing in it.
+        tokens.tokens.push_back("0,0");
+        tokens.order.push_back(0);
+        tokens.pairs.push_back({"0", "0"});
+    }
+    for (std::size_t k = 0; k < tokens.order.size(); ++k) {
+        int at = tokens.order[k];
+        if (at < 0) {
+            // A corrupt token keeps its place; it is written back as it was read.
+            out.rows.push_back({tokens.tokens[k] + " (corrupted)", tokens.tokens[k]});
+            out.corrupt.push_back(static_cast<int>(k) + 1);
+            continue;
+        }
+        const InventoryPair& p = tokens.pairs[static_cast<std::size_t>(at)];
+        if (k == 0) out.gold = p;
+        long long proto = std::stoll(p.number) + 20;
+        std::string name = proto <= INT32_MAX ? protoName(static_cast<std::int32_t>(proto)) : "";
+        out.rows.push_back({InventoryRow(p, name), {}});
+    }
+    return out;
+}
+
 bool IsValidInventoryTitle(const std::string& title)
 {
     // ":" ends the title, braces end the entry, "#" ends the text as it is read back and "//"

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,18 @@ struct InventoryListRow {
 };
 std::string BuildInventoryLine(const std::string& entryNumber, const std::string& title,
                                const std::vector<InventoryListRow>& rows);
+
+// An inventory entry's text as the rows of the inventory list, token by token: a pair's row
+// (InventoryRow with the name `protoName` gives for its number plus 20, the prototype's number)
+// or, for a corrupt token, the token marked "(corrupted)" and kept to be written back as it was
+// read. Text without an inventory still gets its gold row, with nothing in it.
+struct InventoryListing {
+    std::vector<InventoryListRow> rows;  // the gold row first
+    InventoryPair gold;                  // the gold pair; "0,0" when its token is corrupt
+    std::vector<int> corrupt;            // the places of the corrupt tokens, counted from 1
+};
+InventoryListing ListInventory(const std::string& entryText,
+                               const std::function<std::string(std::int32_t)>& protoName);
 
 // A decimal number of the 32-bit range, optionally signed, nothing else.
 bool IsDecimalNumber(const std::string& text);

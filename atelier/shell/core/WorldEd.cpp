@@ -226,18 +226,14 @@ bool MobCapture::accept(const std::string& text)
 MobCapture::Found MobCapture::find(const std::string& text, const fs::path& game)
 {
     Found found;
-    // The whole game folder is searched; only the working module's files have a place in the
-    // stripped-down copy (the copy itself and other modules hold older versions).
-    fs::path working = platform::resolveCase(platform::join(game, kWorkingModule));
+    // Only the working module's files have a place in the stripped-down copy (the copy itself
+    // and other modules hold older versions), so only the working module is listed.
     auto search = [&] {
-        for (const fs::path& mob : mobFiles_) {
-            if (mob.filename().string().find(text) == std::string::npos) continue;
-            if (relativeBelow(mob, working).empty()) continue;
-            found.file = mob;
-        }
+        for (const fs::path& mob : mobFiles_)
+            if (mob.filename().string().find(text) != std::string::npos) found.file = mob;
     };
     auto list = [&] {
-        mobFiles_ = ListFilesFoldersLast(game, "*.mob");
+        mobFiles_ = ListFilesFoldersLast(platform::join(game, kWorkingModule), "*.mob");
         listedGame_ = game;
         listed_ = true;
         ++listings_;

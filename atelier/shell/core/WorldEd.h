@@ -67,11 +67,11 @@ public:
     // Whether the text is a new capture request ("G_" first, not the last text acted on); it
     // becomes the last text acted on.
     bool accept(const std::string& clipboardText);
-    // The search for an accepted text. The game's mob files are listed once per capture (on the
-    // first search) and listed again only when a name is not in the list. Safe on a worker
+    // The search for an accepted text. The working module's mob files are listed once per
+    // capture (on the first search) and listed again only when a name is not in the list. Safe on a worker
     // thread while the user-interface thread calls accept().
     Found find(const std::string& text, const std::filesystem::path& game);
-    // How many times the game folder was listed.
+    // How many times the working module was listed.
     int listings() const { return listings_; }
     // Copies a mob file of the working module to its place in the stripped-down copy.
     static bool save(const std::filesystem::path& mobFile, const std::filesystem::path& game);

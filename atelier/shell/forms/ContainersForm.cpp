@@ -2,8 +2,6 @@
 // one line of the project's "Conf\InvenSource.mes".
 #include "atelier/shell/forms/ContainersForm.h"
 
-#include <cstdint>
-
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QGridLayout>
@@ -15,6 +13,7 @@
 #include "atelier/shell/core/Containers.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/MesFiles.h"
+#include "atelier/shell/core/ProtoIndex.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/InventoryTitleDialog.h"
@@ -38,6 +37,13 @@ QString q(const std::string& s)
 std::string s(const QString& t)
 {
     return platform::toCp1252(t);
+}
+
+// The inventories of the project's "Conf\InvenSource.mes", one "n- title" row each.
+void listInventories(QComboBox* box)
+{
+    box->clear();
+    for (const std::string& row : atelier::LoadInventoryRows(atelier::projectPath(kInvenSource))) box->addItem(q(row));
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption)
@@ -154,9 +160,7 @@ TForm13::TForm13(QWidget* parent) : QWidget(parent)
 void TForm13::ShowContainers()
 {
     atelier::showProgress("Loading Containers ...");
-    ComboBox2->clear();
-    for (const std::string& row : atelier::LoadInventoryRows(atelier::projectPath(kInvenSource)))
-        ComboBox2->addItem(q(row));
+    listInventories(ComboBox2);
     std::vector<std::string> mine, described;
     try {
         atelier::LoadCustomProtoLists(mine, described);  // closes the progress window
@@ -194,36 +198,17 @@ void TForm13::ComboBox2Change()
         std::string text;
         if (atelier::IsDecimalNumber(number))
             text = atelier::ReadMesEntry(atelier::projectPath(kInvenSource), std::stoi(number), false);
-        atelier::InventoryTokens tokens = atelier::ParseInventoryText(text);
-        if (tokens.order.empty()) {
-            // No inventory text at all: row 1 is still the gold row, with nothing in it.
-            tokens.tokens.push_back("0,0");
-            tokens.order.push_back(0);
-            tokens.pairs.push_back({"0", "0"});
+        atelier::ProtoIndex index;  // the prototype folders listed once for every row
+        atelier::InventoryListing listing =
+            atelier::ListInventory(text, [&index](std::int32_t n) { return index.protoName(n); });
+        Edit3->setText(q(listing.gold.number));
+        Edit4->setText(q(listing.gold.percent));
+        for (const atelier::InventoryListRow& r : listing.rows) {
+            auto* item = new QListWidgetItem(q(r.text));
+            if (!r.keptToken.empty()) item->setData(kKeptTokenRole, q(r.keptToken));
+            ListBox1->addItem(item);
         }
-        for (std::size_t k = 0; k < tokens.order.size(); ++k) {
-            int at = tokens.order[k];
-            if (at < 0) {
-                // A corrupt token keeps its place; it is written back as it was read.
-                auto* item = new QListWidgetItem(q(tokens.tokens[k] + " (corrupted)"));
-                item->setData(kKeptTokenRole, q(tokens.tokens[k]));
-                ListBox1->addItem(item);
-                corrupt.push_back(static_cast<int>(k) + 1);
-                if (k == 0) {
-                    Edit3->setText("0");
-                    Edit4->setText("0");
-                }
-                continue;
-            }
-            const atelier::InventoryPair& p = tokens.pairs[static_cast<std::size_t>(at)];
-            if (k == 0) {
-                Edit3->setText(q(p.number));
-                Edit4->setText(q(p.percent));
-            }
-            long long proto = std::stoll(p.number) + 20;
-            std::string name = proto <= INT32_MAX ? atelier::ProtoNameForNumber(static_cast<std::int32_t>(proto)) : "";
-            ListBox1->addItem(q(atelier::InventoryRow(p, name)));
-        }
+        corrupt = listing.corrupt;
     }
     ComboBox2->setEnabled(true);
     // The progress window stays on top: it goes before any box is shown.
@@ -376,9 +361,7 @@ void TForm13::SpeedButton2Click()
         return;
     }
     // The list shows the default titles, so that the save below writes them.
-    ComboBox2->clear();
-    for (const std::string& row : atelier::LoadInventoryRows(atelier::projectPath(kInvenSource)))
-        ComboBox2->addItem(q(row));
+    listInventories(ComboBox2);
     ComboBox2->setCurrentIndex(ComboBox2->count() > 0 ? 0 : -1);
     ComboBox2Change();
     SpeedButton8Click();

@@ -48,6 +48,8 @@
 #include "atelier/art/forms/SchematicArtSlotsForm.h"
 #include "atelier/art/forms/WeaponArtSlotsForm.h"
 #include "atelier/art/forms/SchematicArtForm.h"
+#include "platform/Dialogs.h"
+#include "platform/Process.h"
 
 TForm16* Form16 = nullptr;
 TForm1* Form1 = nullptr;
@@ -179,4 +181,10 @@ void endProgram()
         if (w && w != static_cast<QWidget*>(Form16)) w->hide();
     }
     if (Form16) Form16->close();
+}
+
+void reportNotStarted(QWidget* parent, const std::filesystem::path& program, const platform::RunResult& run)
+{
+    if (!run.started)
+        platform::showCannotStart(parent, QString::fromStdString(program.string()), QString::fromStdString(run.error));
 }

@@ -3,6 +3,13 @@
 // Forms.cpp at its place in that order.
 #pragma once
 
+#include <filesystem>
+
+class QWidget;
+namespace platform {
+struct RunResult;
+}
+
 class TForm1;
 class TForm3;
 class TForm6;
@@ -97,3 +104,6 @@ void destroyForms();
 // Ends the program as closing the main window does: every other form is hidden and the main
 // window closed, so the application leaves its message loop.
 void endProgram();
+
+// Says in a box that a program or file could not be started, when the run says so.
+void reportNotStarted(QWidget* parent, const std::filesystem::path& program, const platform::RunResult& run);

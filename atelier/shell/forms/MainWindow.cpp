@@ -602,8 +602,7 @@ void TForm16::LaunchVorlane1Click()
     std::filesystem::path game = atelier::gameFolder();
     if (game.empty()) return;
     std::filesystem::path exe = platform::join(game, "Vorlane.exe");
-    platform::RunResult r = platform::runner().shellOpen(exe, {"-no3d", "-doublebuffer"});
-    if (!r.started) platform::showCannotStart(this, QString::fromStdString(exe.string()), QString::fromStdString(r.error));
+    reportNotStarted(this, exe, platform::runner().shellOpen(exe, {"-no3d", "-doublebuffer"}));
 }
 
 // ---- Menu "WorldEd" ----------------------------------------------------------------------
@@ -653,9 +652,7 @@ void TForm16::openTool(const char* folder, const char* file)
     std::string name = file;
 #endif
     std::filesystem::path program = platform::join(atelier::projectPath(folder), name);
-    platform::RunResult r = platform::runner().shellOpen(program);
-    if (!r.started)
-        platform::showCannotStart(this, QString::fromStdString(program.string()), QString::fromStdString(r.error));
+    reportNotStarted(this, program, platform::runner().shellOpen(program));
 }
 
 void TForm16::DatUtility1Click()
@@ -717,9 +714,7 @@ void TForm16::InstallWineD3DDlls1Click()
 void TForm16::ReadMe1Click()
 {
     std::filesystem::path readMe = platform::join(platform::programFolder(), "ReadMe.txt");
-    platform::RunResult r = platform::runner().shellOpen(readMe);
-    if (!r.started)
-        platform::showCannotStart(this, QString::fromStdString(readMe.string()), QString::fromStdString(r.error));
+    reportNotStarted(this, readMe, platform::runner().shellOpen(readMe));
 }
 
 // The five links are settings: "Conf\HelpLinks.conf" holds one "caption|target" line each,

@@ -8,6 +8,7 @@
 #include "atelier/shell/core/Extraction.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
+#include "atelier/shell/forms/Forms.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -60,8 +61,7 @@ void ExtractCampaign(QWidget* parent)
         batch, {}, g, [&lines](const std::string& chunk) { lines.feed(chunk); }, true);
     running = false;
     lines.finish();
-    if (!r.started)
-        platform::showCannotStart(parent, QString::fromStdString(batch.string()), QString::fromStdString(r.error));
+    reportNotStarted(parent, batch, r);
 }
 
 void DeleteWorkingModule(QWidget* parent)
@@ -135,9 +135,7 @@ void LaunchWorldEd(QWidget* parent)
     if (g.empty()) return;
     // The world editor of the game folder, not the one the settings name.
     fs::path editor = platform::join(g, "WorldEd.exe");
-    platform::RunResult r = platform::runner().start(editor, {"-unassigned"}, g);
-    if (!r.started)
-        platform::showCannotStart(parent, QString::fromStdString(editor.string()), QString::fromStdString(r.error));
+    reportNotStarted(parent, editor, platform::runner().start(editor, {"-unassigned"}, g));
 }
 
 void ToggleCapture(QAction* item, bool& captureOn, std::atomic<bool>& stop)

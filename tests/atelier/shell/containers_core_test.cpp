@@ -116,4 +116,26 @@ TEST(ContainersCore, ACorruptTokenIsKeptForWritingBack)
     EXPECT_EQ(BuildInventoryLine("1", "Chest", rows), "{1}{Chest: x,y 50,980 25,1500}");
 }
 
+TEST(ContainersCore, TheListShowsEveryTokenWithItsPrototypeNameAndAlwaysAGoldRow)
+{
+    auto name = [](std::int32_t n) { return n == 1000 ? std::string("Axe") : "#" + std::to_string(n); };
+    InventoryListing l = ListInventory("Chest: 50,100 x,y 25,980", name);
+    ASSERT_EQ(l.rows.size(), 3u);
+    EXPECT_EQ(l.rows[0].text, "100- #120 50%");
+    EXPECT_EQ(l.rows[1].text, "x,y (corrupted)");
+    EXPECT_EQ(l.rows[1].keptToken, "x,y");
+    EXPECT_EQ(l.rows[2].text, "980- Axe 25%");
+    EXPECT_TRUE(l.rows[2].keptToken.empty());
+    EXPECT_EQ(l.gold.number + "," + l.gold.percent, "100,50");
+    EXPECT_EQ(l.corrupt, std::vector<int>{2});
+    // A corrupt gold token gives gold "0,0"; no inventory text at all still gives the gold row.
+    EXPECT_EQ(ListInventory("Chest: a 5,6", name).gold.number, "0");
+    for (const char* text : {"", "no colon"}) {
+        InventoryListing empty = ListInventory(text, name);
+        ASSERT_EQ(empty.rows.size(), 1u) << text;
+        EXPECT_EQ(empty.rows[0].text, "0- #20 0%") << text;
+        EXPECT_TRUE(empty.corrupt.empty()) << text;
+    }
+}
+
 } // namespace

@@ -190,7 +190,7 @@ TEST_F(WorldEdCore, CaptureOffersEachNewObjectNameOnce)
     EXPECT_FALSE(MobCapture::save(clean("maps/m9/G_ABC_1.mob"), game));
 }
 
-TEST_F(WorldEdCore, CaptureListsTheGameOncePerRunAndTakesTheLastInTheSystemsOrder)
+TEST_F(WorldEdCore, CaptureListsTheWorkingModuleOncePerRunAndTakesTheLastInTheSystemsOrder)
 {
     // A folder's own file comes before its subfolders: the subfolder's file is the last match.
     testsupport::writeFile(working("maps/b_G_DOOR_1.mob"), std::string("own"));
