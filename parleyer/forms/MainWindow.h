@@ -199,8 +199,8 @@ private:
     std::string applicationTitle_ = "Parleyer";
     int currentBuffer_ = 1;
     double gridRatio_ = 0;
-    bool holdDescription_ = false;
-    std::filesystem::path saveAsFolder_;  // where Save As opens its dialog  // moving the current row does not describe it
+    bool holdDescription_ = false;        // moving the current row does not describe it
+    std::filesystem::path saveAsFolder_;  // where Save As opens its dialog
     QStringList navigatorEntries_;  // what the Navigator lists now
 };
 
