@@ -371,10 +371,7 @@ bool TMainForm::LoadDlg(const std::filesystem::path& path)
     try {
         LoadDlgFile(loaded, path);
     } catch (const std::exception& e) {
-        platform::showError(this, text(CapError, "Error"),
-                            QStringLiteral("%1\n%2\n\n%3")
-                                .arg(text(CapCannotReadDialog, "Cannot read the dialog file"))
-                                .arg(QString::fromStdString(path.string()), QString::fromLocal8Bit(e.what())));
+        showFileError(CapCannotReadDialog, "Cannot read the dialog file", path, e);
         return false;
     }
     model_->change([&] { grid_ = std::move(loaded); });
@@ -446,6 +443,15 @@ void TMainForm::MoveListDblClick(QListWidgetItem* item)
 QString TMainForm::text(int caption, const char* fallback) const
 {
     return q(lang_.caption(caption, fallback));
+}
+
+void TMainForm::showFileError(int caption, const char* fallback, const std::filesystem::path& path,
+                              const std::exception& e)
+{
+    platform::showError(this, text(CapError, "Error"),
+                        QStringLiteral("%1\n%2\n\n%3")
+                            .arg(text(caption, fallback))
+                            .arg(QString::fromStdString(path.string()), QString::fromLocal8Bit(e.what())));
 }
 
 QString TMainForm::bracesRefused() const
@@ -677,10 +683,7 @@ bool TMainForm::N4Click()
     try {
         SaveDlgFile(grid_, target);
     } catch (const std::exception& e) {
-        platform::showError(this, text(CapError, "Error"),
-                            QStringLiteral("%1\n%2\n\n%3")
-                                .arg(text(CapCannotWriteDialog, "Cannot write the dialog file"))
-                                .arg(QString::fromStdString(target.string()), QString::fromLocal8Bit(e.what())));
+        showFileError(CapCannotWriteDialog, "Cannot write the dialog file", target, e);
         return false;
     }
     if (chosen) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -96,6 +97,9 @@ public:
     // A text of the language file's "CAPTIONS" section, or the fallback when the file has none.
     QString text(int caption, const char* fallback) const;
     QString bracesRefused() const;
+    // The error box of a file that could not be read or written: caption line `caption` (or
+    // the fallback), the file and the reason.
+    void showFileError(int caption, const char* fallback, const std::filesystem::path& path, const std::exception& e);
     // Makes the row with that number current.
     void Responce(int lineNumber);
     // Asks whether to save a changed dialog; Ok when nothing was changed (no question).
@@ -195,8 +199,8 @@ private:
     std::string applicationTitle_ = "Parleyer";
     int currentBuffer_ = 1;
     double gridRatio_ = 0;
-    bool holdDescription_ = false;
-    std::filesystem::path saveAsFolder_;  // where Save As opens its dialog  // moving the current row does not describe it
+    bool holdDescription_ = false;        // moving the current row does not describe it
+    std::filesystem::path saveAsFolder_;  // where Save As opens its dialog
     QStringList navigatorEntries_;  // what the Navigator lists now
 };
 

@@ -115,10 +115,7 @@ bool TMainForm::writeBuffer(bool append)
         if (append) AppendToBuffer(path, grid_, top, bottom);
         else CopyToBuffer(path, grid_, top, bottom);
     } catch (const std::exception& e) {
-        platform::showError(this, text(CapError, "Error"),
-                            QStringLiteral("%1\n%2\n\n%3")
-                                .arg(text(CapCannotWriteBuffer, "Cannot write the buffer file"))
-                                .arg(QString::fromStdString(path.string()), QString::fromLocal8Bit(e.what())));
+        showFileError(CapCannotWriteBuffer, "Cannot write the buffer file", path, e);
         return false;
     }
     BuffHint();

@@ -199,33 +199,33 @@ bool statementsChange(const scriptrec& script, const ScriptCompiler& compiler, c
     return changed;
 }
 
-// Each comment stands before the first statement that followed it in the input (at the end
-// when none did); its line number is its place in the written text, comments included.
-void anchorComments(scriptrec& script, const ScriptCompiler& compiler, const OpcodeTables& tables)
+// Each comment stands before the first statement that followed it in the input (at `end`, the
+// line count of the text without comments, when none did); its line number is its place in the
+// written text, comments included.
+void anchorComments(scriptrec& script, const ScriptCompiler& compiler, int end)
 {
     const std::vector<std::size_t>& inputs = compiler.commentInputs();
     if (inputs.size() != script.comments.size()) return;
-    std::vector<ScriptComment> comments = std::move(script.comments);
-    script.comments.clear();
-    const int end = static_cast<int>(ScriptTextLines(script, tables, {}).size());
+    // The anchor of a comment whose input line comes before statement j: the text line of the
+    // first statement from j on that the writer prints. Found once, from the back.
+    const std::vector<CompiledStatement>& statements = compiler.compiledStatements();
+    std::vector<int> anchorFrom(statements.size() + 1, end);
+    for (std::size_t j = statements.size(); j-- > 0;) {
+        const int at = StatementTextLine(script, statements[j].line, statements[j].slot);
+        anchorFrom[j] = at >= 0 ? at : anchorFrom[j + 1];
+    }
     struct Placed {
         int anchor;
         ScriptComment comment;
     };
     std::vector<Placed> placed;
-    const std::vector<CompiledStatement>& statements = compiler.compiledStatements();
-    for (std::size_t k = 0; k < comments.size(); ++k) {
-        int anchor = end;
-        for (const CompiledStatement& s : statements) {
-            if (s.input < inputs[k]) continue;
-            int at = StatementTextLine(script, s.line, s.slot);
-            if (at >= 0) {
-                anchor = at;
-                break;
-            }
-        }
-        placed.push_back({anchor, std::move(comments[k])});
+    // Both lists are in input order, so the first statement after a comment only moves on.
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        while (next < statements.size() && statements[next].input < inputs[k]) ++next;
+        placed.push_back({anchorFrom[next], std::move(script.comments[k])});
     }
+    script.comments.clear();
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.anchor < b.anchor; });
     for (std::size_t k = 0; k < placed.size(); ++k) {
         placed[k].comment.line = placed[k].anchor + static_cast<int>(k);
@@ -270,8 +270,9 @@ CompileViewResult CompileView(ScriptCompiler& compiler, scriptrec& script, const
         if (hooks.log) hooks.log(s);
     };
     result.mismatch = statementsChange(script, compiler, input, viewLineOf, viewLines, tables, say);
-    anchorComments(script, compiler, tables);
-    result.text = ScriptTextLines(script, tables, macros);
+    std::vector<std::string> text = ScriptStatementLines(script, tables, macros);
+    anchorComments(script, compiler, static_cast<int>(text.size()));
+    result.text = WithComments(std::move(text), script.comments);
     return result;
 }
 

@@ -140,8 +140,8 @@ int StatementTextLine(const scriptrec& script, int line, StatementSlot slot)
     return -1;
 }
 
-std::vector<std::string> ScriptTextLines(const scriptrec& script, const OpcodeTables& tables,
-                                         const OpcodeMacros& macros, std::vector<std::string>* problems)
+std::vector<std::string> ScriptStatementLines(const scriptrec& script, const OpcodeTables& tables,
+                                              const OpcodeMacros& macros, std::vector<std::string>* problems)
 {
     std::string out;
     auto put = [&out](const std::string& line) {
@@ -199,16 +199,26 @@ std::vector<std::string> ScriptTextLines(const scriptrec& script, const OpcodeTa
         put("");
     }
 
-    // The text as it reads back from the file, then the comments in their order.
-    std::vector<std::string> lines = platform::splitLines(out);
+    // The text as it reads back from the file.
+    return platform::splitLines(out);
+}
+
+std::vector<std::string> WithComments(std::vector<std::string> lines, const std::vector<ScriptComment>& comments)
+{
     // Compiling reads the text from line 3 on: a comment above that would be lost.
     constexpr std::size_t kFirstCompiledLine = 3;
-    for (const ScriptComment& c : script.comments) {
+    for (const ScriptComment& c : comments) {
         std::size_t at = std::clamp<std::size_t>(c.line < 0 ? 0 : static_cast<std::size_t>(c.line),
                                                  kFirstCompiledLine, lines.size());
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), c.text);
     }
     return lines;
+}
+
+std::vector<std::string> ScriptTextLines(const scriptrec& script, const OpcodeTables& tables,
+                                         const OpcodeMacros& macros, std::vector<std::string>* problems)
+{
+    return WithComments(ScriptStatementLines(script, tables, macros, problems), script.comments);
 }
 
 void WriteScriptText(const scriptrec& script, const std::filesystem::path& path, const OpcodeTables& tables,

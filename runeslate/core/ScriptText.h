@@ -43,9 +43,17 @@ int HeaderLineCount(const scriptrec& script);
 // writer prints no such line (a line past the count, an ELSE without condition or opcode 0).
 int StatementTextLine(const scriptrec& script, int line, StatementSlot slot);
 
-// The statement text of the script, comments inserted at their line numbers (a comment whose
+// The statement text of the script without its comments, as the file's records give it. Every
+// damaged statement is described in `problems`.
+std::vector<std::string> ScriptStatementLines(const scriptrec& script, const OpcodeTables& tables,
+                                              const OpcodeMacros& macros,
+                                              std::vector<std::string>* problems = nullptr);
+// The lines with the comments inserted in their order at their line numbers (a comment whose
 // line lies past the end goes at the end, one whose line lies in header lines 0 to 2 goes to
-// line 3, where compiling reads it again). Every damaged statement is described in `problems`.
+// line 3, where compiling reads it again).
+std::vector<std::string> WithComments(std::vector<std::string> lines, const std::vector<ScriptComment>& comments);
+
+// The statement text of the script with its comments (ScriptStatementLines, then WithComments).
 std::vector<std::string> ScriptTextLines(const scriptrec& script, const OpcodeTables& tables,
                                          const OpcodeMacros& macros, std::vector<std::string>* problems = nullptr);
 

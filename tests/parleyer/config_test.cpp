@@ -6,18 +6,10 @@
 #include "parleyer/core/Config.h"
 #include "parleyer/core/Misc.h"
 #include "platform/Text.h"
+#include "tests/parleyer/shipped_data.h"
 #include "tests/support/TempDir.h"
 
 using namespace parleyer;
-
-namespace {
-
-std::filesystem::path shipped(const char* name)
-{
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "parleyer" / "data" / name;
-}
-
-} // namespace
 
 TEST(ParleyerConfig, SettingsTakeOnlyValidValues)
 {
@@ -109,7 +101,7 @@ TEST(ParleyerLanguage, ShippedFilesFillEverySection)
 {
     for (const char* name : {"english.lng", "russian.lng", "russte.lng"}) {
         SCOPED_TRACE(name);
-        LanguageTables t = LoadLanguageFile(shipped(name));
+        LanguageTables t = LoadLanguageFile(parleyer_test::shippedData() / name);
         auto allFilled = [](const auto& table, std::size_t from, std::size_t to) {
             for (std::size_t i = from; i <= to; ++i)
                 if (table[i].empty()) return false;
@@ -151,6 +143,6 @@ TEST(ParleyerLanguage, ShippedFilesFillEverySection)
                                  "tr", "et", "xp", "fp", "mm", "co", "fl"})
             EXPECT_TRUE(results.count(code)) << "result " << code;
     }
-    LanguageTables russian = LoadLanguageFile(shipped("russian.lng"));
+    LanguageTables russian = LoadLanguageFile(parleyer_test::shippedData() / "russian.lng");
     EXPECT_EQ(platform::fromCp1251(russian.label(0)), QString::fromUtf8("Строка"));
 }

@@ -23,19 +23,13 @@
 #include "parleyer/forms/MainWindow.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TempDir.h"
+#include "tests/parleyer/main_window_fixture.h"
 #include "tests/support/builders/GameBuilder.h"
 
 using namespace parleyer;
 using platform::MsgResult;
 
 namespace {
-
-std::filesystem::path shippedData()
-{
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "parleyer" / "data";
-}
 
 const char* const kDialog =
     "//greeting\r\n"
@@ -46,26 +40,8 @@ const char* const kDialog =
     "//answer\r\n"
     "{10}{I am the keeper}{}{}{}{}{}\r\n";
 
-struct MainFormTest : ::testing::Test {
-    testsupport::TempDir programDir;
-    testsupport::TempDir gameDir;
-    std::filesystem::path previousProgramFolder = platform::programFolder();
-    testsupport::ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> form;
-
-    void SetUp() override
-    {
-        for (const char* name : {"english.lng", "russian.lng"})
-            platform::copyFile(shippedData() / name, programDir / name);
-        platform::setProgramFolder(programDir.path());
-        form = std::make_unique<TMainForm>();
-        form->FormShow();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        platform::setProgramFolder(previousProgramFolder);
-    }
+struct MainFormTest : parleyer_test::MainWindowFixture {
+    void SetUp() override { showWindow({"english.lng", "russian.lng"}); }
 
     std::filesystem::path writeDialog(const std::string& name = "00012old_man.dlg", const char* text = kDialog)
     {
@@ -73,7 +49,6 @@ struct MainFormTest : ::testing::Test {
         testsupport::writeFile(path, std::string(text));
         return path;
     }
-    std::string cell(int row, Column c) { return form->grid().row(row).cell(c); }
 };
 
 } // namespace

@@ -21,19 +21,13 @@
 #include "parleyer/forms/RenumberForm.h"
 #include "parleyer/forms/WizardForm.h"
 #include "platform/Files.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TempDir.h"
+#include "tests/parleyer/main_window_fixture.h"
 #include "tests/support/builders/GameBuilder.h"
 
 using namespace parleyer;
 using platform::MsgResult;
 
 namespace {
-
-std::filesystem::path shippedData()
-{
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "parleyer" / "data";
-}
 
 const char* const kDialog =
     "//greeting\r\n"
@@ -44,31 +38,17 @@ const char* const kDialog =
     "//answer\r\n"
     "{10}{I am the keeper}{}{}{}{}{}\r\n";
 
-struct MainFormToolsTest : ::testing::Test {
-    testsupport::TempDir programDir;
-    testsupport::TempDir gameDir;
-    std::filesystem::path previousProgramFolder = platform::programFolder();
-    testsupport::ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> form;
+struct MainFormToolsTest : parleyer_test::MainWindowFixture {
     std::filesystem::path path;
 
     void SetUp() override
     {
-        platform::copyFile(shippedData() / "english.lng", programDir / "english.lng");
-        platform::setProgramFolder(programDir.path());
-        form = std::make_unique<TMainForm>();
-        form->FormShow();
+        showWindow({"english.lng"});
         path = gameDir / "modules" / "Mod" / "dlg" / "00012old_man.dlg";
         testsupport::writeFile(path, std::string(kDialog));
         ASSERT_TRUE(form->LoadDlg(path));
     }
-    void TearDown() override
-    {
-        form.reset();
-        platform::setProgramFolder(previousProgramFolder);
-    }
 
-    std::string cell(int row, Column c) { return form->grid().row(row).cell(c); }
     void select(int top, int bottom) { form->selectRange(top, bottom); }
 
     // Answers the modal options dialog once it is shown.
@@ -160,7 +140,7 @@ TEST_F(MainFormToolsTest, RowsWithBracesReadBackAfterEveryKindOfRebuild)
 
 TEST_F(MainFormToolsTest, RussianInterfaceHasNoEnglishButtonsOrMessages)
 {
-    platform::copyFile(shippedData() / "russian.lng", programDir / "russian.lng");
+    platform::copyFile(parleyer_test::shippedData() / "russian.lng", programDir / "russian.lng");
     form->RussianItemClick();
     auto russian = [](const char* text) { return QString::fromUtf8(text); };
 

@@ -3,23 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "parleyer/core/Config.h"
+#include "tests/parleyer/shipped_data.h"
 
 using namespace parleyer;
-
-namespace {
-
-std::filesystem::path shipped(const char* name)
-{
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "parleyer" / "data" / name;
-}
-
-} // namespace
 
 TEST(ParleyerShippedLanguages, GiveTheTextsOfRenumberingBuffersAndTheWizard)
 {
     for (const char* name : {"english.lng", "russian.lng", "russte.lng"}) {
         SCOPED_TRACE(name);
-        LanguageTables l = LoadLanguageFile(shipped(name));
+        LanguageTables l = LoadLanguageFile(parleyer_test::shippedData() / name);
         for (int k = 14; k <= 32; ++k) EXPECT_FALSE(l.label(k).empty()) << "label " << k;
         for (int k = 1; k <= 34; ++k)
             if (k != 31 && k != 32) {

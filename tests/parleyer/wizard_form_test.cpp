@@ -22,18 +22,12 @@
 #include "parleyer/forms/MainWindow.h"
 #include "parleyer/forms/WizardForm.h"
 #include "platform/Files.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TempDir.h"
+#include "tests/parleyer/main_window_fixture.h"
 #include "tests/support/builders/GameBuilder.h"
 
 using namespace parleyer;
 
 namespace {
-
-std::filesystem::path shippedData()
-{
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "parleyer" / "data";
-}
 
 const char* const kDialog =
     "{1}{A:12}{}{}{}{}{}\r\n"
@@ -41,29 +35,16 @@ const char* const kDialog =
     "{3}{Bye}{}{30}{}{0}{}\r\n"
     "{10}{B:4}{Hello}{}{}{}{}\r\n";
 
-struct WizardFormTest : ::testing::Test {
-    testsupport::TempDir programDir;
-    testsupport::TempDir gameDir;
-    std::filesystem::path previousProgramFolder = platform::programFolder();
-    testsupport::ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> form;
+struct WizardFormTest : parleyer_test::MainWindowFixture {
     TWizardForm* wizard = nullptr;
 
     void SetUp() override
     {
-        platform::copyFile(shippedData() / "english.lng", programDir / "english.lng");
-        platform::setProgramFolder(programDir.path());
-        form = std::make_unique<TMainForm>();
-        form->FormShow();
+        showWindow({"english.lng"});
         auto path = gameDir / "dlg" / "00001test.dlg";
         testsupport::writeFile(path, std::string(kDialog));
         ASSERT_TRUE(form->LoadDlg(path));
         wizard = form->WizardForm;
-    }
-    void TearDown() override
-    {
-        form.reset();
-        platform::setProgramFolder(previousProgramFolder);
     }
 
     // Opens the wizard on a row without its modal loop.
