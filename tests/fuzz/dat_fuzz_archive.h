@@ -48,9 +48,7 @@ inline std::filesystem::path writeArchive(const std::filesystem::path& folder)
 inline platform::Bytes cacheOf(const std::filesystem::path& archive)
 {
     const platform::Bytes file = platform::readFile(archive);
-    const std::size_t last = file.size() - 4;
-    const std::uint32_t span = std::uint32_t(file[last]) | std::uint32_t(file[last + 1]) << 8 |
-                               std::uint32_t(file[last + 2]) << 16 | std::uint32_t(file[last + 3]) << 24;
+    const std::uint32_t span = platform::getU32(file, file.size() - 4, "directory size");
     return platform::Bytes(file.end() - span, file.end() - vordat::kDatTrailerSize);
 }
 
