@@ -60,9 +60,7 @@ std::vector<std::string> entryNames(const fs::path& archive)
 {
     vordat::datfileheader dat;
     vordat::OpenDatDirectory(dat, archive.string());
-    std::vector<std::string> names;
-    for (const auto& e : dat.entries) names.push_back(e.name);
-    return names;
+    return dattest::entryNames(dat);
 }
 
 QTreeWidgetItem* rowNamed(QTreeWidget* list, const QString& name, int column = 0)
@@ -551,10 +549,8 @@ TEST(Bundlesmith, RemapPathsRenamesByRowAndRefusesStaleRows)
     remap->Button3Click();
     rowNamed(remap->ListView1, "k.mes")->setText(2, "");  // to the archive root
     remap->Button1Click();
-    std::vector<std::string> names;
-    for (const auto& e : form.CurrentDat.entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"art", "data\\art\\a.art", "data\\art\\b.art", "top.mes", "keep",
-                                               "k.mes"}));
+    EXPECT_EQ(dattest::entryNames(form.CurrentDat),
+              (std::vector<std::string>{"art", "data\\art\\a.art", "data\\art\\b.art", "top.mes", "keep", "k.mes"}));
     EXPECT_EQ(vordat::FindDatEntry(form.CurrentDat, "data\\art\\b.art"), 2);
 
     // A path leaving the archive is refused and changes nothing.
@@ -593,9 +589,7 @@ TEST(Bundlesmith, WildcardRowsNameFilesRelativeToTheirPath)
     w->Edit2->setText("*.mes");
     w->Button1Click();
     w->Button4Click();
-    std::vector<std::string> names;
-    for (const auto& e : form.CurrentDat.entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"sub", "sub\\y.mes", "x.mes"}));
+    EXPECT_EQ(dattest::entryNames(form.CurrentDat), (std::vector<std::string>{"sub", "sub\\y.mes", "x.mes"}));
 
     // Not recursive: the row's own folder only. A missing folder ends the OK with a message.
     w->CheckBox1->setChecked(false);
@@ -675,9 +669,8 @@ TEST(Bundlesmith, ListFileAddsEveryMatchBelowEachLine)
     form.Fromlistfile1Click();
     EXPECT_TRUE(dlg.saw("leaves the archive's root"));
     std::string base = vordat::DatStoredName((tmp / "mod/art").string());
-    std::vector<std::string> names;
-    for (const auto& e : form.CurrentDat.entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{base, base + "\\a.art", base + "\\deep", base + "\\deep\\b.ART"}));
+    EXPECT_EQ(dattest::entryNames(form.CurrentDat),
+              (std::vector<std::string>{base, base + "\\a.art", base + "\\deep", base + "\\deep\\b.ART"}));
 }
 
 TEST(Bundlesmith, CommandLineOpensARelativePath)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/core/DatFormat.h"
+#include "archive/core/DatLib.h"
 #include "platform/Bytes.h"
 
 namespace dattest {
@@ -67,6 +68,14 @@ inline platform::Bytes patternBytes(std::size_t n, unsigned seed = 1)
         b[i] = (i / 64) % 2 ? static_cast<std::uint8_t>(x >> 24) : static_cast<std::uint8_t>(i / 64);
     }
     return b;
+}
+
+// The names of the directory's entries, in order.
+inline std::vector<std::string> entryNames(const vordat::datfileheader& dat)
+{
+    std::vector<std::string> names;
+    for (const vordat::datfilerec& e : dat.entries) names.push_back(e.name);
+    return names;
 }
 
 } // namespace dattest

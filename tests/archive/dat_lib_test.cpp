@@ -523,9 +523,7 @@ TEST(DatRebuild, DropsDeletedEntriesAndUnusedFolders)
     datfileheader rebuilt = RebuildDat(dat);
     datfileheader back;
     OpenDatDirectory(back, path);
-    std::vector<std::string> names;
-    for (auto& e : back.entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"a", "a\\one.mes", "c", "c\\three.mes", "a\\one.mes"}));
+    EXPECT_EQ(dattest::entryNames(back), (std::vector<std::string>{"a", "a\\one.mes", "c", "c\\three.mes", "a\\one.mes"}));
     // Two members of one name each keep their own data.
     EXPECT_EQ(ExtractDatMember(back, 1), bytesOf("one"));
     EXPECT_EQ(ExtractDatMember(back, 4), bytesOf("other one"));
@@ -586,9 +584,7 @@ TEST(DatRebuild, UnreadableMembersAreReportedAndLeftOut)
     EXPECT_EQ(adding, (std::vector<std::string>{"good.mes", "sub\\more.mes"}));
     datfileheader back;
     OpenDatDirectory(back, path.string());
-    std::vector<std::string> names;
-    for (auto& e : back.entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"good.mes", "sub", "sub\\more.mes"}));
+    EXPECT_EQ(dattest::entryNames(back), (std::vector<std::string>{"good.mes", "sub", "sub\\more.mes"}));
     EXPECT_EQ(ExtractDatMember(back, 0), bytesOf("good"));
     EXPECT_EQ(ExtractDatMember(back, 2), bytesOf("more"));
     EXPECT_EQ(rebuilt.count(), 3);
