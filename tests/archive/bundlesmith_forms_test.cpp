@@ -75,6 +75,17 @@ std::string text(const fs::path& p)
     return platform::readFileText(p);
 }
 
+// Opens the archive through the Open dialog and finalizes it: its directory is written once
+// more, so the window's next write rebuilds the archive.
+void openAndFinalize(ScriptedDialogs& dlg, TForm1& form, const fs::path& archive)
+{
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+    ASSERT_TRUE(form.DirTreeWritten);
+}
+
 // The user's home folder for one test: it plays the drive root when files are added.
 class HomeFolder {
 public:
@@ -191,11 +202,7 @@ TEST(Bundlesmith, SecondWriteRebuildsWithoutDeletedEntries)
     makeArchive(archive, {{"a\\one.mes", "1"}, {"a\\two.mes", "22"}, {"b\\three.mes", "333"}, {"root.mes", "r"}});
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();  // finalize: appends a second directory
-    ASSERT_TRUE(form.DirTreeWritten);
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
 
     // Delete two rows that are not neighbours.
     QTreeWidgetItem* one = rowNamed(form.ListView1, "one.mes");
@@ -237,11 +244,7 @@ TEST(Bundlesmith, RebuildGoesOnPastUnreadableMembers)
                                                                  {"bad.mes", 2, 4, 999999, 0}}));
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();  // finalize: the next write rebuilds
-    ASSERT_TRUE(form.DirTreeWritten);
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
 
     QTreeWidgetItem* odd = rowNamed(form.ListView1, "odd.mes");
     ASSERT_TRUE(odd);
@@ -367,10 +370,7 @@ TEST(Bundlesmith, RebuildShowsEachMemberExtractedAndAdded)
     makeArchive(archive, {{"a\\one.mes", "1"}, {"two.mes", "22"}});
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();  // finalize: the next write rebuilds
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
     QStringList seen;
     QObject::connect(&form, &TForm1::statusChanged, [&](const QString& t) {
         if (t.startsWith("Rebuilding DAT")) seen << t;
