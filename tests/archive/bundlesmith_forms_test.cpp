@@ -408,11 +408,9 @@ namespace {
 // Writes the archive's ".inf" cache beside it: the count and entries of its directory.
 void writeCacheBeside(const fs::path& archive)
 {
-    platform::Bytes image = platform::readFile(archive);
-    std::uint32_t dirSize = platform::ByteReader(image).u32At(image.size() - 4, "dirsize");
     fs::path cache = archive;
     cache.replace_extension(".inf");
-    testsupport::writeFile(cache, platform::Bytes(image.end() - dirSize, image.end() - 28));
+    testsupport::writeFile(cache, dattest::cacheOf(archive));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "archive/core/DatFormat.h"
 #include "archive/core/DatLib.h"
 #include "platform/Bytes.h"
+#include "platform/Files.h"
 
 namespace dattest {
 
@@ -76,6 +77,15 @@ inline std::vector<std::string> entryNames(const vordat::datfileheader& dat)
     std::vector<std::string> names;
     for (const vordat::datfilerec& e : dat.entries) names.push_back(e.name);
     return names;
+}
+
+// The ".inf" cache of an archive file: its directory's count word and entries, without the
+// start word and the trailer.
+inline platform::Bytes cacheOf(const std::filesystem::path& archive)
+{
+    const platform::Bytes file = platform::readFile(archive);
+    const std::uint32_t span = platform::getU32(file, file.size() - 4, "directory size");
+    return platform::Bytes(file.end() - span, file.end() - vordat::kDatTrailerSize);
 }
 
 } // namespace dattest
