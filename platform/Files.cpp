@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -233,7 +234,7 @@ void writeFileAtomic(const fs::path& path, const void* data, std::size_t size)
     // QSaveFile writes a temporary file beside the real target of a link, gives it the target's
     // permissions and renames it over the target on commit; a file that is not writable is
     // refused before anything is written.
-    QSaveFile out(QFile::decodeName(QByteArray::fromStdString(target.native())));
+    QSaveFile out(fromFileName(target.native()));
     if (!out.open(QIODevice::WriteOnly))
         throw IoError("cannot write file \"" + name + "\": " + out.errorString().toStdString());
     const char* p = static_cast<const char*>(data);

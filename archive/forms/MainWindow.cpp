@@ -233,26 +233,24 @@ void TForm1::ShowDatEntry(int i)
     }
     const vordat::datfilerec& e = CurrentDat.entries[static_cast<std::size_t>(i)];
     QTreeWidgetItem* row = nullptr;
-    if (e.isMember()) {
+    if (e.isFolder()) {
+        row = new QTreeWidgetItem(QStringList{fromBytes(vordat::DatBareName(e.name))});
+    } else {
         auto packed = static_cast<std::int32_t>(e.packedSize);
         auto unpacked = static_cast<std::int32_t>(e.unpackedSize);
-        QString ratio = packed <= 0 || unpacked <= 0
-                            ? QString("0.00%")
-                            : QString::asprintf("%0.02f%%", 100.0 - double(packed) / double(unpacked) * 100.0);
+        // An entry of unknown kind gets a row too, naming its flags where a member shows its
+        // ratio, so it can be marked deleted (a rebuild cannot read it and leaves it out).
+        QString ratio;
+        if (!e.isMember())
+            ratio = QString("flags %1").arg(e.flags);
+        else if (packed <= 0 || unpacked <= 0)
+            ratio = "0.00%";
+        else
+            ratio = QString::asprintf("%0.02f%%", 100.0 - double(packed) / double(unpacked) * 100.0);
         row = new QTreeWidgetItem(QStringList{
             fromBytes(vordat::DatBareName(e.name)), fromBytes(vordat::DatFolderPart(e.name) + "\\"),
             QString::number(packed), QString::number(unpacked), ratio, QString::number(e.offset),
             QString::number(static_cast<std::int32_t>(e.nameCheck))});
-    } else if (e.isFolder()) {
-        row = new QTreeWidgetItem(QStringList{fromBytes(vordat::DatBareName(e.name))});
-    } else {
-        // An entry of unknown kind gets a row too, naming its flags, so it can be marked deleted
-        // (a rebuild cannot read it and leaves it out).
-        row = new QTreeWidgetItem(QStringList{
-            fromBytes(vordat::DatBareName(e.name)), fromBytes(vordat::DatFolderPart(e.name) + "\\"),
-            QString::number(static_cast<std::int32_t>(e.packedSize)),
-            QString::number(static_cast<std::int32_t>(e.unpackedSize)), QString("flags %1").arg(e.flags),
-            QString::number(e.offset), QString::number(static_cast<std::int32_t>(e.nameCheck))});
     }
     row->setData(0, Qt::UserRole, i);
     ListView1->addTopLevelItem(row);

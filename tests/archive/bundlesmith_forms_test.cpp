@@ -60,9 +60,7 @@ std::vector<std::string> entryNames(const fs::path& archive)
 {
     vordat::datfileheader dat;
     vordat::OpenDatDirectory(dat, archive.string());
-    std::vector<std::string> names;
-    for (const auto& e : dat.entries) names.push_back(e.name);
-    return names;
+    return dattest::entryNames(dat);
 }
 
 QTreeWidgetItem* rowNamed(QTreeWidget* list, const QString& name, int column = 0)
@@ -75,6 +73,17 @@ QTreeWidgetItem* rowNamed(QTreeWidget* list, const QString& name, int column = 0
 std::string text(const fs::path& p)
 {
     return platform::readFileText(p);
+}
+
+// Opens the archive through the Open dialog and finalizes it: its directory is written once
+// more, so the window's next write rebuilds the archive.
+void openAndFinalize(ScriptedDialogs& dlg, TForm1& form, const fs::path& archive)
+{
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+    ASSERT_TRUE(form.DirTreeWritten);
 }
 
 // The user's home folder for one test: it plays the drive root when files are added.
@@ -193,11 +202,7 @@ TEST(Bundlesmith, SecondWriteRebuildsWithoutDeletedEntries)
     makeArchive(archive, {{"a\\one.mes", "1"}, {"a\\two.mes", "22"}, {"b\\three.mes", "333"}, {"root.mes", "r"}});
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();  // finalize: appends a second directory
-    ASSERT_TRUE(form.DirTreeWritten);
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
 
     // Delete two rows that are not neighbours.
     QTreeWidgetItem* one = rowNamed(form.ListView1, "one.mes");
@@ -239,11 +244,7 @@ TEST(Bundlesmith, RebuildGoesOnPastUnreadableMembers)
                                                                  {"bad.mes", 2, 4, 999999, 0}}));
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();  // finalize: the next write rebuilds
-    ASSERT_TRUE(form.DirTreeWritten);
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
 
     QTreeWidgetItem* odd = rowNamed(form.ListView1, "odd.mes");
     ASSERT_TRUE(odd);
@@ -369,10 +370,7 @@ TEST(Bundlesmith, RebuildShowsEachMemberExtractedAndAdded)
     makeArchive(archive, {{"a\\one.mes", "1"}, {"two.mes", "22"}});
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();  // finalize: the next write rebuilds
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
     QStringList seen;
     QObject::connect(&form, &TForm1::statusChanged, [&](const QString& t) {
         if (t.startsWith("Rebuilding DAT")) seen << t;
@@ -410,11 +408,9 @@ namespace {
 // Writes the archive's ".inf" cache beside it: the count and entries of its directory.
 void writeCacheBeside(const fs::path& archive)
 {
-    platform::Bytes image = platform::readFile(archive);
-    std::uint32_t dirSize = platform::ByteReader(image).u32At(image.size() - 4, "dirsize");
     fs::path cache = archive;
     cache.replace_extension(".inf");
-    testsupport::writeFile(cache, platform::Bytes(image.end() - dirSize, image.end() - 28));
+    testsupport::writeFile(cache, dattest::cacheOf(archive));
 }
 
 } // namespace
@@ -551,10 +547,8 @@ TEST(Bundlesmith, RemapPathsRenamesByRowAndRefusesStaleRows)
     remap->Button3Click();
     rowNamed(remap->ListView1, "k.mes")->setText(2, "");  // to the archive root
     remap->Button1Click();
-    std::vector<std::string> names;
-    for (const auto& e : form.CurrentDat.entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"art", "data\\art\\a.art", "data\\art\\b.art", "top.mes", "keep",
-                                               "k.mes"}));
+    EXPECT_EQ(dattest::entryNames(form.CurrentDat),
+              (std::vector<std::string>{"art", "data\\art\\a.art", "data\\art\\b.art", "top.mes", "keep", "k.mes"}));
     EXPECT_EQ(vordat::FindDatEntry(form.CurrentDat, "data\\art\\b.art"), 2);
 
     // A path leaving the archive is refused and changes nothing.
@@ -593,9 +587,7 @@ TEST(Bundlesmith, WildcardRowsNameFilesRelativeToTheirPath)
     w->Edit2->setText("*.mes");
     w->Button1Click();
     w->Button4Click();
-    std::vector<std::string> names;
-    for (const auto& e : form.CurrentDat.entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"sub", "sub\\y.mes", "x.mes"}));
+    EXPECT_EQ(dattest::entryNames(form.CurrentDat), (std::vector<std::string>{"sub", "sub\\y.mes", "x.mes"}));
 
     // Not recursive: the row's own folder only. A missing folder ends the OK with a message.
     w->CheckBox1->setChecked(false);
@@ -675,9 +667,8 @@ TEST(Bundlesmith, ListFileAddsEveryMatchBelowEachLine)
     form.Fromlistfile1Click();
     EXPECT_TRUE(dlg.saw("leaves the archive's root"));
     std::string base = vordat::DatStoredName((tmp / "mod/art").string());
-    std::vector<std::string> names;
-    for (const auto& e : form.CurrentDat.entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{base, base + "\\a.art", base + "\\deep", base + "\\deep\\b.ART"}));
+    EXPECT_EQ(dattest::entryNames(form.CurrentDat),
+              (std::vector<std::string>{base, base + "\\a.art", base + "\\deep", base + "\\deep\\b.ART"}));
 }
 
 TEST(Bundlesmith, CommandLineOpensARelativePath)

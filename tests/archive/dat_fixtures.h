@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "archive/core/DatFormat.h"
+#include "archive/core/DatLib.h"
 #include "platform/Bytes.h"
+#include "platform/Files.h"
 
 namespace dattest {
 
@@ -67,6 +69,23 @@ inline platform::Bytes patternBytes(std::size_t n, unsigned seed = 1)
         b[i] = (i / 64) % 2 ? static_cast<std::uint8_t>(x >> 24) : static_cast<std::uint8_t>(i / 64);
     }
     return b;
+}
+
+// The names of the directory's entries, in order.
+inline std::vector<std::string> entryNames(const vordat::datfileheader& dat)
+{
+    std::vector<std::string> names;
+    for (const vordat::datfilerec& e : dat.entries) names.push_back(e.name);
+    return names;
+}
+
+// The ".inf" cache of an archive file: its directory's count word and entries, without the
+// start word and the trailer.
+inline platform::Bytes cacheOf(const std::filesystem::path& archive)
+{
+    const platform::Bytes file = platform::readFile(archive);
+    const std::uint32_t span = platform::getU32(file, file.size() - 4, "directory size");
+    return platform::Bytes(file.end() - span, file.end() - vordat::kDatTrailerSize);
 }
 
 } // namespace dattest

@@ -1,6 +1,7 @@
 // The archive format and library: check words, the exact bytes of what is written, round trips,
 // lookup rules, crafted archives, extraction safety, failed writes and the rebuild.
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,31 @@ std::vector<fs::path> filesBelow(const fs::path& dir)
         if (e.is_regular_file()) out.push_back(fs::relative(e.path(), dir));
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// Runs `write` under a file-size limit of `limit` bytes, which stands in for a full disk, and
+// says whether it failed with IoError.
+bool failsOnAFullDisk(rlim_t limit, const std::function<void()>& write)
+{
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit lim = old;
+    lim.rlim_cur = limit;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &lim) != 0) {
+        std::signal(SIGXFSZ, oldHandler);
+        ADD_FAILURE() << "cannot set a file-size limit";
+        return false;
+    }
+    bool threw = false;
+    try {
+        write();
+    } catch (const platform::IoError&) {
+        threw = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    return threw;
 }
 
 } // namespace
@@ -465,22 +491,9 @@ TEST(DatAdd, FailedWriteLeavesTheArchiveAsItWas)
     AddDatFile(dat, DatAddItemFor("small.mes", tmp / "src"));
     Bytes before = platform::readFile(path);
 
-    // A file-size limit just above the archive stands in for a full disk.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim = old;
-    lim.rlim_cur = before.size() + 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
-    bool threw = false;
-    try {
-        AddDatFile(dat, DatAddItemFor("big.bin", tmp / "src"));
-    } catch (const platform::IoError&) {
-        threw = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_TRUE(threw);
+    // The disk is full just above the archive.
+    EXPECT_TRUE(failsOnAFullDisk(before.size() + 4096,
+                                 [&] { AddDatFile(dat, DatAddItemFor("big.bin", tmp / "src")); }));
     EXPECT_EQ(dat.count(), 1);
     EXPECT_EQ(platform::readFile(path), before);
     WriteDatDirectory(dat);
@@ -510,9 +523,7 @@ TEST(DatRebuild, DropsDeletedEntriesAndUnusedFolders)
     datfileheader rebuilt = RebuildDat(dat);
     datfileheader back;
     OpenDatDirectory(back, path);
-    std::vector<std::string> names;
-    for (auto& e : back.entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"a", "a\\one.mes", "c", "c\\three.mes", "a\\one.mes"}));
+    EXPECT_EQ(dattest::entryNames(back), (std::vector<std::string>{"a", "a\\one.mes", "c", "c\\three.mes", "a\\one.mes"}));
     // Two members of one name each keep their own data.
     EXPECT_EQ(ExtractDatMember(back, 1), bytesOf("one"));
     EXPECT_EQ(ExtractDatMember(back, 4), bytesOf("other one"));
@@ -533,22 +544,8 @@ TEST(DatRebuild, AFailureLeavesTheOldArchiveIntact)
     datfileheader dat;
     OpenDatDirectory(dat, path.string());
 
-    // A file-size limit smaller than the new archive stands in for a full disk.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim = old;
-    lim.rlim_cur = 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
-    bool threw = false;
-    try {
-        RebuildDat(dat);
-    } catch (const platform::IoError&) {
-        threw = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_TRUE(threw);
+    // The disk is full before the new archive is.
+    EXPECT_TRUE(failsOnAFullDisk(8, [&] { RebuildDat(dat); }));
     EXPECT_EQ(platform::readFile(path), image);
     EXPECT_EQ(filesBelow(tmp.path()).size(), 1u);
 }
@@ -587,9 +584,7 @@ TEST(DatRebuild, UnreadableMembersAreReportedAndLeftOut)
     EXPECT_EQ(adding, (std::vector<std::string>{"good.mes", "sub\\more.mes"}));
     datfileheader back;
     OpenDatDirectory(back, path.string());
-    std::vector<std::string> names;
-    for (auto& e : back.entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"good.mes", "sub", "sub\\more.mes"}));
+    EXPECT_EQ(dattest::entryNames(back), (std::vector<std::string>{"good.mes", "sub", "sub\\more.mes"}));
     EXPECT_EQ(ExtractDatMember(back, 0), bytesOf("good"));
     EXPECT_EQ(ExtractDatMember(back, 2), bytesOf("more"));
     EXPECT_EQ(rebuilt.count(), 3);

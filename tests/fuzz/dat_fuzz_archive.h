@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "archive/core/DatLib.h"
-#include "platform/Bytes.h"
-#include "platform/Files.h"
 
 namespace datfuzz {
 
@@ -42,16 +40,6 @@ inline std::filesystem::path writeArchive(const std::filesystem::path& folder)
     vordat::AddDatFiles(dat, items);
     vordat::WriteDatDirectory(dat);
     return archive;
-}
-
-// The ".inf" cache of an archive: its directory's count word and entries, without the trailer.
-inline platform::Bytes cacheOf(const std::filesystem::path& archive)
-{
-    const platform::Bytes file = platform::readFile(archive);
-    const std::size_t last = file.size() - 4;
-    const std::uint32_t span = std::uint32_t(file[last]) | std::uint32_t(file[last + 1]) << 8 |
-                               std::uint32_t(file[last + 2]) << 16 | std::uint32_t(file[last + 3]) << 24;
-    return platform::Bytes(file.end() - span, file.end() - vordat::kDatTrailerSize);
 }
 
 } // namespace datfuzz

@@ -10,6 +10,7 @@
 #include "atelier/art/core/ArtDocument.h"
 #include "parleyer/core/Config.h"
 #include "runeslate/core/ScriptFile.h"
+#include "tests/archive/dat_fixtures.h"
 #include "tests/fuzz/art_fuzz_document.h"
 #include "tests/fuzz/dat_fuzz_archive.h"
 
@@ -35,7 +36,7 @@ void cacheSeeds()
     const fs::path work = fs::temp_directory_path() / "vorlane-fuzz-seeds";
     fs::remove_all(work);
     fs::create_directories(work);
-    const platform::Bytes cache = datfuzz::cacheOf(datfuzz::writeArchive(work));
+    const platform::Bytes cache = dattest::cacheOf(datfuzz::writeArchive(work));
     write("dat_cache_fuzz", "three-members.inf", cache);
     write("dat_cache_fuzz", "empty.inf", platform::Bytes{0, 0, 0, 0});
     fs::remove_all(work);

@@ -70,6 +70,14 @@ int companionRow(std::string_view name)
     return voredit::companionIndex(name);
 }
 
+// The last box shown is an error that names the file: how a failed save is reported.
+void expectErrorNaming(const testsupport::ScriptedDialogs& dialogs, const QString& file)
+{
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.last()->text.contains(file)) << dialogs.last()->text.toStdString();
+}
+
 } // namespace
 
 TEST_F(VorEditTest, OpeningViewingEveryWindowAndSavingKeepsTheFileByteForByte)
@@ -330,18 +338,14 @@ TEST_F(VorEditTest, FailedSaveIsReportedAndKeepsTheChanges)
     dialogs.clear();
     form->mnuitmSave->trigger();
     EXPECT_FALSE(dialogs.saw("Gave Saved"));
-    ASSERT_NE(dialogs.last(), nullptr);
-    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
-    EXPECT_TRUE(dialogs.last()->text.contains(filePath())) << dialogs.last()->text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectErrorNaming(dialogs, filePath()));
     EXPECT_TRUE(form->isChanged());
 
     // Save As into a missing folder fails the same way and keeps the path.
     const QString nowhere = QString::fromStdString((dir / "nowhere" / "x.tfaf").string());
     dialogs.answerFile(nowhere);
     form->mnuitmSaveas->trigger();
-    ASSERT_NE(dialogs.last(), nullptr);
-    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
-    EXPECT_TRUE(dialogs.last()->text.contains(nowhere)) << dialogs.last()->text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectErrorNaming(dialogs, nowhere));
     EXPECT_TRUE(form->isChanged());
     EXPECT_EQ(form->currentPath(), QString::fromStdString(file.string()));
 
@@ -363,9 +367,7 @@ TEST_F(VorEditTest, SavingAReadOnlySaveIsRefusedAndLeavesItUnchanged)
     dialogs.clear();
     form->mnuitmSave->trigger();
     EXPECT_FALSE(dialogs.saw("Gave Saved"));
-    ASSERT_NE(dialogs.last(), nullptr);
-    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
-    EXPECT_TRUE(dialogs.last()->text.contains(filePath())) << dialogs.last()->text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectErrorNaming(dialogs, filePath()));
     EXPECT_EQ(readBytes(file), onDisk);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, readOnly);
     EXPECT_TRUE(form->isChanged());

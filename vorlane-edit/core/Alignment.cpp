@@ -17,9 +17,10 @@ std::optional<int> alignmentShown(std::int32_t raw)
     return raw / 10;
 }
 
-int alignmentStoredValue(std::int32_t raw)
+int alignmentStoredValue(const std::array<std::uint8_t, 4>& bytes)
 {
-    return raw / 10;
+    const std::uint32_t raw = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t(bytes[3]) << 24;
+    return static_cast<std::int32_t>(raw) / 10;
 }
 
 std::optional<int> alignmentFromRawText(std::string_view rawText)

@@ -22,9 +22,10 @@ std::string alignmentByteText(std::uint8_t byte);
 std::optional<int> alignmentFromRawText(std::string_view rawText);
 // The shown value of a raw value (divided by 10, truncated toward zero), nothing outside the band.
 std::optional<int> alignmentShown(std::int32_t raw);
-// The value a raw value stands for on the shown scale, also outside the band (divided by 10,
-// truncated toward zero): where a step over a blank alignment starts.
-int alignmentStoredValue(std::int32_t raw);
+// The value the four stored bytes (lowest first) stand for on the shown scale, also outside the
+// band (the raw value divided by 10, truncated toward zero): where a step over a blank
+// alignment starts.
+int alignmentStoredValue(const std::array<std::uint8_t, 4>& bytes);
 // The shown value typed as text, when it is a whole number from -100 to 100.
 std::optional<int> parseShownAlignment(std::string_view text);
 // The four bytes stored for a shown value, lowest first.

@@ -156,9 +156,9 @@ void frmVorEdit::buildSheet()
     UpDown12->setStoredValue([this]() -> std::optional<int> {
         if (!shownP_) return std::nullopt;
         const std::size_t a = *shownP_ + place::alignment;
-        auto raw = static_cast<std::uint32_t>(byteAt(a) | byteAt(a + 1) << 8 | byteAt(a + 2) << 16 |
-                                              static_cast<std::uint32_t>(byteAt(a + 3)) << 24);
-        return alignmentStoredValue(static_cast<std::int32_t>(raw));
+        std::array<std::uint8_t, 4> bytes;
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(byteAt(a + i));
+        return alignmentStoredValue(bytes);
     });
 
     addRow(1, 5, "Level", Txtlevel, UpDown7);

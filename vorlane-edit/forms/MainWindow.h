@@ -29,6 +29,8 @@ public:
 
     // --- image and state ---
     const voredit::Bytes& image() const { return fileBytes; }
+    // The byte at `pos` in the image; 0 past its end.
+    int byteAt(std::size_t pos) const;
     bool isChanged() const { return changedFlag; }
     QString currentPath() const { return path_; }
     QString mainCharacterName() const { return mainName; }
@@ -126,7 +128,6 @@ private:
     void clearSheet();
     void applyEnables();
     bool save(const QString& path);
-    int byteAt(std::size_t pos) const;
     // Writes one byte of the shown character's record (nothing when no character is shown).
     void writeByte(std::size_t pos, int value);
     // Writes one byte anywhere in the image, within bounds; raises the changed flag on a change.

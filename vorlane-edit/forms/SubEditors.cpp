@@ -134,8 +134,7 @@ void FrmSkills::TxtskillChange(int row)
 
 int FrmSkills::storedByte(int row) const
 {
-    const std::size_t at = p_ + place::skill(row + 1);
-    return at < main_->image().size() ? main_->image()[at] : 0;
+    return main_->byteAt(p_ + place::skill(row + 1));
 }
 
 void FrmSkills::CmdBackClick()
