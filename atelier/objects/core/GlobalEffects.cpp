@@ -40,27 +40,6 @@ std::string entrySafe(const std::string& s)
     return out;
 }
 
-// Entry n's text as mesEntryText takes it apart, but whole: the editor writes the entry back,
-// so a "#" in it is text of the entry, not the start of a remark to be cut.
-std::string wholeEntryText(const MesFileData& data, std::int32_t n, std::int32_t from, std::int32_t& foundLine)
-{
-    std::int32_t at = data.firstKeyLine(n, from);
-    if (at < 0) return {};
-    std::string s;
-    for (char c : data.lines[static_cast<std::size_t>(at)])
-        if (c != '{') s += c;
-    std::size_t sep = s.find('}');
-    if (sep == std::string::npos) return {};
-    std::string rest;
-    for (char c : std::string_view(s).substr(sep + 1))
-        if (c != '}') rest += c;
-    std::string number = mesFieldValue(std::string_view(s).substr(0, sep));
-    std::string text = mesFieldValue(rest);
-    if (number.empty() || text.empty() || number != std::to_string(n)) return {};
-    foundLine = at;
-    return text;
-}
-
 } // namespace
 
 EffectListRow MakeEffectRow(std::int32_t n, const std::string& entryText)
@@ -93,7 +72,9 @@ std::vector<EffectListRow> LoadEffectRows(const std::filesystem::path& file, std
     for (std::int32_t n = 50; n <= last; ++n) {
         if (static_cast<std::size_t>(MesSequentialLine) >= data->lines.size()) break;
         std::int32_t at = -1;
-        std::string text = wholeEntryText(*data, n, MesSequentialLine, at);
+        // Taken whole: the editor writes the entry back, so a "#" in it is text of the entry,
+        // not the start of a remark to be cut.
+        std::string text = mesEntryText(*data, n, MesSequentialLine, &at, MesRemark::Keep);
         if (text.empty()) continue;
         MesSequentialLine = at;
         // The entry's own text: between the "{" after the number and the next "}".

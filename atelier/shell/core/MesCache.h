@@ -30,8 +30,11 @@ std::shared_ptr<const MesFileData> requireMesFile(const std::filesystem::path& f
 
 // ReadMesEntry's look-up on a parsed file: the first line at or after `from` holding the key of
 // n, taken apart; empty unless its number part is exactly n and its text is not empty.
-// `foundLine` receives the index of the line when the entry was found.
-std::string mesEntryText(const MesFileData& data, std::int32_t n, std::int32_t from, std::int32_t* foundLine = nullptr);
+// `foundLine` receives the index of the line when the entry was found. A remark after "#" is cut
+// from the text unless it is asked to be kept.
+enum class MesRemark { Cut, Keep };
+std::string mesEntryText(const MesFileData& data, std::int32_t n, std::int32_t from, std::int32_t* foundLine = nullptr,
+                         MesRemark remark = MesRemark::Cut);
 
 // Drops a file from the cache (after our own writes; the time check catches everyone else's).
 void forgetMesFile(const std::filesystem::path& file);

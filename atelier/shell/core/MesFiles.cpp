@@ -96,7 +96,8 @@ bool replaceEntryLines(const std::filesystem::path& file, std::int32_t n, const 
 
 } // namespace
 
-std::string mesEntryText(const MesFileData& data, std::int32_t n, std::int32_t from, std::int32_t* foundLine)
+std::string mesEntryText(const MesFileData& data, std::int32_t n, std::int32_t from, std::int32_t* foundLine,
+                         MesRemark remark)
 {
     std::int32_t at = data.firstKeyLine(n, from);
     if (at < 0) return {};
@@ -106,7 +107,7 @@ std::string mesEntryText(const MesFileData& data, std::int32_t n, std::int32_t f
     std::size_t sep = s.find('}');
     std::string number = mesFieldValue(std::string_view(s).substr(0, sep));
     std::string text = mesFieldValue(removeAll(std::string_view(s).substr(sep + 1), '}'));
-    std::size_t hash = text.find('#');
+    std::size_t hash = remark == MesRemark::Cut ? text.find('#') : std::string::npos;
     if (hash != std::string::npos) text.erase(hash);
     if (number.empty() || text.empty() || number != std::to_string(n)) return {};
     if (foundLine) *foundLine = at;
