@@ -200,6 +200,10 @@ std::vector<fs::path> listRecursive(const fs::path& folder, std::string_view mas
 Bytes readFile(const fs::path& path)
 {
     fs::path p = resolveCase(path);
+    // A folder opens as a stream too, and its "size" is no size at all: only files are read.
+    std::error_code ec;
+    if (fs::exists(p, ec) && !fs::is_regular_file(p, ec))
+        throw IoError("cannot read \"" + path.string() + "\": it is not a file");
     std::ifstream in(p, std::ios::binary | std::ios::ate);
     if (!in) throw IoError("cannot open file \"" + path.string() + "\" for reading");
     std::streamoff size = in.tellg();

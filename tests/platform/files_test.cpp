@@ -167,3 +167,13 @@ TEST(Lines, SplitKeepsEmptyLinesAndBothEndings)
     EXPECT_EQ(splitLines("a\r\n"), (std::vector<std::string>{"a"}));
     EXPECT_TRUE(splitLines("").empty());
 }
+
+TEST(Reading, AFolderOrMissingFileIsRefusedWithAReadErrorNotAHugeAllocation)
+{
+    TempDir t;
+    fs::create_directories(t / "broken.dlg");
+    for (const fs::path& p : {t / "broken.dlg", t / "missing.dlg"}) {
+        EXPECT_THROW(readFile(p), IoError) << p;
+        EXPECT_THROW(readFileText(p), IoError) << p;
+    }
+}
