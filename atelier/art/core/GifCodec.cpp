@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "atelier/art/core/ArtFile.h"
 #include "atelier/art/core/Quantize.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -288,9 +289,13 @@ IndexedImage flattenFrames(const IndexedImage& gif)
     out.loopCount = gif.loopCount;
     if (gif.frames.empty()) return out;
 
+    // The flattened frames become an art's frames (or a portrait), so they may hold no more
+    // than an art can; a small GIF with a huge logical screen would otherwise cost minutes.
     const std::size_t screen = std::size_t(out.width) * out.height;
-    if (std::uint64_t(screen) * gif.frames.size() > kMaxTotalPixels)
-        throw FormatError("The GIF picture is too large to be read.");
+    if (std::uint64_t(screen) * gif.frames.size() > MaxArtTotalPixels)
+        throw FormatError("The GIF's frames on its " + std::to_string(out.width) + " x " + std::to_string(out.height) +
+                          " screen hold more than " + std::to_string(MaxArtTotalPixels) +
+                          " pixels in all: more than an art can hold.");
     const int emptyIndex = gif.frames.front().transparentIndex >= 0 ? gif.frames.front().transparentIndex
                                                                      : std::clamp(gif.backgroundIndex, 0, 255);
     const auto table = gif.frames.front().paddedColors();

@@ -41,7 +41,11 @@ std::optional<std::vector<QRgb>> exactPalette(const std::vector<QRgb>& pixels)
 {
     std::unordered_map<QRgb, int> seen;
     std::vector<QRgb> palette;
+    QRgb last = 0;
     for (QRgb c : pixels) {
+        // Runs of one colour are the rule in sprites: only a change of colour is looked up.
+        if (!palette.empty() && c == last) continue;
+        last = c;
         if (seen.emplace(c, int(palette.size())).second) {
             palette.push_back(c);
             if (palette.size() > 256) return std::nullopt;
@@ -289,7 +293,8 @@ std::vector<IndexedFrame> quantizeToOnePalette(const std::vector<QImage>& pictur
     std::vector<std::uint8_t> indices(pixels.size());
     {
         NearestColorMap nearest(palette);
-        for (std::size_t i = 0; i < pixels.size(); ++i) indices[i] = nearest(pixels[i]);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            indices[i] = i > 0 && pixels[i] == pixels[i - 1] ? indices[i - 1] : nearest(pixels[i]);
     }
     if (!exact) {
         // Entries in order of first use, as the exact palette is: the top-left pixel's colour,

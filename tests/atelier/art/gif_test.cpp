@@ -187,6 +187,27 @@ TEST(GifCodec, FlattenMapsFramesWithDifferentTablesToOnePalette)
     EXPECT_EQ(flat.frames[1].color(flat.frames[1].indices[1]), qRgb(0, 0, 255));
 }
 
+TEST(GifCodec, FlatteningMoreThanAnArtCanHoldIsRefusedBeforeAnyWork)
+{
+    // A few tiny frames on a huge logical screen: a GIF of a few hundred bytes whose flattened
+    // frames would be tens of millions of pixels each.
+    IndexedImage gif;
+    gif.width = 14854;
+    gif.height = 1798;
+    IndexedFrame a;
+    a.width = 2;
+    a.height = 1;
+    a.colors = {qRgb(255, 0, 0), qRgb(0, 255, 0)};
+    a.indices = {0, 1};
+    IndexedFrame b = a;
+    b.colors = {qRgb(0, 0, 255), qRgb(255, 0, 0)};
+    gif.frames = {a, b, a};
+    EXPECT_THROW(flattenFrames(gif), platform::FormatError);
+    gif.width = 4000;
+    gif.height = 2000;
+    EXPECT_NO_THROW(flattenFrames(gif)) << "within what an art can hold";
+}
+
 TEST(GifCodec, DamagedGifsAreRefusedWithAMessage)
 {
     IndexedImage image;
