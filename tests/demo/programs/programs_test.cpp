@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 
 #include "parleyer/forms/MainWindow.h"
@@ -126,6 +127,28 @@ TEST_F(DemoPrograms, VorlaneEditOpensTheSaveWithTheMainCharacterAndTwoCompanions
         EXPECT_EQ(form.Txtlevel->text().toStdString(), std::to_string(3 + c));
     }
     EXPECT_EQ(dialogs.asked().size(), 2u);  // the open dialog and the name only
+}
+
+// The README tells a newcomer the names Vorlane Edit asks for; the names it gives open the
+// demo's save, and the companions it names are the ones the editor lists.
+TEST_F(DemoPrograms, TheReadmeNamesTheDemoSavesCharacterAndCompanions)
+{
+    const QString readme =
+        QString::fromStdString(platform::readFileText(fs::path(VORLANE_SOURCE_DIR) / "README.md")).simplified();
+    const QRegularExpressionMatch name = QRegularExpression(R"(main character's name, "([^"]+)")").match(readme);
+    const QRegularExpressionMatch party =
+        QRegularExpression(R"(companions in that save are (\w+) and (\w+))").match(readme);
+    ASSERT_TRUE(name.hasMatch() && party.hasMatch()) << "the README's demo paragraph names no characters";
+
+    testsupport::ScriptedDialogs dialogs;
+    frmVorEdit form;
+    dialogs.answerFile(QString::fromStdString(world.save.string()));
+    dialogs.answerText(name.captured(1));
+    form.mnuitmOpenClick();
+    ASSERT_TRUE(form.shownRecord().has_value()) << name.captured(1).toStdString();
+    ASSERT_EQ(world.companions.size(), 2u);
+    EXPECT_EQ(party.captured(1).toStdString(), world.companions[0]);
+    EXPECT_EQ(party.captured(2).toStdString(), world.companions[1]);
 }
 
 struct SettingsCase {
