@@ -337,4 +337,23 @@ TEST_F(ContainersTest, AGoldAmountBeyondTheNumberRangeIsRefusedNamingItsRow)
     EXPECT_EQ(read(inven()), before);
 }
 
+TEST_F(ContainersTest, TheFormOpensCentredOverTheMainWindowAndStaysWhereTheUserPutsIt)
+{
+    // Places where the form, centred over the main window, fits on the (small) test screen.
+    for (QPoint mainAt : {QPoint(120, 100), QPoint(60, 110)}) {
+        Form16->show();
+        Form16->move(mainAt);
+        Form16->SpeedButton9Click();
+        ASSERT_TRUE(Form13->isVisible());
+        const QPoint offset = Form13->frameGeometry().center() - Form16->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2);
+        // Moved by the user and opened again while open: it stays.
+        Form13->move(Form13->pos() + QPoint(15, 10));
+        const QPoint moved = Form13->pos();
+        Form16->SpeedButton9Click();
+        EXPECT_EQ(Form13->pos(), moved);
+        Form13->SpeedButton5Click();  // "Exit"
+    }
+}
+
 } // namespace
