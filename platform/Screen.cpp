@@ -53,6 +53,16 @@ void moveOnScreen(QWidget* window)
     if (x != frame.x() || y != frame.y()) window->move(x, y);
 }
 
+void centreOver(QWidget* window, const QWidget* owner)
+{
+    if (!window || !owner) return;
+    // A window not sized yet gets the size its first showing would give it.
+    if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
+    const QRect frame = window->frameGeometry();
+    window->move(owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    moveOnScreen(window);
+}
+
 void keepWindowsOnScreen()
 {
     static QPointer<OnScreenFilter> installed;

@@ -14,4 +14,8 @@ void keepWindowsOnScreen();
 // larger than the area.
 void moveOnScreen(QWidget* window);
 
+// Moves a window so that its centre is the centre of `owner` (its frame, title bar included),
+// then inside the available screen.
+void centreOver(QWidget* window, const QWidget* owner);
+
 } // namespace platform

@@ -90,14 +90,26 @@ std::string InventoryRow(const InventoryPair& pair, const std::string& name)
     return pair.number + "- " + name + " " + pair.percent + "%";
 }
 
+namespace {
+
+// The "-" that ends a row's number: the first one after the number's own sign, so that a negative
+// number ("-3- name 5%") keeps its minus.
+std::size_t numberEnd(const std::string& row)
+{
+    const bool sign = !row.empty() && (row[0] == '-' || row[0] == '+');
+    return row.find('-', sign ? 1 : 0);
+}
+
+} // namespace
+
 std::string InventoryRowNumber(const std::string& row)
 {
-    return row.substr(0, row.find('-'));
+    return row.substr(0, numberEnd(row));
 }
 
 std::string InventoryRowTitle(const std::string& row)
 {
-    std::size_t dash = row.find('-');
+    std::size_t dash = numberEnd(row);
     if (dash == std::string::npos) return {};
     std::string title = row.substr(dash + 1);
     std::size_t blank = title.find(' ');
@@ -107,11 +119,13 @@ std::string InventoryRowTitle(const std::string& row)
 
 namespace {
 
-// The percent of a row: its first "%" made a blank, then the last blank-separated word.
+// The percent of a row: the last blank-separated word once the row's "%" is made a blank. Every
+// row ends with its percent and "%"; that "%" is the one taken, so that an item whose name holds a
+// "%" keeps its percent. A row that does not end with "%" has its first "%" taken.
 std::string rowPercent(const std::string& row)
 {
     std::string s = row;
-    std::size_t pc = s.find('%');
+    std::size_t pc = !s.empty() && s.back() == '%' ? s.size() - 1 : s.find('%');
     if (pc != std::string::npos) s[pc] = ' ';
     std::size_t e = s.find_last_not_of(' ');
     if (e == std::string::npos) return {};
@@ -119,9 +133,11 @@ std::string rowPercent(const std::string& row)
     return s.substr(b == std::string::npos ? 0 : b + 1, e - (b == std::string::npos ? 0 : b + 1) + 1);
 }
 
-void requireNumber(const std::string& text)
+// `where` names the row or entry the text was taken from, so that the box says which one to mend.
+void requireNumber(const std::string& text, const std::string& where)
 {
-    if (!IsDecimalNumber(text)) throw platform::FormatError("'" + text + "' is not a valid integer value");
+    if (!IsDecimalNumber(text))
+        throw platform::FormatError("'" + text + "' is not a valid integer value (" + where + ")");
 }
 
 } // namespace
@@ -129,9 +145,11 @@ void requireNumber(const std::string& text)
 std::string BuildInventoryLine(const std::string& entryNumber, const std::string& title,
                                const std::vector<InventoryListRow>& rows)
 {
-    requireNumber(entryNumber);
+    requireNumber(entryNumber, "inventory \"" + entryNumber + "- " + title + "\"");
     std::string line = "{" + entryNumber + "}{" + title + ":";
+    int listRow = 0;  // the row of the inventory list; row 0 is "(Original Inventory)"
     for (const InventoryListRow& row : rows) {
+        ++listRow;
         if (!row.keptToken.empty()) {
             // A corrupt token the user left alone goes back as it was read.
             line += " " + row.keptToken;
@@ -139,8 +157,9 @@ std::string BuildInventoryLine(const std::string& entryNumber, const std::string
         }
         std::string number = InventoryRowNumber(row.text);
         std::string percent = rowPercent(row.text);
-        requireNumber(number);
-        requireNumber(percent);
+        const std::string where = "row " + std::to_string(listRow) + " \"" + row.text + "\"";
+        requireNumber(number, where);
+        requireNumber(percent, where);
         line += " " + percent + "," + number;
     }
     return line + "}";

@@ -132,21 +132,19 @@ struct Line {
     std::size_t length;
 };
 
-std::vector<Line> splitIntoLines(const std::string& text)
+// The line of the text that holds offset `at` (a line break belongs to the line it ends).
+Line lineAt(const std::string& text, std::size_t at)
 {
-    std::vector<Line> lines;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) {
-            lines.push_back({start, text.size() - start});
-            return lines;
-        }
-        lines.push_back({start, nl - start});
-        start = nl + 1;
-    }
+    at = std::min(at, text.size());
+    std::size_t start = at == 0 ? 0 : text.rfind('\n', at - 1);
+    start = start == std::string::npos || at == 0 ? 0 : start + 1;
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    return {start, end - start};
 }
 
+// Looks for matches line by line, starting at the line that holds the search's starting point
+// and going no further than the first match: each call costs the lines it passes, not the text.
 class Searcher {
 public:
     Searcher(const std::string& pattern, const std::string& replace, const MesSearchOptions& o)
@@ -157,36 +155,48 @@ public:
     // The first match starting at or after `from` and ending at or before `limit`.
     bool next(const std::string& text, std::size_t from, std::size_t limit, MesMatch& out, std::string& error)
     {
-        auto lines = splitIntoLines(text);
-        for (const Line& l : lines) {
-            if (l.start + l.length < from) continue;
-            if (l.start > limit) break;
-            for (MesMatch m : matchesIn(text, l, error)) {
+        for (Line l = lineAt(text, from);; l = lineAt(text, l.start + l.length + 1)) {
+            if (l.start > limit) return false;
+            for (const MesMatch& m : matchesIn(text, l, error)) {
                 if (m.start < from) continue;
                 if (m.start + m.length > limit) return false;
                 out = m;
                 return true;
             }
+            if (l.start + l.length >= text.size()) return false;
         }
-        return false;
     }
 
     // The last match starting at or after `floor` and ending at or before `limit`.
     bool previous(const std::string& text, std::size_t floor, std::size_t limit, MesMatch& out, std::string& error)
     {
-        auto lines = splitIntoLines(text);
-        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-            if (it->start > limit) continue;
-            if (it->start + it->length < floor) break;
-            auto found = matchesIn(text, *it, error);
+        for (Line l = lineAt(text, limit);; l = lineAt(text, l.start - 1)) {
+            if (l.start + l.length < floor) return false;
+            auto found = matchesIn(text, l, error);
             for (auto m = found.rbegin(); m != found.rend(); ++m) {
                 if (m->start + m->length > limit) continue;
                 if (m->start < floor) return false;
                 out = *m;
                 return true;
             }
+            if (l.start == 0) return false;
         }
-        return false;
+    }
+
+    // Every match starting at or after `from` and ending at or before `limit`, in one pass over
+    // the lines between them.
+    std::vector<MesMatch> all(const std::string& text, std::size_t from, std::size_t limit, std::string& error)
+    {
+        std::vector<MesMatch> out;
+        for (Line l = lineAt(text, from);; l = lineAt(text, l.start + l.length + 1)) {
+            if (l.start > limit) return out;
+            for (const MesMatch& m : matchesIn(text, l, error)) {
+                if (m.start < from) continue;
+                if (m.start + m.length > limit) return out;
+                out.push_back(m);
+            }
+            if (l.start + l.length >= text.size()) return out;
+        }
     }
 
 private:
@@ -201,6 +211,30 @@ private:
     std::string replace_;
     MesSearchOptions options_;
 };
+
+// Puts the replacements (in text order, not overlapping) into the text in one pass; returns the
+// offset, in the new text, of the end of the last one.
+std::size_t replaceInOnePass(std::string& text, const std::vector<MesMatch>& matches)
+{
+    if (matches.empty()) return 0;
+    std::string out;
+    const std::size_t spanStart = matches.front().start;
+    const std::size_t spanEnd = matches.back().start + matches.back().length;
+    std::size_t grown = 0;
+    for (const MesMatch& m : matches) grown += m.replacement.size();
+    out.reserve(text.size() + grown);
+    out.append(text, 0, spanStart);
+    std::size_t at = spanStart;
+    for (const MesMatch& m : matches) {
+        out.append(text, at, m.start - at);
+        out += m.replacement;
+        at = m.start + m.length;
+    }
+    const std::size_t lastEnd = out.size();
+    out.append(text, spanEnd, std::string::npos);
+    text.swap(out);
+    return lastEnd;
+}
 
 void select(MesTextState& s, const MesMatch& m, bool backwards)
 {
@@ -295,7 +329,6 @@ MesSearchResult SearchAndReplace(MesTextState& state, const std::string& search,
         return result;
     }
 
-    bool prompt = true;
     std::size_t lastEnd = state.caret;
     for (;;) {
         bool found = options.backwards ? searcher.previous(text, from, limit, m, result.error)
@@ -303,12 +336,11 @@ MesSearchResult SearchAndReplace(MesTextState& state, const std::string& search,
         if (!found) break;
         ++result.found;
         MesReplaceAction action = MesReplaceAction::ReplaceAll;
-        if (prompt) {
+        if (callbacks.confirm) {
             select(state, m, options.backwards);
-            action = callbacks.confirm ? callbacks.confirm(m, state) : MesReplaceAction::Replace;
+            action = callbacks.confirm(m, state);
         }
         if (action == MesReplaceAction::Cancel) break;
-        if (action == MesReplaceAction::ReplaceAll) prompt = false;
         if (action == MesReplaceAction::Skip) {
             if (options.backwards)
                 limit = m.start;
@@ -316,16 +348,34 @@ MesSearchResult SearchAndReplace(MesTextState& state, const std::string& search,
                 from = m.start + m.length;
             continue;
         }
-        text.replace(m.start, m.length, m.replacement);
-        if (callbacks.replaced) callbacks.replaced(m.start, m.length, m.replacement);
-        ++result.replaced;
-        lastEnd = m.start + m.replacement.size();
-        if (options.backwards) {
-            limit = m.start;
-        } else {
-            from = m.start + m.replacement.size();
-            limit = limit + m.replacement.size() - m.length;
+        if (action == MesReplaceAction::Replace) {
+            text.replace(m.start, m.length, m.replacement);
+            if (callbacks.replaced) callbacks.replaced({m});
+            ++result.replaced;
+            lastEnd = m.start + m.replacement.size();
+            if (options.backwards) {
+                limit = m.start;
+            } else {
+                from = m.start + m.replacement.size();
+                limit = limit + m.replacement.size() - m.length;
+            }
+            continue;
         }
+        // This match and every further one in the direction, asked no more: gathered in one pass
+        // over the rest of the range and put into the text as one edit.
+        std::vector<MesMatch> rest = options.backwards ? searcher.all(text, from, m.start, result.error)
+                                                       : searcher.all(text, m.start + m.length, limit, result.error);
+        if (options.backwards)
+            rest.push_back(m);
+        else
+            rest.insert(rest.begin(), m);
+        result.found += rest.size() - 1;
+        result.replaced += rest.size();
+        const std::size_t end = replaceInOnePass(text, rest);
+        // The caret goes after the last replacement made in the direction of the search.
+        lastEnd = options.backwards ? rest.front().start + rest.front().replacement.size() : end;
+        if (callbacks.replaced) callbacks.replaced(rest);
+        break;
     }
     if (result.found == 0) {
         collapse(state, options.backwards);

@@ -57,9 +57,10 @@ enum class MesReplaceAction { Replace, Skip, ReplaceAll, Cancel };
 struct MesSearchCallbacks {
     // Asked for each match while replacing with confirmation; the state shows the match selected.
     std::function<MesReplaceAction(const MesMatch&, const MesTextState&)> confirm;
-    // Told of every replacement made in the text (offset and length before it, the new text),
-    // so an editor showing the text can make the same change.
-    std::function<void(std::size_t start, std::size_t length, const std::string& text)> replaced;
+    // Told of every edit of the text, so that an editor showing it can make the same change: the
+    // replacements of one edit in text order, their offsets and lengths as the text was before it.
+    // A confirmed match is one edit; "Yes to all" makes that match and all the rest one edit.
+    std::function<void(const std::vector<MesMatch>& replacements)> replaced;
 };
 
 struct MesSearchResult {
@@ -70,7 +71,9 @@ struct MesSearchResult {
 
 // One search (or, with `replacing`, one replace-all with confirmation): a plain search selects
 // the first match in the direction; nothing found collapses the selection to its end (forward)
-// or start (backward) with the caret there.
+// or start (backward) with the caret there. Without a confirm callback every match is replaced
+// as with "Yes to all" at the first one. The replacements made without asking are found in one
+// pass over the text and made in one more, whatever their number.
 MesSearchResult SearchAndReplace(MesTextState& state, const std::string& search, const std::string& replace,
                                  const MesSearchOptions& options, bool replacing,
                                  const MesSearchCallbacks& callbacks = {});

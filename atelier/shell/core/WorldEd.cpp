@@ -75,6 +75,17 @@ std::string FormatReferenceTime(std::chrono::system_clock::time_point t)
 
 namespace {
 
+// A moment in seconds since the epoch as a clock time, or nothing when the clock cannot hold it
+// (its finer ticks reach only some centuries either side of the epoch; converting a moment beyond
+// would wrap around to an unrelated one).
+std::optional<std::chrono::system_clock::time_point> clockTime(long long seconds)
+{
+    using namespace std::chrono;
+    const long long limit = duration_cast<std::chrono::seconds>(system_clock::duration::max()).count() - 1;
+    if (seconds > limit || seconds < -limit) return std::nullopt;
+    return system_clock::time_point(duration_cast<system_clock::duration>(std::chrono::seconds(seconds)));
+}
+
 std::optional<std::chrono::system_clock::time_point> parseOurForm(const std::string& text)
 {
     std::tm local{};
@@ -83,10 +94,15 @@ std::optional<std::chrono::system_clock::time_point> parseOurForm(const std::str
     if (in.fail()) return std::nullopt;
     in >> std::ws;
     if (!in.eof()) return std::nullopt;
+    const std::tm asWritten = local;
     local.tm_isdst = -1;
     std::time_t tt = std::mktime(&local);
     if (tt == static_cast<std::time_t>(-1)) return std::nullopt;
-    return std::chrono::system_clock::from_time_t(tt);
+    // The conversion carries a day beyond its month into the next ("02-30" to 2 March): a date
+    // that does not exist comes back as another day and is no date at all.
+    if (local.tm_year != asWritten.tm_year || local.tm_mon != asWritten.tm_mon || local.tm_mday != asWritten.tm_mday)
+        return std::nullopt;
+    return clockTime(static_cast<long long>(tt));
 }
 
 // The system's date-and-time forms (its short and long date with its short and long time, as a
@@ -111,12 +127,12 @@ std::optional<std::chrono::system_clock::time_point> parseSystemForm(const std::
             four.replace("yyyy", "yy").replace("yy", "yyyy");
             dt = system.toDateTime(t, four);
         }
-        if (dt.isValid()) return std::chrono::system_clock::from_time_t(dt.toSecsSinceEpoch());
+        if (dt.isValid()) return clockTime(dt.toSecsSinceEpoch());
     }
     for (const char* f : {"dd.MM.yyyy HH:mm:ss", "dd/MM/yyyy HH:mm:ss", "M/d/yyyy h:mm:ss AP", "yyyy-MM-ddTHH:mm:ss",
                           "yyyy/MM/dd HH:mm:ss"}) {
         QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid()) return std::chrono::system_clock::from_time_t(dt.toSecsSinceEpoch());
+        if (dt.isValid()) return clockTime(dt.toSecsSinceEpoch());
     }
     return std::nullopt;
 }

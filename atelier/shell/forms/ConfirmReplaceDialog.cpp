@@ -40,8 +40,25 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget* parent) : QDialog(parent)
 void TConfirmReplaceDialog::PrepareShow(const QRect& editorRect, int x, int y1, int y2, const QString& searchText)
 {
     lblConfirmation->setText(QString("Replace this occurence of \"%1\"?").arg(searchText));
+    // The size the box will have with this question (a long search text wraps to more lines),
+    // so that the box placed above the match does not grow down over it when it shows.
+    adjustSize();
+    resize(size().expandedTo(QSize(330, 100)));
+    // The whole window is placed, title bar and borders included: their size is the box's own
+    // once it has been shown, before that the one of the window it belongs to.
+    QMargins frame = frameMargins(this);
+    if (frame.isNull() && parentWidget()) frame = frameMargins(parentWidget()->window());
+    const QSize outer = size().grownBy(frame);
     atelier::MesRect r{editorRect.left(), editorRect.top(), editorRect.left() + editorRect.width(),
                        editorRect.top() + editorRect.height()};
-    atelier::MesPoint p = atelier::ConfirmDialogPosition(r, x, y1, y2, width(), height());
+    atelier::MesPoint p = atelier::ConfirmDialogPosition(r, x, y1, y2, outer.width(), outer.height());
     move(p.x, p.y);
+}
+
+QMargins TConfirmReplaceDialog::frameMargins(const QWidget* window)
+{
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMargins>
 #include <QPushButton>
 #include <QRect>
 
@@ -24,4 +25,8 @@ public:
     QPushButton* btnSkip = nullptr;        // "&No"
     QPushButton* btnCancel = nullptr;      // "Cancel"
     QPushButton* btnReplaceAll = nullptr;  // "Yes to &all"
+
+private:
+    // The title bar and borders around a window's client area (none before it was first shown).
+    static QMargins frameMargins(const QWidget* window);
 };

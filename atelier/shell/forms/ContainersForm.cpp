@@ -17,9 +17,11 @@
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/InventoryTitleDialog.h"
+#include "atelier/shell/forms/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Screen.h"
 #include "platform/Text.h"
 
 namespace {
@@ -177,6 +179,8 @@ void TForm13::ShowContainers()
     ComboBox1->setCurrentIndex(-1);
     ComboBox3->setCurrentIndex(-1);
     if (ListBox1->count() == 0) ListBox1->addItem("(Original Inventory)");
+    // Opened, it comes up over the main window; open already, it stays where the user put it.
+    if (!isVisible()) platform::centreOver(this, Form16);
     show();
     raise();
     ComboBox2->setCurrentIndex(ComboBox2->count() > 0 ? 0 : -1);

@@ -8,6 +8,7 @@
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/ContainersForm.h"
 #include "platform/Dialogs.h"
+#include "platform/Screen.h"
 #include "platform/Text.h"
 
 TFormGameLanguage::TFormGameLanguage(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -30,7 +31,7 @@ TFormGameLanguage::TFormGameLanguage(QWidget* parent) : QWidget(parent, Qt::Tool
 void TFormGameLanguage::showOver(QWidget* owner)
 {
     adjustSize();
-    if (owner) move(owner->frameGeometry().center() - rect().center());
+    platform::centreOver(this, owner);
     show();
     raise();
 }

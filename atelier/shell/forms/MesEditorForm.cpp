@@ -23,16 +23,34 @@ namespace {
 
 const char* const kCaption = "Atelier Mes Editor";
 
+// A carriage return inside a line would end the line in the editor (it starts a new line there,
+// and the save would write it as a line break). It is shown as the carriage-return symbol and
+// written back as the byte it was.
+constexpr char16_t kLoneCarriageReturn = u'\u240D';
+
+QString fromFileLine(const std::string& line)
+{
+    QString text = platform::fromCp1252(line);
+    text.replace(QChar(u'\r'), QChar(kLoneCarriageReturn));
+    return text;
+}
+
+std::string toFileLine(QString text)
+{
+    text.replace(QChar(kLoneCarriageReturn), QChar(u'\r'));
+    return platform::toCp1252(text);
+}
+
 // The editor's text as single-byte text with one byte per character, so offsets agree with
 // document positions; characters the code page lacks become "?".
 std::string oneBytePerChar(const QString& text)
 {
-    std::string bytes = platform::toCp1252(text);
+    std::string bytes = toFileLine(text);
     if (bytes.size() == static_cast<std::size_t>(text.size())) return bytes;
     bytes.clear();
     bytes.reserve(static_cast<std::size_t>(text.size()));
     for (QChar c : text) {
-        std::string one = platform::toCp1252(QString(c));
+        std::string one = toFileLine(QString(c));
         bytes += one.size() == 1 ? one[0] : '?';
     }
     return bytes;
@@ -210,6 +228,7 @@ TSearchTextHightlighterSynEditPlugin::TSearchTextHightlighterSynEditPlugin(TSear
 
 void TSearchTextHightlighterSynEditPlugin::textChanged(int position, int removed, int added)
 {
+    lastKey_.reset();  // the marks of the text as it was no longer hold
     QTextDocument* doc = editor_->document();
     const int first = doc->findBlock(position).blockNumber();
     if (doc->blockCount() != lineCount_) {
@@ -228,25 +247,70 @@ void TSearchTextHightlighterSynEditPlugin::refresh()
 {
     QTextBlock block = editor_->firstVisibleBlock();
     if (!block.isValid()) return;
-    int first = block.blockNumber();
-    int last = first;
     const int height = editor_->viewport()->height();
-    qreal top = editor_->blockBoundingGeometry(block).translated(editor_->contentOffset()).top();
+    const int width = editor_->viewport()->width();
+    const QPointF offset = editor_->contentOffset();
+    // The part of each visible line that shows: the rows of its layout inside the viewport, and
+    // on each row the characters between the left and right edges (a long line scrolled
+    // sideways shows only a few of its characters).
+    std::vector<VisibleRange> visible;
+    qreal top = editor_->blockBoundingGeometry(block).translated(offset).top();
     while (block.isValid() && top < height) {
-        last = block.blockNumber();
-        top += editor_->blockBoundingGeometry(block).height();
+        const qreal blockHeight = editor_->blockBoundingGeometry(block).height();
+        const QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() == 0) {
+            visible.push_back({block.blockNumber(), 0, block.length()});
+        } else {
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine row = layout->lineAt(i);
+                const qreal rowTop = top + row.y();
+                if (rowTop + row.height() < 0 || rowTop > height) continue;
+                // One character more on either side: a match cut by an edge still shows.
+                const int from = std::max(row.textStart(), row.xToCursor(-offset.x()) - 1);
+                const int to = std::min(row.textStart() + row.textLength(), row.xToCursor(width - offset.x()) + 1);
+                if (!visible.empty() && visible.back().line == block.blockNumber() && visible.back().to >= from)
+                    visible.back().to = std::max(visible.back().to, to);
+                else
+                    visible.push_back({block.blockNumber(), from, to});
+            }
+        }
+        top += blockHeight;
         block = block.next();
     }
-    AfterPaint(first, last);
+    AfterPaint(visible);
 }
 
 void TSearchTextHightlighterSynEditPlugin::AfterPaint(int firstLine, int lastLine)
 {
+    std::vector<VisibleRange> visible;
+    QTextDocument* doc = editor_->document();
+    for (int line = firstLine; line <= lastLine; ++line) {
+        QTextBlock block = doc->findBlockByNumber(line);
+        if (!block.isValid()) break;
+        visible.push_back({line, 0, block.length()});
+    }
+    AfterPaint(visible);
+}
+
+void TSearchTextHightlighterSynEditPlugin::AfterPaint(const std::vector<VisibleRange>& visible)
+{
     if (busy_) return;
+    // A repaint that shows the same part of the same text with the same pattern and selection
+    // (a caret blink, a repaint after a box closed) keeps the marks it has.
+    PaintKey key;
+    key.revision = editor_->document()->revision();
+    key.visible = visible;
+    key.selectionStart = editor_->textCursor().selectionStart();
+    key.searched = form_->HasSearchEngine && !form_->EnginePattern.empty();
+    key.pattern = form_->EnginePattern;
+    key.options = form_->EngineOptions;
+    if (lastKey_ && *lastKey_ == key) return;
+    lastKey_ = key;
     busy_ = true;
+    ++markBuilds_;
     std::vector<std::pair<int, int>> painted;
     QList<QTextEdit::ExtraSelection> marks;
-    if (form_->HasSearchEngine && !form_->EnginePattern.empty()) {
+    if (key.searched) {
         if (form_->EnginePattern != matchedPattern_ || !(form_->EngineOptions == matchedOptions_)) {
             matches_.clear();
             matchedPattern_ = form_->EnginePattern;
@@ -255,28 +319,34 @@ void TSearchTextHightlighterSynEditPlugin::AfterPaint(int firstLine, int lastLin
         QTextCharFormat format;
         format.setBackground(Background.isValid() ? QBrush(Background) : QBrush(Qt::NoBrush));
         if (Foreground.isValid()) format.setForeground(Foreground);
-        const int selectionStart = editor_->textCursor().selectionStart();
         QTextDocument* doc = editor_->document();
-        for (int line = firstLine; line <= lastLine; ++line) {
-            QTextBlock block = doc->findBlockByNumber(line);
+        QTextBlock block;
+        for (const VisibleRange& range : visible) {
+            if (!block.isValid() || block.blockNumber() != range.line) block = doc->findBlockByNumber(range.line);
             if (!block.isValid()) break;
-            auto cached = matches_.find(line);
+            auto cached = matches_.find(range.line);
             if (cached == matches_.end()) {
                 ++lineMatchRuns_;
                 cached = matches_
-                             .emplace(line, atelier::FindMatchesInLine(oneBytePerChar(block.text()),
-                                                                       matchedPattern_, matchedOptions_))
+                             .emplace(range.line, atelier::FindMatchesInLine(oneBytePerChar(block.text()),
+                                                                             matchedPattern_, matchedOptions_))
                              .first;
             }
-            for (const atelier::MesMatch& m : cached->second) {
-                int at = block.position() + static_cast<int>(m.start);
-                if (at == selectionStart) continue;
-                painted.emplace_back(at, static_cast<int>(m.length));
+            // The matches are in text order: the first one that ends inside the range, then on
+            // while they start inside it.
+            const std::vector<atelier::MesMatch>& found = cached->second;
+            auto m = std::lower_bound(found.begin(), found.end(), range.from, [](const atelier::MesMatch& x, int from) {
+                return static_cast<int>(x.start + x.length) <= from;
+            });
+            for (; m != found.end() && static_cast<int>(m->start) < range.to; ++m) {
+                int at = block.position() + static_cast<int>(m->start);
+                if (at == key.selectionStart) continue;
+                painted.emplace_back(at, static_cast<int>(m->length));
                 QTextEdit::ExtraSelection mark;
                 mark.format = format;
                 mark.cursor = QTextCursor(doc);
                 mark.cursor.setPosition(at);
-                mark.cursor.setPosition(at + static_cast<int>(m.length), QTextCursor::KeepAnchor);
+                mark.cursor.setPosition(at + static_cast<int>(m->length), QTextCursor::KeepAnchor);
                 marks.push_back(mark);
             }
         }
@@ -361,7 +431,15 @@ TSearchReplaceDemoForm::TSearchReplaceDemoForm(QWidget* parent) : QMainWindow(pa
     FormCreate();
 }
 
-TSearchReplaceDemoForm::~TSearchReplaceDemoForm() = default;
+TSearchReplaceDemoForm::~TSearchReplaceDemoForm()
+{
+    // The editor outlives this part of the form while the window is taken down (losing the
+    // focus repaints it): the highlight, which reads the form, hears no more of it.
+    if (SearchHighlighter) {
+        SynEditor->disconnect(SearchHighlighter);
+        SynEditor->document()->disconnect(SearchHighlighter);
+    }
+}
 
 void TSearchReplaceDemoForm::FormCreate()
 {
@@ -391,7 +469,7 @@ void TSearchReplaceDemoForm::loadFile(const std::filesystem::path& file)
 {
     std::string bytes = platform::readFileText(file);  // throws IoError, leaving the editor as it was
     QStringList lines;
-    for (const std::string& l : platform::splitLines(bytes)) lines << platform::fromCp1252(l);
+    for (const std::string& l : platform::splitLines(bytes)) lines << fromFileLine(l);
     loading_ = true;
     SynEditor->setPlainText(lines.join('\n'));
     loading_ = false;
@@ -454,22 +532,24 @@ void TSearchReplaceDemoForm::writeTo(const std::filesystem::path& file)
     std::vector<std::string> lines;
     QTextDocument* doc = SynEditor->document();
     if (!(doc->blockCount() == 1 && doc->begin().text().isEmpty()))
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines.push_back(platform::toCp1252(b.text()));
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines.push_back(toFileLine(b.text()));
     platform::writeLines(file, lines);
 }
 
-void TSearchReplaceDemoForm::askToSaveChanges()
+bool TSearchReplaceDemoForm::askToSaveChanges()
 {
-    if (!isModified()) return;
+    if (!isModified()) return true;
     if (platform::askQuestion(this, "File Not Saved",
-                              "The current file has been modified, would you like to save it?") ==
+                              "The current file has been modified, would you like to save it?") !=
         platform::MsgResult::Yes)
-        Save1Click();
+        return true;
+    return saveCurrentFile();
 }
 
 void TSearchReplaceDemoForm::Open1Click()
 {
-    askToSaveChanges();
+    // A save that failed keeps the text; the command that asked for it ends here.
+    if (!askToSaveChanges()) return;
     platform::FileDialogOptions o;
     o.title = "Open Mes File";
     o.filter = "Mes Files (*.mes)";
@@ -485,13 +565,20 @@ void TSearchReplaceDemoForm::Open1Click()
 
 void TSearchReplaceDemoForm::Save1Click()
 {
+    saveCurrentFile();
+}
+
+bool TSearchReplaceDemoForm::saveCurrentFile()
+{
     std::error_code ec;
-    if (CurrentFile.empty() || !std::filesystem::is_regular_file(CurrentFile, ec)) return;
+    if (CurrentFile.empty() || !std::filesystem::is_regular_file(CurrentFile, ec)) return true;
     try {
         writeTo(CurrentFile);
         setCaption(false);
+        return true;
     } catch (const std::exception& e) {
         platform::showError(this, kCaption, QString::fromLocal8Bit(e.what()));
+        return false;
     }
 }
 
@@ -518,16 +605,16 @@ void TSearchReplaceDemoForm::Quit1Click()
     close();
 }
 
-void TSearchReplaceDemoForm::FormClose()
+bool TSearchReplaceDemoForm::FormClose()
 {
-    askToSaveChanges();
+    return askToSaveChanges();
 }
 
 void TSearchReplaceDemoForm::closeEvent(QCloseEvent* event)
 {
-    FormClose();
-    // The form hides; its text, file and search settings stay for the next opening.
-    hide();
+    // The form hides; its text, file and search settings stay for the next opening. A save that
+    // failed keeps it open with its text.
+    if (FormClose()) hide();
     event->ignore();
 }
 
@@ -644,15 +731,29 @@ void TSearchReplaceDemoForm::DoSearchReplaceText(bool replace, bool backwards)
         return SynEditorReplaceText(platform::fromCp1252(s.searchText), platform::fromCp1252(s.replaceText),
                                     static_cast<int>(m.start), static_cast<int>(m.length));
     };
-    callbacks.replaced = [&](std::size_t start, std::size_t length, const std::string& text) {
+    callbacks.replaced = [&](const std::vector<atelier::MesMatch>& replacements) {
         // All replacements of one command are one step of the editor's undo.
         if (!editing) {
             edit.beginEditBlock();
             editing = true;
         }
-        edit.setPosition(static_cast<int>(start));
-        edit.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
-        edit.insertText(platform::fromCp1252(text));
+        // One change of the document from the first replacement to the end of the last. The text
+        // between them is taken from the document itself, so characters the search saw as "?"
+        // stay what they are.
+        const int spanStart = static_cast<int>(replacements.front().start);
+        const int spanEnd = static_cast<int>(replacements.back().start + replacements.back().length);
+        edit.setPosition(spanStart);
+        edit.setPosition(spanEnd, QTextCursor::KeepAnchor);
+        const QString old = edit.selectedText();
+        QString changed;
+        changed.reserve(old.size());
+        int at = spanStart;
+        for (const atelier::MesMatch& m : replacements) {
+            changed += QStringView(old).mid(at - spanStart, static_cast<int>(m.start) - at);
+            changed += platform::fromCp1252(m.replacement);
+            at = static_cast<int>(m.start + m.length);
+        }
+        edit.insertText(changed);
     };
     atelier::MesSearchResult r = atelier::SearchAndReplace(state, s.searchText, s.replaceText, o, replace, callbacks);
     if (editing) edit.endEditBlock();

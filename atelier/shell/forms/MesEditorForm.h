@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -76,18 +77,43 @@ public:
     QColor Background{255, 170, 120};
     QColor Foreground;  // unset
 
+    // The characters of a line that show: positions from..to (exclusive) in the line.
+    struct VisibleRange {
+        int line = 0;
+        int from = 0;
+        int to = 0;
+        bool operator==(const VisibleRange&) const = default;
+    };
+
     // Paints the matches of the lines first..last (counted from 0). A line is matched against
     // the pattern once per change of its text or of the pattern; repaints reuse the result.
     void AfterPaint(int firstLine, int lastLine);
-    // Recomputes them for the lines now visible.
+    // Paints the matches inside the visible part of the text. Nothing is done again while that
+    // part, the text, the pattern and the selection are the same as at the last call.
+    void AfterPaint(const std::vector<VisibleRange>& visible);
+    // Recomputes them for the part of the text now visible.
     void refresh();
     // The matches painted last: document position and length.
     const std::vector<std::pair<int, int>>& painted() const { return painted_; }
     // How many times a line was matched against the pattern so far.
     std::size_t lineMatchRuns() const { return lineMatchRuns_; }
+    // How many times the marks were worked out anew so far.
+    std::size_t markBuilds() const { return markBuilds_; }
 
 private:
     void textChanged(int position, int removed, int added);
+
+    struct PaintKey {
+        int revision = 0;
+        std::vector<VisibleRange> visible;
+        int selectionStart = 0;
+        bool searched = false;
+        std::string pattern;
+        atelier::MesSearchOptions options;
+        bool operator==(const PaintKey&) const = default;
+    };
+    std::optional<PaintKey> lastKey_;
+    std::size_t markBuilds_ = 0;
 
     TSearchReplaceDemoForm* form_;
     MesTextEdit* editor_;
@@ -156,7 +182,8 @@ public:
 
 public slots:
     void FormCreate();
-    void FormClose();
+    // Asks to save unsaved changes; false when the save failed (the form then stays open).
+    bool FormClose();
     void GameVersion1Click();
     void GameVersion2Click();
     void GameVersion3Click();
@@ -188,7 +215,10 @@ private:
     void loadFixedFile(const char* relative);
     void writeTo(const std::filesystem::path& file);
     void setCaption(bool modified);
-    void askToSaveChanges();
+    // Asks to save unsaved changes and saves on Yes; false when that save failed.
+    bool askToSaveChanges();
+    // Writes the current file when it exists; false (after saying why) when writing failed.
+    bool saveCurrentFile();
     void ShowSearchReplaceDialog(bool replace);
     void DoSearchReplaceText(bool replace, bool backwards);
     bool loading_ = false;

@@ -3,6 +3,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "atelier/shell/core/MesEditorSearch.h"
@@ -57,6 +58,14 @@ TTextSearchDialog::TTextSearchDialog(QWidget* parent) : QDialog(parent)
     grid_->addLayout(buttons, 3, 0, 1, 2);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TTextSearchDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The dialog opens on the last search text, selected: typing replaces it.
+    cbSearchText->setFocus(Qt::ActiveWindowFocusReason);
+    if (QLineEdit* edit = cbSearchText->lineEdit()) edit->selectAll();
 }
 
 bool TTextSearchDialog::SearchBackwards() const
@@ -120,6 +129,9 @@ TTextReplaceDialog::TTextReplaceDialog(QWidget* parent) : TTextSearchDialog(pare
     Label2->setBuddy(cbReplaceText);
     grid_->addWidget(Label2, 1, 0);
     grid_->addWidget(cbReplaceText, 1, 1);
+    // Tab goes from the search text to the replace text, then on to the options.
+    setTabOrder(cbSearchText, cbReplaceText);
+    setTabOrder(cbReplaceText, cbSearchCaseSensitive);
 }
 
 bool TTextReplaceDialog::FormCloseQuery()

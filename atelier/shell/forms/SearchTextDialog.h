@@ -56,6 +56,7 @@ public slots:
     void accept() override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     static QString historyOf(const QComboBox* box);
     static void setHistoryOf(QComboBox* box, const QString& history);
     static void putOnTop(QComboBox* box);

@@ -295,16 +295,65 @@ TEST_F(ContainersTest, ResetShowsAndWritesTheDefaultTitles)
     EXPECT_EQ(read(inven()), "{1}{Default Chest: 5,1}\r\n{3}{Default Shop: 1,1}\r\n");
 }
 
-TEST_F(ContainersTest, TheLargestNumbersLoadAndSaveBack)
+TEST_F(ContainersTest, EveryNumberTheLoaderAcceptsIsSavedBack)
 {
-    testsupport::writeFile(inven(), std::string("{1}{Chest: 100,2147483647 5,2147483647 7,-2147483648}\r\n"));
+    // An item whose name holds a "%" keeps its own percent.
+    testsupport::writeMesFile(project / "Conf" / "description.mes", {{9, "Half% Potion"}});
+    struct Case {
+        const char* entry;
+        const char* saved;  // written with single blanks: a save that fails leaves the blanks
+    };
+    const Case cases[] = {
+        {"{1}{Negative:  100,10   5,-3}", "{1}{Negative: 100,10 5,-3}"},
+        {"{1}{Chest:  100,2147483647  5,2147483647  7,-2147483648}", "{1}{Chest: 100,2147483647 5,2147483647 7,-2147483648}"},
+        {"{1}{Debt:  -5,-10   +7,3  -1,+4}", "{1}{Debt: -5,-10 +7,3 -1,+4}"},
+        {"{1}{Potions:  0,0   25,9}", "{1}{Potions: 0,0 25,9}"},
+    };
+    for (const Case& c : cases) {
+        testsupport::writeFile(inven(), std::string(c.entry) + "\r\n");
+        dialogs.clear();
+        Form16->SpeedButton9Click();
+        EXPECT_TRUE(dialogs.asked().empty()) << c.entry;
+        Form13->SpeedButton3Click();  // "Set Gold" with the loaded gold: the inventory is to be saved
+        ASSERT_TRUE(Form13->SpeedButton8->isEnabled()) << c.entry;
+        Form13->SpeedButton8Click();
+        EXPECT_TRUE(dialogs.asked().empty()) << c.entry << ": " << (dialogs.last() ? dialogs.last()->text.toStdString() : "");
+        EXPECT_FALSE(Form13->SpeedButton8->isEnabled()) << c.entry;
+        EXPECT_EQ(read(inven()), std::string(c.saved) + "\r\n");
+    }
+}
+
+TEST_F(ContainersTest, AGoldAmountBeyondTheNumberRangeIsRefusedNamingItsRow)
+{
     Form16->SpeedButton9Click();
-    EXPECT_TRUE(dialogs.asked().empty());
-    EXPECT_EQ(Form13->Edit3->text(), "2147483647");
-    ASSERT_EQ(Form13->ListBox1->count(), 4);
-    Form13->SpeedButton8->setEnabled(true);
+    const std::string before = read(inven());
+    Form13->Edit3->setText("99999999999");
+    Form13->SpeedButton3Click();
     Form13->SpeedButton8Click();
-    EXPECT_EQ(read(inven()), "{1}{Chest: 100,2147483647 5,2147483647 7,-2147483648}\r\n");
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.last()->text.contains("'99999999999'")) << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(dialogs.last()->text.contains("row 1 \"99999999999-  50%\"")) << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(Form13->SpeedButton8->isEnabled());  // still unsaved
+    EXPECT_EQ(read(inven()), before);
+}
+
+TEST_F(ContainersTest, TheFormOpensCentredOverTheMainWindowAndStaysWhereTheUserPutsIt)
+{
+    // Places where the form, centred over the main window, fits on the (small) test screen.
+    for (QPoint mainAt : {QPoint(120, 100), QPoint(60, 110)}) {
+        Form16->show();
+        Form16->move(mainAt);
+        Form16->SpeedButton9Click();
+        ASSERT_TRUE(Form13->isVisible());
+        const QPoint offset = Form13->frameGeometry().center() - Form16->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2);
+        // Moved by the user and opened again while open: it stays.
+        Form13->move(Form13->pos() + QPoint(15, 10));
+        const QPoint moved = Form13->pos();
+        Form16->SpeedButton9Click();
+        EXPECT_EQ(Form13->pos(), moved);
+        Form13->SpeedButton5Click();  // "Exit"
+    }
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 // The message-file text editor form, driven through its handlers: files, the modified mark,
 // search and replace through the dialogs, and the highlight of the searched text.
+#include <algorithm>
+#include <functional>
+
 #include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include "shell_fixture.h"
@@ -113,6 +118,58 @@ TEST_F(MesEditorTest, SaveWritesTheLinesBackByteForByteAndDropsTheMark)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(read(conf("oname.mes")), original + "{9}{y}\r\n");
     EXPECT_TRUE(text().endsWith("{9}{y}"));
+}
+
+TEST_F(MesEditorTest, AFailedSaveEndsTheCommandThatAskedForItAndKeepsTheText)
+{
+    const std::string original = "{1}{Game}\r\n";
+    const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                          std::filesystem::perms::others_read;
+    // Open (Ctrl+O), Quit (Ctrl+Q) and closing the window, each answered "Yes" to "save?".
+    struct Case {
+        const char* name;
+        std::function<void(TSearchReplaceDemoForm&)> command;
+    };
+    const Case cases[] = {
+        {"Open", [](TSearchReplaceDemoForm& f) { f.Open1->trigger(); }},
+        {"Quit", [](TSearchReplaceDemoForm& f) { f.Quit1->trigger(); }},
+        {"Close", [](TSearchReplaceDemoForm& f) { f.close(); }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::permissions(conf("gamedesc.mes"), std::filesystem::perms::owner_all);
+        testsupport::writeFile(conf("gamedesc.mes"), original);
+        form->show();
+        form->GameVersion1Click();
+        std::filesystem::permissions(conf("gamedesc.mes"), readOnly);
+        form->SynEditor->moveCursor(QTextCursor::End);
+        type("x");
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.answer(platform::MsgResult::Yes);
+        c.command(*form);
+        // The question, then the box saying why the save failed, and nothing after it: no Open
+        // dialog, the window still up with the edited text and its mark.
+        ASSERT_EQ(dialogs.asked().size(), 2u) << c.name;
+        EXPECT_EQ(dialogs.asked()[0].caption, "File Not Saved") << c.name;
+        EXPECT_EQ(dialogs.asked()[1].icon, platform::MsgIcon::Error) << c.name;
+        EXPECT_TRUE(dialogs.asked()[1].text.contains("read-only")) << c.name;
+        EXPECT_TRUE(form->isVisible()) << c.name;
+        EXPECT_EQ(text(), "{1}{Game}x") << c.name;
+        EXPECT_TRUE(form->isModified()) << c.name;
+        EXPECT_EQ(read(conf("gamedesc.mes")), original) << c.name;
+    }
+    std::filesystem::permissions(conf("gamedesc.mes"), std::filesystem::perms::owner_all);
+}
+
+TEST_F(MesEditorTest, ALoneCarriageReturnInsideALineIsKept)
+{
+    const std::string original = "{4}{lone\rcr}\r\n{5}{x\ry\rz}\r\n";
+    testsupport::writeFile(conf("oname.mes"), original);
+    form->AtelierVersion3Click();
+    EXPECT_EQ(form->SynEditor->document()->blockCount(), 2);  // still two lines
+    form->SynEditor->moveCursor(QTextCursor::End);
+    type("w");
+    form->Save1Click();
+    EXPECT_EQ(read(conf("oname.mes")), "{4}{lone\rcr}\r\n{5}{x\ry\rz}w\r\n");
 }
 
 TEST_F(MesEditorTest, SaveWithoutAnExistingCurrentFileWritesNothing)
@@ -350,6 +407,167 @@ TEST_F(MesEditorTest, TheHighlightMatchesOncePerChangeOfTextOrPattern)
     EXPECT_GT(form->SearchHighlighter->lineMatchRuns(), afterSearch);
     EXPECT_LE(form->SearchHighlighter->lineMatchRuns(), afterSearch + 2);
     ASSERT_FALSE(form->SearchHighlighter->painted().empty());
+}
+
+// "a a a ... a" on one long line: 20000 matches of "a".
+std::string manyMatchesLine()
+{
+    std::string line = "{1}{";
+    for (int i = 0; i < 20000; ++i) line += "a ";
+    return line + "}";
+}
+
+TEST_F(MesEditorTest, YesToAllReplacesEveryMatchInOneEditOfTheDocument)
+{
+    testsupport::writeFile(conf("gamedesc.mes"), "{0}{x}\r\n" + manyMatchesLine() + "\r\n{2}{a}\r\n");
+    form->GameVersion1Click();
+    int changes = 0;
+    QObject::connect(form->SynEditor->document(), &QTextDocument::contentsChange, [&](int, int, int) { ++changes; });
+    confirmAnswers = {TConfirmReplaceDialog::mrYesToAll};
+    answerSearch("a", "b");
+    form->Replace1Click();
+    EXPECT_EQ(confirmations.size(), 1u);
+    EXPECT_EQ(changes, 1);
+    std::string expected = manyMatchesLine();
+    std::replace(expected.begin(), expected.end(), 'a', 'b');
+    EXPECT_EQ(text().toStdString(), "{0}{x}\n" + expected + "\n{2}{b}");
+    // The caret after the last replacement.
+    EXPECT_EQ(form->SynEditor->textCursor().position(), static_cast<int>(text().size()) - 1);
+    form->Save1Click();
+    EXPECT_EQ(read(conf("gamedesc.mes")), "{0}{x}\r\n" + expected + "\r\n{2}{b}\r\n");
+    form->SynEditor->undo();  // one step back to the text before the command
+    EXPECT_EQ(text().toStdString(), "{0}{x}\n" + manyMatchesLine() + "\n{2}{a}");
+}
+
+TEST_F(MesEditorTest, OnlyTheVisibleMatchesAreMarkedAndAnIdleEditorMarksNothingAgain)
+{
+    testsupport::writeFile(conf("gamedesc.mes"), manyMatchesLine() + "\r\n");
+    form->GameVersion1Click();
+    answerSearch("a");
+    form->Search1Click();
+    ASSERT_EQ(selectionStart(), 4);
+    const auto& painted = form->SearchHighlighter->painted();
+    // The window shows a hundred characters or so of the line, not its 20000 matches.
+    ASSERT_FALSE(painted.empty());
+    EXPECT_LT(painted.size(), 500u);
+    EXPECT_LT(painted.back().first, 2000);
+    // Caret blinks and repaints of an unchanged view work nothing out again.
+    const std::size_t builds = form->SearchHighlighter->markBuilds();
+    const std::size_t runs = form->SearchHighlighter->lineMatchRuns();
+    for (int i = 0; i < 5; ++i) emit form->SynEditor->updateRequest(form->SynEditor->viewport()->rect(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(form->SearchHighlighter->markBuilds(), builds);
+    // Scrolled to the middle of the line: the matches there are marked, from the line matched once.
+    QScrollBar* bar = form->SynEditor->horizontalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QApplication::processEvents();
+    form->SearchHighlighter->refresh();
+    ASSERT_FALSE(painted.empty());
+    EXPECT_LT(painted.size(), 500u);
+    EXPECT_GT(painted.front().first, 15000);
+    EXPECT_LT(painted.back().first, 25000);
+    EXPECT_EQ(form->SearchHighlighter->lineMatchRuns(), runs);
+}
+
+void pressKey(QWidget* to, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &release);
+}
+
+bool isOrHolds(const QWidget* box, const QWidget* w)
+{
+    return w && (w == box || box->isAncestorOf(w));
+}
+
+TEST_F(MesEditorTest, TabInTheReplaceDialogGoesFromTheSearchTextToTheReplaceText)
+{
+    form->AtelierVersion1Click();
+    std::vector<QString> order;
+    atelierforms::setModalHandler([&](QDialog& d) {
+        auto& r = dynamic_cast<TTextReplaceDialog&>(d);
+        r.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(isOrHolds(r.cbSearchText, r.focusWidget()));
+        for (int i = 0; i < 3; ++i) {
+            pressKey(r.focusWidget(), Qt::Key_Tab, "\t");
+            QWidget* at = r.focusWidget();
+            order.push_back(isOrHolds(r.cbReplaceText, at) ? "replace" : at ? at->objectName() : "");
+        }
+        return int(QDialog::Rejected);
+    });
+    form->Replace1Click();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], "replace");
+    EXPECT_NE(order[1], "replace");
+}
+
+TEST_F(MesEditorTest, TheSearchDialogOpensWithTheLastSearchTextSelectedSoTypingReplacesIt)
+{
+    form->AtelierVersion1Click();
+    answerSearch("Sword");
+    form->Search1Click();
+    for (bool replace : {false, true}) {
+        QString typed;
+        atelierforms::setModalHandler([&](QDialog& d) {
+            auto& s = dynamic_cast<TTextSearchDialog&>(d);
+            s.show();
+            QApplication::processEvents();
+            EXPECT_EQ(s.SearchText(), "Sword");
+            for (QChar c : QString("Axe")) pressKey(s.focusWidget(), c.unicode(), QString(c));
+            typed = s.SearchText();
+            return int(QDialog::Rejected);
+        });
+        if (replace)
+            form->Replace1Click();  // Ctrl+R
+        else
+            form->Search1->trigger();  // Ctrl+F
+        EXPECT_EQ(typed, "Axe") << replace;
+    }
+}
+
+TEST_F(MesEditorTest, TheConfirmationBoxLeavesTheMatchItAsksAboutInSight)
+{
+    // A search text long enough to wrap the question over several lines; its matches near the
+    // top (the box goes below) and in the lower third of the window (the box goes above).
+    std::string longText = "{";
+    for (int i = 0; i < 40; ++i) longText += "qq ";
+    longText += "}";
+    std::string file;
+    for (int i = 0; i < 40; ++i) file += (i == 1 || i == 22 ? longText : "{" + std::to_string(i) + "}{x}") + "\r\n";
+    testsupport::writeFile(conf("description.mes"), file);
+    form->AtelierVersion1Click();
+    QApplication::processEvents();
+    std::vector<std::pair<QRect, QRect>> seen;  // the box, the line of the match
+    atelierforms::setModalHandler([&](QDialog& d) {
+        if (auto* c = dynamic_cast<TConfirmReplaceDialog*>(&d)) {
+            c->show();
+            QApplication::processEvents();
+            QTextCursor at = form->SynEditor->textCursor();
+            at.setPosition(at.selectionStart());
+            QRect line = form->SynEditor->cursorRect(at);
+            line = QRect(form->SynEditor->viewport()->mapToGlobal(line.topLeft()),
+                         QSize(form->SynEditor->viewport()->width(), form->SynEditor->fontMetrics().height()));
+            seen.emplace_back(c->frameGeometry(), line);
+            c->hide();
+            return int(TConfirmReplaceDialog::mrNo);
+        }
+        auto& r = dynamic_cast<TTextReplaceDialog&>(d);
+        r.setSearchText(QString::fromStdString(longText));
+        r.setReplaceText("z");
+        r.accept();
+        return int(QDialog::Accepted);
+    });
+    form->Replace1Click();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const auto& [box, line] : seen) {
+        EXPECT_GT(box.height(), 0);
+        EXPECT_FALSE(box.intersects(line)) << "box " << box.y() << "+" << box.height() << " line " << line.y();
+    }
+    EXPECT_GT(seen[0].first.top(), seen[0].second.bottom());  // below the match near the top
+    EXPECT_LT(seen[1].first.bottom(), seen[1].second.top());  // above the one further down
 }
 
 } // namespace

@@ -167,13 +167,62 @@ TEST(MesEditorSearch, ConfirmationAnswersDecideEachReplacement)
         answers.erase(answers.begin());
         return a;
     };
-    cb.replaced = [&](std::size_t at, std::size_t len, const std::string& t) { mirrored.replace(at, len, t); };
+    std::vector<std::size_t> editSizes;
+    cb.replaced = [&](const std::vector<MesMatch>& edit) {
+        editSizes.push_back(edit.size());
+        // Offsets as the text was before the edit: applied from the last one back.
+        for (auto m = edit.rbegin(); m != edit.rend(); ++m) mirrored.replace(m->start, m->length, m->replacement);
+    };
     auto r = SearchAndReplace(s, "a", "bb", MesSearchOptions{}, true, cb);
     EXPECT_EQ(s.text, "bb1 a2 bb3 bb4 bb5");
     EXPECT_EQ(mirrored, s.text);
+    // "Yes" is one edit; "Yes to all" makes its match and the rest one edit.
+    EXPECT_EQ(editSizes, (std::vector<std::size_t>{1, 3}));
     EXPECT_EQ(askedAt, (std::vector<std::size_t>{0, 4, 7}));  // "Yes to all" asks no more
     EXPECT_EQ(r.found, 5u);
     EXPECT_EQ(r.replaced, 4u);
+}
+
+TEST(MesEditorSearch, YesToAllReplacesTheRestInOneEditInEitherDirection)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool backwards;
+        std::size_t caret;
+        std::string expected;
+        std::size_t caretAfter;
+    };
+    const Case cases[] = {
+        // From the start: every match, over several lines, the caret after the last.
+        {"Forward", "{1}{a a}\n{2}{a}\n\n{3}{xa}", false, 0, "{1}{bb bb}\n{2}{bb}\n\n{3}{xbb}", 27},
+        // Backwards from the caret in line 2: the matches before it, the caret after the first.
+        {"Backward", "{1}{a a}\n{2}{a}\n\n{3}{xa}", true, 14, "{1}{bb bb}\n{2}{bb}\n\n{3}{xa}", 6},
+        {"NothingAfterTheFirst", "a", false, 0, "bb", 2},
+    };
+    for (const Case& c : cases) {
+        MesTextState s{c.text, c.caret, c.caret, c.caret};
+        MesSearchOptions o;
+        o.backwards = c.backwards;
+        o.fromCaret = true;
+        int asked = 0;
+        std::vector<std::vector<MesMatch>> edits;
+        MesSearchCallbacks cb;
+        cb.confirm = [&](const MesMatch&, const MesTextState&) {
+            ++asked;
+            return MesReplaceAction::ReplaceAll;
+        };
+        cb.replaced = [&](const std::vector<MesMatch>& edit) { edits.push_back(edit); };
+        auto r = SearchAndReplace(s, "a", "bb", o, true, cb);
+        EXPECT_EQ(s.text, c.expected) << c.name;
+        EXPECT_EQ(asked, 1) << c.name;
+        ASSERT_EQ(edits.size(), 1u) << c.name;
+        EXPECT_EQ(r.replaced, edits[0].size()) << c.name;
+        EXPECT_EQ(r.found, r.replaced) << c.name;
+        EXPECT_EQ(s.caret, c.caretAfter) << c.name;
+        EXPECT_EQ(s.selStart, s.selEnd) << c.name;
+        for (std::size_t i = 1; i < edits[0].size(); ++i) EXPECT_LT(edits[0][i - 1].start, edits[0][i].start) << c.name;
+    }
 }
 
 TEST(MesEditorSearch, CancelStopsReplacing)

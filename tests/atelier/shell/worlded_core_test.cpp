@@ -106,6 +106,27 @@ TEST_F(WorldEdCore, UnreadableReferenceIsRefusedAfterItIsRewritten)
     EXPECT_EQ(FormatReferenceTime(*t), "2020-01-01 10:00:00");
 }
 
+TEST_F(WorldEdCore, ReferenceDatesOutOfRangeOrThatDoNotExistAreRefused)
+{
+    testsupport::writeFile(working("maps/a.sec"), std::string("a"));
+    // Dates past what a clock time holds would wrap to another century, and days beyond their
+    // month would carry into the next: each is a reference that cannot be read.
+    for (const char* text : {"9999-12-31 23:59:59", "2026-02-30 10:00:00", "2025-02-29 10:00:00",
+                             "2026-04-31 10:00:00", "31.02.2026 10:00:00", "31.12.9999 23:59:59",
+                             "9999-12-31T23:59:59"}) {
+        testsupport::writeFile(reference(), std::string(text) + "\r\n");
+        EXPECT_THROW(SaveModifiedFiles(game, std::chrono::system_clock::now()), platform::FormatError) << text;
+        EXPECT_FALSE(fs::exists(clean("maps/a.sec"))) << text;
+        EXPECT_FALSE(ParseReferenceTime(text)) << text;
+    }
+    // The last day of February in a leap year and a date far ahead that a clock time still holds.
+    for (const char* text : {"2024-02-29 10:00:00", "2200-06-15 10:00:00"}) {
+        auto t = ParseReferenceTime(text);
+        ASSERT_TRUE(t) << text;
+        EXPECT_EQ(FormatReferenceTime(*t), text);
+    }
+}
+
 TEST(ReferenceTime, OurFormAndTheSystemsDateAndTimeFormRead)
 {
     const QDateTime at(QDate(2026, 12, 17), QTime(16, 35, 27));
