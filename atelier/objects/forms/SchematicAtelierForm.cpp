@@ -444,14 +444,32 @@ void TForm17::Quit1Click()
 
 void LoadSchematicSlot(std::int32_t n)
 {
-    if (!Form17) return;
-    std::filesystem::path folder = atelier::projectPath("Schematics\\");
-    std::string file = atelier::FindLastFileName(platform::join(folder, atelier::SchematicMask(n)));
+    std::string file = atelier::SchematicSlotFile(atelier::projectPath("Schematics\\"), n);
     if (file.empty()) return;
-    if (atelier::ReadSchematicProto(SchematicEditRecord, platform::join(folder, file)) == atelier::SchematicUnreadable)
-        throw platform::FormatError("The file \"" + file + "\" cannot be read as a schematic: it is too short or "
+    LoadSchematicFile(file);
+}
+
+void LoadSchematicFile(const std::string& fileName)
+{
+    if (!Form17 || fileName.empty()) return;
+    std::filesystem::path path = platform::join(atelier::projectPath("Schematics\\"), fileName);
+    // Read into a copy: a refused file leaves the record, the caption and every box as they were.
+    atelier::SchematicRecord read = SchematicEditRecord;
+    switch (atelier::ReadSchematicProto(read, path)) {
+    case atelier::SchematicOk:
+        break;
+    case atelier::SchematicMissing:
+        throw platform::FormatError("\"" + fileName + "\" is not a schematic file (it is gone, or a folder). "
+                                    "The schematic shown was kept.");
+    case atelier::SchematicUnreadable:
+        throw platform::FormatError("The file \"" + fileName + "\" cannot be read as a schematic: it is too short or "
                                     "unreadable. The schematic shown was kept.");
-    Form17->setWindowTitle(QString(kCaption) + " - " + qt(file));
+    default:
+        platform::showWarning(Form17, "Invalid Schematic", "The Schematic doesn't appear to be valid!");
+        return;
+    }
+    SchematicEditRecord = read;
+    Form17->setWindowTitle(QString(kCaption) + " - " + qt(fileName));
     Form17->FillDescriptions();
     Form17->FillInterfaceInfos();
     if (Form19) Form19->close();
