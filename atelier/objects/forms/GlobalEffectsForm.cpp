@@ -27,7 +27,9 @@
 namespace {
 
 const char* const kNotWholeHint =
-    "This effect holds \"//\" in its own text: it is shown whole and left as it is; edit it in the file itself.";
+    "This effect cannot be shown in its parts and written back as it stands (several lines, several entries on "
+    "its line, a quoted text, \"//\" in its text or braces in its comment): it is shown whole and left as it is; "
+    "edit it in the file itself.";
 
 const char* const kCaption = "Global Effects";
 
@@ -162,6 +164,7 @@ void TFormArmorBonus::ComboBox1Change()
         statusBar()->showMessage(kNotWholeHint);
         return;
     }
+    if (statusBar()->currentMessage() == kNotWholeHint) statusBar()->clearMessage();
     for (const auto& change : atelier::EffectRowChanges(cp(ComboBox1->itemText(p)))) ListBox1->addItem(qt(change));
 }
 
