@@ -129,8 +129,10 @@ TFormBackgrounds::TFormBackgrounds(QWidget* parent) : QMainWindow(parent)
     auto* details = new QVBoxLayout(GroupBox1);
     Edit1 = new QLineEdit(GroupBox1);
     Memo1 = new QPlainTextEdit(GroupBox1);
-    refuseBraces(Edit1, this);
-    refuseBraces(Memo1, this);
+    // The title is read back through the entry reader ("#" ends it, a quote in front is taken
+    // for a quoted text); the description is read line by line and gives back all but braces.
+    guardEntryText(Edit1, this, {.hash = true, .leadingQuote = true});
+    guardEntryText(Memo1, this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     details->addWidget(Edit1);
     details->addWidget(Memo1);

@@ -100,7 +100,8 @@ TFormArmorBonus::TFormArmorBonus(QWidget* parent) : QMainWindow(parent)
     grid->addWidget(Button4, 4, 3);
 
     Edit2 = new QLineEdit(GroupBox1);
-    refuseBraces(Edit2, this);
+    // The comment is read back whole from behind the entry's "//": only braces are refused.
+    guardEntryText(Edit2, this);
     grid->addWidget(new QLabel("Comment :", GroupBox1), 6, 0);
     grid->addWidget(Edit2, 6, 1, 1, 3);
     setCentralWidget(central);

@@ -110,8 +110,10 @@ TForm17::TForm17(QWidget* parent) : QMainWindow(parent)
     Edit1 = new QLineEdit(schematic);
     Edit1->setMaxLength(kTitleLimit);
     Memo1 = new QPlainTextEdit(schematic);
-    refuseBraces(Edit1, this);
-    refuseBraces(Memo1, this);
+    // The title is read back through the entry reader ("#" ends it, a quote in front is taken
+    // for a quoted text); the description through the multi-line reader, which ends it at "//".
+    guardEntryText(Edit1, this, {.hash = true, .leadingQuote = true});
+    guardEntryText(Memo1, this, {.doubleSlash = true, .leadingQuote = true});
     CheckBox2 = new QCheckBox("Sized Item (First field will be for Medium) ", schematic);
     g1->addWidget(new QLabel("Formula Slot :", schematic), 0, 0);
     g1->addWidget(ComboBox1, 0, 1);
