@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "atelier/objects/forms/DragListBox.h"
+#include "atelier/objects/forms/FormStart.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/objects/forms/BackgroundSlotsForm.h"
 #include "atelier/shell/core/Helpers.h"
@@ -188,7 +189,7 @@ TFormBackgrounds::TFormBackgrounds(QWidget* parent) : QMainWindow(parent)
     connect(Button3, &QPushButton::clicked, this, &TFormBackgrounds::Button3Click);
     connect(Edit2, &QLineEdit::textChanged, this, &TFormBackgrounds::Edit2Change);
     connect(ListBox1, &DragListBox::rowDropped, this, &TFormBackgrounds::ListBox1DragDrop);
-    GroupBox1->setFocus();
+    focusFirstChild(GroupBox1);  // the first focus goes into the "  Details  " group
 }
 
 TFormBackgrounds::~TFormBackgrounds() = default;

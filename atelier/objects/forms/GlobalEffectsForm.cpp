@@ -18,6 +18,7 @@
 
 #include "atelier/objects/core/GlobalEffects.h"
 #include "atelier/objects/forms/DragListBox.h"
+#include "atelier/objects/forms/FormStart.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
@@ -113,7 +114,7 @@ TFormArmorBonus::TFormArmorBonus(QWidget* parent) : QMainWindow(parent)
     connect(Button4, &QPushButton::clicked, this, &TFormArmorBonus::Button4Click);
     connect(Edit1, &QLineEdit::textChanged, this, &TFormArmorBonus::Edit1Change);
     connect(ListBox1, &DragListBox::rowDropped, this, &TFormArmorBonus::ListBox1DragDrop);
-    GroupBox1->setFocus();
+    focusFirstChild(GroupBox1);  // the first focus goes into the effects group
 }
 
 TFormArmorBonus::~TFormArmorBonus() = default;

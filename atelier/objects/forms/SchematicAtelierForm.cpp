@@ -21,6 +21,7 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include "atelier/objects/forms/FormStart.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/objects/forms/SchematicItemSlotsForm.h"
 #include "atelier/shell/core/Helpers.h"
@@ -203,6 +204,11 @@ void TForm17::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     FormActivate();
+    // Its first showing puts the atelier, filled, in the middle of the screen and wholly on it.
+    if (!placed_) {
+        placed_ = true;
+        placeOnScreen(this);
+    }
 }
 
 void TForm17::closeEvent(QCloseEvent* event)
@@ -249,6 +255,9 @@ void TForm17::LoadFormulaSlots()
 void TForm17::FillDescriptions()
 {
     atelier::showProgress("Loading Descriptions ...");
+    // The four lists are emptied first: rows and texts.
+    descriptionModel_->setStringList({});
+    for (QComboBox* box : {ComboBox12, ComboBox13}) box->clear();
     for (QComboBox* box : {ComboBox12, ComboBox13, ComboBox14, ComboBox15}) box->setEditText(QString());
     if (!atelier::IsValidSchematic(SchematicEditRecord)) {
         atelier::closeProgress();

@@ -78,6 +78,7 @@ protected:
 private:
     void showPicture(const std::string& name);
     bool firstActivation_ = true;
+    bool placed_ = false;
     QStringListModel* itemModel_ = nullptr;
     QStringListModel* descriptionModel_ = nullptr;
 };

@@ -264,6 +264,12 @@ TEST_F(BackgroundFormsTest, FirstActivationFillsTheListsAndShowsSlotZero)
     EXPECT_TRUE(dialogs_.asked().empty());
 }
 
+// The first focus goes into the "  Details  " group: to its first box, the title.
+TEST_F(BackgroundFormsTest, TheFirstFocusIsTheTitleBoxOfTheDetailsGroup)
+{
+    EXPECT_EQ(f()->focusWidget(), f()->Edit1);
+}
+
 TEST_F(BackgroundFormsTest, LoadingASlotWithEmptyEntriesChecksEveryoneAndSelectsEffect86)
 {
     pickSlot(10);

@@ -161,6 +161,12 @@ TEST_F(EffectsFormTest, FirstActivationListsTheEffectsAndShowsTheFirst)
     EXPECT_EQ(form_->ComboBox1->count(), 6);
 }
 
+// The first focus goes into the "  Effects List  " group: to its first control, the effect list.
+TEST_F(EffectsFormTest, TheFirstFocusIsTheEffectListOfItsGroup)
+{
+    EXPECT_EQ(form_->focusWidget(), form_->ComboBox1);
+}
+
 TEST_F(EffectsFormTest, SelectingAnEffectShowsItsChangesAndComment)
 {
     select(1);

@@ -4,11 +4,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "atelier/objects/core/Schematics.h"
@@ -531,6 +533,46 @@ TEST_F(SchematicFormsTest, AFolderNamedLikeASlotFileIsNeitherListedNorLoaded)
     ASSERT_NE(dialogs_.last(), nullptr);
     EXPECT_TRUE(dialogs_.last()->text.contains("014158 - Written.pro"));
     EXPECT_EQ(Form17->windowTitle(), "Schematic Atelier - Generic Template");
+}
+
+// With a record that is not a schematic the four name lists are emptied, rows and texts, before
+// the refusal.
+TEST_F(SchematicFormsTest, AnInvalidRecordEmptiesTheNameLists)
+{
+    ASSERT_GT(Form17->ComboBox12->count(), 0);
+    ASSERT_GT(Form17->ComboBox14->count(), 0);
+    SchematicEditRecord.kindValue = 4;
+    Form17->FillDescriptions();
+    EXPECT_TRUE(dialogs_.saw("The Schematic doesn't appear to be valid!"));
+    for (QComboBox* box : {Form17->ComboBox12, Form17->ComboBox13, Form17->ComboBox14, Form17->ComboBox15}) {
+        EXPECT_EQ(box->count(), 0);
+        EXPECT_TRUE(box->currentText().isEmpty());
+    }
+    EXPECT_FALSE(progress_.open);
+}
+
+// Shown for the first time (its lists filled as it shows), the atelier lies in the middle of the
+// screen's free area, with no edge off it where its size allows.
+TEST_F(SchematicFormsTest, TheAtelierOpensInTheMiddleOfTheScreenAndWhollyOnIt)
+{
+    TForm17 fresh;
+    fresh.show();
+    QCoreApplication::processEvents();
+    QRect area = fresh.screen()->availableGeometry();
+    QRect frame = fresh.frameGeometry();
+    SCOPED_TRACE(QString("%1,%2 %3x%4 on %5x%6").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                     .arg(area.width()).arg(area.height()).toStdString());
+    EXPECT_GE(frame.top(), area.top());
+    EXPECT_GE(frame.left(), area.left());
+    if (frame.height() <= area.height()) {
+        EXPECT_LE(frame.bottom(), area.bottom());
+        EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
+    }
+    if (frame.width() <= area.width()) {
+        EXPECT_LE(frame.right(), area.right());
+        EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
+    }
+    fresh.hide();
 }
 
 TEST_F(SchematicFormsTest, DrawingPicturesComeFromThePicturesFolderOnly)
