@@ -57,6 +57,24 @@ EffectListRow MakeEffectRow(std::int32_t n, const std::string& entryText)
     return r;
 }
 
+bool EffectLineIsWhole(const std::string& line, std::int32_t n)
+{
+    const std::string key = "{" + std::to_string(n) + "}{";
+    if (line.compare(0, key.size(), key) != 0) return false;  // the entry alone, from the line's start
+    const std::size_t close = line.find('}', key.size());
+    if (close == std::string::npos) return false;  // the entry goes on over further lines
+    const std::string own = line.substr(key.size(), close - key.size());
+    if (own.find('{') != std::string::npos || own.find("//") != std::string::npos) return false;
+    // A leading quote makes the reader take the quoted part alone.
+    if (trim(own).rfind('"', 0) == 0) return false;
+    // Behind the entry: nothing, or a comment without braces (a brace is no text of a comment the
+    // reader gives back, and a second "{n}{" would be another entry on the same line).
+    const std::string rest = line.substr(close + 1);
+    if (rest.find_first_of("{}") != std::string::npos) return false;
+    const std::string behind = trim(rest);
+    return behind.empty() || behind.rfind("//", 0) == 0;
+}
+
 std::vector<EffectListRow> LoadEffectRows(const std::filesystem::path& file, std::int32_t last)
 {
     std::vector<EffectListRow> rows;
@@ -77,12 +95,7 @@ std::vector<EffectListRow> LoadEffectRows(const std::filesystem::path& file, std
         std::string text = mesEntryText(*data, n, MesSequentialLine, &at, MesRemark::Keep);
         if (text.empty()) continue;
         MesSequentialLine = at;
-        // The entry's own text: between the "{" after the number and the next "}".
-        const std::string& line = data->lines[static_cast<std::size_t>(at)];
-        std::size_t open = line.find('{', line.find('}') == std::string::npos ? line.size() : line.find('}'));
-        std::size_t close = open == std::string::npos ? std::string::npos : line.find('}', open);
-        std::string own = close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
-        if (own.find("//") != std::string::npos) {
+        if (!EffectLineIsWhole(data->lines[static_cast<std::size_t>(at)], n)) {
             EffectListRow r;
             r.row = MakeEffectRow(n, "").row + trim(text);
             r.whole = false;

@@ -20,10 +20,17 @@ inline constexpr std::array<const char*, 6> kEffectOperators = {"+", "-", "*", "
 struct EffectListRow {
     std::string row;      // "0120: st +1, dx -1"
     std::string comment;  // the whole text after the first "//", trimmed
-    // False when the entry's own text holds "//": the row then shows the whole text, has no
-    // comment of its own, and the editor leaves the entry as it is.
+    // False when the editor cannot show the entry in its parts and write it back with the same
+    // meaning (see EffectLineIsWhole): the row then shows the whole text, has no comment of its
+    // own, and the editor leaves the entry's lines as they are.
     bool whole = true;
 };
+
+// Whether the line of entry n is one the editor can rewrite from its change list and comment with
+// the same meaning: "{n}{changes}" from the line's start, closed on that line, followed by nothing
+// or by blanks and a "//" comment; the changes hold no brace and no "//" and do not begin with a
+// double quote; nothing behind them holds a brace (no second entry, no braces in the comment).
+bool EffectLineIsWhole(const std::string& line, std::int32_t n);
 
 // The entries 50..last of the effect file in file order (a sequential pass: entries out of
 // increasing order are passed over, as in every other effect list of the program). The entry

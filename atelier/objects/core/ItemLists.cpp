@@ -97,36 +97,16 @@ std::string slotDigits(std::int32_t number)
     return digits;
 }
 
-std::string lastSlotFile(const std::vector<std::string>& names, std::int32_t number)
+std::vector<SlotRow> itemManagerRows(const std::filesystem::path& itemsFolder, std::int32_t first, std::int32_t last,
+                                     const std::function<std::string(const std::filesystem::path&)>& describe)
 {
-    const std::string mask = slotDigits(number) + " - *.pro";
-    for (auto it = names.rbegin(); it != names.rend(); ++it)
-        if (platform::wildcardMatch(mask, *it)) return *it;
-    return {};
-}
-
-std::vector<std::string> itemManagerRows(const std::filesystem::path& itemsFolder, std::int32_t first,
-                                         std::int32_t last,
-                                         const std::function<std::string(const std::filesystem::path&)>& describe)
-{
-    // One listing of the folder; each number takes the last of its matches in that order.
-    std::map<std::int32_t, std::string> lastOf;
-    for (const auto& p : platform::listFolder(itemsFolder, "?????? - *.pro", platform::ListKind::Both)) {
-        std::string name = p.filename().string();
-        std::int32_t n = 0;
-        bool digits = true;
-        for (std::size_t i = 0; i < 6; ++i) {
-            if (name[i] < '0' || name[i] > '9') digits = false;
-            else n = n * 10 + (name[i] - '0');
-        }
-        if (digits) lastOf[n] = name;
-    }
-    std::vector<std::string> rows;
+    std::map<std::int32_t, std::string> files = slotFilesByNumber(itemsFolder);
+    std::vector<SlotRow> rows;
     for (std::int32_t n = first; n <= last; ++n) {
         std::string digits = slotDigits(n);
-        auto found = lastOf.find(n);
-        if (found == lastOf.end()) rows.push_back(freeSlotRow(digits));
-        else rows.push_back(usedSlotRow(digits, describe(itemsFolder / found->second), found->second));
+        auto found = files.find(n);
+        if (found == files.end()) rows.push_back({n, freeSlotRow(digits), {}});
+        else rows.push_back({n, usedSlotRow(digits, describe(itemsFolder / found->second), found->second), found->second});
     }
     return rows;
 }

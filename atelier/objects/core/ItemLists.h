@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "atelier/objects/core/SlotLists.h"
+
 namespace atelier {
 
 struct MesFileData;
@@ -41,13 +43,10 @@ int artKeyOfRow(const std::string& row);
 
 // "010165" for 10165.
 std::string slotDigits(std::int32_t number);
-// The last file (by name, ignoring case) of the sorted listing `names` that matches
-// "dddddd - *.pro" for the number; empty when none does.
-std::string lastSlotFile(const std::vector<std::string>& names, std::int32_t number);
 // The rows of the item manager for the numbers first..last: a used slot reads
-// "010165- [NEW] " + description + "  <" + file name + ">", a free one "010165- [NEW]".
-// `describe` gives the description of a slot's file.
-std::vector<std::string> itemManagerRows(const std::filesystem::path& itemsFolder, std::int32_t first,
+// "010165- [NEW] " + description + "  <" + file name + ">" and keeps the file name beside it,
+// a free one "010165- [NEW]". `describe` gives the description of a slot's file.
+std::vector<SlotRow> itemManagerRows(const std::filesystem::path& itemsFolder, std::int32_t first,
                                          std::int32_t last,
                                          const std::function<std::string(const std::filesystem::path&)>& describe);
 std::string usedSlotRow(const std::string& digits, const std::string& description, const std::string& fileName);

@@ -244,6 +244,15 @@ ItemProtoRecord readItemProto(const platform::Bytes& file)
         SizedArray a = SizedArray::read(file, kScriptArrayOffset, false, "script array", itemStart);
         if (a.count > 0 && a.elementSize != kScriptEntrySize)
             malformed("script array", "has entries of " + std::to_string(a.elementSize) + " bytes");
+        // Each stored entry belongs to the attach point of its set bit. An entry that finds no
+        // attach point (a bitset of one word or none, too few bits set among bits 0 to 35, or more
+        // entries than attach points) would be dropped by the next save, so such a file is
+        // refused rather than read in part.
+        const std::size_t placed = a.storedIndices(kScriptCount).size();
+        if (placed < a.count)
+            malformed("script array", "stores " + std::to_string(a.count) + " entries but its bitset of " +
+                                          std::to_string(a.bitset.size()) + " words gives only " +
+                                          std::to_string(placed) + " of them an attach point");
         for (auto [element, index] : a.storedIndices(kScriptCount)) {
             const std::uint8_t* p = &a.elements[element * kScriptEntrySize];
             ScriptEntry& e = r.scripts[index];

@@ -139,7 +139,8 @@ struct ItemProtoRecord {
 };
 
 // Reads the header, the common block, the script array (any stored count, sparse by set bits,
-// or absent) and the item block. Throws platform::FormatError on a truncated or malformed file.
+// or absent) and the item block. Throws platform::FormatError on a truncated or malformed file,
+// and on a script array holding an entry that its bitset gives no attach point (0 to 35).
 ItemProtoRecord readItemProto(const platform::Bytes& file);
 
 // The canonical 456-byte script array of the 36 entries.

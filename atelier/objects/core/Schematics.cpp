@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <map>
 
 #include "atelier/objects/core/NameLists.h"
 #include "atelier/shell/core/Helpers.h"
@@ -310,28 +311,36 @@ std::string SchematicSlotFreeRow(std::int32_t n)
 
 namespace {
 
-std::string usedRow(std::int32_t n, const std::string& description, const std::string& file)
+SlotRow slotRow(std::int32_t n, const std::string& description, const std::string& file)
 {
-    return SchematicSlotFreeRow(n) + description + "  <" + file + ">";
+    if (file.empty()) return {n, SchematicSlotFreeRow(n), {}};
+    return {n, SchematicSlotFreeRow(n) + description + "  <" + file + ">", file};
 }
 
 } // namespace
 
-std::string SchematicSlotRow(const fs::path& folder, std::int32_t n)
+std::string SchematicSlotFile(const fs::path& folder, std::int32_t n)
 {
-    std::string file = FindLastFileName(platform::join(folder, SchematicMask(n)));
-    if (file.empty()) return SchematicSlotFreeRow(n);
-    return usedRow(n, ReadProtoDescription(platform::join(folder, file)), file);
+    auto files = slotFilesByNumber(folder);
+    auto it = files.find(n);
+    return it == files.end() ? std::string() : it->second;
 }
 
-std::vector<std::string> SchematicSlotRows(const fs::path& folder, std::int32_t first, std::int32_t last)
+SlotRow SchematicSlotRow(const fs::path& folder, std::int32_t n)
 {
-    std::vector<std::string> rows;
+    std::string file = SchematicSlotFile(folder, n);
+    return slotRow(n, file.empty() ? std::string() : ReadProtoDescription(platform::join(folder, file)), file);
+}
+
+std::vector<SlotRow> SchematicSlotRows(const fs::path& folder, std::int32_t first, std::int32_t last)
+{
+    std::vector<SlotRow> rows;
+    std::map<std::int32_t, std::string> files = slotFilesByNumber(folder);
     ProtoIndex index;
     for (std::int32_t n = first; n <= last; ++n) {
-        std::string file = index.lastFile(folder, n);
-        rows.push_back(file.empty() ? SchematicSlotFreeRow(n)
-                                    : usedRow(n, index.description(platform::join(folder, file)), file));
+        auto it = files.find(n);
+        std::string file = it == files.end() ? std::string() : it->second;
+        rows.push_back(slotRow(n, file.empty() ? std::string() : index.description(platform::join(folder, file)), file));
     }
     return rows;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "atelier/objects/core/SlotLists.h"
+
 namespace atelier {
 
 struct SchematicRecord {
@@ -107,11 +109,13 @@ struct SchematicNames {
 // "Conf\item_effect.mes" is missing.
 SchematicNames BuildSchematicNames(const std::filesystem::path& conf, const SchematicRecord& r);
 
-// The slot list of schematic items: one row per number of the schematic range.
+// The slot list of schematic items: one row per number of the schematic range; a used row keeps
+// its file name beside its text. Only files count as slot files, never a folder named like one.
 std::string SchematicSlotFreeRow(std::int32_t n);
-std::string SchematicSlotRow(const std::filesystem::path& folder, std::int32_t n);
-std::vector<std::string> SchematicSlotRows(const std::filesystem::path& folder, std::int32_t first,
-                                           std::int32_t last);
+SlotRow SchematicSlotRow(const std::filesystem::path& folder, std::int32_t n);
+std::vector<SlotRow> SchematicSlotRows(const std::filesystem::path& folder, std::int32_t first, std::int32_t last);
+// The name of slot n's file (the last file matching "dddddd - *.pro"); empty when it has none.
+std::string SchematicSlotFile(const std::filesystem::path& folder, std::int32_t n);
 std::string SchematicFileName(std::int32_t n);  // "014150 - Written.pro"
 std::string SchematicMask(std::int32_t n);      // "014150 - *.pro"
 

@@ -17,53 +17,36 @@ std::string slotPrefix(std::int32_t slot)
 }
 } // namespace
 
-std::vector<std::string> slotListRows(const std::filesystem::path& folder, std::int32_t first,
-                                      std::int32_t last, bool usedOnly)
+std::map<std::int32_t, std::string> slotFilesByNumber(const std::filesystem::path& folder)
 {
-    // The folder is listed once and indexed by slot; the listing is sorted, so the last file of
-    // a slot wins, as the mask search by slot would have it.
-    std::map<std::int32_t, std::string> bySlot;
-    for (const auto& f : platform::listFolder(folder, "00* - *.pro", platform::ListKind::Files)) {
+    // The folder is listed once, sorted; the last file of a number wins.
+    std::map<std::int32_t, std::string> byNumber;
+    for (const auto& f : platform::listFolder(folder, "?????? - *.pro", platform::ListKind::Files)) {
         std::string name = f.filename().string();
-        std::size_t cut = name.find(" - ");
         std::int32_t n = 0;
-        auto [end, ec] = std::from_chars(name.data() + 2, name.data() + cut, n);
-        if (ec != std::errc() || end != name.data() + cut) continue;
-        if (!platform::wildcardMatch(slotPrefix(n) + " - *.pro", name)) continue;
-        bySlot[n] = name;
+        auto [end, ec] = std::from_chars(name.data(), name.data() + 6, n);
+        if (ec != std::errc() || end != name.data() + 6 || name[0] == '-' || name[0] == '+') continue;
+        byNumber[n] = name;
     }
-    std::vector<std::string> rows;
+    return byNumber;
+}
+
+std::vector<SlotRow> slotListRows(const std::filesystem::path& folder, std::int32_t first, std::int32_t last,
+                                  bool usedOnly)
+{
+    std::map<std::int32_t, std::string> files = slotFilesByNumber(folder);
+    std::vector<SlotRow> rows;
     for (std::int32_t n = first; n <= last; ++n) {
-        auto it = bySlot.find(n);
-        std::string found = it == bySlot.end() ? std::string() : it->second;
-        std::string row = std::to_string(n) + "- [NEW]  ";
-        if (found.empty()) {
-            if (!usedOnly) rows.push_back(row);
+        auto it = files.find(n);
+        std::string text = std::to_string(n) + "- [NEW]  ";
+        if (it == files.end()) {
+            if (!usedOnly) rows.push_back({n, text, {}});
             continue;
         }
-        std::string description = ReadProtoDescription(platform::join(folder, found));
-        rows.push_back(row + description + "  <" + found + ">");
+        std::string description = ReadProtoDescription(platform::join(folder, it->second));
+        rows.push_back({n, text + description + "  <" + it->second + ">", it->second});
     }
     return rows;
-}
-
-std::optional<std::int32_t> slotNumberOfRow(const std::string& row)
-{
-    std::string head = row.substr(0, row.find('-'));
-    std::int32_t n = 0;
-    auto [end, ec] = std::from_chars(head.data(), head.data() + head.size(), n);
-    if (head.empty() || ec != std::errc() || end != head.data() + head.size()) return std::nullopt;
-    return n;
-}
-
-std::string fileNameOfRow(const std::string& row)
-{
-    // The description before it may hold "<" and ">" of its own: the name is the last "<...>".
-    std::size_t open = row.rfind('<');
-    std::size_t close = row.rfind('>');
-    if (open == std::string::npos || close == std::string::npos || close <= open) return {};
-    std::string name = row.substr(open + 1, close - open - 1);
-    return platform::isPlainName(name) ? name : std::string();
 }
 
 std::optional<std::string> slotFileName(std::int32_t slot, const std::string& internalNameText)

@@ -5,22 +5,33 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace atelier {
 
+// One row of a slot list (armor, weapons, items, schematics): the text shown and, kept beside
+// it, the slot's number and the name of the file the row stands for (empty for a free slot).
+// Load and Delete act on the name kept here, never on one read back out of the text, where a
+// description or a file name holding "<", ">" or "-" could point at another slot's file.
+struct SlotRow {
+    std::int32_t slot = 0;
+    std::string text;
+    std::string fileName;
+    bool operator==(const SlotRow&) const = default;
+};
+
+// The slot files of a folder by number: the files (not folders) named by six digits, " - " and
+// a name ending in ".pro"; for each number the last of its files in the sorted listing, as the
+// mask search by number would find it.
+std::map<std::int32_t, std::string> slotFilesByNumber(const std::filesystem::path& folder);
+
 // "8313- [NEW]  " for a free slot; with "<description>  <file name>" behind it for a used one.
 // `usedOnly` leaves the free slots out (the edit lists).
-std::vector<std::string> slotListRows(const std::filesystem::path& folder, std::int32_t first,
-                                      std::int32_t last, bool usedOnly);
-
-// The slot number of a row: its text up to the first "-"; nothing when that is not a number.
-std::optional<std::int32_t> slotNumberOfRow(const std::string& row);
-// The file name of a used row: the text between its last "<" and its last ">" (the description
-// in front may hold either); empty when the row has none or the name would leave the folder.
-std::string fileNameOfRow(const std::string& row);
+std::vector<SlotRow> slotListRows(const std::filesystem::path& folder, std::int32_t first, std::int32_t last,
+                                  bool usedOnly);
 
 // The file name a slot gets from the atelier's internal-name text: "00" + slot + " -" + the text
 // after its first "-" + ".pro" ("5012- Leather Armor" gives "008313 - Leather Armor.pro").

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "atelier/objects/forms/DragListBox.h"
+#include "atelier/objects/forms/FormStart.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/objects/forms/BackgroundSlotsForm.h"
 #include "atelier/shell/core/Helpers.h"
@@ -129,8 +130,10 @@ TFormBackgrounds::TFormBackgrounds(QWidget* parent) : QMainWindow(parent)
     auto* details = new QVBoxLayout(GroupBox1);
     Edit1 = new QLineEdit(GroupBox1);
     Memo1 = new QPlainTextEdit(GroupBox1);
-    refuseBraces(Edit1, this);
-    refuseBraces(Memo1, this);
+    // The title is read back through the entry reader ("#" ends it, a quote in front is taken
+    // for a quoted text); the description is read line by line and gives back all but braces.
+    guardEntryText(Edit1, this, {.hash = true, .leadingQuote = true});
+    guardEntryText(Memo1, this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     details->addWidget(Edit1);
     details->addWidget(Memo1);
@@ -186,7 +189,7 @@ TFormBackgrounds::TFormBackgrounds(QWidget* parent) : QMainWindow(parent)
     connect(Button3, &QPushButton::clicked, this, &TFormBackgrounds::Button3Click);
     connect(Edit2, &QLineEdit::textChanged, this, &TFormBackgrounds::Edit2Change);
     connect(ListBox1, &DragListBox::rowDropped, this, &TFormBackgrounds::ListBox1DragDrop);
-    GroupBox1->setFocus();
+    focusFirstChild(GroupBox1);  // the first focus goes into the "  Details  " group
 }
 
 TFormBackgrounds::~TFormBackgrounds() = default;

@@ -1,4 +1,5 @@
-// Typed or pasted braces taken back out of a text box, with the reason on the status line.
+// Typed or pasted characters that a message-file entry cannot give back taken out of a text
+// box, with the reason on the status line.
 #include "atelier/objects/forms/BraceGuard.h"
 
 #include <QLineEdit>
@@ -11,41 +12,71 @@ namespace {
 
 bool isBrace(QChar c) { return c == QLatin1Char('{') || c == QLatin1Char('}'); }
 
+// The hint for refusing `c` at a place whose neighbours are `before` and `after` (a null QChar at
+// either end of the text); nullptr when the character may stay.
+const char* refusal(QChar c, QChar before, QChar after, bool atStart, const EntryTextLimits& limits)
+{
+    if (isBrace(c)) return kBraceRefusedHint;
+    if (limits.hash && c == QLatin1Char('#')) return kHashRefusedHint;
+    if (limits.doubleSlash && c == QLatin1Char('/') && (before == QLatin1Char('/') || after == QLatin1Char('/')))
+        return kDoubleSlashRefusedHint;
+    if (limits.leadingQuote && atStart && c == QLatin1Char('"')) return kLeadingQuoteRefusedHint;
+    return nullptr;
+}
+
 } // namespace
 
-void refuseBraces(QLineEdit* box, QMainWindow* window)
+void guardEntryText(QLineEdit* box, QMainWindow* window, EntryTextLimits limits)
 {
     // textEdited comes from the user only (typing, pasting), never from the program's setText.
-    QObject::connect(box, &QLineEdit::textEdited, box, [box, window](const QString& text) {
-        if (!text.contains(QLatin1Char('{')) && !text.contains(QLatin1Char('}'))) return;
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, window, limits](const QString& text) {
         int caret = box->cursorPosition();
         QString kept;
         int keptBeforeCaret = 0;
+        const char* why = nullptr;
         for (int i = 0; i < text.size(); ++i) {
-            if (isBrace(text[i])) continue;
+            QChar before = kept.isEmpty() ? QChar() : kept.back();
+            QChar after = i + 1 < text.size() ? text[i + 1] : QChar();
+            // Of a "//" the second slash goes, so one typed after another is the one refused.
+            if (limits.doubleSlash && text[i] == QLatin1Char('/')) after = QChar();
+            if (const char* r = refusal(text[i], before, after, kept.isEmpty(), limits)) {
+                why = r;
+                continue;
+            }
             kept += text[i];
             if (i < caret) ++keptBeforeCaret;
         }
+        if (!why) return;
         box->setText(kept);
         box->setCursorPosition(keptBeforeCaret);
-        window->statusBar()->showMessage(kBraceRefusedHint);
+        window->statusBar()->showMessage(why);
     });
 }
 
-void refuseBraces(QPlainTextEdit* box, QMainWindow* window)
+void guardEntryText(QPlainTextEdit* box, QMainWindow* window, EntryTextLimits limits)
 {
-    QObject::connect(box->document(), &QTextDocument::contentsChange, box, [box, window](int from, int, int added) {
-        if (added <= 0) return;
+    QObject::connect(box->document(), &QTextDocument::contentsChange, box,
+                     [box, window, limits](int from, int, int added) {
         QTextDocument* doc = box->document();
-        bool refused = false;
-        for (int i = from + added - 1; i >= from; --i) {
-            if (!isBrace(doc->characterAt(i))) continue;
+        const char* why = nullptr;
+        auto remove = [doc](int at) {
             QTextCursor c(doc);
-            c.setPosition(i);
-            c.setPosition(i + 1, QTextCursor::KeepAnchor);
+            c.setPosition(at);
+            c.setPosition(at + 1, QTextCursor::KeepAnchor);
             c.removeSelectedText();  // changes the document again, with nothing added
-            refused = true;
+        };
+        for (int i = from + added - 1; i >= from; --i) {
+            QChar before = i > 0 ? doc->characterAt(i - 1) : QChar();
+            if (const char* r = refusal(doc->characterAt(i), before, doc->characterAt(i + 1), i == 0, limits)) {
+                remove(i);
+                why = r;
+            }
         }
-        if (refused) window->statusBar()->showMessage(kBraceRefusedHint);
+        // A change at the start may leave a quote in front, though none was typed there.
+        if (limits.leadingQuote && from == 0 && doc->characterAt(0) == QLatin1Char('"')) {
+            remove(0);
+            why = kLeadingQuoteRefusedHint;
+        }
+        if (why) window->statusBar()->showMessage(why);
     });
 }

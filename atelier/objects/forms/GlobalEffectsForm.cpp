@@ -18,6 +18,7 @@
 
 #include "atelier/objects/core/GlobalEffects.h"
 #include "atelier/objects/forms/DragListBox.h"
+#include "atelier/objects/forms/FormStart.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
@@ -27,7 +28,9 @@
 namespace {
 
 const char* const kNotWholeHint =
-    "This effect holds \"//\" in its own text: it is shown whole and left as it is; edit it in the file itself.";
+    "This effect cannot be shown in its parts and written back as it stands (several lines, several entries on "
+    "its line, a quoted text, \"//\" in its text or braces in its comment): it is shown whole and left as it is; "
+    "edit it in the file itself.";
 
 const char* const kCaption = "Global Effects";
 
@@ -98,7 +101,8 @@ TFormArmorBonus::TFormArmorBonus(QWidget* parent) : QMainWindow(parent)
     grid->addWidget(Button4, 4, 3);
 
     Edit2 = new QLineEdit(GroupBox1);
-    refuseBraces(Edit2, this);
+    // The comment is read back whole from behind the entry's "//": only braces are refused.
+    guardEntryText(Edit2, this);
     grid->addWidget(new QLabel("Comment :", GroupBox1), 6, 0);
     grid->addWidget(Edit2, 6, 1, 1, 3);
     setCentralWidget(central);
@@ -110,7 +114,7 @@ TFormArmorBonus::TFormArmorBonus(QWidget* parent) : QMainWindow(parent)
     connect(Button4, &QPushButton::clicked, this, &TFormArmorBonus::Button4Click);
     connect(Edit1, &QLineEdit::textChanged, this, &TFormArmorBonus::Edit1Change);
     connect(ListBox1, &DragListBox::rowDropped, this, &TFormArmorBonus::ListBox1DragDrop);
-    GroupBox1->setFocus();
+    focusFirstChild(GroupBox1);  // the first focus goes into the effects group
 }
 
 TFormArmorBonus::~TFormArmorBonus() = default;
@@ -162,6 +166,7 @@ void TFormArmorBonus::ComboBox1Change()
         statusBar()->showMessage(kNotWholeHint);
         return;
     }
+    if (statusBar()->currentMessage() == kNotWholeHint) statusBar()->clearMessage();
     for (const auto& change : atelier::EffectRowChanges(cp(ComboBox1->itemText(p)))) ListBox1->addItem(qt(change));
 }
 

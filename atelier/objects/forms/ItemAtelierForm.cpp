@@ -585,11 +585,9 @@ bool TForm18::writeInto(const std::filesystem::path& target)
     return true;
 }
 
-bool TForm18::SaveCurrentPotion(const std::filesystem::path& path, const std::string& slotRow)
+bool TForm18::SaveCurrentPotion(const std::filesystem::path& path, std::int32_t slot)
 {
-    std::int64_t number = 0;
-    if (slotRow.size() >= 6 && parseInt(slotRow.substr(0, 6), number))
-        ItemEditRecord.protoNumber = static_cast<std::uint32_t>(number);
+    ItemEditRecord.protoNumber = static_cast<std::uint32_t>(slot);
     if (!writeInto(path)) return false;
     platform::showInfo(FormPotionManager ? static_cast<QWidget*>(FormPotionManager) : this, "Saved",
                        "Prototype has been saved.");

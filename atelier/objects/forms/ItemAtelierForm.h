@@ -64,8 +64,8 @@ public:
     QCheckBox* checkBox(const char* caption) const;
 
     void LoadPotion(const std::filesystem::path& path);
-    // Saves into a slot file; false when nothing was written.
-    bool SaveCurrentPotion(const std::filesystem::path& path, const std::string& slotRow);
+    // Saves into the file of slot `slot` (the prototype number written); false when nothing was written.
+    bool SaveCurrentPotion(const std::filesystem::path& path, std::int32_t slot);
     void FillDescriptions();
     void FillInterfaceInfos(bool rebuildArtList);
 

@@ -8,6 +8,7 @@
 
 #include "atelier/objects/core/ItemLists.h"
 #include "atelier/objects/forms/ItemAtelierForm.h"
+#include "atelier/objects/forms/SlotRowList.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
@@ -43,18 +44,18 @@ std::filesystem::path TFormPotionManager::itemsFolder() const
     return atelier::projectPath(atelier::ProtoRanges.items.folder);
 }
 
-std::filesystem::path TFormPotionManager::slotFile(const std::string& digits) const
+std::filesystem::path TFormPotionManager::rowFile(const atelier::SlotRow& row) const
 {
-    std::filesystem::path folder = itemsFolder();
-    std::string found = atelier::FindLastFileName(folder / (digits + " - *.pro"));
-    if (found.empty() || !platform::isPlainName(found)) return {};
-    return folder / found;
+    if (row.fileName.empty() || !platform::isPlainName(row.fileName)) return {};
+    std::filesystem::path file = itemsFolder() / row.fileName;
+    std::error_code ec;
+    return std::filesystem::exists(file, ec) ? file : std::filesystem::path();
 }
 
 void TFormPotionManager::FillList()
 {
     ListBox1->clear();
-    std::vector<std::string> rows;
+    std::vector<atelier::SlotRow> rows;
     try {
         rows = atelier::itemManagerRows(itemsFolder(), atelier::ProtoRanges.items.first, atelier::ProtoRanges.items.last,
                                         [](const std::filesystem::path& f) { return atelier::ReadProtoDescription(f); });
@@ -62,10 +63,7 @@ void TFormPotionManager::FillList()
         platform::showError(this, "Iem Manager", platform::fromCp1252(e.what()));
         return;
     }
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(rows.size()));
-    for (const auto& r : rows) list << platform::fromCp1252(r);
-    ListBox1->addItems(list);
+    showSlotRows(ListBox1, rows);
     if (parentWidget() == nullptr && Form18) {
         // Centred on the item atelier.
         move(Form18->geometry().center() - rect().center());
@@ -74,55 +72,48 @@ void TFormPotionManager::FillList()
     raise();
 }
 
-bool TFormPotionManager::selectedSlot(std::string& row, std::string& digits) const
+void TFormPotionManager::setSelectedRow(const atelier::SlotRow& row)
 {
-    QListWidgetItem* item = ListBox1->currentItem();
-    if (!item || !item->isSelected()) return false;
-    row = platform::toCp1252(item->text());
-    if (row.size() < 6) return false;
-    digits = row.substr(0, 6);
-    return true;
-}
-
-void TFormPotionManager::setSelectedRow(const std::string& row)
-{
-    if (QListWidgetItem* item = ListBox1->currentItem()) item->setText(platform::fromCp1252(row));
+    setSlotRow(ListBox1->currentItem(), row);
 }
 
 void TFormPotionManager::Button1Click()
 {
-    std::string row, digits;
-    if (!selectedSlot(row, digits) || !Form18) return;
+    std::optional<atelier::SlotRow> row = selectedSlotRow(ListBox1);
+    if (!row || !Form18) return;
     if (!Form18->checkCanSave(this)) return;  // refused before the overwrite question
-    if (atelier::isUsedSlotRow(row) &&
+    if (atelier::isUsedSlotRow(row->text) &&
         platform::dialogs().message(this, "Confirm", "Overwrite item at this slot?", platform::MsgIcon::Warning,
                                     platform::MsgButtons::OkCancel) != platform::MsgResult::Ok)
         return;
-    std::filesystem::path target = itemsFolder() / atelier::foodFileName(digits);
-    if (!Form18->SaveCurrentPotion(target, row)) return;
+    const std::string digits = atelier::slotDigits(row->slot);
+    const std::string name = atelier::foodFileName(digits);
+    std::filesystem::path target = itemsFolder() / name;
+    if (!Form18->SaveCurrentPotion(target, row->slot)) return;
     std::string description;
     try {
         description = atelier::ReadProtoDescription(target);
     } catch (const std::exception&) {
     }
-    setSelectedRow(atelier::usedSlotRow(digits, description, atelier::foodFileName(digits)));
+    setSelectedRow({row->slot, atelier::usedSlotRow(digits, description, name), name});
 }
 
 void TFormPotionManager::Button2Click()
 {
-    std::string row, digits;
-    if (!selectedSlot(row, digits) || !Form18) return;
-    std::filesystem::path file = slotFile(digits);
-    if (file.empty()) return;
+    std::optional<atelier::SlotRow> row = selectedSlotRow(ListBox1);
+    if (!row || !Form18) return;
+    std::filesystem::path file = rowFile(*row);
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return;
     Form18->LoadPotion(file);
     close();
 }
 
 void TFormPotionManager::Button3Click()
 {
-    std::string row, digits;
-    if (!selectedSlot(row, digits)) return;
-    std::filesystem::path file = slotFile(digits);
+    std::optional<atelier::SlotRow> row = selectedSlotRow(ListBox1);
+    if (!row) return;
+    std::filesystem::path file = rowFile(*row);
     if (file.empty()) return;
     if (platform::dialogs().message(this, "Confirm",
                                     "Delete item at this slot?\n\rYou may need to reset containers and schematics references.",
@@ -134,7 +125,7 @@ void TFormPotionManager::Button3Click()
                             QString("\"%1\" could not be deleted.").arg(platform::fromCp1252(file.filename().string())));
         return;
     }
-    setSelectedRow(digits + "- [NEW] ");
+    setSelectedRow({row->slot, atelier::slotDigits(row->slot) + "- [NEW] ", {}});
 }
 
 void TFormPotionManager::Button4Click() { close(); }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <QWidget>
+
+#include "atelier/objects/core/SlotLists.h"
 
 class QListWidget;
 class QPushButton;
@@ -33,10 +36,9 @@ public slots:
     void Button4Click();
 
 private:
-    // The selected row and its slot's six digits; false without a selection.
-    bool selectedSlot(std::string& row, std::string& digits) const;
     std::filesystem::path itemsFolder() const;
-    // The slot's last file matching "dddddd - *.pro"; empty when none.
-    std::filesystem::path slotFile(const std::string& digits) const;
-    void setSelectedRow(const std::string& row);
+    // The file the selected row was built from; empty for a free slot or one whose file went away.
+    // (Something else may have taken its place since the list was filled: Load wants a file.)
+    std::filesystem::path rowFile(const atelier::SlotRow& row) const;
+    void setSelectedRow(const atelier::SlotRow& row);
 };

@@ -402,12 +402,14 @@ void ObjectAtelier::closeEvent(QCloseEvent* event)
 
 void ObjectAtelier::Quit1Click() { close(); }
 
-// The resistance or damage, scripts and spells forms show the image just read (or reset).
+// The resistance or damage, scripts and spells forms show the image just read (or reset). After a
+// refused file an atelier that keeps its forms (the weapon atelier) changes only its scripts form.
 void ObjectAtelier::fillSubForms()
 {
     ObjectSubForms s = subForms();
-    if (s.first) s.first->ShowValues();
     if (s.scripts) s.scripts->ShowStore();
+    if (!loaded() && refusedLoadKeepsSubForms()) return;
+    if (s.first) s.first->ShowValues();
     if (s.spells) {
         try {
             s.spells->FillSpells(projectSpellLines());

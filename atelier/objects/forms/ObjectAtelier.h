@@ -178,6 +178,9 @@ protected:
     virtual QString ownHint() const { return {}; }
     // Whether a flag box shows its hint when the mouse enters it (else when it gets the focus).
     virtual bool flagHintOnHover() const { return false; }
+    // Whether a refused file leaves the first sub-form (resistances or damages) and the spells
+    // showing what they showed (else they show the reset image).
+    virtual bool refusedLoadKeepsSubForms() const { return false; }
 
     // ---- helpers for the ateliers ----
     const ObjectAtelierTexts& texts() const { return texts_; }
@@ -231,6 +234,10 @@ protected:
         if constexpr (kArmor) return atelier::kArmorFields;
         else return atelier::kWeaponFields;
     }
+
+    // The armor atelier zeroes its resistance boxes at the start of every Load; the weapon atelier
+    // leaves its damage and spells forms as they were when a file is refused.
+    bool refusedLoadKeepsSubForms() const override { return !kArmor; }
 
     atelier::ScriptedRecordImage& image() override { return record_; }
     std::filesystem::path& currentFile() override { return file_; }

@@ -21,6 +21,7 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include "atelier/objects/forms/FormStart.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/objects/forms/SchematicItemSlotsForm.h"
 #include "atelier/shell/core/Helpers.h"
@@ -110,8 +111,10 @@ TForm17::TForm17(QWidget* parent) : QMainWindow(parent)
     Edit1 = new QLineEdit(schematic);
     Edit1->setMaxLength(kTitleLimit);
     Memo1 = new QPlainTextEdit(schematic);
-    refuseBraces(Edit1, this);
-    refuseBraces(Memo1, this);
+    // The title is read back through the entry reader ("#" ends it, a quote in front is taken
+    // for a quoted text); the description through the multi-line reader, which ends it at "//".
+    guardEntryText(Edit1, this, {.hash = true, .leadingQuote = true});
+    guardEntryText(Memo1, this, {.doubleSlash = true, .leadingQuote = true});
     CheckBox2 = new QCheckBox("Sized Item (First field will be for Medium) ", schematic);
     g1->addWidget(new QLabel("Formula Slot :", schematic), 0, 0);
     g1->addWidget(ComboBox1, 0, 1);
@@ -201,6 +204,11 @@ void TForm17::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     FormActivate();
+    // Its first showing puts the atelier, filled, in the middle of the screen and wholly on it.
+    if (!placed_) {
+        placed_ = true;
+        placeOnScreen(this);
+    }
 }
 
 void TForm17::closeEvent(QCloseEvent* event)
@@ -247,6 +255,9 @@ void TForm17::LoadFormulaSlots()
 void TForm17::FillDescriptions()
 {
     atelier::showProgress("Loading Descriptions ...");
+    // The four lists are emptied first: rows and texts.
+    descriptionModel_->setStringList({});
+    for (QComboBox* box : {ComboBox12, ComboBox13}) box->clear();
     for (QComboBox* box : {ComboBox12, ComboBox13, ComboBox14, ComboBox15}) box->setEditText(QString());
     if (!atelier::IsValidSchematic(SchematicEditRecord)) {
         atelier::closeProgress();
@@ -444,14 +455,32 @@ void TForm17::Quit1Click()
 
 void LoadSchematicSlot(std::int32_t n)
 {
-    if (!Form17) return;
-    std::filesystem::path folder = atelier::projectPath("Schematics\\");
-    std::string file = atelier::FindLastFileName(platform::join(folder, atelier::SchematicMask(n)));
+    std::string file = atelier::SchematicSlotFile(atelier::projectPath("Schematics\\"), n);
     if (file.empty()) return;
-    if (atelier::ReadSchematicProto(SchematicEditRecord, platform::join(folder, file)) == atelier::SchematicUnreadable)
-        throw platform::FormatError("The file \"" + file + "\" cannot be read as a schematic: it is too short or "
+    LoadSchematicFile(file);
+}
+
+void LoadSchematicFile(const std::string& fileName)
+{
+    if (!Form17 || fileName.empty()) return;
+    std::filesystem::path path = platform::join(atelier::projectPath("Schematics\\"), fileName);
+    // Read into a copy: a refused file leaves the record, the caption and every box as they were.
+    atelier::SchematicRecord read = SchematicEditRecord;
+    switch (atelier::ReadSchematicProto(read, path)) {
+    case atelier::SchematicOk:
+        break;
+    case atelier::SchematicMissing:
+        throw platform::FormatError("\"" + fileName + "\" is not a schematic file (it is gone, or a folder). "
+                                    "The schematic shown was kept.");
+    case atelier::SchematicUnreadable:
+        throw platform::FormatError("The file \"" + fileName + "\" cannot be read as a schematic: it is too short or "
                                     "unreadable. The schematic shown was kept.");
-    Form17->setWindowTitle(QString(kCaption) + " - " + qt(file));
+    default:
+        platform::showWarning(Form17, "Invalid Schematic", "The Schematic doesn't appear to be valid!");
+        return;
+    }
+    SchematicEditRecord = read;
+    Form17->setWindowTitle(QString(kCaption) + " - " + qt(fileName));
     Form17->FillDescriptions();
     Form17->FillInterfaceInfos();
     if (Form19) Form19->close();

@@ -78,11 +78,16 @@ protected:
 private:
     void showPicture(const std::string& name);
     bool firstActivation_ = true;
+    bool placed_ = false;
     QStringListModel* itemModel_ = nullptr;
     QStringListModel* descriptionModel_ = nullptr;
 };
 
 // Loads the schematic item of slot n into the atelier and closes the slot list; nothing when
-// the slot has no file. Throws platform::FormatError (record and caption unchanged) when the
-// file cannot be read or is too short for a schematic.
+// the slot has no file.
 void LoadSchematicSlot(std::int32_t n);
+// Loads the schematic item file of the "Schematics\" folder. A file that is not a schematic is
+// refused with "The Schematic doesn't appear to be valid!"; throws platform::FormatError when it
+// is gone, is a folder, or cannot be read or is too short. A refused file changes nothing: the
+// record, the caption and the boxes keep what they showed.
+void LoadSchematicFile(const std::string& fileName);

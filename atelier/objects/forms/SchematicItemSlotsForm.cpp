@@ -11,6 +11,7 @@
 
 #include "atelier/objects/core/Schematics.h"
 #include "atelier/objects/forms/SchematicAtelierForm.h"
+#include "atelier/objects/forms/SlotRowList.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
@@ -21,14 +22,12 @@
 namespace {
 
 const char* const kCaption = "File Manager";
-constexpr int kUsedRowLength = 17;
+constexpr std::size_t kUsedRowLength = 17;
 
 QString qt(const std::string& s) { return platform::fromCp1252(s); }
 std::string cp(const QString& s) { return platform::toCp1252(s); }
 
 std::filesystem::path schematicsFolder() { return atelier::projectPath("Schematics\\"); }
-
-std::int32_t slotOfRow(const QString& row) { return std::atoi(cp(row.left(5)).c_str()); }
 
 } // namespace
 
@@ -58,35 +57,29 @@ TForm19::~TForm19() = default;
 
 void TForm19::FillList()
 {
-    ListBox1->clear();
-    QStringList rows;
+    std::vector<atelier::SlotRow> rows;
     try {
-        for (const auto& r : atelier::SchematicSlotRows(schematicsFolder(), atelier::ProtoRanges.schematics.first,
-                                                        atelier::ProtoRanges.schematics.last))
-            rows << qt(r);
+        rows = atelier::SchematicSlotRows(schematicsFolder(), atelier::ProtoRanges.schematics.first,
+                                          atelier::ProtoRanges.schematics.last);
     } catch (const std::exception& e) {
         platform::showError(this, kCaption, qt(e.what()));
     }
-    ListBox1->addItems(rows);
+    showSlotRows(ListBox1, rows);
     if (Form17) move(Form17->frameGeometry().center() - rect().center());
 }
 
-bool TForm19::selectedRow(QString& row)
+std::optional<atelier::SlotRow> TForm19::selectedRow()
 {
-    QListWidgetItem* item = ListBox1->currentItem();
-    if (!item || !item->isSelected()) {
-        platform::showInfo(this, "Select a slot", "Please Select a slot from the list.");
-        return false;
-    }
-    row = item->text();
-    return true;
+    std::optional<atelier::SlotRow> row = selectedSlotRow(ListBox1);
+    if (!row) platform::showInfo(this, "Select a slot", "Please Select a slot from the list.");
+    return row;
 }
 
 void TForm19::Button1Click()
 {
-    QString row;
-    if (!selectedRow(row) || !Form17) return;
-    if (row.size() >= kUsedRowLength &&
+    std::optional<atelier::SlotRow> row = selectedRow();
+    if (!row || !Form17) return;
+    if (row->text.size() >= kUsedRowLength &&
         platform::dialogs().message(this, "Overwrite", "Overwrite schematic at this slot?",
                                     platform::MsgIcon::Information,
                                     platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
@@ -98,7 +91,7 @@ void TForm19::Button1Click()
         return;
     }
     atelier::SchematicRecord r = SchematicEditRecord;
-    const std::int32_t n = slotOfRow(row);
+    const std::int32_t n = row->slot;
     r.protoNumber = static_cast<std::uint32_t>(n);
     r.unknownDesc = static_cast<std::uint32_t>(std::atoll(unknown.c_str()));
     r.nameDesc = static_cast<std::uint32_t>(std::atoll(name.c_str()));
@@ -114,7 +107,7 @@ void TForm19::Button1Click()
         atelier::WriteSchematicProto(r, atelier::projectPath(atelier::kSchematicTemplate),
                                      platform::join(schematicsFolder(), atelier::SchematicFileName(n)));
         SchematicEditRecord = r;
-        ListBox1->currentItem()->setText(qt(atelier::SchematicSlotRow(schematicsFolder(), n)));
+        setSlotRow(ListBox1->currentItem(), atelier::SchematicSlotRow(schematicsFolder(), n));
     } catch (const std::exception& e) {
         platform::showError(this, kCaption, qt(e.what()));
         return;
@@ -124,10 +117,10 @@ void TForm19::Button1Click()
 
 void TForm19::Button2Click()
 {
-    QString row;
-    if (!selectedRow(row)) return;
+    std::optional<atelier::SlotRow> row = selectedRow();
+    if (!row || row->fileName.empty()) return;
     try {
-        LoadSchematicSlot(slotOfRow(row));
+        LoadSchematicFile(row->fileName);
     } catch (const std::exception& e) {
         platform::showError(this, kCaption, qt(e.what()));
     }
@@ -135,20 +128,19 @@ void TForm19::Button2Click()
 
 void TForm19::Button3Click()
 {
-    QString row;
-    if (!selectedRow(row)) return;
-    const std::int32_t n = slotOfRow(row);
-    std::string file = atelier::FindLastFileName(platform::join(schematicsFolder(), atelier::SchematicMask(n)));
-    if (file.empty()) return;
+    std::optional<atelier::SlotRow> row = selectedRow();
+    if (!row || row->fileName.empty()) return;
+    std::filesystem::path file = platform::join(schematicsFolder(), row->fileName);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return;
     if (platform::dialogs().message(this, "Deleting File",
                                     "Are you sure you want to delete the schematic in this slot?\n\r"
                                     "You may need to reset containers to avoid any issue.",
                                     platform::MsgIcon::Warning,
                                     platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
         return;
-    std::error_code ec;
-    std::filesystem::remove(platform::join(schematicsFolder(), file), ec);
-    ListBox1->currentItem()->setText(row.left(5) + "- [NEW]  ");
+    std::filesystem::remove(file, ec);
+    setSlotRow(ListBox1->currentItem(), {row->slot, atelier::SchematicSlotFreeRow(row->slot), {}});
 }
 
 void TForm19::Button4Click()

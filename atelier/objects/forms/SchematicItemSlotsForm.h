@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QWidget>
+
+#include "atelier/objects/core/SlotLists.h"
 
 class QListWidget;
 class QPushButton;
@@ -31,5 +34,6 @@ public slots:
     void Button4Click();
 
 private:
-    bool selectedRow(QString& row);
+    // The selected row; without one, says so and gives nothing.
+    std::optional<atelier::SlotRow> selectedRow();
 };

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "atelier/objects/core/SlotLists.h"
+#include "atelier/objects/forms/SlotRowList.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -57,44 +58,33 @@ std::filesystem::path SlotListForm::folder() const
 void SlotListForm::FillAndShow()
 {
     const atelier::ProtoRange& range = texts_.armor ? atelier::ProtoRanges.armor : atelier::ProtoRanges.weapons;
-    std::vector<std::string> rows;
+    std::vector<atelier::SlotRow> rows;
     try {
         rows = atelier::slotListRows(folder(), range.first, range.last, editList_);
     } catch (const std::exception& e) {
         platform::showError(this, texts_.caption, platform::fromCp1252(e.what()));
     }
-    ListBox1->clear();
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(rows.size()));
-    for (const auto& r : rows) items << platform::fromCp1252(r);
-    ListBox1->addItems(items);
+    showSlotRows(ListBox1, rows);
     show();
     raise();
 }
 
-std::string SlotListForm::selectedRow() const
-{
-    QListWidgetItem* item = ListBox1->currentItem();
-    if (!item || !item->isSelected()) return {};
-    return platform::toCp1252(item->text());
-}
-
 void SlotListForm::SaveClick()
 {
-    std::string row = selectedRow();
-    if (row.empty()) {
+    std::optional<atelier::SlotRow> row = selectedSlotRow(ListBox1);
+    if (!row) {
         platform::showInfo(this, "Saving File", "Please select a slot from the list.");
         return;
     }
-    std::optional<std::int32_t> slot = atelier::slotNumberOfRow(row);
-    if (!slot || !atelier_.currentFile) return;
+    if (!atelier_.currentFile) return;
+    const std::int32_t slot = row->slot;
     // Nothing is copied unless the atelier holds a prototype it can write, and the new name can
     // be made from its internal name; both are checked before the overwrite question.
     if (!atelier_.canSave()) {
         platform::showWarning(this, "Saving", "No prototype has been loaded without fault, so nothing was saved.");
         return;
     }
-    std::optional<std::string> name = atelier::slotFileName(*slot, atelier_.internalNameText());
+    std::optional<std::string> name = atelier::slotFileName(slot, atelier_.internalNameText());
     if (!name) {
         platform::showWarning(this, "Saving",
                               "Please choose an internal name from the list first: the file name of the slot is "
@@ -105,9 +95,9 @@ void SlotListForm::SaveClick()
     if (platform::dialogs().message(this, "Information", question, platform::MsgIcon::Information,
                                     platform::MsgButtons::OkCancel) != platform::MsgResult::Ok)
         return;
-    atelier_.setId(QString::number(*slot));
+    atelier_.setId(QString::number(slot));
     try {
-        atelier_.currentFile() = atelier::moveIntoSlot(folder(), *slot, atelier_.currentFile(), *name);
+        atelier_.currentFile() = atelier::moveIntoSlot(folder(), slot, atelier_.currentFile(), *name);
     } catch (const std::exception& e) {
         platform::showError(this, "Saving", platform::fromCp1252(e.what()));
         return;
@@ -119,14 +109,13 @@ void SlotListForm::SaveClick()
 
 void SlotListForm::LoadClick()
 {
-    std::string row = selectedRow();
-    if (row.empty()) {
+    std::optional<atelier::SlotRow> row = selectedSlotRow(ListBox1);
+    if (!row) {
         platform::showInfo(this, "Opening File", "Please select a slot from the drop-down list.");
         return;
     }
-    std::string name = atelier::fileNameOfRow(row);
-    if (name.empty() || !atelier_.currentFile) return;
-    std::filesystem::path file = platform::join(folder(), name);
+    if (row->fileName.empty() || !atelier_.currentFile) return;
+    std::filesystem::path file = platform::join(folder(), row->fileName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return;
     atelier_.currentFile() = file;
@@ -137,8 +126,8 @@ void SlotListForm::LoadClick()
 
 void SlotListForm::DeleteClick()
 {
-    std::string row = selectedRow();
-    if (row.empty()) {
+    std::optional<atelier::SlotRow> row = selectedSlotRow(ListBox1);
+    if (!row) {
         platform::showInfo(this, "Deleting File", "Please select a slot from the list.");
         return;
     }
@@ -147,9 +136,8 @@ void SlotListForm::DeleteClick()
     if (platform::dialogs().message(this, "Deleting File", question, platform::MsgIcon::Warning,
                                     platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
         return;
-    std::string name = atelier::fileNameOfRow(row);
-    if (!name.empty()) {
-        std::filesystem::path file = platform::join(folder(), name);
+    if (!row->fileName.empty()) {
+        std::filesystem::path file = platform::join(folder(), row->fileName);
         std::error_code ec;
         if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
     }

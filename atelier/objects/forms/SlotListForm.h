@@ -57,7 +57,6 @@ public slots:
     void CancelClick();
 
 private:
-    std::string selectedRow() const;
     SlotTexts texts_;
     bool editList_;
     SlotAtelier atelier_;

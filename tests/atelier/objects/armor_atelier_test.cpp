@@ -412,6 +412,52 @@ TEST_F(ArmorAtelier, ChoosingASchemeSetsTheArtIdsAndTheKind)
     EXPECT_EQ(form_->edit("ArtInv1 :")->text(), "300");
 }
 
+// A script array whose bitset gives a stored entry no attach point is refused with a message,
+// and a save writes nothing: no entry is dropped without a word.
+TEST_F(ArmorAtelier, AScriptArrayThatWouldLoseEntriesIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::size_t count;
+        std::vector<std::uint32_t> bitset;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"one bitset word", 36, {0xFFFFFFFFu}, true},
+        {"no bitset word", 36, {}, true},
+        {"too few bits", 3, {0x3, 0}, true},
+        {"entries past attach point 35", 38, {0xFFFFFFFFu, 0x3F}, true},
+        {"one word, every entry placed", 3, {0x7}, false},
+        {"no entries, no word", 0, {}, false},
+        {"canonical", 36, {0xFFFFFFFFu, 0xF}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        protofix::Layout l = protofix::canonical();
+        l.objectType = 6;
+        l.scripts = protofix::ScriptShape{protofix::entries(c.count, 500), c.bitset};
+        fs::path file = project_ / "Armors" / "008314 - Bits.pro";
+        Bytes bytes = protofix::build(l);
+        testsupport::writeFile(file, bytes);
+        dialogs_.clear();
+        dialogs_.answerFile(QString::fromStdString(file.string()));
+        form_->RawOpen1Click();
+        EXPECT_EQ(form_->ArmorLoaded, !c.refused);
+        if (!c.refused) {
+            EXPECT_FALSE(dialogs_.saw("script array"));
+            if (c.count) {
+                EXPECT_EQ(form_->ArmorRecordImage.proto.scripts[c.count - 1].script, 500 + c.count - 1);
+            }
+            continue;
+        }
+        ASSERT_NE(dialogs_.last(), nullptr);
+        EXPECT_EQ(dialogs_.last()->caption, "Wrong Type");
+        EXPECT_TRUE(dialogs_.last()->text.contains("script array"));
+        form_->Save1Click();
+        EXPECT_EQ(platform::readFile(file), bytes);
+    }
+}
+
 TEST_F(ArmorAtelier, LoadButtonOpensTheGamePrototypeOfTheName)
 {
     fs::path gameProto = game_.root / "data" / "proto" / "008020 - Robe.pro";

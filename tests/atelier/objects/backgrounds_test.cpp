@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 
 #include "atelier/objects/core/Backgrounds.h"
+#include "atelier/objects/forms/BraceGuard.h"
 #include "atelier/objects/forms/DragListBox.h"
 #include "atelier/objects/forms/BackgroundSlotsForm.h"
 #include "atelier/objects/forms/BackgroundAtelierForm.h"
@@ -16,6 +18,7 @@
 #include "atelier/shell/forms/Forms.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "tests/atelier/objects/proto_fixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -261,6 +264,12 @@ TEST_F(BackgroundFormsTest, FirstActivationFillsTheListsAndShowsSlotZero)
     EXPECT_TRUE(dialogs_.asked().empty());
 }
 
+// The first focus goes into the "  Details  " group: to its first box, the title.
+TEST_F(BackgroundFormsTest, TheFirstFocusIsTheTitleBoxOfTheDetailsGroup)
+{
+    EXPECT_EQ(f()->focusWidget(), f()->Edit1);
+}
+
 TEST_F(BackgroundFormsTest, LoadingASlotWithEmptyEntriesChecksEveryoneAndSelectsEffect86)
 {
     pickSlot(10);
@@ -328,6 +337,23 @@ TEST_F(BackgroundFormsTest, SaveFromTheSlotListWritesTheEditorAndTheListKeepsThe
     f()->EditBackgrounds1Click();
     EXPECT_EQ(m()->ListBox1->item(80)->text(), "800- Hermit");
     m()->close();
+}
+
+// A "#" typed into the title would be written but read back cut (the entry reader ends the text at
+// it): it is refused as it is typed, so the title saved is the title shown again on loading.
+TEST_F(BackgroundFormsTest, ATitleReadsBackAsItWasTypedAndSaved)
+{
+    f()->Edit1->clear();
+    protofix::typeText(f()->Edit1, "Hero #1");
+    EXPECT_EQ(f()->Edit1->text(), "Hero 1");
+    EXPECT_EQ(f()->statusBar()->currentMessage(), kHashRefusedHint);
+    pickSlot(800);
+    m()->Button3Click();
+    EXPECT_NE(read(gameBack_).find("{1078}{Hero 1\r\n"), std::string::npos);
+    f()->Edit1->setText("other");
+    pickSlot(800);
+    m()->Button2Click();
+    EXPECT_EQ(f()->Edit1->text(), "Hero 1");
 }
 
 TEST_F(BackgroundFormsTest, DeleteAsksAndEmptiesTheSlotButNotTheText)

@@ -161,6 +161,12 @@ TEST_F(EffectsFormTest, FirstActivationListsTheEffectsAndShowsTheFirst)
     EXPECT_EQ(form_->ComboBox1->count(), 6);
 }
 
+// The first focus goes into the "  Effects List  " group: to its first control, the effect list.
+TEST_F(EffectsFormTest, TheFirstFocusIsTheEffectListOfItsGroup)
+{
+    EXPECT_EQ(form_->focusWidget(), form_->ComboBox1);
+}
+
 TEST_F(EffectsFormTest, SelectingAnEffectShowsItsChangesAndComment)
 {
     select(1);
@@ -268,6 +274,46 @@ TEST_F(EffectsFormTest, AnEntryHoldingItsOwnCommentMarkIsShownWholeAndLeftAsItIs
     select(1);
     EXPECT_TRUE(form_->Button4->isEnabled());
     EXPECT_EQ(rows(form_->ListBox1), std::vector<std::string>{"wp +1"});
+}
+
+// Entries the editor cannot show in their parts and write back with the same meaning are shown
+// read-only, and an unchanged Save of any row leaves every line of the file byte for byte.
+TEST_F(EffectsFormTest, EntriesThatCannotBeWrittenBackAsTheyStandAreReadOnlyAndKeptByteForByte)
+{
+    struct Case {
+        const char* lines;  // the entry as the file holds it
+        const char* row;    // the row shown
+    };
+    const Case cases[] = {
+        {"{55}{st +1,\r\ndx -1} //multi", "0055: st +1,"},
+        {"{56}{st +1}{57}{dx +1} //two", "0056: st +157dx +1 //two"},
+        {"{54}{\"st +1\" dx -1} //quote", "0054: st +1"},
+        {"{58}{st +1} //note {x} here", "0058: st +1 //note x here"},
+        {"{59}{ \"wp +1\"} //blank quote", "0059: \"wp +1\" //blank quote"},
+        {"{60}{st +1} dx -1 //behind", "0060: st +1 dx -1 //behind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const std::string file = std::string("{50}{st +1} //Strength\r\n") + c.lines + "\r\n{124}{wp +1} //Will\r\n";
+        testsupport::writeFile(file_, file);
+        form_ = std::make_unique<TFormArmorBonus>();
+        form_->FormActivate();
+        ASSERT_EQ(form_->ComboBox1->count(), 3);
+        EXPECT_EQ(form_->ComboBox1->itemText(1).toStdString(), c.row);
+        select(1);
+        EXPECT_FALSE(form_->Button4->isEnabled());
+        EXPECT_FALSE(form_->ListBox1->isEnabled());
+        EXPECT_FALSE(form_->statusBar()->currentMessage().isEmpty());
+        form_->Button4Click();
+        // Every row saved unchanged: the whole rows rewrite their own lines as they were.
+        for (int row : {0, 2}) {
+            select(row);
+            EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty());  // the hint went with its row
+            EXPECT_TRUE(form_->Button4->isEnabled());
+            form_->Button4Click();
+        }
+        EXPECT_EQ(read(), file);
+    }
 }
 
 TEST_F(EffectsFormTest, BracesTypedIntoTheCommentAreRefusedWithAHint)

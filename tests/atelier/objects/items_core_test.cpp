@@ -264,13 +264,14 @@ TEST(ItemLists, ManagerRowsFindSlotFilesByNumberPrefix)
         return "Desc of " + f.filename().string().substr(0, 6);
     });
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0], "010165- [NEW] Desc of 010165  <010165 - Food.pro>");
-    EXPECT_EQ(rows[1], "010166- [NEW]");
-    EXPECT_EQ(rows[2], "010167- [NEW] Desc of 010167  <010167 - imported.pro>");
-    EXPECT_EQ(rows[3], "010168- [NEW]");
+    EXPECT_EQ(rows[0], (atelier::SlotRow{10165, "010165- [NEW] Desc of 010165  <010165 - Food.pro>", "010165 - Food.pro"}));
+    EXPECT_EQ(rows[1], (atelier::SlotRow{10166, "010166- [NEW]", ""}));
+    EXPECT_EQ(rows[2].text, "010167- [NEW] Desc of 010167  <010167 - imported.pro>");
+    EXPECT_EQ(rows[2].fileName, "010167 - imported.pro");
+    EXPECT_EQ(rows[3].text, "010168- [NEW]");
     EXPECT_EQ(described.size(), 2u);
-    EXPECT_FALSE(atelier::isUsedSlotRow(rows[1]));
-    EXPECT_TRUE(atelier::isUsedSlotRow(rows[0]));
+    EXPECT_FALSE(atelier::isUsedSlotRow(rows[1].text));
+    EXPECT_TRUE(atelier::isUsedSlotRow(rows[0].text));
     EXPECT_EQ(atelier::FindLastFileName(items / "010167 - *.pro"), "010167 - imported.pro");
     EXPECT_TRUE(atelier::itemManagerRows(dir / "none", 1, 2, [](const fs::path&) { return std::string(); }).size() == 2);
 }

@@ -254,6 +254,32 @@ TEST_F(ItemAtelier, LoadAndDeleteActOnTheSelectedSlotOnly)
     EXPECT_TRUE(dialogs_.asked().empty());
 }
 
+// The manager's rows keep their files beside their text, as the armor and weapon lists do: a
+// name holding "<" and another slot's file name, or a folder named like a slot file, moves
+// nothing onto another file.
+TEST_F(ItemAtelier, ManagerRowsActOnTheirOwnFilesOnly)
+{
+    fs::path mine = project_ / "Items" / "010181 - x<010182 - victim.pro";
+    fs::path victim = project_ / "Items" / "010182 - victim.pro";
+    testsupport::writeFile(mine, atelier::makeItemTemplate(3));
+    testsupport::writeFile(victim, atelier::makeItemTemplate(2));
+    fs::create_directories(project_ / "Items" / "010183 - Folder.pro");
+    form_->EditItems1Click();
+    EXPECT_EQ(row(10183), "010183- [NEW]");  // a folder is no slot file
+
+    selectSlot(10181);
+    manager_->Button2Click();
+    EXPECT_EQ(form_->CurrentItemFile, mine);
+
+    form_->EditItems1Click();
+    selectSlot(10181);
+    dialogs_.answer(platform::MsgResult::Ok);
+    manager_->Button3Click();
+    EXPECT_FALSE(fs::exists(mine));
+    EXPECT_EQ(platform::readFile(victim), atelier::makeItemTemplate(2));
+    EXPECT_TRUE(fs::is_directory(project_ / "Items" / "010183 - Folder.pro"));
+}
+
 TEST_F(ItemAtelier, RawSaveAfterATemplateWritesIntoThatTemplate)
 {
     form_->TemplateClick(0);
@@ -443,11 +469,13 @@ TEST_F(ItemAtelier, ScriptsButtonShowsTheEntriesReadAndItsEditsAreSaved)
 
 TEST_F(ItemAtelier, ASlotThatCannotBeDeletedIsReportedAndKeepsItsRow)
 {
-    // A folder in the slot's place cannot be removed as a file.
+    // A folder that took the listed file's place cannot be removed as a file.
     fs::path blocker = project_ / "Items" / "010181 - Food.pro";
-    testsupport::writeFile(blocker / "inside.txt", std::string("x"));
+    testsupport::writeFile(blocker, atelier::makeItemTemplate(3));
     form_->EditItems1Click();
     selectSlot(10181);
+    fs::remove(blocker);
+    testsupport::writeFile(blocker / "inside.txt", std::string("x"));
     QString before = row(10181);
     dialogs_.answer(platform::MsgResult::Ok);
     manager_->Button3Click();

@@ -103,7 +103,8 @@ TEST(ProtoRecord, ShortScriptArrayIsReadShiftedAndSavedCanonically)
 TEST(ProtoRecord, LongerLayoutsAreRewrittenCanonicallyWithTheirTailBehind)
 {
     protofix::Layout l;
-    l.scripts = protofix::ScriptShape{protofix::entries(40, 900), {0xFFFFFFFFu, 0xFF}};
+    // A bitset of three words and every entry placed; seven resistances; a tail.
+    l.scripts = protofix::ScriptShape{protofix::entries(36, 900), {0xFFFFFFFFu, 0xF, 0}};
     l.resist = {true, {1, 2, 3, 4, 5, 6, 7}, {0x7F, 0}, 4};
     l.tail = {1, 2, 3};
     Bytes file = protofix::build(l);
@@ -140,10 +141,10 @@ TEST(ProtoRecord, BitsetWalkStopsAtTheStoredCountAndIgnoresBitsPast35)
     EXPECT_EQ(image.proto.scripts[3].script, 0u);
     EXPECT_EQ(image.proto.kindBlockOffset, kScriptArrayOffset + 12 + 36 + 4 + 12 + kItemSize);
 
-    // 38 stored entries with bits up to 37: entries for bits 36 and 37 are dropped.
+    // 38 stored entries with bits up to 37: the entries of bits 36 and 37 have no attach point
+    // and would be lost on saving, so the file is refused.
     l.scripts = protofix::ScriptShape{protofix::entries(38, 100), {0xFFFFFFFFu, 0x3F}};
-    image = readArmorImage(protofix::build(l));
-    EXPECT_EQ(image.proto.scripts[35].script, 135u);
+    EXPECT_THROW(readArmorImage(protofix::build(l)), platform::FormatError);
 }
 
 TEST(ProtoRecord, NoScriptArrayPutsTheItemBlockAt0x165)

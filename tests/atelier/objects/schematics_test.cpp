@@ -4,11 +4,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "atelier/objects/core/Schematics.h"
@@ -280,9 +282,10 @@ TEST_F(SchematicsTest, SlotRowsFreeAndUsed)
     testsupport::writePrototype(folder / "014151 - Written.pro", 9000);
     auto rows = atelier::SchematicSlotRows(folder, 14150, 14152);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], "14150- [NEW]  ");
-    EXPECT_EQ(rows[0].size(), 14u);
-    EXPECT_EQ(rows[1], "14151- [NEW]  Rope schematic  <014151 - Written.pro>");
+    EXPECT_EQ(rows[0], (atelier::SlotRow{14150, "14150- [NEW]  ", ""}));
+    EXPECT_EQ(rows[0].text.size(), 14u);
+    EXPECT_EQ(rows[1], (atelier::SlotRow{14151, "14151- [NEW]  Rope schematic  <014151 - Written.pro>",
+                                         "014151 - Written.pro"}));
     EXPECT_EQ(atelier::SchematicSlotRow(folder, 14151), rows[1]);
     EXPECT_EQ(atelier::RowNumberText("1234- Rope"), "1234");
     EXPECT_EQ(atelier::RowNumberText("850 - x"), "850");
@@ -464,20 +467,112 @@ TEST_F(SchematicFormsTest, AShortSlotFileIsRefusedAndTheRecordStaysSavable)
     EXPECT_EQ(dialogs_.last()->caption, "Save Successful");
 }
 
-TEST_F(SchematicFormsTest, LoadingAPrototypeOfAnotherKindIsRefused)
+// A slot file of another kind or type is refused and changes nothing: the record, the caption and
+// the boxes keep the schematic shown, so the next save into a free slot writes it.
+TEST_F(SchematicFormsTest, LoadingAPrototypeOfAnotherKindIsRefusedAndChangesNothing)
 {
+    struct Case {
+        const char* what;
+        void (*change)(atelier::SchematicRecord&);
+    };
+    const Case cases[] = {
+        {"kind 4", [](atelier::SchematicRecord& r) { r.kindValue = 4; }},
+        {"type 7", [](atelier::SchematicRecord& r) { r.objectType = 7; }},
+        {"internal name 5201", [](atelier::SchematicRecord& r) { r.internalName = 5201; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const atelier::SchematicRecord shown = SchematicEditRecord;
+        atelier::SchematicRecord r = sampleRecord();
+        r.protoNumber = 14300;
+        r.worth = 7;
+        c.change(r);
+        atelier::WriteSchematicProto(r, templateFile_, project_ / "Schematics" / "014300 - Written.pro");
+        dialogs_.clear();
+        pickSlotRow(14300);
+        Form19->Button2Click();
+        EXPECT_TRUE(dialogs_.saw("The Schematic doesn't appear to be valid!"));
+        EXPECT_EQ(dialogs_.last()->caption, "Invalid Schematic");
+        EXPECT_FALSE(progress_.open);
+        EXPECT_EQ(SchematicEditRecord, shown);
+        EXPECT_EQ(Form17->windowTitle(), "Schematic Atelier - Generic Template");
+        EXPECT_EQ(Form17->Edit3->text(), "100");
+        EXPECT_EQ(Form17->ComboBox14->currentText(), "9000- Rope schematic");
+
+        // The schematic shown is still saved into a free slot.
+        fs::remove(project_ / "Schematics" / "014150 - Written.pro");
+        pickSlotRow(14150);
+        Form19->Button1Click();
+        EXPECT_EQ(dialogs_.last()->caption, "Save Successful");
+        Bytes saved = platform::readFile(project_ / "Schematics" / "014150 - Written.pro");
+        EXPECT_EQ(platform::getU32(saved, 0x24, "number"), 14150u);
+        EXPECT_EQ(platform::getU32(saved, 0x1C6, "kind"), 5u);
+        EXPECT_EQ(platform::getU32(saved, 0x34, "type"), 13u);
+        EXPECT_EQ(platform::getU32(saved, 0x17C, "worth"), 100u);
+    }
+}
+
+// A folder named like a slot file is no used slot; one that took a listed file's place is
+// refused with a message and changes nothing.
+TEST_F(SchematicFormsTest, AFolderNamedLikeASlotFileIsNeitherListedNorLoaded)
+{
+    fs::create_directories(project_ / "Schematics" / "014157 - Dir.pro");
+    pickSlotRow(14157);
+    EXPECT_EQ(Form19->ListBox1->currentItem()->text(), "14157- [NEW]  ");
+    Form19->Button2Click();
+    EXPECT_TRUE(dialogs_.asked().empty());
+
     atelier::SchematicRecord r = sampleRecord();
-    r.protoNumber = 14300;
-    r.kindValue = 4;
-    atelier::WriteSchematicProto(r, templateFile_, project_ / "Schematics" / "014300 - Written.pro");
-    LoadSchematicSlot(14300);
+    r.protoNumber = 14158;
+    fs::path file = project_ / "Schematics" / "014158 - Written.pro";
+    atelier::WriteSchematicProto(r, templateFile_, file);
+    pickSlotRow(14158);
+    fs::remove(file);
+    fs::create_directories(file);
+    Form19->Button2Click();
+    ASSERT_NE(dialogs_.last(), nullptr);
+    EXPECT_TRUE(dialogs_.last()->text.contains("014158 - Written.pro"));
+    EXPECT_EQ(Form17->windowTitle(), "Schematic Atelier - Generic Template");
+}
+
+// With a record that is not a schematic the four name lists are emptied, rows and texts, before
+// the refusal.
+TEST_F(SchematicFormsTest, AnInvalidRecordEmptiesTheNameLists)
+{
+    ASSERT_GT(Form17->ComboBox12->count(), 0);
+    ASSERT_GT(Form17->ComboBox14->count(), 0);
+    SchematicEditRecord.kindValue = 4;
+    Form17->FillDescriptions();
     EXPECT_TRUE(dialogs_.saw("The Schematic doesn't appear to be valid!"));
-    EXPECT_EQ(dialogs_.last()->caption, "Invalid Schematic");
+    for (QComboBox* box : {Form17->ComboBox12, Form17->ComboBox13, Form17->ComboBox14, Form17->ComboBox15}) {
+        EXPECT_EQ(box->count(), 0);
+        EXPECT_TRUE(box->currentText().isEmpty());
+    }
     EXPECT_FALSE(progress_.open);
-    // The invalid record cannot be saved into a slot either.
-    pickSlotRow(14150);
-    Form19->Button1Click();
-    EXPECT_FALSE(fs::exists(project_ / "Schematics" / "014150 - Written.pro"));
+}
+
+// Shown for the first time (its lists filled as it shows), the atelier lies in the middle of the
+// screen's free area, with no edge off it where its size allows.
+TEST_F(SchematicFormsTest, TheAtelierOpensInTheMiddleOfTheScreenAndWhollyOnIt)
+{
+    TForm17 fresh;
+    fresh.show();
+    QCoreApplication::processEvents();
+    QRect area = fresh.screen()->availableGeometry();
+    QRect frame = fresh.frameGeometry();
+    SCOPED_TRACE(QString("%1,%2 %3x%4 on %5x%6").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                     .arg(area.width()).arg(area.height()).toStdString());
+    EXPECT_GE(frame.top(), area.top());
+    EXPECT_GE(frame.left(), area.left());
+    if (frame.height() <= area.height()) {
+        EXPECT_LE(frame.bottom(), area.bottom());
+        EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
+    }
+    if (frame.width() <= area.width()) {
+        EXPECT_LE(frame.right(), area.right());
+        EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
+    }
+    fresh.hide();
 }
 
 TEST_F(SchematicFormsTest, DrawingPicturesComeFromThePicturesFolderOnly)

@@ -22,19 +22,8 @@ std::vector<std::string> names(const fs::path& folder)
     return out;
 }
 
-TEST(SlotNames, RowsAndFileNames)
+TEST(SlotNames, FileNamesMadeFromTheInternalName)
 {
-    EXPECT_EQ(atelier::slotNumberOfRow("8313- [NEW]  "), 8313);
-    EXPECT_EQ(atelier::slotNumberOfRow("- [NEW]"), std::nullopt);
-    EXPECT_EQ(atelier::fileNameOfRow("8313- [NEW]  Plate  <008313 - Plate.pro>"), "008313 - Plate.pro");
-    EXPECT_EQ(atelier::fileNameOfRow("8313- [NEW]  "), "");
-    EXPECT_EQ(atelier::fileNameOfRow("8313- [NEW]  x  <..>"), "");
-    // The description may hold "<" and ">": the file name is always the row's last "<...>".
-    EXPECT_EQ(atelier::fileNameOfRow("8318- [NEW]  Evil <008319 - v.pro> thing  <008318 - Mine.pro>"),
-              "008318 - Mine.pro");
-    EXPECT_EQ(atelier::fileNameOfRow("8318- [NEW]  a > b  <008318 - Mine.pro>"), "008318 - Mine.pro");
-    EXPECT_EQ(atelier::fileNameOfRow("8318- [NEW]  a <b  <008318 - Mine.pro>"), "008318 - Mine.pro");
-
     EXPECT_EQ(atelier::slotFileName(8313, "5012- Leather Armor"), "008313 - Leather Armor.pro");
     EXPECT_EQ(atelier::slotFileName(6199, "5012"), std::nullopt);  // a bare number has no name
     EXPECT_EQ(atelier::slotFileName(8313, "5012- ..\\..\\evil"), std::nullopt);
@@ -64,11 +53,14 @@ TEST_F(Slots, FreeSlotsShowOnlyTheirNumberAndUsedOnesTheirDescriptionAndFile)
 {
     fs::copy_file(project_ / "Template" / "Generic BronzePlate.pro", armors() / "008314 - Old.pro");
     fs::copy_file(project_ / "Template" / "Generic Rags.pro", armors() / "008314 - Newer.pro");
-    std::vector<std::string> all = atelier::slotListRows(armors(), 8313, 8813, false);
+    fs::create_directories(armors() / "008315 - Folder.pro");  // a folder is no slot file
+    std::vector<atelier::SlotRow> all = atelier::slotListRows(armors(), 8313, 8813, false);
     ASSERT_EQ(all.size(), 501u);
-    EXPECT_EQ(all[0], "8313- [NEW]  ");
-    EXPECT_EQ(all[1], "8314- [NEW]  Plate  <008314 - Old.pro>");  // the last match of the slot wins
-    EXPECT_EQ(atelier::slotListRows(armors(), 8313, 8813, true), (std::vector<std::string>{all[1]}));
+    EXPECT_EQ(all[0], (atelier::SlotRow{8313, "8313- [NEW]  ", ""}));
+    // The last match of the slot wins.
+    EXPECT_EQ(all[1], (atelier::SlotRow{8314, "8314- [NEW]  Plate  <008314 - Old.pro>", "008314 - Old.pro"}));
+    EXPECT_EQ(all[2], (atelier::SlotRow{8315, "8315- [NEW]  ", ""}));
+    EXPECT_EQ(atelier::slotListRows(armors(), 8313, 8813, true), (std::vector<atelier::SlotRow>{all[1]}));
 }
 
 TEST_F(Slots, SavingIntoAUsedSlotLeavesOneFileUnderTheNewName)
@@ -159,24 +151,71 @@ TEST_F(Slots, TheEditListOpensAndDeletesSavedArmor)
     EXPECT_TRUE(dialogs_.saw("You may need to reset containers and schematics references."));
 }
 
-TEST_F(Slots, ADescriptionHoldingAFileNameLoadsAndDeletesItsOwnRow)
+// Load and Delete act on the file each row was built from: no description or file name, whatever
+// "<", ">", "-" or digits it holds, can point a row at another slot's file.
+TEST_F(Slots, LoadAndDeleteActOnTheRowsOwnFileWhateverItsDescriptionOrNameHolds)
 {
-    testsupport::writeMesFile(project_ / "Conf" / "description.mes",
-                              {{8001, "Cloth"}, {8004, "Evil <008319 - victim.pro> thing"}, {6001, "Sword"}});
+    struct Case {
+        const char* description;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"Plate", "008318 - x<008319 - victim.pro"},
+        {"Evil <008319 - victim.pro> thing", "008318 - Mine.pro"},
+        {"a > b <", "008318 - a>b.pro"},
+        {"8319- victim", "008318 - 8319 - victim.pro"},
+        {"<008319 - victim.pro>", "008318 - <008319 - victim.pro>.pro"},
+        {"x  <008319 - victim.pro", "008318 - >.pro"},
+    };
     createForms();
-    fs::copy_file(project_ / "Template" / "Generic BronzePlate.pro", armors() / "008318 - Mine.pro");
-    fs::copy_file(project_ / "Template" / "Generic Rags.pro", armors() / "008319 - victim.pro");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(armors());
+        fs::create_directories(armors());
+        testsupport::writeMesFile(project_ / "Conf" / "description.mes", {{8001, "Cloth"}, {8004, c.description}});
+        fs::copy_file(project_ / "Template" / "Generic BronzePlate.pro", armors() / c.file);
+        fs::copy_file(project_ / "Template" / "Generic Rags.pro", armors() / "008319 - victim.pro");
 
-    Form1->OpenWeapon1Click();
-    select(Form12, 8318);
-    Form12->LoadClick();
-    EXPECT_EQ(Form1->CurrentArmorFile, armors() / "008318 - Mine.pro");
+        Form1->OpenWeapon1Click();
+        select(Form12, 8318);
+        EXPECT_EQ(Form12->ListBox1->currentItem()->text().toStdString(),
+                  std::string("8318- [NEW]  ") + c.description + "  <" + c.file + ">");
+        Form12->LoadClick();
+        EXPECT_EQ(Form1->CurrentArmorFile, armors() / c.file);
+        EXPECT_EQ(Form1->edit("Weight :")->text(), "350");  // the plate, not the victim's rags
+
+        Form1->OpenWeapon1Click();
+        select(Form12, 8318);
+        dialogs_.answer(platform::MsgResult::Yes);
+        Form12->DeleteClick();
+        EXPECT_EQ(names(armors()), (std::vector<std::string>{"008319 - victim.pro"}));
+    }
+}
+
+// As a user meets it: an internal name holding "<" names the file of a save, and deleting that
+// slot later deletes that file only.
+TEST_F(Slots, ASlotSavedUnderAnInternalNameHoldingAFileNameDeletesOnlyItsOwnFile)
+{
+    testsupport::MesEntries internal{{2104, "Armor 4"}, {5099, "x<008319 - victim"}};
+    testsupport::writeMesFile(project_ / "Conf" / "oname.mes", internal);
+    createForms();
+    fs::copy_file(project_ / "Template" / "Generic Rags.pro", armors() / "008319 - victim.pro");
+    int row = Form1->ComboBox1->findText("5099- x<008319 - victim");
+    ASSERT_GE(row, 0);
+    Form1->ComboBox1->setCurrentIndex(row);
+    emit Form1->ComboBox1->activated(row);
+    Form1->SaveWeapon1Click();
+    select(Form11, 8318);
+    dialogs_.answer(platform::MsgResult::Ok);
+    Form11->SaveClick();
+    ASSERT_EQ(names(armors()), (std::vector<std::string>{"008318 - x<008319 - victim.pro", "008319 - victim.pro"}));
 
     Form1->OpenWeapon1Click();
     select(Form12, 8318);
     dialogs_.answer(platform::MsgResult::Yes);
     Form12->DeleteClick();
     EXPECT_EQ(names(armors()), (std::vector<std::string>{"008319 - victim.pro"}));
+    EXPECT_EQ(platform::getU32(platform::readFile(armors() / "008319 - victim.pro"), 0x33C, "weight"), 5u);
 }
 
 TEST_F(Slots, WeaponsSaveIntoTheWeaponsFolder)

@@ -2,6 +2,8 @@
 // prototypes, the numeric boxes and flags, the art list and the "Load" button for game weapons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -184,6 +186,30 @@ TEST_F(WeaponAtelier, AFileOfAnotherTypeIsNotSavedInto)
     EXPECT_EQ(FormWeapon1->EditType->text(), "2");
     FormWeapon1->Save1Click();
     EXPECT_EQ(platform::readFile(file), b);
+}
+
+// A refused file changes only "Id :", "Type :", the caption, the check boxes and the scripts form:
+// the damage form and the spells keep what they showed.
+TEST_F(WeaponAtelier, ARefusedFileLeavesTheDamageAndSpellsFormsAsTheyWere)
+{
+    openCopy(1);
+    std::vector<QString> damage, spells;
+    for (QLineEdit* e : FormWeapon3->Edits) damage.push_back(e->text());
+    for (QComboBox* c : FormWeapon6->ComboBoxes) spells.push_back(c->currentText());
+    ASSERT_TRUE(std::any_of(damage.begin(), damage.end(), [](const QString& t) { return t != "0"; }));
+
+    protofix::Layout critter = protofix::canonical();
+    critter.objectType = 2;
+    fs::path foreign = project_ / "Weapons" / "foreign.pro";
+    testsupport::writeFile(foreign, protofix::build(critter));
+    dialogs_.answerFile(QString::fromStdString(foreign.string()));
+    FormWeapon1->RawOpen1Click();
+    ASSERT_FALSE(FormWeapon1->WeaponLoaded);
+    std::vector<QString> damageAfter, spellsAfter;
+    for (QLineEdit* e : FormWeapon3->Edits) damageAfter.push_back(e->text());
+    for (QComboBox* c : FormWeapon6->ComboBoxes) spellsAfter.push_back(c->currentText());
+    EXPECT_EQ(damageAfter, damage);
+    EXPECT_EQ(spellsAfter, spells);
 }
 
 } // namespace
