@@ -24,6 +24,7 @@
 #include "archive/forms/PathRemap.h"
 #include "platform/Files.h"
 #include "tests/archive/dat_fixtures.h"
+#include "tests/archive/dat_reader.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -707,6 +708,46 @@ TEST(Bundlesmith, ExitWithUnwrittenNewArchiveAndNoDeletesIt)
     dlg.answer(MsgResult::No);
     form.Exit1Click();
     EXPECT_FALSE(fs::exists(tmp / "gone.dat"));
+}
+
+// Once a new archive has been finalized it is a finished archive: "No" in the warning about
+// files added since drops only those files, and the box offers that, not deleting the archive.
+TEST(Bundlesmith, NoAfterFinalizingANewArchiveKeepsItAndDropsLaterAdds)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/art/sword.art", std::string("sword blade"));
+    testsupport::writeFile(tmp / "mod/art/axe.art", std::string("axe head"));
+    fs::path archive = tmp / "new5.dat";
+    HomeFolder home(tmp.path());
+    for (bool viaExit : {true, false}) {
+        SCOPED_TRACE(viaExit ? "Exit" : "closing the window");
+        ScriptedDialogs dlg;
+        TForm1 form;
+        form.show();
+        dlg.answerFile(q(archive));
+        form.ToolButton5Click();
+        dlg.answerFiles(QStringList{q(tmp / "mod/art/sword.art")});
+        form.Normal1Click();
+        dlg.answer(MsgResult::Yes);
+        form.ToolButton3Click();
+        const platform::Bytes finalized = platform::readFile(archive);
+        dlg.answerFiles(QStringList{q(tmp / "mod/art/axe.art")});
+        form.Normal1Click();
+        ASSERT_GT(platform::readFile(archive).size(), finalized.size());
+
+        dlg.clear();
+        dlg.answer(MsgResult::No);
+        viaExit ? form.Exit1Click() : (void)form.close();
+        EXPECT_TRUE(dlg.saw("NO to discard the added files"));
+        EXPECT_FALSE(dlg.saw("NO to delete the DAT"));
+        EXPECT_FALSE(dlg.saw("Wiping"));
+        ASSERT_TRUE(fs::exists(archive));
+        EXPECT_EQ(platform::readFile(archive), finalized);
+        const dattest::ReadArchive back = dattest::readArchive(archive);
+        EXPECT_EQ(back.names(), (std::vector<std::string>{"art", "art\\sword.art"}));
+        EXPECT_EQ(back.member("art\\sword.art"), "sword blade");
+        fs::remove(archive);
+    }
 }
 
 TEST(Bundlesmith, ClosingWithUnwrittenNewArchiveYesWritesIt)
