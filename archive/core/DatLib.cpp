@@ -299,14 +299,33 @@ private:
     std::uint64_t end_ = 0;
 };
 
+std::string tooManyEntriesText(std::size_t entries)
+{
+    return "the DAT file would hold " + std::to_string(entries) + " entries, folder entries included; a DAT "
+           "file holds at most " + std::to_string(kDatMaxEntries);
+}
+
 std::string addErrorText(const DatAddItem& item, const std::string& error)
 {
     return "Error adding file: " + item.path + "\r\nCurrent directory: " + item.folder.string() +
            "\r\nException: \r\n" + error;
 }
 
+// Refuses a directory the game's tools could not read back: more entries than a directory
+// holds (folder entries count too) or a name longer than the name buffer.
+void checkDirectoryLimits(const std::vector<datfilerec>& entries)
+{
+    if (entries.size() > kDatMaxEntries)
+        throw platform::IoError(tooManyEntriesText(entries.size()));
+    for (const datfilerec& e : entries)
+        if (e.name.size() + 1 > kDatMaxNameBytes)
+            throw platform::IoError("the name \"" + e.name + "\" is longer than " +
+                                    std::to_string(kDatMaxNameBytes - 1) + " characters");
+}
+
 void writeDirectoryTo(datfileheader& dat, DatIoFile& f, std::uint32_t checksum, DatWriteResult& result)
 {
+    checkDirectoryLimits(dat.entries);
     std::uint64_t before = f.size();
     std::uint64_t startWord = before + 4;
     if (startWord > kDatMaxArchiveSize)
@@ -470,12 +489,16 @@ void AddDatFiles(datfileheader& dat, const std::vector<DatAddItem>& items, const
         if (cb.pump) cb.pump();
         std::string stored = DatStoredName(items[i].path);
         if (cb.onAdding) cb.onAdding(stored);
+        // The member and the folder entry it may need must both fit, or neither is made: a
+        // folder entry left behind by a refused add would be written with the next directory.
+        const std::string folder = DatFolderPart(stored);
+        const std::size_t needed = 1 + (!folder.empty() && !FindDatDirEntry(dat, folder) ? 1 : 0);
+        if (dat.entries.size() + needed > kDatMaxEntries)
+            throw platform::IoError("\"" + stored + "\" cannot be added: " +
+                                    tooManyEntriesText(dat.entries.size() + needed));
         app.folderFor(stored);
         if (p.error.empty() && stored.size() + 1 > kDatMaxNameBytes)
             p.error = "the name is longer than " + std::to_string(kDatMaxNameBytes - 1) + " characters";
-        if (p.error.empty() && dat.entries.size() >= kDatMaxEntries)
-            throw platform::IoError("the DAT file holds the most entries it can (" +
-                                    std::to_string(kDatMaxEntries) + ")");
         if (!p.error.empty()) {
             if (cb.onError) cb.onError(addErrorText(items[i], p.error));
             return;
@@ -689,8 +712,18 @@ datfileheader RebuildDat(const datfileheader& dat, const DatCallbacks& cb)
 {
     fs::path target = archiveFile(dat);
     std::vector<std::size_t> live;
-    for (std::size_t i = 0; i < dat.entries.size(); ++i)
-        if (!dat.entries[i].deleted && !dat.entries[i].isFolder()) live.push_back(i);
+    std::unordered_set<std::string> folders;
+    for (std::size_t i = 0; i < dat.entries.size(); ++i) {
+        if (dat.entries[i].deleted || dat.entries[i].isFolder()) continue;
+        live.push_back(i);
+        std::string folder = DatFolderPart(dat.entries[i].name);
+        if (!folder.empty()) folders.insert(std::move(folder));
+    }
+    // The rebuilt directory gets a folder entry for each direct parent of a member: all of them
+    // must fit before anything is read or written.
+    if (live.size() + folders.size() > kDatMaxEntries)
+        throw platform::IoError("The DAT file cannot be rebuilt: " + tooManyEntriesText(live.size() + folders.size()) +
+                                ". Mark some entries deleted first.");
 
     datfileheader out;
     out.archivePath = dat.archivePath;

@@ -1,4 +1,6 @@
 // Bundlesmith's windows driven through their handlers, with dialogs answered from a script.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -85,6 +87,16 @@ void openAndFinalize(ScriptedDialogs& dlg, TForm1& form, const fs::path& archive
     dlg.answer(MsgResult::Yes);
     form.ToolButton3Click();
     ASSERT_TRUE(form.DirTreeWritten);
+}
+
+// The files in a folder, without the folders.
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& d : fs::directory_iterator(folder))
+        if (d.is_regular_file()) names.push_back(d.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The user's home folder for one test: it plays the drive root when files are added.
@@ -708,6 +720,54 @@ TEST(Bundlesmith, ExitWithUnwrittenNewArchiveAndNoDeletesIt)
     dlg.answer(MsgResult::No);
     form.Exit1Click();
     EXPECT_FALSE(fs::exists(tmp / "gone.dat"));
+}
+
+// A directory holds at most 80001 entries, folder entries included. Adding to a full archive
+// makes no entry at all (no folder entry either), so the next write stays readable.
+TEST(Bundlesmith, AddingToAFullArchiveMakesNoEntryAndTheNextWriteStaysWithinTheLimit)
+{
+    TempDir tmp;
+    HomeFolder home(tmp.path());
+    testsupport::writeFile(tmp / "mod/d/x.mes", std::string("new"));
+    const fs::path archive = tmp / "full.dat";
+    dattest::writeManyMemberArchive(archive, 80001, "");
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    dlg.answerFiles(QStringList{q(tmp / "mod/d/x.mes")});
+    form.Normal1Click();
+    EXPECT_TRUE(dlg.saw("holds at most 80001"));
+    EXPECT_EQ(form.CurrentDat.count(), 80001);
+
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // finalize: appends the directory
+    const dattest::ReadArchive back = dattest::readArchive(archive);
+    EXPECT_EQ(back.entries.size(), 80001u);
+    EXPECT_EQ(back.entries.back().name, "m80000.mes");
+}
+
+// A rebuild makes a folder entry for every folder that holds a member: when those would pass
+// the limit the rebuild is refused before anything is read or written.
+TEST(Bundlesmith, RebuildThatWouldPassTheEntryLimitIsRefusedAndChangesNothing)
+{
+    TempDir tmp;
+    const fs::path archive = tmp / "many.dat";
+    dattest::writeManyMemberArchive(archive, 80001, "a\\");  // no folder entry for a
+    ScriptedDialogs dlg;
+    TForm1 form;
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
+    const platform::Bytes before = platform::readFile(archive);
+
+    dlg.clear();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+    EXPECT_TRUE(dlg.saw("cannot be rebuilt"));
+    EXPECT_TRUE(dlg.saw("would hold 80002 entries"));
+    EXPECT_EQ(platform::readFile(archive), before);
+    EXPECT_EQ(filesIn(tmp.path()), std::vector<std::string>{"many.dat"});
+    EXPECT_EQ(dattest::readArchive(archive).entries.size(), 80001u);
+    EXPECT_EQ(form.CurrentDat.count(), 80001);
 }
 
 // Once a new archive has been finalized it is a finished archive: "No" in the warning about
