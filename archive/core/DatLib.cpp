@@ -725,11 +725,14 @@ datfileheader RebuildDat(const datfileheader& dat, const DatCallbacks& cb)
         throw platform::IoError("The DAT file cannot be rebuilt: " + tooManyEntriesText(live.size() + folders.size()) +
                                 ". Mark some entries deleted first.");
 
+    // The save routine's rules, checked before any work: the real target of a link is written,
+    // its permissions are kept, a file that may not be written is refused.
+    platform::StreamedSave save(target);
+
     datfileheader out;
     out.archivePath = dat.archivePath;
-    fs::path tmp = DatTempNameBeside(target, "rebuild");
-    try {
-        DatIoFile file(tmp, DatIoFile::Mode::Create);
+    {
+        DatIoFile file(save.tempPath(), DatIoFile::Mode::ReadWrite);
         Appender app(out, file);
         // A member that cannot be read (damaged, or an entry of unknown kind) is reported and
         // left out; only a failure to write the new archive fails the rebuild.
@@ -760,14 +763,8 @@ datfileheader RebuildDat(const datfileheader& dat, const DatCallbacks& cb)
         DatWriteResult r;
         writeDirectoryTo(out, file, DatPathChecksum(out.archivePath), r);
         file.close();
-        std::error_code ec;
-        fs::rename(tmp, target, ec);
-        if (ec) throw platform::IoError("cannot replace \"" + target.string() + "\": " + ec.message());
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        throw;
     }
+    save.commit();
     out.magic = kDatMagic;
     return out;
 }

@@ -770,6 +770,64 @@ TEST(Bundlesmith, RebuildThatWouldPassTheEntryLimitIsRefusedAndChangesNothing)
     EXPECT_EQ(form.CurrentDat.count(), 80001);
 }
 
+// A rebuild writes the file a link names, not the link, and the file keeps its permissions.
+TEST(Bundlesmith, RebuildWritesTheRealFileOfALinkAndKeepsItsPermissions)
+{
+    TempDir tmp;
+    const fs::path real = tmp / "real.dat";
+    const fs::path link = tmp / "link.dat";
+    makeArchive(real, {{"a\\one.mes", "1"}, {"a\\two.mes", "22"}});
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::create_symlink("real.dat", link);
+    ScriptedDialogs dlg;
+    TForm1 form;
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, link));
+    rowNamed(form.ListView1, "one.mes")->setSelected(true);
+    form.ToolButton2Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // rebuild
+
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("real.dat"));
+    const dattest::ReadArchive back = dattest::readArchive(real);
+    EXPECT_EQ(back.names(), (std::vector<std::string>{"a", "a\\two.mes"}));
+    EXPECT_EQ(back.member("a\\two.mes"), "22");
+    EXPECT_EQ(back.entries[1].offset, 0u);
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    EXPECT_EQ(filesIn(tmp.path()), (std::vector<std::string>{"link.dat", "real.dat"}));
+}
+
+// A read-only archive is not rebuilt: the refusal comes before any member is read, and the file
+// keeps its bytes and its permissions.
+TEST(Bundlesmith, RebuildOfAReadOnlyArchiveIsRefusedBeforeAnyWork)
+{
+    TempDir tmp;
+    makeArchive(tmp / "first.dat", {{"x.mes", "x"}});
+    const fs::path archive = tmp / "ro.dat";
+    makeArchive(archive, {{"a\\one.mes", "1"}, {"a\\two.mes", "22"}});
+    fs::permissions(archive, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const platform::Bytes before = platform::readFile(archive);
+    ScriptedDialogs dlg;
+    TForm1 form;
+    // Once a directory has been written in this run, Write DirTree rebuilds any archive.
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, tmp / "first.dat"));
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    rowNamed(form.ListView1, "one.mes")->setSelected(true);
+    form.ToolButton2Click();
+    QStringList statuses;
+    QObject::connect(&form, &TForm1::statusChanged, [&](const QString& t) { statuses << t; });
+    dlg.clear();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+
+    EXPECT_TRUE(dlg.saw("read-only"));
+    EXPECT_TRUE(statuses.filter("Extracting").isEmpty());
+    EXPECT_EQ(platform::readFile(archive), before);
+    EXPECT_EQ(fs::status(archive).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(filesIn(tmp.path()), (std::vector<std::string>{"first.dat", "ro.dat"}));
+}
+
 // Once a new archive has been finalized it is a finished archive: "No" in the warning about
 // files added since drops only those files, and the box offers that, not deleting the archive.
 TEST(Bundlesmith, NoAfterFinalizingANewArchiveKeepsItAndDropsLaterAdds)
