@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "archive/core/DatLib.h"
 #include "archive/core/DatPack.h"
@@ -768,6 +769,53 @@ TEST(Bundlesmith, RebuildThatWouldPassTheEntryLimitIsRefusedAndChangesNothing)
     EXPECT_EQ(filesIn(tmp.path()), std::vector<std::string>{"many.dat"});
     EXPECT_EQ(dattest::readArchive(archive).entries.size(), 80001u);
     EXPECT_EQ(form.CurrentDat.count(), 80001);
+}
+
+// A rebuild streams: a compressed member's zlib stream is copied as it lies (here one packed at
+// another level than the program's), a stored member is compressed, a large one in pieces.
+TEST(Bundlesmith, RebuildCopiesCompressedMembersUnchangedAndCompressesStoredOnes)
+{
+    TempDir tmp;
+    const platform::Bytes text = dattest::patternBytes(300000, 3);
+    platform::Bytes fast(compressBound(static_cast<uLong>(text.size())));
+    uLongf fastLen = static_cast<uLongf>(fast.size());
+    ASSERT_EQ(compress2(fast.data(), &fastLen, text.data(), static_cast<uLong>(text.size()), 1), Z_OK);
+    fast.resize(fastLen);
+    const platform::Bytes small = {'s', 't', 'o', 'r', 'e', 'd'};
+    const platform::Bytes big = dattest::patternBytes((1u << 20) + 12345, 4);  // past the in-memory size
+
+    platform::Bytes data = fast;
+    const auto at = [&](const platform::Bytes& b) {
+        auto offset = static_cast<std::uint32_t>(data.size());
+        data.insert(data.end(), b.begin(), b.end());
+        return offset;
+    };
+    const std::uint32_t smallAt = at(small), bigAt = at(big);
+    const auto u32 = [](std::size_t n) { return static_cast<std::uint32_t>(n); };
+    const fs::path archive = tmp / "mixed.dat";
+    testsupport::writeFile(archive, dattest::archiveImage(
+                                        data, {{"a\\low.mes", 2, u32(text.size()), u32(fast.size()), 0},
+                                               {"gone.mes", 1, u32(small.size()), 0, smallAt},
+                                               {"a\\stored.mes", 1, u32(small.size()), 0, smallAt},
+                                               {"a\\big.bin", 1, u32(big.size()), 0, bigAt}}));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
+    rowNamed(form.ListView1, "gone.mes")->setSelected(true);
+    form.ToolButton2Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+
+    const dattest::ReadArchive back = dattest::readArchive(archive);
+    ASSERT_EQ(back.names(), (std::vector<std::string>{"a", "a\\low.mes", "a\\stored.mes", "a\\big.bin"}));
+    EXPECT_EQ(back.entries[1].offset, 0u);
+    EXPECT_EQ(back.blob(back.entries[1]), std::vector<std::uint8_t>(fast.begin(), fast.end()));
+    EXPECT_EQ(back.entries[1].unpacked, text.size());
+    for (std::size_t i : {2u, 3u}) EXPECT_EQ(back.entries[i].flags, 2u) << back.entries[i].name;
+    EXPECT_EQ(back.member("a\\stored.mes"), std::string(small.begin(), small.end()));
+    EXPECT_EQ(back.member("a\\big.bin"), std::string(big.begin(), big.end()));
+    EXPECT_EQ(back.entries[2].offset, fast.size());
+    EXPECT_EQ(back.entries[3].offset, back.entries[2].offset + back.entries[2].packed);
 }
 
 // A rebuild writes the file a link names, not the link, and the file keeps its permissions.
