@@ -2,12 +2,16 @@
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <set>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -225,16 +229,7 @@ void writeFileAtomic(const fs::path& path, const void* data, std::size_t size)
 {
     fs::path target = resolveCase(path);
     const std::string name = target.string();
-    // A file without any write permission is read-only for everyone, the superuser included
-    // (as the read-only attribute is on Windows); QSaveFile itself asks the system, which lets
-    // the superuser write anything.
-    std::error_code ec;
-    fs::file_status st = fs::status(target, ec);
-    if (!ec && fs::is_regular_file(st)) {
-        constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-        if ((st.permissions() & anyWrite) == fs::perms::none)
-            throw IoError("cannot write file \"" + name + "\": the file is read-only");
-    }
+    checkWritable(target);
     // QSaveFile writes a temporary file beside the real target of a link, gives it the target's
     // permissions and renames it over the target on commit; a file that is not writable is
     // refused before anything is written.
@@ -253,6 +248,150 @@ void writeFileAtomic(const fs::path& path, const void* data, std::size_t size)
         out.cancelWriting();
         throw IoError("cannot write file \"" + name + "\": " + out.errorString().toStdString());
     }
+}
+
+void checkWritable(const fs::path& file)
+{
+    std::error_code ec;
+    fs::file_status st = fs::status(file, ec);
+    if (ec || !fs::exists(st)) return;
+    const std::string name = file.string();
+    if (!fs::is_regular_file(st)) throw IoError("cannot write \"" + name + "\": it is not a file");
+    // A file without any write permission is read-only for everyone, the superuser included
+    // (as the read-only attribute is on Windows); the system itself lets the superuser write
+    // anything.
+    constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((st.permissions() & anyWrite) == fs::perms::none)
+        throw IoError("cannot write file \"" + name + "\": the file is read-only");
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
+        throw IoError("cannot write file \"" + name + "\": " + std::strerror(errno));
+}
+
+namespace {
+
+// Creates a new empty file of a name no other file has in `folder`; the error number when the
+// folder does not allow it.
+int createUniqueFile(const fs::path& folder, const std::string& stem, fs::path& made)
+{
+    static std::atomic<unsigned> counter{0};
+    for (;;) {
+        fs::path p = folder / (stem + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            made = p;
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+}
+
+std::string errnoText(int err)
+{
+    return std::strerror(err);
+}
+
+} // namespace
+
+StreamedSave::StreamedSave(const fs::path& path)
+{
+    // The real target: links are followed to the file they name, which is the one written.
+    fs::path real = resolveCase(path);
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(real, ec); ++hops) {
+        fs::path to = fs::read_symlink(real, ec);
+        if (ec) break;
+        real = to.is_absolute() ? to : real.parent_path() / to;
+    }
+    target_ = real;
+    checkWritable(target_);
+    const bool exists = fs::exists(target_, ec);
+    fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+    const std::string stem = "." + target_.filename().string() + ".save";
+    int err = createUniqueFile(folder, stem, temp_);
+    if (err == EACCES || err == EPERM) {
+        // The folder may not be written, the file may: it is written in place at the end.
+        if (!exists) throw IoError("cannot write file \"" + target_.string() + "\": " + errnoText(err));
+        direct_ = true;
+        err = createUniqueFile(privateTempFolder(), stem, temp_);
+    }
+    if (err) throw IoError("cannot write file \"" + target_.string() + "\": " + errnoText(err));
+}
+
+StreamedSave::~StreamedSave()
+{
+    if (committed_) return;
+    std::error_code ec;
+    fs::remove(temp_, ec);
+}
+
+void StreamedSave::commit()
+{
+    if (committed_) return;
+    const std::string name = target_.string();
+    auto fail = [&](const std::string& why) { throw IoError("cannot write file \"" + name + "\": " + why); };
+    struct stat old {};
+    const bool existed = ::stat(target_.c_str(), &old) == 0;
+    if (!direct_) {
+        if (existed) {
+            // The new file takes the old one's owner where this user may give it, and its mode.
+            if (::chown(temp_.c_str(), old.st_uid, old.st_gid) != 0) {
+                // Only the superuser may give a file away; the file stays this user's.
+            }
+            if (::chmod(temp_.c_str(), old.st_mode & 07777) != 0) fail(errnoText(errno));
+        }
+        int fd = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            int e = errno;
+            if (fd >= 0) ::close(fd);
+            fail(errnoText(e));
+        }
+        ::close(fd);
+        if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(errnoText(errno));
+        committed_ = true;
+        return;
+    }
+    // Copied into the target in place. The space the new content needs is taken first, so a
+    // full disk is found before any byte of the target changes.
+    int in = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) fail(errnoText(errno));
+    int out = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (out < 0) {
+        int e = errno;
+        ::close(in);
+        fail(errnoText(e));
+    }
+    struct Closer {
+        int a, b;
+        ~Closer()
+        {
+            ::close(a);
+            ::close(b);
+        }
+    } closer{in, out};
+    struct stat src {};
+    if (::fstat(in, &src) != 0) fail(errnoText(errno));
+    if (src.st_size > 0) {
+        int rc = ::posix_fallocate(out, 0, src.st_size);
+        if (rc != 0 && rc != EOPNOTSUPP && rc != EINVAL) fail(errnoText(rc));
+    }
+    std::vector<char> buf(256 * 1024);
+    off_t at = 0;
+    for (;;) {
+        ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0) fail(errnoText(errno));
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::pwrite(out, buf.data() + done, static_cast<std::size_t>(n - done), at);
+            if (w <= 0) fail(errnoText(errno));
+            done += w;
+            at += w;
+        }
+    }
+    if (::ftruncate(out, at) != 0 || ::fsync(out) != 0) fail(errnoText(errno));
+    committed_ = true;
+    std::error_code ec;
+    fs::remove(temp_, ec);
 }
 
 std::vector<std::string> splitLines(std::string_view text)

@@ -68,6 +68,39 @@ inline void writeFileAtomic(const fs::path& path, std::string_view data)
     writeFileAtomic(path, data.data(), data.size());
 }
 
+// Refuses, with an IoError naming the file, an existing file that the save routine may not
+// write: a folder or other non-file, a read-only file (no write permission for anyone, which
+// binds the superuser too, as the read-only attribute does on Windows) or a file this user may
+// not write. A path that does not exist passes.
+void checkWritable(const fs::path& file);
+
+// The save routine's rules for a file written in pieces, too large to be held whole: the real
+// target of a symbolic link is written (the link stays a link), the target's permissions are
+// kept, and a file that may not be written is refused (checkWritable) when this is made, before
+// any work. The caller writes the whole new content to tempPath(), then commit() puts it in
+// place: renamed over the target, so the target is the old file or the new one; or, when no file
+// can be made in the target's folder but the target itself is writable, made in the private
+// temporary folder and copied into the target. The target may be read until commit(). Without
+// commit() the temporary file is removed and the target stays as it was.
+class StreamedSave {
+public:
+    explicit StreamedSave(const fs::path& path);  // throws IoError
+    ~StreamedSave();
+    StreamedSave(const StreamedSave&) = delete;
+    StreamedSave& operator=(const StreamedSave&) = delete;
+
+    const fs::path& target() const { return target_; }
+    const fs::path& tempPath() const { return temp_; }
+    // Puts the content of tempPath() in place; throws IoError naming the target.
+    void commit();
+
+private:
+    fs::path target_;
+    fs::path temp_;
+    bool direct_ = false;     // the temporary file is not beside the target: copy, do not rename
+    bool committed_ = false;
+};
+
 // Text lines as single-byte text: CR LF or LF ends a line; a final line without an end counts.
 std::vector<std::string> splitLines(std::string_view text);
 std::vector<std::string> readLines(const fs::path& path);

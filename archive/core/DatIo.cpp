@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/Errors.h"
+#include "platform/Files.h"
 
 namespace vordat {
 
@@ -25,6 +26,8 @@ DatIoFile::DatIoFile(const std::filesystem::path& path, Mode mode) : path_(path)
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         throw platform::IoError("\"" + path.string() + "\" is a folder, not a file");
+    // An archive is written under the save routine's rules: a read-only file is refused.
+    if (mode != Mode::Read) platform::checkWritable(path);
     const char* how = mode == Mode::Read ? "rb" : mode == Mode::ReadWrite ? "r+b" : "w+b";
     errno = 0;
     f_ = std::fopen(path.c_str(), how);

@@ -237,7 +237,9 @@ void runOrdered(std::size_t n, Work work, Consume consume, const std::function<v
 // file back to where the member began.
 class Appender {
 public:
-    Appender(datfileheader& dat, DatIoFile& file) : dat_(dat), file_(file)
+    // `pump` (may be empty) runs the window's event loop while a large member is written.
+    Appender(datfileheader& dat, DatIoFile& file, std::function<void()> pump = {})
+        : dat_(dat), file_(file), pump_(std::move(pump))
     {
         file_.seekEnd();
         end_ = file_.size();
@@ -259,6 +261,7 @@ public:
                     if (offset + packed + n > kDatMaxArchiveSize) tooLarge(storedName);
                     file_.write(b, n);
                     packed += n;
+                    if (pump_) pump_();
                 };
                 DeflateFileStream(*streamSource, p.unpacked, sink);
             } else {
@@ -274,17 +277,35 @@ public:
             }
             throw;
         }
-        end_ = offset + packed;
-        datfilerec e;
-        e.setName(storedName);
-        e.nameCheck = DatNameCheckWord(storedName);
-        e.flags = kDatFlagCompressed;
-        e.unpackedSize = static_cast<std::uint32_t>(p.unpacked);
-        e.packedSize = static_cast<std::uint32_t>(packed);
-        e.offset = static_cast<std::uint32_t>(offset);
-        dat_.dirBytes += static_cast<std::int32_t>(kDatEntryFixedBytes + e.nameLen);
-        dat_.entries.push_back(std::move(e));
-        dat_.appendedSinceWrite = true;
+        record(storedName, p.unpacked, offset, packed);
+    }
+
+    // Appends the zlib stream of a compressed member of another archive as it lies there, byte
+    // for byte, in pieces; the stream was checked before. The member keeps its stored name.
+    void appendCopy(const std::string& storedName, const datfilerec& from, DatIoFile& source)
+    {
+        std::uint64_t offset = end_;
+        if (offset + from.packedSize > kDatMaxArchiveSize) tooLarge(storedName);
+        try {
+            source.seek(from.offset);
+            copyBuf_.resize(256 * 1024);
+            std::uint64_t left = from.packedSize;
+            while (left) {
+                std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(copyBuf_.size(), left));
+                source.readExact(copyBuf_.data(), n);
+                file_.write(copyBuf_.data(), n);
+                left -= n;
+                if (pump_ && left) pump_();
+            }
+            file_.flush();
+        } catch (...) {
+            try {
+                file_.truncate(offset);
+            } catch (...) {
+            }
+            throw;
+        }
+        record(storedName, from.unpackedSize, offset, from.packedSize);
     }
 
     std::uint64_t end() const { return end_; }
@@ -294,10 +315,49 @@ private:
     {
         throw platform::IoError("adding \"" + name + "\" would make the DAT file larger than 2 GiB");
     }
+    void record(const std::string& storedName, std::uint64_t unpacked, std::uint64_t offset, std::uint64_t packed)
+    {
+        end_ = offset + packed;
+        datfilerec e;
+        e.setName(storedName);
+        e.nameCheck = DatNameCheckWord(storedName);
+        e.flags = kDatFlagCompressed;
+        e.unpackedSize = static_cast<std::uint32_t>(unpacked);
+        e.packedSize = static_cast<std::uint32_t>(packed);
+        e.offset = static_cast<std::uint32_t>(offset);
+        dat_.dirBytes += static_cast<std::int32_t>(kDatEntryFixedBytes + e.nameLen);
+        dat_.entries.push_back(std::move(e));
+        dat_.appendedSinceWrite = true;
+    }
     datfileheader& dat_;
     DatIoFile& file_;
+    std::function<void()> pump_;
+    std::vector<std::uint8_t> copyBuf_;
     std::uint64_t end_ = 0;
 };
+
+// How one member of a rebuild goes into the new archive, made ready on a worker thread.
+struct RebuildStep {
+    enum class Kind {
+        CopyBlob,        // a compressed member: its checked zlib stream is copied unchanged
+        Packed,          // a small stored member, compressed in memory
+        DeflatePieces,   // a large stored member, compressed in pieces while it is appended
+    };
+    std::string error;   // non-empty: the member cannot be read and is left out
+    Kind kind = Kind::CopyBlob;
+    Packed packed;
+};
+
+// Stored members up to this size are compressed on the worker threads; larger ones while they
+// are appended. Together with the bounded number of results waiting, this bounds a rebuild's
+// memory whatever the sizes of the members.
+constexpr std::uint32_t kRebuildInMemory = 1u << 20;
+
+std::string tooManyEntriesText(std::size_t entries)
+{
+    return "the DAT file would hold " + std::to_string(entries) + " entries, folder entries included; a DAT "
+           "file holds at most " + std::to_string(kDatMaxEntries);
+}
 
 std::string addErrorText(const DatAddItem& item, const std::string& error)
 {
@@ -305,8 +365,21 @@ std::string addErrorText(const DatAddItem& item, const std::string& error)
            "\r\nException: \r\n" + error;
 }
 
+// Refuses a directory the game's tools could not read back: more entries than a directory
+// holds (folder entries count too) or a name longer than the name buffer.
+void checkDirectoryLimits(const std::vector<datfilerec>& entries)
+{
+    if (entries.size() > kDatMaxEntries)
+        throw platform::IoError(tooManyEntriesText(entries.size()));
+    for (const datfilerec& e : entries)
+        if (e.name.size() + 1 > kDatMaxNameBytes)
+            throw platform::IoError("the name \"" + e.name + "\" is longer than " +
+                                    std::to_string(kDatMaxNameBytes - 1) + " characters");
+}
+
 void writeDirectoryTo(datfileheader& dat, DatIoFile& f, std::uint32_t checksum, DatWriteResult& result)
 {
+    checkDirectoryLimits(dat.entries);
     std::uint64_t before = f.size();
     std::uint64_t startWord = before + 4;
     if (startWord > kDatMaxArchiveSize)
@@ -470,12 +543,16 @@ void AddDatFiles(datfileheader& dat, const std::vector<DatAddItem>& items, const
         if (cb.pump) cb.pump();
         std::string stored = DatStoredName(items[i].path);
         if (cb.onAdding) cb.onAdding(stored);
+        // The member and the folder entry it may need must both fit, or neither is made: a
+        // folder entry left behind by a refused add would be written with the next directory.
+        const std::string folder = DatFolderPart(stored);
+        const std::size_t needed = 1 + (!folder.empty() && !FindDatDirEntry(dat, folder) ? 1 : 0);
+        if (dat.entries.size() + needed > kDatMaxEntries)
+            throw platform::IoError("\"" + stored + "\" cannot be added: " +
+                                    tooManyEntriesText(dat.entries.size() + needed));
         app.folderFor(stored);
         if (p.error.empty() && stored.size() + 1 > kDatMaxNameBytes)
             p.error = "the name is longer than " + std::to_string(kDatMaxNameBytes - 1) + " characters";
-        if (p.error.empty() && dat.entries.size() >= kDatMaxEntries)
-            throw platform::IoError("the DAT file holds the most entries it can (" +
-                                    std::to_string(kDatMaxEntries) + ")");
         if (!p.error.empty()) {
             if (cb.onError) cb.onError(addErrorText(items[i], p.error));
             return;
@@ -689,52 +766,83 @@ datfileheader RebuildDat(const datfileheader& dat, const DatCallbacks& cb)
 {
     fs::path target = archiveFile(dat);
     std::vector<std::size_t> live;
-    for (std::size_t i = 0; i < dat.entries.size(); ++i)
-        if (!dat.entries[i].deleted && !dat.entries[i].isFolder()) live.push_back(i);
+    std::unordered_set<std::string> folders;
+    for (std::size_t i = 0; i < dat.entries.size(); ++i) {
+        if (dat.entries[i].deleted || dat.entries[i].isFolder()) continue;
+        live.push_back(i);
+        std::string folder = DatFolderPart(dat.entries[i].name);
+        if (!folder.empty()) folders.insert(std::move(folder));
+    }
+    // The rebuilt directory gets a folder entry for each direct parent of a member: all of them
+    // must fit before anything is read or written.
+    if (live.size() + folders.size() > kDatMaxEntries)
+        throw platform::IoError("The DAT file cannot be rebuilt: " + tooManyEntriesText(live.size() + folders.size()) +
+                                ". Mark some entries deleted first.");
+
+    // The save routine's rules, checked before any work: the real target of a link is written,
+    // its permissions are kept, a file that may not be written is refused.
+    platform::StreamedSave save(target);
 
     datfileheader out;
     out.archivePath = dat.archivePath;
-    fs::path tmp = DatTempNameBeside(target, "rebuild");
-    try {
-        DatIoFile file(tmp, DatIoFile::Mode::Create);
-        Appender app(out, file);
-        // A member that cannot be read (damaged, or an entry of unknown kind) is reported and
-        // left out; only a failure to write the new archive fails the rebuild.
+    {
+        DatIoFile file(save.tempPath(), DatIoFile::Mode::ReadWrite);
+        Appender app(out, file, cb.pump);
+        DatIoFile source(target, DatIoFile::Mode::Read);
+        // Every member is checked or compressed in pieces on the worker threads; none is held
+        // whole. A member that cannot be read (damaged, or an entry of unknown kind) is reported
+        // and left out; only a failure to write the new archive fails the rebuild.
         auto work = [&](std::size_t k) {
-            Packed p;
+            RebuildStep step;
             try {
-                platform::Bytes data = readMember(dat, memberAt(dat, live[k]));
-                p.unpacked = data.size();
-                p.blob = DeflateBytes(data.data(), data.size());
+                const datfilerec& e = memberAt(dat, live[k]);
+                DatIoFile in = openBlob(dat, e);
+                if (e.flags == kDatFlagCompressed) {
+                    InflateStream(in, e.packedSize, e.unpackedSize, e.name, [](const std::uint8_t*, std::size_t) {});
+                    step.kind = RebuildStep::Kind::CopyBlob;
+                } else if (e.unpackedSize <= kRebuildInMemory) {
+                    platform::Bytes data(e.unpackedSize);
+                    if (!data.empty()) in.readExact(data.data(), data.size());
+                    step.packed.unpacked = data.size();
+                    step.packed.blob = DeflateBytes(data.data(), data.size());
+                    step.kind = RebuildStep::Kind::Packed;
+                } else {
+                    step.kind = RebuildStep::Kind::DeflatePieces;
+                }
             } catch (const std::exception& ex) {
-                p.error = ex.what();
+                step.error = ex.what();
             }
-            return p;
+            return step;
         };
-        auto consume = [&](std::size_t k, Packed& p) {
+        auto consume = [&](std::size_t k, RebuildStep& step) {
             if (cb.pump) cb.pump();
-            const std::string& name = dat.entries[live[k]].name;
-            if (cb.onExtracting) cb.onExtracting(name);
-            if (!p.error.empty()) {
-                if (cb.onError) cb.onError(DatRebuildSkippedText(name, p.error));
+            const datfilerec& e = dat.entries[live[k]];
+            if (cb.onExtracting) cb.onExtracting(e.name);
+            if (!step.error.empty()) {
+                if (cb.onError) cb.onError(DatRebuildSkippedText(e.name, step.error));
                 return;
             }
-            app.folderFor(name);
-            app.append(name, p, nullptr);
-            if (cb.onAdding) cb.onAdding(name);
+            app.folderFor(e.name);
+            if (step.kind == RebuildStep::Kind::CopyBlob) {
+                app.appendCopy(e.name, e, source);
+            } else if (step.kind == RebuildStep::Kind::Packed) {
+                app.append(e.name, step.packed, nullptr);
+            } else {
+                source.seek(e.offset);
+                Packed p;
+                p.stream = true;
+                p.unpacked = e.unpackedSize;
+                app.append(e.name, p, &source);
+            }
+            if (cb.onAdding) cb.onAdding(e.name);
         };
-        runOrdered<Packed>(live.size(), work, consume, cb.pump);
+        runOrdered<RebuildStep>(live.size(), work, consume, cb.pump);
+        source.close();
         DatWriteResult r;
         writeDirectoryTo(out, file, DatPathChecksum(out.archivePath), r);
         file.close();
-        std::error_code ec;
-        fs::rename(tmp, target, ec);
-        if (ec) throw platform::IoError("cannot replace \"" + target.string() + "\": " + ec.message());
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        throw;
     }
+    save.commit();
     out.magic = kDatMagic;
     return out;
 }

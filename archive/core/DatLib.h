@@ -172,9 +172,11 @@ DatWriteResult WriteDatDirectory(datfileheader& dat);
 // "Dat Header written.\r\nTotal size: %d bytes\r\nTotal number of files: %d"
 std::string DatHeaderWrittenText(const DatWriteResult& r);
 
-// Builds the archive anew from the live entries (not marked deleted, not folders), member by
-// member recompressed, beside the old file, and replaces the old file only when complete. The
-// new directory is returned (identity word 0) and written. For each live entry in order,
+// Builds the archive anew from the live entries (not marked deleted, not folders) under the save
+// routine's rules (platform::StreamedSave): the real file of a link is rewritten, its permissions
+// are kept, and a file that may not be written is refused before any work, as is a rebuild whose
+// members and folder entries would pass the entry limit. The old file is replaced only when the
+// new one is complete. The new directory is returned (identity word 0) and written. For each live entry in order,
 // onExtracting gets its name before it is read and onAdding after it was added. An entry that
 // cannot be read (a damaged member, an entry of unknown kind) goes to onError with
 // DatRebuildSkippedText and is left out; the rebuild goes on. A failure to write the new archive

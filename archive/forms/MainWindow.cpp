@@ -47,7 +47,8 @@ QString warningText(const std::string& path, bool leavingProgram, bool madeWithN
     text += leavingProgram ? "If you quit without saving the directory tree to the DAT, you \r\n"
                            : "If you load a new DAT without saving the directory tree to the DAT, you \r\n";
     text += "won't be able to open the file later.\r\n\r\n";
-    // An archive that was opened (not made with New) is never deleted: No drops what was added.
+    // An archive that can be read back (opened, or made with New and finalized) is never
+    // deleted: No drops what was added since.
     text += madeWithNew ? "Choose YES to save the directory tree or NO to delete the DAT."
                         : "Choose YES to save the directory tree or NO to discard the added files.";
     return text;
@@ -267,7 +268,10 @@ void TForm1::WriteDirectoryNow()
 bool TForm1::AskUnfinished(Leaving why)
 {
     if (!UnfinishedWarningDue()) return true;
-    bool madeWithNew = NewDatPending && CurrentDat.archivePath == newDatPath_;
+    // Only a new archive that was never finalized is deleted by "No": once its directory has
+    // been written it is a finished archive, and "No" drops what was added since, as for an
+    // opened one.
+    bool madeWithNew = NewDatPending && !DirFinalized && CurrentDat.archivePath == newDatPath_;
     platform::MsgResult answer = platform::dialogs().message(
         this, kTitle, warningText(CurrentDat.archivePath, why != Leaving::Open, madeWithNew),
         platform::MsgIcon::Warning, platform::MsgButtons::YesNoCancel);

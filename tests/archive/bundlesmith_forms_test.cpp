@@ -1,4 +1,6 @@
 // Bundlesmith's windows driven through their handlers, with dialogs answered from a script.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "archive/core/DatLib.h"
 #include "archive/core/DatPack.h"
@@ -24,6 +27,7 @@
 #include "archive/forms/PathRemap.h"
 #include "platform/Files.h"
 #include "tests/archive/dat_fixtures.h"
+#include "tests/archive/dat_reader.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -84,6 +88,16 @@ void openAndFinalize(ScriptedDialogs& dlg, TForm1& form, const fs::path& archive
     dlg.answer(MsgResult::Yes);
     form.ToolButton3Click();
     ASSERT_TRUE(form.DirTreeWritten);
+}
+
+// The files in a folder, without the folders.
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& d : fs::directory_iterator(folder))
+        if (d.is_regular_file()) names.push_back(d.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The user's home folder for one test: it plays the drive root when files are added.
@@ -707,6 +721,199 @@ TEST(Bundlesmith, ExitWithUnwrittenNewArchiveAndNoDeletesIt)
     dlg.answer(MsgResult::No);
     form.Exit1Click();
     EXPECT_FALSE(fs::exists(tmp / "gone.dat"));
+}
+
+// A directory holds at most 80001 entries, folder entries included. Adding to a full archive
+// makes no entry at all (no folder entry either), so the next write stays readable.
+TEST(Bundlesmith, AddingToAFullArchiveMakesNoEntryAndTheNextWriteStaysWithinTheLimit)
+{
+    TempDir tmp;
+    HomeFolder home(tmp.path());
+    testsupport::writeFile(tmp / "mod/d/x.mes", std::string("new"));
+    const fs::path archive = tmp / "full.dat";
+    dattest::writeManyMemberArchive(archive, 80001, "");
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    dlg.answerFiles(QStringList{q(tmp / "mod/d/x.mes")});
+    form.Normal1Click();
+    EXPECT_TRUE(dlg.saw("holds at most 80001"));
+    EXPECT_EQ(form.CurrentDat.count(), 80001);
+
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // finalize: appends the directory
+    const dattest::ReadArchive back = dattest::readArchive(archive);
+    EXPECT_EQ(back.entries.size(), 80001u);
+    EXPECT_EQ(back.entries.back().name, "m80000.mes");
+}
+
+// A rebuild makes a folder entry for every folder that holds a member: when those would pass
+// the limit the rebuild is refused before anything is read or written.
+TEST(Bundlesmith, RebuildThatWouldPassTheEntryLimitIsRefusedAndChangesNothing)
+{
+    TempDir tmp;
+    const fs::path archive = tmp / "many.dat";
+    dattest::writeManyMemberArchive(archive, 80001, "a\\");  // no folder entry for a
+    ScriptedDialogs dlg;
+    TForm1 form;
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
+    const platform::Bytes before = platform::readFile(archive);
+
+    dlg.clear();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+    EXPECT_TRUE(dlg.saw("cannot be rebuilt"));
+    EXPECT_TRUE(dlg.saw("would hold 80002 entries"));
+    EXPECT_EQ(platform::readFile(archive), before);
+    EXPECT_EQ(filesIn(tmp.path()), std::vector<std::string>{"many.dat"});
+    EXPECT_EQ(dattest::readArchive(archive).entries.size(), 80001u);
+    EXPECT_EQ(form.CurrentDat.count(), 80001);
+}
+
+// A rebuild streams: a compressed member's zlib stream is copied as it lies (here one packed at
+// another level than the program's), a stored member is compressed, a large one in pieces.
+TEST(Bundlesmith, RebuildCopiesCompressedMembersUnchangedAndCompressesStoredOnes)
+{
+    TempDir tmp;
+    const platform::Bytes text = dattest::patternBytes(300000, 3);
+    platform::Bytes fast(compressBound(static_cast<uLong>(text.size())));
+    uLongf fastLen = static_cast<uLongf>(fast.size());
+    ASSERT_EQ(compress2(fast.data(), &fastLen, text.data(), static_cast<uLong>(text.size()), 1), Z_OK);
+    fast.resize(fastLen);
+    const platform::Bytes small = {'s', 't', 'o', 'r', 'e', 'd'};
+    const platform::Bytes big = dattest::patternBytes((1u << 20) + 12345, 4);  // past the in-memory size
+
+    platform::Bytes data = fast;
+    const auto at = [&](const platform::Bytes& b) {
+        auto offset = static_cast<std::uint32_t>(data.size());
+        data.insert(data.end(), b.begin(), b.end());
+        return offset;
+    };
+    const std::uint32_t smallAt = at(small), bigAt = at(big);
+    const auto u32 = [](std::size_t n) { return static_cast<std::uint32_t>(n); };
+    const fs::path archive = tmp / "mixed.dat";
+    testsupport::writeFile(archive, dattest::archiveImage(
+                                        data, {{"a\\low.mes", 2, u32(text.size()), u32(fast.size()), 0},
+                                               {"gone.mes", 1, u32(small.size()), 0, smallAt},
+                                               {"a\\stored.mes", 1, u32(small.size()), 0, smallAt},
+                                               {"a\\big.bin", 1, u32(big.size()), 0, bigAt}}));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
+    rowNamed(form.ListView1, "gone.mes")->setSelected(true);
+    form.ToolButton2Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+
+    const dattest::ReadArchive back = dattest::readArchive(archive);
+    ASSERT_EQ(back.names(), (std::vector<std::string>{"a", "a\\low.mes", "a\\stored.mes", "a\\big.bin"}));
+    EXPECT_EQ(back.entries[1].offset, 0u);
+    EXPECT_EQ(back.blob(back.entries[1]), std::vector<std::uint8_t>(fast.begin(), fast.end()));
+    EXPECT_EQ(back.entries[1].unpacked, text.size());
+    for (std::size_t i : {2u, 3u}) EXPECT_EQ(back.entries[i].flags, 2u) << back.entries[i].name;
+    EXPECT_EQ(back.member("a\\stored.mes"), std::string(small.begin(), small.end()));
+    EXPECT_EQ(back.member("a\\big.bin"), std::string(big.begin(), big.end()));
+    EXPECT_EQ(back.entries[2].offset, fast.size());
+    EXPECT_EQ(back.entries[3].offset, back.entries[2].offset + back.entries[2].packed);
+}
+
+// A rebuild writes the file a link names, not the link, and the file keeps its permissions.
+TEST(Bundlesmith, RebuildWritesTheRealFileOfALinkAndKeepsItsPermissions)
+{
+    TempDir tmp;
+    const fs::path real = tmp / "real.dat";
+    const fs::path link = tmp / "link.dat";
+    makeArchive(real, {{"a\\one.mes", "1"}, {"a\\two.mes", "22"}});
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::create_symlink("real.dat", link);
+    ScriptedDialogs dlg;
+    TForm1 form;
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, link));
+    rowNamed(form.ListView1, "one.mes")->setSelected(true);
+    form.ToolButton2Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // rebuild
+
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("real.dat"));
+    const dattest::ReadArchive back = dattest::readArchive(real);
+    EXPECT_EQ(back.names(), (std::vector<std::string>{"a", "a\\two.mes"}));
+    EXPECT_EQ(back.member("a\\two.mes"), "22");
+    EXPECT_EQ(back.entries[1].offset, 0u);
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    EXPECT_EQ(filesIn(tmp.path()), (std::vector<std::string>{"link.dat", "real.dat"}));
+}
+
+// A read-only archive is not rebuilt: the refusal comes before any member is read, and the file
+// keeps its bytes and its permissions.
+TEST(Bundlesmith, RebuildOfAReadOnlyArchiveIsRefusedBeforeAnyWork)
+{
+    TempDir tmp;
+    makeArchive(tmp / "first.dat", {{"x.mes", "x"}});
+    const fs::path archive = tmp / "ro.dat";
+    makeArchive(archive, {{"a\\one.mes", "1"}, {"a\\two.mes", "22"}});
+    fs::permissions(archive, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const platform::Bytes before = platform::readFile(archive);
+    ScriptedDialogs dlg;
+    TForm1 form;
+    // Once a directory has been written in this run, Write DirTree rebuilds any archive.
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, tmp / "first.dat"));
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    rowNamed(form.ListView1, "one.mes")->setSelected(true);
+    form.ToolButton2Click();
+    QStringList statuses;
+    QObject::connect(&form, &TForm1::statusChanged, [&](const QString& t) { statuses << t; });
+    dlg.clear();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+
+    EXPECT_TRUE(dlg.saw("read-only"));
+    EXPECT_TRUE(statuses.filter("Extracting").isEmpty());
+    EXPECT_EQ(platform::readFile(archive), before);
+    EXPECT_EQ(fs::status(archive).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(filesIn(tmp.path()), (std::vector<std::string>{"first.dat", "ro.dat"}));
+}
+
+// Once a new archive has been finalized it is a finished archive: "No" in the warning about
+// files added since drops only those files, and the box offers that, not deleting the archive.
+TEST(Bundlesmith, NoAfterFinalizingANewArchiveKeepsItAndDropsLaterAdds)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/art/sword.art", std::string("sword blade"));
+    testsupport::writeFile(tmp / "mod/art/axe.art", std::string("axe head"));
+    fs::path archive = tmp / "new5.dat";
+    HomeFolder home(tmp.path());
+    for (bool viaExit : {true, false}) {
+        SCOPED_TRACE(viaExit ? "Exit" : "closing the window");
+        ScriptedDialogs dlg;
+        TForm1 form;
+        form.show();
+        dlg.answerFile(q(archive));
+        form.ToolButton5Click();
+        dlg.answerFiles(QStringList{q(tmp / "mod/art/sword.art")});
+        form.Normal1Click();
+        dlg.answer(MsgResult::Yes);
+        form.ToolButton3Click();
+        const platform::Bytes finalized = platform::readFile(archive);
+        dlg.answerFiles(QStringList{q(tmp / "mod/art/axe.art")});
+        form.Normal1Click();
+        ASSERT_GT(platform::readFile(archive).size(), finalized.size());
+
+        dlg.clear();
+        dlg.answer(MsgResult::No);
+        viaExit ? form.Exit1Click() : (void)form.close();
+        EXPECT_TRUE(dlg.saw("NO to discard the added files"));
+        EXPECT_FALSE(dlg.saw("NO to delete the DAT"));
+        EXPECT_FALSE(dlg.saw("Wiping"));
+        ASSERT_TRUE(fs::exists(archive));
+        EXPECT_EQ(platform::readFile(archive), finalized);
+        const dattest::ReadArchive back = dattest::readArchive(archive);
+        EXPECT_EQ(back.names(), (std::vector<std::string>{"art", "art\\sword.art"}));
+        EXPECT_EQ(back.member("art\\sword.art"), "sword blade");
+        fs::remove(archive);
+    }
 }
 
 TEST(Bundlesmith, ClosingWithUnwrittenNewArchiveYesWritesIt)

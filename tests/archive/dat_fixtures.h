@@ -59,6 +59,19 @@ inline platform::Bytes archiveImage(const platform::Bytes& data, const std::vect
     return w.take();
 }
 
+// An archive of `count` compressed members named <folder>m<number>.mes, all sharing one small
+// blob, laid out byte by byte so that one of any size is made quickly.
+inline void writeManyMemberArchive(const std::filesystem::path& archive, std::size_t count, const std::string& folder)
+{
+    const platform::Bytes blob = {0x78, 0xDA, 0xAB, 0x00, 0x00, 0x00, 0x79, 0x00, 0x79};  // zlib stream of "x"
+    std::vector<RawEntry> entries;
+    entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        entries.push_back({folder + "m" + std::to_string(i) + ".mes", vordat::kDatFlagCompressed, 1,
+                           static_cast<std::uint32_t>(blob.size()), 0});
+    platform::writeFileAtomic(archive, archiveImage(blob, entries));
+}
+
 inline platform::Bytes patternBytes(std::size_t n, unsigned seed = 1)
 {
     platform::Bytes b(n);

@@ -13,6 +13,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "tests/archive/dat_fixtures.h"
+#include "tests/archive/dat_reader.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
 
@@ -501,6 +502,50 @@ TEST(DatAdd, FailedWriteLeavesTheArchiveAsItWas)
     OpenDatDirectory(back, path);
     ASSERT_EQ(back.count(), 1);
     EXPECT_EQ(ExtractDatMember(back, 0), bytesOf("small"));
+}
+
+// An add fits only when the member and the folder entry it needs both fit: a refused add makes
+// neither, and a directory write refuses more entries than a directory holds.
+TEST(DatAdd, TheEntryLimitCountsTheFolderEntryAnAddNeeds)
+{
+    struct Case {
+        std::size_t members;
+        const char* folder;  // of the members already there
+        const char* added;
+        bool fits;
+    };
+    for (const Case& c : {Case{80000, "", "d\\x.mes", false}, Case{80000, "", "x.mes", true},
+                          Case{79999, "", "d\\x.mes", true}, Case{80001, "", "x.mes", false}}) {
+        SCOPED_TRACE(std::to_string(c.members) + " + " + c.added);
+        TempDir tmp;
+        testsupport::writeFile(platform::join(tmp / "src", c.added), std::string("new"));
+        const std::string path = (tmp / "n.dat").string();
+        dattest::writeManyMemberArchive(path, c.members, c.folder);
+        datfileheader dat;
+        OpenDatDirectory(dat, path);
+        bool refused = false;
+        try {
+            AddDatFile(dat, DatAddItemFor(c.added, tmp / "src"));
+        } catch (const platform::IoError& ex) {
+            refused = true;
+            EXPECT_NE(std::string(ex.what()).find("holds at most 80001"), std::string::npos) << ex.what();
+        }
+        EXPECT_EQ(refused, !c.fits);
+        WriteDatDirectory(dat);
+        const dattest::ReadArchive back = dattest::readArchive(path);
+        std::size_t made = c.fits ? (std::string(c.added).find('\\') != std::string::npos ? 2 : 1) : 0;
+        EXPECT_EQ(back.entries.size(), c.members + made);
+        if (c.fits) EXPECT_EQ(back.member(c.added), "new");
+    }
+
+    // A directory that somehow holds more entries is not written.
+    TempDir tmp;
+    const std::string path = (tmp / "over.dat").string();
+    datfileheader dat;
+    NewDatFile(dat, path);
+    for (std::size_t i = 0; i <= 80001; ++i) AddDatDirEntry(dat, "f" + std::to_string(i) + "\\x");
+    EXPECT_THROW(WriteDatDirectory(dat), platform::IoError);
+    EXPECT_EQ(fs::file_size(path), 0u);
 }
 
 TEST(DatRebuild, DropsDeletedEntriesAndUnusedFolders)
