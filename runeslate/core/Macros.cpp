@@ -98,13 +98,18 @@ OpcodeMacros LoadOpcodeMacros(const fs::path& path, const MessageSink& warn)
     return ParseOpcodeMacros(platform::readFileText(p), warn);
 }
 
-std::string ReplaceWholeWord(std::string_view text, std::string_view word, std::string_view replacement)
+namespace {
+
+// Every whole-word occurrence of `word` in `text`, found in `haystack` (the text itself, or its
+// lower-case copy with `word` in lower case too), replaced left to right.
+std::string replaceWholeWordIn(std::string_view text, std::string_view haystack, std::string_view word,
+                               std::string_view replacement)
 {
     if (word.empty()) return std::string(text);
     std::string out;
     std::size_t pos = 0;
     while (true) {
-        std::size_t hit = text.find(word, pos);
+        std::size_t hit = haystack.find(word, pos);
         if (hit == std::string_view::npos) break;
         bool startOk = hit == 0 || !isWordChar(text[hit - 1]) || !isWordChar(word.front());
         std::size_t after = hit + word.size();
@@ -122,14 +127,31 @@ std::string ReplaceWholeWord(std::string_view text, std::string_view word, std::
     return out;
 }
 
+} // namespace
+
+std::string ReplaceWholeWord(std::string_view text, std::string_view word, std::string_view replacement)
+{
+    return replaceWholeWordIn(text, text, word, replacement);
+}
+
+std::string ReplaceWholeWordIgnoringCase(std::string_view text, std::string_view word, std::string_view replacement)
+{
+    // Lower case keeps every byte in its place, so the positions found hold in the text itself.
+    return replaceWholeWordIn(text, ToLower(text), ToLower(word), replacement);
+}
+
 std::string ExpandMacros(std::string_view line, const OpcodeMacros& macros)
 {
-    std::string s(line);
+    // Only the statement is expanded: from the first "//" on the line is a comment, kept as
+    // typed (a comment naming a shortcut must not become a statement).
+    const std::size_t comment = line.find("//");
+    std::string s(line.substr(0, comment));
     for (auto it = macros.rbegin(); it != macros.rend(); ++it) {
-        s = ReplaceWholeWord(s, ToLower(it->shortcut), it->replacement);
-        s = ReplaceWholeWord(s, ToUpper(it->shortcut), it->replacement);
+        // In any letter case: the writer puts a shortcut back as the macro spells it.
+        s = ReplaceWholeWordIgnoringCase(s, it->shortcut, it->replacement);
         s = ReplaceAll("\\n", "\r\n", s);
     }
+    if (comment != std::string_view::npos) s.append(line.substr(comment));
     return s;
 }
 

@@ -38,10 +38,12 @@ OpcodeMacros ParseOpcodeMacros(std::string_view iniText, const MessageSink& warn
 // Replaces every whole-word occurrence of `word` (letters, digits, "_" and bytes above 127
 // make up words), left to right.
 std::string ReplaceWholeWord(std::string_view text, std::string_view word, std::string_view replacement);
+// The same, finding the word in any letter case.
+std::string ReplaceWholeWordIgnoringCase(std::string_view text, std::string_view word, std::string_view replacement);
 
 // Expands the shortcuts of one script-view line, from the last macro to the first: the shortcut
-// in lower case, then in upper case, each as a whole word; then "\n" becomes CR LF. A shortcut
-// spelt in mixed case in the line stays.
+// as a whole word in any letter case; then "\n" becomes CR LF. A comment (from the first "//"
+// on) is not expanded.
 std::string ExpandMacros(std::string_view line, const OpcodeMacros& macros);
 
 // For word numbers from..to (counted with blanks only): a valid macro of this action whose word

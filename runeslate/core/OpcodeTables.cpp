@@ -1,6 +1,7 @@
 // Opcode tables, templates and object names.
 #include "runeslate/core/OpcodeTables.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/Errors.h"
@@ -40,6 +41,41 @@ void OpcodeTables::fill(const ScriptMesFile& action, const ScriptMesFile& condit
     for (int i = 0; i < kFocusSlots; ++i) FocusNames[i] = focus.entry(i).value_or(std::string());
     for (int i = 0; i < kValueKindSlots; ++i) ValueKindNames[i] = value.entry(i).value_or(std::string());
     rebuildIndexes();
+    if (warn) {
+        std::string duplicates = DuplicateTemplates(*this);
+        if (!duplicates.empty())
+            warn("The script wording gives several opcodes the same template. A statement of such an opcode "
+                 "compiles to the first of them, so the compile check refuses it:\r\n" + duplicates);
+    }
+}
+
+std::string DuplicateTemplates(const OpcodeTables& tables)
+{
+    std::string out;
+    auto scan = [&out](const auto& names, int first, int last, const char* kind) {
+        // The templates compared as the lookup compares them: ignoring case, "_" read as a blank.
+        std::unordered_map<std::string, std::vector<int>> slots;
+        std::vector<std::string> order;
+        for (int i = first; i <= last; ++i) {
+            if (names[static_cast<std::size_t>(i)].empty()) continue;
+            std::string key = ToLower(ReplaceAll("_", " ", names[static_cast<std::size_t>(i)]));
+            auto& list = slots[key];
+            if (list.empty()) order.push_back(key);
+            list.push_back(i);
+        }
+        for (const std::string& key : order) {
+            const std::vector<int>& list = slots[key];
+            if (list.size() < 2) continue;
+            std::string numbers;
+            for (std::size_t k = 0; k < list.size(); ++k)
+                numbers += (k == 0 ? "" : k + 1 == list.size() ? " and " : ", ") + std::to_string(list[k]);
+            out += std::string(kind) + " " + numbers + ": \"" + names[static_cast<std::size_t>(list[0])] + "\"\r\n";
+        }
+    };
+    scan(tables.ActionNames, 0, std::min(tables.lastAction, kActionSlots - 1), "actions");
+    scan(tables.ConditionNames, 1, kLastCondition, "conditions");
+    if (out.size() >= 2) out.resize(out.size() - 2);
+    return out;
 }
 
 const std::string& OpcodeTables::OpcodeTemplate(std::int32_t n, OpcodeKind kind) const

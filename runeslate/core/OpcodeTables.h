@@ -29,7 +29,8 @@ struct OpcodeTables {
     std::array<std::string, kFocusSlots> FocusNames{};
     std::array<std::string, kValueKindSlots> ValueKindNames{};
 
-    // Fills the tables from the four wording files' texts (already read).
+    // Fills the tables from the four wording files' texts (already read). Templates shared by
+    // several opcodes are named through `warn` (DuplicateTemplates).
     void fill(const ScriptMesFile& action, const ScriptMesFile& condition, const ScriptMesFile& focus,
               const ScriptMesFile& value, const MessageSink& warn = {});
 
@@ -66,6 +67,11 @@ private:
     mutable std::string matchText_;
     mutable std::vector<std::string> matchWords_;
 };
+
+// The opcodes that share a template (compared ignoring case, "_" read as a blank), one line per
+// template: "actions 13 and 14: \"dup (num)\""; empty when every template is its own. The
+// lookup finds the first of them, so statements of the others cannot be compiled back.
+std::string DuplicateTemplates(const OpcodeTables& tables);
 
 int CountPlaceholders(std::string_view templ);
 // Word number (from 1) of the k-th placeholder (k from 0); 0 when there are fewer.

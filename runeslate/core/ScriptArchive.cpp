@@ -24,6 +24,12 @@ ScriptMesFile memberText(const vordat::datfileheader& dat, const std::string& na
 
 } // namespace
 
+bool IsScriptEntry(const vordat::datfilerec& entry)
+{
+    const std::string& name = entry.name;
+    return entry.isMember() && name.size() > 4 && platform::equalsIgnoringCase(name.substr(name.size() - 4), ".scr");
+}
+
 void LoadOpcodeTablesFromArchives(OpcodeTables& tables, const fs::path& dataFolder, const MessageSink& message,
                                   vordat::datfileheader* gameDirectory, const fs::path& cacheFolder)
 {
@@ -61,10 +67,21 @@ void LoadOpcodeTablesFromArchives(OpcodeTables& tables, const fs::path& dataFold
             cached.archivePath = dat2.string();
             game = std::move(cached);
         } catch (const std::exception& e) {
+            // Without its cache the archive's own directory lists the same scripts, read from
+            // the archive itself; only when that fails too are vorlane3.dat's scripts listed.
+            std::string instead;
+            try {
+                vordat::datfileheader own;
+                vordat::OpenDatDirectory(own, dat2.string());
+                game = std::move(own);
+                instead = "The official script list reads the scripts of vorlane2.dat from the archive itself.";
+            } catch (const std::exception& e2) {
+                instead = "vorlane2.dat could not be read either (" + std::string(e2.what()) +
+                          "); the official script list shows the scripts of vorlane3.dat instead.";
+            }
             if (message)
                 message("The list of the game's own scripts could not be read from \"" +
-                        platform::join(folder, "vorlane2.inf").string() + "\" (" + e.what() +
-                        ").\r\nThe official script list shows the scripts of vorlane3.dat instead.");
+                        platform::join(folder, "vorlane2.inf").string() + "\" (" + e.what() + ").\r\n" + instead);
         }
     }
     *gameDirectory = std::move(game);

@@ -187,24 +187,56 @@ void SaveScriptFile(const scriptrec& script, const fs::path& path,
     }
 }
 
-void LoadScriptFile(scriptrec& script, const fs::path& path)
+void LoadScriptFile(scriptrec& script, const fs::path& path, std::vector<std::string>* warnings)
 {
     fs::path commentPath = platform::resolveCase(CommentPathFor(path));
     std::error_code ec;
     if (!fs::is_regular_file(commentPath, ec)) commentPath.clear();
-    LoadScriptFile(script, path, commentPath);
+    LoadScriptFile(script, path, commentPath, warnings);
 }
 
-void LoadScriptFile(scriptrec& script, const fs::path& path, const fs::path& commentPath)
+namespace {
+
+// Reads the comment file beside a script. Every entry is kept as a comment: one that does not
+// begin with "//" (after leading blanks) gets "//" put in front, so that it is never shown and
+// compiled as a statement. With `warnings`, a file that cannot be read gives no comments and a
+// warning instead of the error, since the script itself is sound.
+std::vector<ScriptComment> readComments(const fs::path& commentPath, std::vector<std::string>* warnings)
+{
+    std::vector<ScriptComment> comments;
+    try {
+        comments = ParseCommentFile(platform::readFileText(commentPath));
+    } catch (const std::exception& e) {
+        if (!warnings) throw;
+        warnings->push_back("The comment file \"" + commentPath.string() + "\" could not be read (" + e.what() +
+                            "). The script is loaded without its comments.");
+        return {};
+    }
+    for (ScriptComment& c : comments) {
+        if (StripLeadingBlanks(c.text).rfind("//", 0) == 0) continue;
+        if (warnings)
+            warnings->push_back("The comment file \"" + commentPath.string() + "\" holds \"" + c.text +
+                                "\", which is not a comment; it is loaded as the comment \"//" + c.text + "\".");
+        c.text = "//" + c.text;
+    }
+    return comments;
+}
+
+} // namespace
+
+void LoadScriptFile(scriptrec& script, const fs::path& path, const fs::path& commentPath,
+                    std::vector<std::string>* warnings)
 {
     platform::Bytes data = platform::readFile(path);
+    std::vector<std::string> said;
     std::vector<ScriptComment> comments;
-    if (!commentPath.empty()) comments = ParseCommentFile(platform::readFileText(commentPath));
+    if (!commentPath.empty()) comments = readComments(commentPath, warnings ? &said : nullptr);
     scriptrec result = script;
     ReadScriptBytes(data, result);
     result.comments = std::move(comments);
     result.scriptId = ScriptIdNumber(path.string());
     script = std::move(result);
+    if (warnings) warnings->insert(warnings->end(), said.begin(), said.end());
 }
 
 std::string ReadScriptDescription(const fs::path& path)

@@ -117,12 +117,16 @@ std::filesystem::path CommentPathFor(const std::filesystem::path& scriptPath);
 void SaveScriptFile(const scriptrec& script, const std::filesystem::path& path,
                     const std::function<void(std::size_t)>& progress = {});
 // Reads the ".scr" and its ".cmt" into the record and sets the script ID from the file name.
-// Line slots past the file's line count keep what they held. Throws IoError or FormatError and
-// then leaves the record as it was.
-void LoadScriptFile(scriptrec& script, const std::filesystem::path& path);
+// Line slots past the file's line count keep what they held. A ".cmt" entry that is not a
+// comment is loaded as one ("//" put in front). Throws IoError or FormatError and then leaves
+// the record as it was. With `warnings`, a ".cmt" that cannot be read does not stop the load:
+// the script comes without comments, and that (like every entry given "//") is said there.
+void LoadScriptFile(scriptrec& script, const std::filesystem::path& path,
+                    std::vector<std::string>* warnings = nullptr);
 // The same with the comment file's path already found (empty: there is none), for callers that
 // list a folder once instead of looking the name up for every script.
-void LoadScriptFile(scriptrec& script, const std::filesystem::path& path, const std::filesystem::path& commentPath);
+void LoadScriptFile(scriptrec& script, const std::filesystem::path& path, const std::filesystem::path& commentPath,
+                    std::vector<std::string>* warnings = nullptr);
 
 // The description stored in a ".scr" header (up to its first NUL).
 std::string ReadScriptDescription(const std::filesystem::path& path);

@@ -50,13 +50,16 @@ std::int32_t MaxLinesForCount(int lineCount, std::int32_t previous)
 }
 
 std::vector<std::string> LoadScriptAsText(scriptrec& script, const fs::path& path, const OpcodeTables& tables,
-                                          const OpcodeMacros& macros, std::vector<std::string>* problems)
+                                          const OpcodeMacros& macros, std::vector<std::string>* problems,
+                                          std::vector<std::string>* commentWarnings)
 {
     scriptrec loaded = script;
     loaded.lineCount = 0;
     loaded.description.fill('\0');
     loaded.clearLines();
-    LoadScriptFile(loaded, path);
+    std::vector<std::string> warnings;
+    LoadScriptFile(loaded, path, &warnings);
+    if (commentWarnings) commentWarnings->insert(commentWarnings->end(), warnings.begin(), warnings.end());
     std::vector<std::string> text = ScriptTextLines(loaded, tables, macros, problems);
     script = std::move(loaded);
     return text;
@@ -199,10 +202,61 @@ bool statementsChange(const scriptrec& script, const ScriptCompiler& compiler, c
     return changed;
 }
 
+// Header text in the statement lines: the compiler takes a description, MAX_LINES_ALLOCATED or
+// flags line into the header wherever it stands, so below the header it is refused instead.
+bool headerTextBelow(const std::vector<std::string>& input, const std::vector<std::size_t>& viewLineOf,
+                     const std::function<void(const std::string&)>& say)
+{
+    bool found = false;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const std::string first = GetWord(1, input[i], kBlank);
+        if (!EqualsIgnoringCase(first, "description") && !EqualsIgnoringCase(first, "MAX_LINES_ALLOCATED") &&
+            !EqualsIgnoringCase(first, "flags"))
+            continue;
+        say("Error: line " + std::to_string(viewLineOf[i]) + " holds header text below the header: \"" + input[i] +
+            "\". The description, MAX_LINES_ALLOCATED and flags are set on lines 0 to 2.");
+        found = true;
+    }
+    return found;
+}
+
+const char* kindName(StatementSlot slot)
+{
+    return slot == StatementSlot::Condition ? "condition" : "action";
+}
+
+// Every compiled statement whose text is the one the shown record gave the same statement (line
+// and slot) against the statement it was read from: when the wording gives two opcodes the same
+// template, the text cannot tell them apart and compiles to the first. True when one changes.
+bool statementsReadFromOthers(const scriptrec& shown, const scriptrec& script, const ScriptCompiler& compiler,
+                              const std::vector<std::string>& input, const std::vector<std::size_t>& viewLineOf,
+                              const OpcodeTables& tables, const std::function<void(const std::string&)>& say)
+{
+    bool changed = false;
+    for (const CompiledStatement& s : compiler.compiledStatements()) {
+        if (StatementTextLine(shown, s.line, s.slot) < 0) continue;
+        const ScriptStatement& was = statementAt(shown, s);
+        const ScriptStatement& now = statementAt(script, s);
+        if (was.opcode == now.opcode) continue;
+        const OpcodeKind kind = s.slot == StatementSlot::Condition ? OpcodeKind::Condition : OpcodeKind::Action;
+        if (!EqualsIgnoringCase(StatementWords(input[s.input]), StatementWords(StatementWording(was, kind, tables))))
+            continue;
+        say("Error: the statement on line " + std::to_string(viewLineOf[s.input]) + " was read from " +
+            kindName(s.slot) + " " + std::to_string(was.opcode) + " but would compile to " + kindName(s.slot) + " " +
+            std::to_string(now.opcode) + ": the wording gives both the template \"" +
+            tables.OpcodeTemplate(now.opcode, kind) + "\".");
+        changed = true;
+    }
+    return changed;
+}
+
 // Each comment stands before the first statement that followed it in the input (at `end`, the
-// line count of the text without comments, when none did); its line number is its place in the
-// written text, comments included.
-void anchorComments(scriptrec& script, const ScriptCompiler& compiler, int end)
+// line count of the text without comments, when none did), except a comment (or run of
+// comments) that follows a statement directly and is followed by an empty view line: that one
+// closes the statement's block and stays right after the statement, before the empty line, as
+// the writer put it there. Its line number is its place in the written text, comments included.
+void anchorComments(scriptrec& script, const ScriptCompiler& compiler, int end, const std::vector<std::string>& input,
+                    const std::vector<std::size_t>& viewLineOf, std::size_t viewSize)
 {
     const std::vector<std::size_t>& inputs = compiler.commentInputs();
     if (inputs.size() != script.comments.size()) return;
@@ -210,10 +264,14 @@ void anchorComments(scriptrec& script, const ScriptCompiler& compiler, int end)
     // first statement from j on that the writer prints. Found once, from the back.
     const std::vector<CompiledStatement>& statements = compiler.compiledStatements();
     std::vector<int> anchorFrom(statements.size() + 1, end);
+    std::vector<int> textLine(statements.size(), -1);
     for (std::size_t j = statements.size(); j-- > 0;) {
-        const int at = StatementTextLine(script, statements[j].line, statements[j].slot);
-        anchorFrom[j] = at >= 0 ? at : anchorFrom[j + 1];
+        textLine[j] = StatementTextLine(script, statements[j].line, statements[j].slot);
+        anchorFrom[j] = textLine[j] >= 0 ? textLine[j] : anchorFrom[j + 1];
     }
+    auto blank = [&](std::size_t i) {
+        return i < input.size() && input[i].find_first_not_of(' ') == std::string::npos && viewLineOf[i] < viewSize;
+    };
     struct Placed {
         int anchor;
         ScriptComment comment;
@@ -223,7 +281,20 @@ void anchorComments(scriptrec& script, const ScriptCompiler& compiler, int end)
     std::size_t next = 0;
     for (std::size_t k = 0; k < inputs.size(); ++k) {
         while (next < statements.size() && statements[next].input < inputs[k]) ++next;
-        placed.push_back({anchorFrom[next], std::move(script.comments[k])});
+        int anchor = anchorFrom[next];
+        // The run of comment lines this one belongs to, and the lines around it.
+        std::size_t first = k, last = k;
+        while (first > 0 && inputs[first - 1] + 1 == inputs[first]) --first;
+        while (last + 1 < inputs.size() && inputs[last] + 1 == inputs[last + 1]) ++last;
+        if (next > 0 && inputs[first] > 0 && statements[next - 1].input == inputs[first] - 1 && blank(inputs[last] + 1)) {
+            // After the statement the writer prints last, up to this one.
+            for (std::size_t j = next; j-- > 0;) {
+                if (textLine[j] < 0) continue;
+                anchor = textLine[j] + 1;
+                break;
+            }
+        }
+        placed.push_back({anchor, std::move(script.comments[k])});
     }
     script.comments.clear();
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.anchor < b.anchor; });
@@ -240,15 +311,22 @@ CompileViewResult CompileView(ScriptCompiler& compiler, scriptrec& script, const
                               const fs::path& tempFolder, const CompileViewHooks& hooks)
 {
     CompileViewResult result;
-    if (!TakeViewHeader(viewLines, script, hooks.log)) return result;
+    auto say = [&](const std::string& s) {
+        if (hooks.log) hooks.log(s);
+    };
+    // The work is done on a copy: the record keeps what the view was shown from until the view
+    // compiles whole, so that a second compile still compares with it.
+    scriptrec work = script;
+    if (!TakeViewHeader(viewLines, work, hooks.log)) return result;
     std::vector<std::size_t> viewLineOf;
     std::vector<std::string> input = BuildCompileInput(viewLines, debugMode, macros, &viewLineOf);
-    script.clearLines();
-    script.lineCount = 0;
-    if (!compiler.CompileLines(input, script)) return result;
+    if (headerTextBelow(input, viewLineOf, say)) return result;
+    work.clearLines();
+    work.lineCount = 0;
+    if (!compiler.CompileLines(input, work)) return result;
     result.compiled = true;
 
-    const fs::path temp = tempFolder / (FormatScriptId(script.scriptId) + "temp.scr");
+    const fs::path temp = tempFolder / (FormatScriptId(work.scriptId) + "temp.scr");
     struct Cleanup {
         fs::path scr;
         ~Cleanup()
@@ -260,19 +338,19 @@ CompileViewResult CompileView(ScriptCompiler& compiler, scriptrec& script, const
     } cleanup{temp};
     // The record becomes what the file holds: read into an empty record, so that a value whose
     // upper half the file cannot keep shows as the file has it.
-    const std::int32_t id = script.scriptId;
-    SaveScriptFile(script, temp, hooks.fileSize);
+    const std::int32_t id = work.scriptId;
+    SaveScriptFile(work, temp, hooks.fileSize);
     scriptrec back;
     LoadScriptFile(back, temp);
     back.scriptId = id;
+    const bool textChanges = statementsChange(back, compiler, input, viewLineOf, viewLines, tables, say);
+    const bool readFromOthers = statementsReadFromOthers(script, back, compiler, input, viewLineOf, tables, say);
+    result.mismatch = textChanges || readFromOthers;
+    if (result.mismatch) return result;
+    std::vector<std::string> text = ScriptStatementLines(back, tables, macros);
+    anchorComments(back, compiler, static_cast<int>(text.size()), input, viewLineOf, viewLines.size());
+    result.text = WithComments(std::move(text), back.comments);
     script = std::move(back);
-    auto say = [&](const std::string& s) {
-        if (hooks.log) hooks.log(s);
-    };
-    result.mismatch = statementsChange(script, compiler, input, viewLineOf, viewLines, tables, say);
-    std::vector<std::string> text = ScriptStatementLines(script, tables, macros);
-    anchorComments(script, compiler, static_cast<int>(text.size()));
-    result.text = WithComments(std::move(text), script.comments);
     return result;
 }
 

@@ -35,10 +35,13 @@ std::int32_t MaxLinesForCount(int lineCount, std::int32_t previous);
 
 // Loads a ".scr" (and its ".cmt") and gives its statement text. The record changes only when
 // the whole file was read (its line slots past the file's lines are cleared, as is the
-// description). Damaged statements are described in `problems`. Throws IoError/FormatError.
+// description). Damaged statements are described in `problems`; a ".cmt" that could not be
+// read (the script then comes without comments) or that held an entry which is not a comment is
+// described in `commentWarnings`. Throws IoError/FormatError.
 std::vector<std::string> LoadScriptAsText(scriptrec& script, const std::filesystem::path& path,
                                           const OpcodeTables& tables, const OpcodeMacros& macros,
-                                          std::vector<std::string>* problems = nullptr);
+                                          std::vector<std::string>* problems = nullptr,
+                                          std::vector<std::string>* commentWarnings = nullptr);
 
 // Takes the description and the flags from the view's header lines (0 to 2) into the record.
 // Text there that compiling would drop (a statement typed into a header line, an unknown flag
@@ -68,9 +71,12 @@ struct CompileViewResult {
 // "<ID>temp.scr" in `tempFolder` and read back, and every compiled statement is written out
 // again and compared with the line it came from: a statement whose text would change (a word
 // the compiler read otherwise, a value that does not fit the file) is logged with its view
-// line, the text typed and the text it would become, and makes a mismatch. Comments keep their
-// place before the statement that followed them in the view. The temporary files are removed
-// again. Throws IoError/FormatError.
+// line, the text typed and the text it would become, and makes a mismatch. So does a statement
+// whose text is the one the record gave it but which compiles to another opcode (two opcodes of
+// the wording with the same template). Comments keep their place beside the statements of the
+// view. The record changes only when the view compiles without a mismatch; until then it keeps
+// what the view was shown from. The temporary files are removed again. Throws
+// IoError/FormatError.
 CompileViewResult CompileView(ScriptCompiler& compiler, scriptrec& script, const std::vector<std::string>& viewLines,
                               bool debugMode, const OpcodeTables& tables, const OpcodeMacros& macros,
                               const std::filesystem::path& tempFolder, const CompileViewHooks& hooks = {});

@@ -10,6 +10,7 @@
 
 #include "platform/Text.h"
 #include "runeslate/core/ModuleCommands.h"
+#include "runeslate/core/ScriptArchive.h"
 #include "runeslate/forms/SmallForms.h"
 #include "runeslate/forms/MainWindow.h"
 
@@ -74,7 +75,7 @@ void TForm4::BuildList(const vordat::datfileheader& directory, TForm3* shownProg
         progress.ProgressBar1->setValue(static_cast<int>(i));
         progress.setStatus(platform::fromCp1252(e.name));
         QCoreApplication::processEvents();
-        if (!e.isMember()) continue;
+        if (!runeslate::IsScriptEntry(e)) continue;
         std::size_t cut = e.name.find_last_of('\\');
         std::string file = cut == std::string::npos ? e.name : e.name.substr(cut + 1);
         std::string folder = cut == std::string::npos ? std::string() : e.name.substr(0, cut);

@@ -40,12 +40,8 @@ namespace {
 const char* const kValueKinds[] = {"Counter", "Global Flag", "Global Variable", "Local", "Number", "PC Flag",
                                    "PC Variable"};
 
-const QString kScriptFilter = "Vorlane script files (*.scr);;Plain text (*.txt)";
-
-bool isTextFile(const fs::path& p)
-{
-    return platform::equalsIgnoringCase(p.extension().string(), ".txt");
-}
+const QString kTextLoadFilter = "Plain text (*.txt)";
+const QString kScriptFilter = "Vorlane script files (*.scr);;" + kTextLoadFilter;
 
 fs::path pathOf(const QString& chosen)
 {
@@ -503,6 +499,7 @@ void TForm1::NewScript1Click()
     CurrentScriptFile = runeslate::kUntitled;
     runeslate::ResetForNewScript(Script);
     setViewLines(runeslate::NewScriptViewLines(Script.maxLinesAllocated));
+    Form7->scriptReplaced();
     // The caret starts on the first statement line, below the header lines.
     ScriptView->setTextCursor(QTextCursor(ScriptView->document()->findBlockByNumber(3)));
     CompiledSinceEdit = false;
@@ -517,15 +514,16 @@ bool TForm1::openScriptFile(const fs::path& file, const std::string& shownName)
 {
     MessageLog->clear();
     log("Opening script \"" + shownName + "\"");
-    std::vector<std::string> problems, lines;
+    std::vector<std::string> problems, commentWarnings, lines;
     try {
-        lines = runeslate::LoadScriptAsText(Script, file, Tables, Macros, &problems);
+        lines = runeslate::LoadScriptAsText(Script, file, Tables, Macros, &problems, &commentWarnings);
     } catch (const std::exception& e) {
         platform::showError(this, "Runeslate", QString::fromLocal8Bit(e.what()));
         return false;
     }
     CurrentScriptFile = shownName;
     setViewLines(lines);
+    Form7->scriptReplaced();
     CompiledSinceEdit = false;
     Modified = false;
     SaveScript1->setEnabled(false);
@@ -533,6 +531,12 @@ bool TForm1::openScriptFile(const fs::path& file, const std::string& shownName)
     for (const std::string& p : problems) log(p);
     log(std::to_string(Script.lineCount) + " line(s) in script.");
     updateStatusText();
+    if (!commentWarnings.empty()) {
+        std::string text;
+        for (const std::string& w : commentWarnings) text += (text.empty() ? "" : "\r\n") + w;
+        for (const std::string& w : commentWarnings) log("Warning: " + w);
+        platform::showWarning(this, "Runeslate", q(text));
+    }
     return true;
 }
 
@@ -542,12 +546,15 @@ void TForm1::LoadScript1Click()
     platform::FileDialogOptions o;
     o.title = "Load Script";
     o.filter = kScriptFilter;
-    o.initialDir = platform::fromFileName(Settings.openDir);
+    o.initialDir = dialogFolder(Settings.openDir);
     o.defaultSuffix = "scr";
+    // The chosen filter, not the file's extension, says whether the file is read as text.
+    QString filter;
+    o.selectedFilter = &filter;
     std::optional<QString> chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
     const fs::path path = pathOf(*chosen);
-    if (isTextFile(path)) {
+    if (filter == kTextLoadFilter) {
         try {
             std::vector<std::string> lines = platform::readLines(path);
             // The text replaces the script: its statements are compiled from the view. It has
@@ -557,6 +564,7 @@ void TForm1::LoadScript1Click()
             Script.clearLines();
             CurrentScriptFile = runeslate::kUntitled;
             setViewLines(lines);
+            Form7->scriptReplaced();
             ScriptViewChange();
         } catch (const std::exception& e) {
             platform::showError(this, "Runeslate", QString::fromLocal8Bit(e.what()));
@@ -604,10 +612,8 @@ bool TForm1::compile(bool forSave)
     Form6->setStatus("Status: compiling script...", false);
     Form6->show();
     log("Compiling script.. ");
-    auto disableSaving = [this] {
-        SaveScript1->setEnabled(false);
-        SaveScriptAs1->setEnabled(false);
-    };
+    // Save Script As stays: its dialog's plain-text filter keeps a view that does not compile.
+    auto disableSaving = [this] { SaveScript1->setEnabled(false); };
     try {
         runeslate::CompileViewHooks hooks;
         hooks.log = [this](const std::string& s) { log(s); };
@@ -630,11 +636,11 @@ bool TForm1::compile(bool forSave)
             return false;
         }
         setViewLines(r.text);
+        Form7->headerChanged();
         Form6->setStatus("Status: OK", true);
         log("Script OK, no errors.");
         CompiledSinceEdit = true;
         SaveScript1->setEnabled(true);
-        SaveScriptAs1->setEnabled(true);
         if (forSave) Form6->hide();
         return true;
     } catch (const std::exception& e) {
@@ -671,7 +677,10 @@ bool TForm1::saveScript()
                                                                        : runeslate::ProposedSaveName(CurrentScriptFile));
     }
     if (!CompiledSinceEdit) compile(true);
-    if (!CompiledSinceEdit) return false;
+    if (!CompiledSinceEdit) {
+        log("The script was not saved. Save Script As... with the plain text filter keeps the view as text.");
+        return false;
+    }
     const fs::path target = platform::nativePath(CurrentScriptFile);
     try {
         writeScriptTo(target);
@@ -689,9 +698,12 @@ bool TForm1::saveScript()
 bool TForm1::saveUntitled(const std::string& proposedName)
 {
     std::optional<runeslate::forms::SaveChoice> chosen =
-        runeslate::forms::askSaveScript(this, platform::fromFileName(Settings.saveDir), platform::fromFileName(proposedName));
+        runeslate::forms::askSaveScript(this, dialogFolder(Settings.saveDir), platform::fromFileName(proposedName));
     if (!chosen) return false;
-    fs::path target = chosen->path;
+    // A compiled script is written under its ID: that file, and the comment file beside it, are
+    // the ones asked about.
+    fs::path target = chosen->plainText ? chosen->path : runeslate::SavePathWithId(chosen->path, Script.scriptId);
+    if (!confirmReplace(target, !chosen->plainText)) return false;
     try {
         if (chosen->plainText) {
             // The view's lines as they are; the script itself stays unsaved.
@@ -700,7 +712,6 @@ bool TForm1::saveUntitled(const std::string& proposedName)
         }
         compile(true);
         if (!CompiledSinceEdit) return false;
-        target = runeslate::SavePathWithId(target, Script.scriptId);
         writeScriptTo(target);
     } catch (const std::exception& e) {
         platform::showError(this, "Runeslate",
@@ -712,6 +723,30 @@ bool TForm1::saveUntitled(const std::string& proposedName)
     setCaption();
     SaveScript1->setEnabled(false);
     return true;
+}
+
+QString TForm1::dialogFolder(const std::string& setting) const
+{
+    if (CurrentScriptFile != runeslate::kUntitled) {
+        const fs::path script = platform::nativePath(CurrentScriptFile);
+        std::error_code ec;
+        if (script.is_absolute() && fs::is_directory(script.parent_path(), ec))
+            return platform::fromFileName(script.parent_path().string());
+    }
+    return platform::fromFileName(setting);
+}
+
+bool TForm1::confirmReplace(const fs::path& target, bool withComments)
+{
+    std::error_code ec;
+    fs::path existing;
+    if (fs::exists(target, ec)) existing = target;
+    else if (withComments && fs::exists(platform::resolveCase(runeslate::CommentPathFor(target)), ec))
+        existing = runeslate::CommentPathFor(target);
+    if (existing.empty()) return true;
+    return platform::askQuestion(this, "Confirm",
+                                 platform::fromFileName("\"" + existing.string() + "\" already exists.\r\n") +
+                                     "Do you want to replace it?") == platform::MsgResult::Yes;
 }
 
 void TForm1::SaveScriptAs1Click()

@@ -184,6 +184,12 @@ private:
     void updateStatusText();
     void computeCurrentLine();
     bool saveUntitled(const std::string& proposedName);
+    // Asks before a save replaces an existing file (or, for a script, the comment file beside
+    // it); true when there is none or the user answered Yes.
+    bool confirmReplace(const std::filesystem::path& target, bool withComments);
+    // The folder the load and save dialogs start in: beside the open script when it has a file,
+    // else the setting's folder.
+    QString dialogFolder(const std::string& setting) const;
     void writeScriptTo(const std::filesystem::path& path);
     void openMesEditor(const std::filesystem::path& file);
     void startDialogEditor(const std::filesystem::path& file);

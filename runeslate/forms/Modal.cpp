@@ -39,6 +39,9 @@ std::optional<SaveChoice> askSaveScript(QWidget* parent, const QString& initialD
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Qt's own dialog everywhere: it reports the filter change that picks the extension below.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The file written is not always the one chosen (a script gets its ID in front of the
+    // name): the caller asks before replacing the file it actually writes.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters({kScriptSaveFilter, kTextSaveFilter});
     dialog.setDefaultSuffix("scr");
     // The extension added to a bare name follows the filter the user picks.

@@ -30,9 +30,9 @@ struct SaveChoice {
     bool plainText = false;   // the "Plain Text" filter was chosen
 };
 
-// The Save dialog of scripts, asking before it overwrites a file. The chosen filter decides
-// what is written, and a name typed without an extension gets the filter's (".scr" or ".txt").
-// Nothing when cancelled.
+// The Save dialog of scripts. The chosen filter decides what is written, and a name typed
+// without an extension gets the filter's (".scr" or ".txt"). It does not ask about replacing a
+// file: the caller asks about the file it writes. Nothing when cancelled.
 std::optional<SaveChoice> askSaveScript(QWidget* parent, const QString& initialDir, const QString& proposedName);
 
 } // namespace runeslate::forms

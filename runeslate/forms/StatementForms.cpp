@@ -94,7 +94,8 @@ TForm7::TForm7(TForm1& main, QWidget* parent)
 void TForm7::FormShow()
 {
     const runeslate::scriptrec& s = main_.Script;
-    Edit1->setText(platform::fromCp1252(s.descriptionText()));
+    shownDescription_ = platform::fromCp1252(s.descriptionText());
+    Edit1->setText(shownDescription_);
     // A stored counter above the boxes' limit is shown and kept as it is.
     for (int i = 0; i < 4; ++i) {
         shownCounters_[i] = s.counters[i];
@@ -102,6 +103,22 @@ void TForm7::FormShow()
     }
     for (int i = 0; i < 9; ++i) FlagBoxes[i]->setChecked((s.flags & (1 << i)) != 0);
     for (int k = 1; k <= 32; ++k) AttachedBoxes[k - 1]->setChecked((s.attachedBits & attachedMask(k)) != 0);
+}
+
+void TForm7::scriptReplaced()
+{
+    if (isVisible()) FormShow();
+}
+
+void TForm7::headerChanged()
+{
+    if (!isVisible()) return;
+    const runeslate::scriptrec& s = main_.Script;
+    if (Edit1->text() == shownDescription_) {
+        shownDescription_ = platform::fromCp1252(s.descriptionText());
+        Edit1->setText(shownDescription_);
+    }
+    for (int i = 0; i < 9; ++i) FlagBoxes[i]->setChecked((s.flags & (1 << i)) != 0);
 }
 
 void TForm7::FlagBoxClick(int index)

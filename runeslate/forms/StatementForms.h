@@ -33,6 +33,12 @@ public:
 public slots:
     // Fills the boxes from the script record without changing it.
     void FormShow();
+    // Another script took the record's place (new, loaded): an open window shows its values, so
+    // that OK never writes the previous script's into it.
+    void scriptReplaced();
+    // A compile took the description and flags from the view: an open window shows them, except
+    // a description typed into its box and not yet confirmed.
+    void headerChanged();
     void FlagBoxClick(int index);
     void AttachedBoxClick(int box);
     void Button1Click();
@@ -41,6 +47,7 @@ public slots:
 private:
     TForm1& main_;
     std::array<int, 4> shownCounters_{};   // the stored counters the boxes were filled with
+    QString shownDescription_;             // the description the box was filled with
 };
 
 // Prototype finder: categories and names of "protoenum.ini" and the chosen number.

@@ -94,13 +94,17 @@ TEST(Macros, BadSectionsAndTooManyMacrosAreReported)
     EXPECT_TRUE(LoadOpcodeMacros(dir / "opcode_macros.ini").empty());
 }
 
-TEST(Macros, ShortcutsExpandAsWholeWordsInLowerOrUpperCase)
+TEST(Macros, ShortcutsExpandAsWholeWordsInAnyCaseOutsideComments)
 {
     OpcodeMacros m = macrosOf("[Opcode Macros]\ncount=2\nmacro1=bd|do nothing\nmacro2=tpl|IF always\\nTHEN bd\n");
     EXPECT_EQ(ExpandMacros("bd", m), "do nothing");
     EXPECT_EQ(ExpandMacros("BD", m), "do nothing");
-    EXPECT_EQ(ExpandMacros("Bd", m), "Bd");
+    EXPECT_EQ(ExpandMacros("Bd", m), "do nothing");
     EXPECT_EQ(ExpandMacros("heal the abdomen", m), "heal the abdomen");
+    // A comment stays as typed, on its own line or after a statement.
+    EXPECT_EQ(ExpandMacros("// use bd here", m), "// use bd here");
+    EXPECT_EQ(ExpandMacros("  //tpl", m), "  //tpl");
+    EXPECT_EQ(ExpandMacros("THEN bd // not bd\\n", m), "THEN do nothing // not bd\\n");
     // The last macro expands first, so a template may use earlier shortcuts.
     EXPECT_EQ(ExpandMacros("tpl", m), "IF always\r\nTHEN do nothing");
     EXPECT_EQ(ExpandMacros("a\\nb", {}), "a\\nb");

@@ -363,7 +363,7 @@ TEST_F(RuneslateWindow, UntitledScriptIsSavedUnderItsId)
 
     // Loaded back as plain text, it fills the view and empties the compiled lines.
     w->NewScript1Click();
-    dialogs.answerFile(qs(root / "out" / "copy.txt"));
+    dialogs.answerFile(qs(root / "out" / "copy.txt"), "Plain text (*.txt)");
     w->LoadScript1Click();
     EXPECT_EQ(w->viewLines(), view);
     EXPECT_EQ(w->Script.lineCount, 0);
@@ -378,7 +378,7 @@ TEST_F(RuneslateWindow, FailedCompileKeepsTheTextAndDisablesSaving)
     w->Compile1Click();
     EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: There were errors.");
     EXPECT_FALSE(w->SaveScript1->isEnabled());
-    EXPECT_FALSE(w->SaveScriptAs1->isEnabled());
+    EXPECT_TRUE(w->SaveScriptAs1->isEnabled());   // its plain-text filter keeps the view
     EXPECT_EQ(w->viewLines(), typed);
     EXPECT_TRUE(logHas(*w, "Error parsing script"));
     EXPECT_TRUE(platform::listFolder(platform::privateTempFolder(), "*temp*").empty());
@@ -432,6 +432,351 @@ TEST_F(RuneslateWindow, CommentsStayWithTheirStatementsThroughCompiles)
         EXPECT_EQ(w->viewLines(), expected) << round;
         w->SaveScript1Click();
     }
+}
+
+// Little-endian 32-bit number of a file's bytes at the offset.
+std::int32_t i32At(const platform::Bytes& b, std::size_t at)
+{
+    return static_cast<std::int32_t>(b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 |
+                                     static_cast<std::uint32_t>(b.at(at + 3)) << 24);
+}
+
+// The description field of a ".scr" (offset 8, 40 bytes, up to its first NUL).
+std::string descriptionAt(const platform::Bytes& b)
+{
+    std::string d(b.begin() + 8, b.begin() + 48);
+    return d.substr(0, d.find('\0'));
+}
+
+// A comment naming a macro's shortcut is kept as typed: neither the one-line macro nor a
+// template macro (which would inject statements) expands inside it.
+TEST_F(RuneslateWindow, CommentsAreKeptAsTypedWhenMacrosExpand)
+{
+    writeFile(startup / "opcode_macros.ini", "[Opcode Macros]\r\ncount=2\r\nmacro1=bd|do nothing\r\n"
+                                             "macro2=tpl|IF always\\nTHEN end the script\r\n");
+    auto w = start();
+    w->setViewLines({"description \"\"", "MAX_LINES_ALLOCATED 10", "", "// use bd here", "// tpl", "print 25"});
+    fs::create_directories(root / "out");
+    answerSave(root / "out" / "hermit.scr");
+    w->SaveScript1Click();
+    EXPECT_TRUE(logHas(*w, "Script OK, no errors."));
+    const platform::Bytes scr = platform::readFile(root / "out" / "00000hermit.scr");
+    EXPECT_EQ(i32At(scr, 52), 1);        // one line: the print, nothing injected
+    EXPECT_EQ(i32At(scr, 64), 0);        // no condition
+    EXPECT_EQ(i32At(scr, 64 + 44), 11);  // THEN print
+    EXPECT_EQ(platform::readFileText(root / "out" / "00000hermit.cmt"), "2\r\n// use bd here\r\n3\r\n// tpl\r\n4\r\n");
+}
+
+// The writer puts a shortcut back as the macro spells it ("Att"); the compiler expands it in
+// that spelling too, so a freshly loaded script compiles and saves to the same bytes.
+TEST_F(RuneslateWindow, MixedCaseShortcutPutBackByTheWriterCompiles)
+{
+    writeFile(startup / "opcode_macros.ini",
+              "[Opcode Macros]\r\ncount=1\r\nmacro1=Att|Attachee\r\nsection_valid_opcode1=3-0-1-5\r\n");
+    auto w = start();
+    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+    const platform::Bytes before = platform::readFile(file);
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    EXPECT_EQ(w->viewLines()[6], "1. float line 7 over Att");
+    w->Compile1Click();
+    EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: OK") << w->MessageLog->toPlainText().toStdString();
+    w->SaveScript1Click();
+    EXPECT_EQ(platform::readFile(file), before);
+}
+
+// Header text typed below the header lines, or carried in by a comment file, never changes the
+// header silently.
+TEST_F(RuneslateWindow, HeaderTextBelowTheHeaderIsRefused)
+{
+    auto w = start();
+    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+    const platform::Bytes before = platform::readFile(file);
+    for (const char* typed : {"description \"evil\"", "flags RADIUS_TWO", "MAX_LINES_ALLOCATED 90"}) {
+        SCOPED_TRACE(typed);
+        dialogs.answerFile(qs(file));
+        w->LoadScript1Click();
+        w->setViewLine(8, typed);
+        w->SaveScript1Click();
+        EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: There were errors.");
+        EXPECT_TRUE(logHas(*w, std::string("Error: line 8 holds header text below the header: \"") + typed + "\"."));
+        EXPECT_EQ(platform::readFile(file), before);
+        dialogs.answer(MsgResult::No);   // the question before loading again
+    }
+
+    // A comment file entry that is not a comment is loaded as one, and said so.
+    writeFile(root / "scripts" / "00042hermit.cmt", "1\r\ndescription \"evil\"\r\n5\r\n");
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    EXPECT_TRUE(dialogs.saw("which is not a comment"));
+    EXPECT_EQ(w->viewLines()[5], "//description \"evil\"");
+    w->setViewLine(9, "2. print 25");
+    w->SaveScript1Click();
+    EXPECT_TRUE(logHas(*w, "Script OK, no errors."));
+    const platform::Bytes after = platform::readFile(file);
+    EXPECT_EQ(descriptionAt(after), "hermit");
+    EXPECT_EQ(i32At(after, 48), 0);   // flags
+    EXPECT_EQ(platform::readFileText(root / "scripts" / "00042hermit.cmt"), "1\r\n//description \"evil\"\r\n5\r\n");
+}
+
+// Two actions of the wording with the same template: the start names them, and a statement of
+// the second, which its text would compile to the first, is refused by the compile check.
+TEST_F(RuneslateWindow, DuplicateTemplatesAreNamedAndNeverChangeAStatement)
+{
+    testsupport::MesEntries actions;
+    for (std::size_t i = 0; i < rstest::syntheticActions().size(); ++i)
+        actions.emplace_back(static_cast<int>(i), rstest::syntheticActions()[i]);
+    actions.emplace_back(33, "dup (num)");
+    actions.emplace_back(34, "dup (num)");
+    testsupport::writeMesFile(game / "semes" / "action.mes", actions);
+    auto w = start();
+    EXPECT_TRUE(dialogs.saw("actions 33 and 34: \"dup (num)\""));
+
+    runeslate::scriptrec s;
+    s.setDescription("dup");
+    s.maxLinesAllocated = 10;
+    s.lineCount = 1;
+    s.lines[0].thenAction.opcode = 34;
+    s.lines[0].thenAction.types[0] = runeslate::kNumber;
+    s.lines[0].thenAction.values[0] = 5;
+    fs::create_directories(root / "scripts");
+    const fs::path file = root / "scripts" / "00042dup.scr";
+    runeslate::SaveScriptFile(s, file);
+    const platform::Bytes before = platform::readFile(file);
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    EXPECT_EQ(w->viewLines()[3], "0. dup 5");
+    for (int round = 0; round < 2; ++round) {   // a second try compares with the loaded script still
+        w->setViewLine(5, "1. print 25");
+        w->SaveScript1Click();
+        EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: Parts of the script were incorrectly compiled.");
+        EXPECT_TRUE(logHas(*w, "Error: the statement on line 3 was read from action 34 but would compile to "
+                               "action 33: the wording gives both the template \"dup (num)\"."));
+        EXPECT_EQ(platform::readFile(file), before);
+    }
+    // A statement typed anew compiles to the first of them, as the lookup finds it.
+    w->setViewLine(5, "1. dup 7");
+    w->setViewLine(3, "0. print 25");
+    w->SaveScript1Click();
+    EXPECT_TRUE(logHas(*w, "Script OK, no errors."));
+    const platform::Bytes after = platform::readFile(file);
+    EXPECT_EQ(i32At(after, 64 + 132 + 44), 33);
+}
+
+// Script Properties left open shows the script loaded meanwhile, so its OK never writes the
+// previous script's description and counters into it.
+TEST_F(RuneslateWindow, OpenPropertiesFollowTheLoadedScript)
+{
+    runeslate::scriptrec gate = sampleScript();
+    gate.setDescription("Ferry gate");
+    gate.counters = {1, 2, 3, 4};
+    fs::create_directories(root / "scripts");
+    const fs::path gateFile = root / "scripts" / "00101Ferry Gate.scr";
+    runeslate::SaveScriptFile(gate, gateFile);
+    const fs::path ferryman = saveSample(root / "scripts" / "00100Ferryman.scr");
+    auto w = start();
+    dialogs.answerFile(qs(gateFile));
+    w->LoadScript1Click();
+    w->Properties1Click();
+    EXPECT_EQ(w->Form7->Edit1->text(), "Ferry gate");
+
+    dialogs.answerFile(qs(ferryman));
+    w->LoadScript1Click();
+    EXPECT_EQ(w->Form7->Edit1->text(), "hermit");
+    EXPECT_EQ(w->Form7->Counters[3]->value(), 0);
+    w->Form7->Button1->click();
+    w->SaveScript1Click();
+    const platform::Bytes after = platform::readFile(ferryman);
+    EXPECT_EQ(descriptionAt(after), "hermit");
+    EXPECT_EQ(std::vector<int>(after.begin() + 4, after.begin() + 8), (std::vector<int>{0, 0, 0, 0}));
+
+    // A new script empties the open window too.
+    w->Properties1Click();
+    w->NewScript1Click();
+    EXPECT_EQ(w->Form7->Edit1->text(), QString());
+}
+
+// Saving an untitled script asks before it replaces the file it writes, which carries the ID in
+// front of the name chosen; No writes nothing.
+TEST_F(RuneslateWindow, SavingAnUntitledScriptAsksBeforeReplacingTheFileWritten)
+{
+    const fs::path out = root / "out";
+    const fs::path existing = saveSample(out / "00042hermit.scr");
+    writeFile(out / "00042hermit.cmt", "1\r\n//kept\r\n3\r\n");
+    const platform::Bytes before = platform::readFile(existing);
+    auto w = start();
+    dialogs.answerText("42");
+    w->SetScriptID1Click();
+    w->setViewLine(3, "print 25");
+    dialogs.answer(MsgResult::No);
+    answerSave(out / "hermit.scr");
+    w->SaveScript1Click();
+    EXPECT_TRUE(dialogs.saw(qs("\"" + existing.string() + "\" already exists.\r\nDo you want to replace it?")));
+    EXPECT_EQ(platform::readFile(existing), before);
+    EXPECT_EQ(platform::readFileText(out / "00042hermit.cmt"), "1\r\n//kept\r\n3\r\n");
+    EXPECT_EQ(w->CurrentScriptFile, "untitled");
+
+    dialogs.answer(MsgResult::Yes);
+    answerSave(out / "hermit.scr");
+    w->SaveScript1Click();
+    EXPECT_EQ(i32At(platform::readFile(existing), 64 + 44), 11);   // the new script's print
+    EXPECT_FALSE(fs::exists(out / "00042hermit.cmt"));
+
+    // Two new scripts with ID 0 under one name: the second asks.
+    for (int i = 0; i < 2; ++i) {
+        w->NewScript1Click();
+        w->setViewLine(3, i == 0 ? "print 1" : "print 2");
+        if (i == 1) dialogs.answer(MsgResult::No);
+        answerSave(out / "test.scr");
+        w->SaveScript1Click();
+    }
+    EXPECT_EQ(i32At(platform::readFile(out / "00000test.scr"), 64 + 44 + 12), 1);
+}
+
+// A named script that does not compile is kept as text through Save Script As, which stays
+// available after the failed compile and further edits.
+TEST_F(RuneslateWindow, AScriptThatDoesNotCompileCanBeKeptAsText)
+{
+    auto w = start();
+    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+    const platform::Bytes before = platform::readFile(file);
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    w->setViewLine(8, "2. fly to the moon");
+    w->SaveScript1Click();
+    EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: There were errors.");
+    EXPECT_EQ(platform::readFile(file), before);
+    w->ScriptView->setTextCursor(QTextCursor(w->ScriptView->document()->findBlockByNumber(8)));
+    w->ScriptView->moveCursor(QTextCursor::EndOfBlock);
+    typeText(w->ScriptView, " again");
+    EXPECT_TRUE(w->SaveScriptAs1->isEnabled());
+    const Lines view = w->viewLines();
+    answerSave(root / "out" / "kept", runeslate::forms::kTextSaveFilter);
+    fs::create_directories(root / "out");
+    w->SaveScriptAs1->trigger();
+    EXPECT_EQ(platform::readLines(root / "out" / "kept.txt"), view);
+    EXPECT_EQ(view[8], "2. fly to the moon again");
+    EXPECT_EQ(platform::readFile(file), before);
+}
+
+// A sound script whose comment file is damaged loads without its comments, with a warning; the
+// comment file stays as it was until the script is saved.
+TEST_F(RuneslateWindow, DamagedCommentFileLoadsTheScriptWithAWarning)
+{
+    auto w = start();
+    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+    for (const char* damaged : {"-1\r\n", "122\r\n", "many\r\n", "2\r\n//a\r\n3\r\n", ""}) {
+        SCOPED_TRACE(damaged);
+        writeFile(root / "scripts" / "00042hermit.cmt", damaged);
+        dialogs.clear();
+        dialogs.answerFile(qs(file));
+        w->LoadScript1Click();
+        EXPECT_EQ(w->viewLines(), kSampleText);
+        EXPECT_EQ(w->CurrentScriptFile, file.string());
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+        EXPECT_TRUE(dialogs.last()->text.contains("could not be read")) << dialogs.last()->text.toStdString();
+        EXPECT_TRUE(dialogs.last()->text.contains("loaded without its comments"));
+        EXPECT_EQ(platform::readFileText(root / "scripts" / "00042hermit.cmt"), damaged);
+    }
+}
+
+// Without the cache of vorlane2.dat the official list reads that archive's own directory, and
+// lists only its scripts; a script picked there opens.
+TEST_F(RuneslateWindow, OfficialListWithoutItsCacheShowsTheScriptsOfTheArchive)
+{
+    testsupport::TempDir source;
+    rstest::writeSyntheticWording(source / "semes");
+    saveSample(source / "scr" / "00077ferry.scr");
+    makeArchive(game / "vorlane3.dat", source.path(),
+                {"semes\\action.mes", "semes\\condition.mes", "semes\\focus.mes", "semes\\value.mes"});
+    makeArchive(game / "vorlane2.dat", source.path(), {"semes\\value.mes", "scr\\00077ferry.scr"});
+    for (const char* cache : {"", "damaged"}) {
+        SCOPED_TRACE(cache);
+        if (*cache) writeFile(startup / "vorlane2.inf", cache);
+        writeSettings("Use Compressed Data=1\r\n");
+        auto w = start();
+        EXPECT_TRUE(dialogs.saw("The official script list reads the scripts of vorlane2.dat from the archive itself."));
+        QStringList ids;
+        runeslate::forms::setModalRunner([&ids](QDialog& d) {
+            auto& list = static_cast<TForm4&>(d);
+            list.Button3->click();
+            for (int i = 0; i < list.ListView1->topLevelItemCount(); ++i) ids << list.ListView1->topLevelItem(i)->text(0);
+            if (ids != QStringList{"00077"}) return int(QDialog::Rejected);
+            list.ListView1->setCurrentItem(list.ListView1->topLevelItem(0));
+            return int(QDialog::Accepted);
+        });
+        w->LoadScriptfromDAT1Click();
+        EXPECT_EQ(ids, QStringList{"00077"});
+        EXPECT_EQ(w->viewLines(), kSampleText);
+        EXPECT_EQ(w->CurrentScriptFile, "scr\\00077ferry.scr");
+    }
+}
+
+// Load Script reads the file as the chosen filter says, whatever its extension.
+TEST_F(RuneslateWindow, LoadScriptFollowsTheChosenFilter)
+{
+    auto w = start();
+    const fs::path compiled = saveSample(root / "scripts" / "00042hermit.txt");
+    dialogs.answerFile(qs(compiled), "Vorlane script files (*.scr)");
+    w->LoadScript1Click();
+    EXPECT_EQ(w->viewLines(), kSampleText);
+    EXPECT_EQ(w->Script.scriptId, 42);
+
+    const Lines text = {"description \"\"", "MAX_LINES_ALLOCATED 10", "", "0. print 9"};
+    platform::writeLines(root / "scripts" / "notes.scr", text);
+    dialogs.answerFile(qs(root / "scripts" / "notes.scr"), "Plain text (*.txt)");
+    w->LoadScript1Click();
+    EXPECT_EQ(w->viewLines(), text);
+    EXPECT_EQ(w->CurrentScriptFile, "untitled");
+}
+
+// A comment on the last line of a block (before its empty line) keeps its place through the
+// first compile, so the comment file written back is the one loaded.
+TEST_F(RuneslateWindow, CommentClosingABlockKeepsItsPlace)
+{
+    auto w = start();
+    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+    const std::string comments = "2\r\n// after the end\r\n5\r\n// last of all\r\n8\r\n";
+    writeFile(root / "scripts" / "00042hermit.cmt", comments);
+    const platform::Bytes before = platform::readFile(file);
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    const Lines shown = w->viewLines();
+    EXPECT_EQ(shown[5], "// after the end");
+    EXPECT_EQ(shown[8], "// last of all");
+    w->Compile1Click();
+    EXPECT_EQ(w->viewLines(), shown);
+    w->SaveScript1Click();
+    EXPECT_EQ(platform::readFileText(root / "scripts" / "00042hermit.cmt"), comments);
+    EXPECT_EQ(platform::readFile(file), before);
+}
+
+// With a script open, the load and save dialogs start beside it; without, in the settings'
+// folders.
+TEST_F(RuneslateWindow, DialogsStartBesideTheOpenScript)
+{
+    writeSettings("Use Compressed Data=0\r\n[Files]\r\nOpen_DLG_LastDir=" + game.string() +
+                  "\r\nSave_DLG_LastDir=" + game.string() + "\r\n");
+    auto w = start();
+    dialogs.answerFile(std::nullopt);
+    w->LoadScript1Click();
+    EXPECT_EQ(dialogs.last()->initialDir, qs(game));
+
+    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    dialogs.answerFile(std::nullopt);
+    w->LoadScript1Click();
+    EXPECT_EQ(dialogs.last()->initialDir, qs(root / "scripts"));
+
+    QString saveStart;
+    runeslate::forms::setModalRunner([&saveStart](QDialog& d) {
+        saveStart = static_cast<QFileDialog&>(d).directory().absolutePath();
+        return int(QDialog::Rejected);
+    });
+    w->SaveScriptAs1Click();
+    EXPECT_EQ(saveStart, qs(root / "scripts"));
 }
 
 TEST_F(RuneslateWindow, NewScriptIsTypedBelowTheHeaderLines)
@@ -527,7 +872,7 @@ TEST_F(RuneslateWindow, AfterATextLoadSaveAsksForAName)
     dialogs.answerFile(qs(file));
     w->LoadScript1Click();
     writeFile(root / "notes.txt", "description \"\"\r\nMAX_LINES_ALLOCATED 10\r\n\r\n0. print 9\r\n");
-    dialogs.answerFile(qs(root / "notes.txt"));
+    dialogs.answerFile(qs(root / "notes.txt"), "Plain text (*.txt)");
     w->LoadScript1Click();
     EXPECT_EQ(w->CurrentScriptFile, "untitled");
     answerSave({});

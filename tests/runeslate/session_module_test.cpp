@@ -10,6 +10,7 @@
 #include "runeslate/core/ScriptSession.h"
 #include "runeslate/core/Settings.h"
 #include "runeslate/core/Words.h"
+#include "tests/runeslate/ScriptGenerator.h"
 #include "tests/runeslate/SyntheticWording.h"
 #include "tests/support/TempDir.h"
 
@@ -225,6 +226,32 @@ TEST_F(SessionCompile, HeaderLinesAreTakenOrReported)
     ASSERT_TRUE(r.compiled);
     EXPECT_EQ(s.flags, before.flags);
     EXPECT_EQ(s.description, before.description);
+}
+
+// The compile check raises no false alarm: random scripts, shown as the writer writes them
+// (macros put back, comments in place) and compiled as loaded, compile to the same lines, and a
+// script without flags gives back the very text it was shown as.
+TEST_F(SessionCompile, RandomScriptsPassTheCheckUnchanged)
+{
+    const OpcodeMacros shortcuts = rstest::syntheticMacros();
+    rstest::ScriptGenerator gen(tables, 20261218);
+    for (int i = 0; i < 600; ++i) {
+        const scriptrec x = gen.next();
+        const Lines view = ScriptTextLines(x, tables, shortcuts);
+        ScriptCompiler compiler(tables);
+        scriptrec s = x;
+        std::string logged;
+        CompileViewHooks hooks;
+        hooks.log = [&](const std::string& l) { logged += l + "\n"; };
+        CompileViewResult r = CompileView(compiler, s, view, false, tables, shortcuts, temp.path(), hooks);
+        ASSERT_TRUE(r.compiled && !r.mismatch) << i << "\n" << logged;
+        ASSERT_EQ(s.lineCount, x.lineCount) << i;
+        ASSERT_TRUE(std::equal(x.lines.begin(), x.lines.end(), s.lines.begin())) << i;
+        if (x.flags <= 0) {
+            ASSERT_EQ(r.text, view) << i;
+            ASSERT_EQ(s.comments, x.comments) << i;
+        }
+    }
 }
 
 TEST_F(SessionCompile, AFailedCompileGivesNoText)

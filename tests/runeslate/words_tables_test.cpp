@@ -125,7 +125,9 @@ TEST_F(Tables, MissingActionFileLeavesItsTableEmptyOtherFilesStopTheLoading)
 TEST_F(Tables, ActionFileLongerThanTheTableIsCut)
 {
     testsupport::MesEntries many;
-    for (int i = 0; i < 230; ++i) many.emplace_back(i, "act " + std::string(static_cast<std::size_t>(i % 26 + 1), 'a'));
+    for (int i = 0; i < 230; ++i)
+        many.emplace_back(i, "act " + std::string(static_cast<std::size_t>(i % 26 + 1), 'a') +
+                                 std::string(static_cast<std::size_t>(i / 26 + 1), 'b'));
     testsupport::writeMesFile(dir / "semes" / "action.mes", many);
     LoadOpcodeTables(tables, {dir.path(), false}, sink);
     EXPECT_EQ(tables.lastAction, 200);

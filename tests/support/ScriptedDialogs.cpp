@@ -71,7 +71,7 @@ void ScriptedDialogs::chooseFilter(const platform::FileDialogOptions& o, const Q
 
 std::optional<QString> ScriptedDialogs::openFile(QWidget*, const platform::FileDialogOptions& o)
 {
-    asked_.push_back({"open", o.title, o.title});
+    asked_.push_back({"open", o.title, o.title, platform::MsgIcon::None, platform::MsgButtons::Ok, o.initialDir});
     auto r = take<FileAnswer>("open dialog \"" + o.title + "\"");
     if (r) chooseFilter(o, r->filter);
     return r ? r->path : std::nullopt;
@@ -79,22 +79,22 @@ std::optional<QString> ScriptedDialogs::openFile(QWidget*, const platform::FileD
 
 std::optional<QStringList> ScriptedDialogs::openFiles(QWidget*, const platform::FileDialogOptions& o)
 {
-    asked_.push_back({"openMany", o.title, o.title});
+    asked_.push_back({"openMany", o.title, o.title, platform::MsgIcon::None, platform::MsgButtons::Ok, o.initialDir});
     auto r = take<FilesAnswer>("open dialog (many) \"" + o.title + "\"");
     return r ? r->paths : std::nullopt;
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(QWidget*, const platform::FileDialogOptions& o)
 {
-    asked_.push_back({"save", o.title, o.title});
+    asked_.push_back({"save", o.title, o.title, platform::MsgIcon::None, platform::MsgButtons::Ok, o.initialDir});
     auto r = take<FileAnswer>("save dialog \"" + o.title + "\"");
     if (r) chooseFilter(o, r->filter);
     return r ? r->path : std::nullopt;
 }
 
-std::optional<QString> ScriptedDialogs::selectFolder(QWidget*, const QString& title, const QString&)
+std::optional<QString> ScriptedDialogs::selectFolder(QWidget*, const QString& title, const QString& initialDir)
 {
-    asked_.push_back({"folder", title, title});
+    asked_.push_back({"folder", title, title, platform::MsgIcon::None, platform::MsgButtons::Ok, initialDir});
     auto r = take<FileAnswer>("folder dialog \"" + title + "\"");
     return r ? r->path : std::nullopt;
 }

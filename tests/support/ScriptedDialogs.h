@@ -18,6 +18,7 @@ struct AskedDialog {
     QString text;  // message text, prompt or dialog title
     platform::MsgIcon icon = platform::MsgIcon::None;
     platform::MsgButtons buttons = platform::MsgButtons::Ok;
+    QString initialDir;  // the folder a file or folder dialog starts in
 };
 
 class ScriptedDialogs : public platform::DialogService {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -14,8 +15,10 @@
 #include "runeslate/core/IniFile.h"
 #include "runeslate/core/ScriptFile.h"
 #include "runeslate/core/ScriptText.h"
+#include "runeslate/core/Words.h"
 #include "runeslate/forms/SmallForms.h"
 #include "runeslate/forms/MainWindow.h"
+#include "runeslate/forms/StatementForms.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/DemoWorld.h"
@@ -80,6 +83,58 @@ TEST_F(DemoPrograms, RuneslateCompilesEveryScriptOfTheDemoModule)
         w.Compile1Click();
         EXPECT_EQ(w.Form6->StatusPanel->text(), "Status: OK") << w.MessageLog->toPlainText().toStdString();
     }
+}
+
+// Every template that Add statement offers on the demo world compiles once its placeholders are
+// filled: values as numbers, objects by name, each read back into its argument.
+TEST_F(DemoPrograms, RuneslateCompilesEveryTemplateOfTheDemoWordingWithItsArgumentsFilled)
+{
+    testsupport::pointSettingsAtDemoWorld(world.game.root, dist);
+    testsupport::ScriptedDialogs dialogs;
+    TForm1 w(runeslateFolder);
+    ASSERT_TRUE(w.FormCreate());
+    struct Offered {
+        QComboBox* list;
+        runeslate::OpcodeKind kind;
+    };
+    int tried = 0;
+    for (const Offered& offered : {Offered{w.Form13->ComboBox2, runeslate::OpcodeKind::Action},
+                                   Offered{w.Form13->ComboBox1, runeslate::OpcodeKind::Condition}}) {
+        for (int row = 0; row < offered.list->count(); ++row) {
+            const std::string templ = offered.list->itemText(row).toStdString();
+            SCOPED_TRACE(templ);
+            const bool condition = offered.kind == runeslate::OpcodeKind::Condition;
+            const int opcode = w.Tables.findTemplate(templ, offered.kind);
+            // The k-th placeholder gets the number 7 + k, or the k-th of two object names.
+            const char* objects[] = {"Player", "Attachee"};
+            std::string filled;
+            int k = 0;
+            for (const std::string& word : runeslate::SplitWords(templ, " ")) {
+                const std::string part = word == "(num)"   ? std::to_string(7 + k++)
+                                         : word == "(obj)" ? objects[k++ % 2]
+                                                           : word;
+                filled += (filled.empty() ? "" : " ") + part;
+            }
+            w.MessageLog->clear();
+            w.setViewLines({"description \"\"", "MAX_LINES_ALLOCATED 10", "",
+                            condition ? "IF " + filled : filled, condition ? "THEN end the script" : ""});
+            w.Compile1Click();
+            ASSERT_EQ(w.Form6->StatusPanel->text(), "Status: OK") << filled << "\n"
+                                                                   << w.MessageLog->toPlainText().toStdString();
+            const runeslate::ScriptStatement& st = condition ? w.Script.lines[0].condition : w.Script.lines[0].thenAction;
+            EXPECT_EQ(st.opcode, opcode);
+            for (int a = 0; a < runeslate::CountPlaceholders(templ); ++a) {
+                if (runeslate::PlaceholderKind(a, templ) == "(num)") {
+                    EXPECT_EQ(st.types[a], runeslate::kNumber) << a;
+                    EXPECT_EQ(st.values[a], 7 + a) << a;
+                } else {
+                    EXPECT_EQ(w.Tables.FocusNames[st.types[a]], objects[a % 2]) << a;
+                }
+            }
+            ++tried;
+        }
+    }
+    EXPECT_EQ(tried, w.Tables.lastAction + 1 + runeslate::kLastCondition);
 }
 
 TEST_F(DemoPrograms, ParleyerOpensTheModulesDialogFiles)

@@ -285,7 +285,7 @@ ArchiveMembers demoWordingFiles()
         "set (num) to (num)",                          // 1
         "add (num) to (num)",                          // 2
         "float line (num) over (obj)",                 // 3
-        "give (obj) (num) experience",                 // 4
+        "give (obj) a reward of (num) experience",     // 4
         "open the gate nearest (obj)",                 // 5
         "start the talk of (obj) at line (num)",       // 6
         "end the script",                              // 7
@@ -306,9 +306,19 @@ ArchiveMembers demoWordingFiles()
         "(obj) is in the party",     "(obj) carries item (num)", "(num) is on",
         "(obj) can see (obj)",       "a roll is below (num)",  "the river is high",
     };
+    // The other conditions are signs named by lower-case roman numerals: a number in a wording
+    // would be read as a value and never compile back.
+    auto roman = [](int n) {
+        static const std::pair<int, const char*> kNumerals[] = {{50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"},
+                                                                {5, "v"},  {4, "iv"},  {1, "i"}};
+        std::string r;
+        for (const auto& [value, letters] : kNumerals)
+            for (; n >= value; n -= value) r += letters;
+        return r;
+    };
     for (int n = 1; n <= 52; ++n)
         condition.emplace_back(n, n <= static_cast<int>(conditions.size()) ? conditions[static_cast<std::size_t>(n - 1)]
-                                                                            : "world sign " + std::to_string(n) + " shows");
+                                                                            : "world sign " + roman(n) + " shows");
     for (std::size_t i = 0; i < runeslate::kObjectNames.size(); ++i)
         focus.emplace_back(static_cast<int>(i), runeslate::kObjectNames[i]);
     const char* kinds[] = {"Counter", "Global Variable", "Local", "Number", "Global Flag", "PC Variable", "PC Flag"};
