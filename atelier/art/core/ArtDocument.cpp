@@ -115,8 +115,30 @@ Bytes SaveArtFile(const ArtDocument& doc)
     return encodeArt(doc.header, palettes, std::move(records), pixels);
 }
 
+namespace {
+
+// Refuses a picture that cannot become an art frame, before any work is done on its pixels.
+void checkPictureMakesAFrame(const QSize& size, const std::string& name)
+{
+    if (size.width() < 0 || size.height() < 0 ||
+        !frameFitsBuffers(std::uint64_t(size.width()), std::uint64_t(size.height())))
+        throw FormatError(name + " is " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                          " pixels: a frame may take at most 131070 bytes, so no art was made.");
+}
+
+} // namespace
+
+Bytes WriteArtFromImageFile(const std::filesystem::path& path)
+{
+    const Bytes data = platform::readFile(path);
+    const std::string name = "\"" + path.string() + "\"";
+    if (const QSize size = pictureSize(data); size.isValid()) checkPictureMakesAFrame(size, name);
+    return WriteArtFromImage(decodePicture(data, path));
+}
+
 Bytes WriteArtFromImage(const QImage& picture)
 {
+    checkPictureMakesAFrame(picture.size(), "The picture");
     const IndexedFrame frame = quantizeImage(picture);
     ArtHeader header;
     header.flags = 1;
@@ -140,6 +162,7 @@ void checkGifsMakeAnArt(const IndexedImage& mainGif, const std::vector<IndexedIm
                           " pixels: a frame may take at most 131070 bytes, so no art was made.");
     for (const auto& extra : extras)
         if (extra.frames.empty()) throw FormatError("An extra palette GIF holds no frame.");
+    checkArtFrameCount(mainGif.frames.size(), 1 + extras.size(), "The GIF");
 }
 
 Bytes CreateArtFromGifs(const IndexedImage& mainGif, const std::vector<IndexedImage>& extras, GifArtLayout layout)

@@ -48,8 +48,12 @@ int SwapTransparentToIndexZero(std::vector<IndexedImage>& images, QRgb transpare
 // and those frames raw.
 platform::Bytes SaveArtFile(const ArtDocument& doc);
 
-// New art from one picture: reduced to at most 256 colours, one direction, one frame.
+// New art from one picture: reduced to at most 256 colours, one direction, one frame. Throws
+// platform::FormatError, before the colours are reduced, for a picture larger than an art frame.
 platform::Bytes WriteArtFromImage(const QImage& picture);
+// The same from a picture file, its size checked from the file's header before its pixels are
+// decoded. Errors as loadPicture and WriteArtFromImage.
+platform::Bytes WriteArtFromImageFile(const std::filesystem::path& path);
 
 // How new art from GIFs lays out its frames.
 enum class GifArtLayout { OneDirection, EightMoving, EightStatic };
@@ -57,7 +61,8 @@ enum class GifArtLayout { OneDirection, EightMoving, EightStatic };
 inline bool asksForDirections(std::size_t frames) { return frames > 1 && frames % 8 == 0; }
 
 // Throws platform::FormatError with a message for the modder when the GIFs cannot make an art:
-// more than three extras, a GIF without frames, or frames larger than an art frame may be.
+// more than three extras, a GIF without frames, frames larger than an art frame may be, or more
+// frames in all palettes than an art may have.
 void checkGifsMakeAnArt(const IndexedImage& mainGif, const std::vector<IndexedImage>& extras);
 
 // New art from a main GIF and up to three extra palette GIFs. The main GIF's frames are drawn

@@ -126,6 +126,17 @@ std::vector<std::uint8_t> ArtFile::frameIndices(std::size_t k) const
     return DecodeArtFrame(data.data() + frameOffsets.at(k), r.size, r.Width, r.Height);
 }
 
+void checkArtFrameCount(std::uint64_t frames, std::uint64_t palettes, const std::string& what)
+{
+    if (frames > MaxArtFrames)
+        throw FormatError(what + " has " + std::to_string(frames) + " frames: an art may have at most " +
+                          std::to_string(MaxArtFrames) + ", so it cannot be used.");
+    if (frames * palettes > MaxArtPaletteFrames)
+        throw FormatError(what + " has " + std::to_string(frames) + " frames in " + std::to_string(palettes) +
+                          " palettes: an art may have at most " + std::to_string(MaxArtPaletteFrames) +
+                          " frames in all its palettes together, so it cannot be used.");
+}
+
 ArtFile parseArt(Bytes data)
 {
     ArtFile art;
@@ -138,11 +149,22 @@ ArtFile parseArt(Bytes data)
 
     const int paletteCount = art.header.paletteCount();
     const std::uint64_t n = art.header.recordCount();
-    const std::uint64_t tableEnd = kArtHeaderSize + kArtPaletteBytes * std::uint64_t(paletteCount) +
-                                   kArtRecordSize * n;
+    checkArtFrameCount(n, std::uint64_t(paletteCount));
+    const std::uint64_t palettesEnd = kArtHeaderSize + kArtPaletteBytes * std::uint64_t(paletteCount);
+    if (palettesEnd > fileSize) {
+        const std::uint64_t after = fileSize - kArtHeaderSize;
+        throw FormatError("The art file's header names " + std::to_string(paletteCount) +
+                          " palettes (a non-zero palette word for each), but the file holds only " +
+                          std::to_string(after / kArtPaletteBytes) + " whole palettes after its header (" +
+                          std::to_string(after) + " bytes, " + std::to_string(palettesEnd - kArtHeaderSize) +
+                          " needed): a palette word is set for a palette the file does not hold, or the file "
+                          "is truncated.");
+    }
+    const std::uint64_t tableEnd = palettesEnd + kArtRecordSize * n;
     if (tableEnd > fileSize)
-        throw FormatError("The art file's frame count (" + std::to_string(n) +
-                          " frames) does not fit the file: it is truncated or not an art file.");
+        throw FormatError("The art file's frame count (" + std::to_string(n) + " frames after " +
+                          std::to_string(paletteCount) + " palettes) does not fit the file: it is truncated or "
+                          "not an art file.");
 
     for (int i = 0; i < paletteCount; ++i) {
         ArtPalette pal;
@@ -195,6 +217,7 @@ Bytes encodeArt(const ArtHeader& header, const std::vector<ArtPalette>& palettes
     if (records.size() != frames.size() || header.recordCount() != records.size())
         throw FormatError("The art's header calls for " + std::to_string(header.recordCount()) +
                           " frames but " + std::to_string(frames.size()) + " are given.");
+    checkArtFrameCount(records.size(), palettes.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const ArtFramePixels& f = frames[i];
         if (!frameFitsBuffers(f.width, f.height))

@@ -20,6 +20,14 @@ constexpr std::uint64_t MaxArtFrameBytes = 131070;
 // palette, and a frame may take no bytes in the file yet decode to a full buffer, so a small
 // file could otherwise unfold into gigabytes. Far above any sprite the game draws.
 constexpr std::uint64_t MaxArtTotalPixels = std::uint64_t(32) << 20;
+// Frame records of one art. Each record costs the editor a list entry, a decoded frame and a
+// drawn frame per palette even when it holds no pixel (a 0 x 0 record is 28 bytes and no data),
+// so their number is bounded on its own. Far above any art the game draws (eight directions of
+// a few dozen frames).
+constexpr std::uint64_t MaxArtFrames = 4096;
+// Frames drawn for all palettes together: each carries its own colour table in memory and in
+// the palette pictures written per palette.
+constexpr std::uint64_t MaxArtPaletteFrames = 8192;
 constexpr std::size_t kArtHeaderSize = 132;
 constexpr std::size_t kArtRecordSize = 28;
 constexpr std::size_t kArtPaletteBytes = 1024;
@@ -97,9 +105,16 @@ struct ArtFile {
     std::vector<std::uint8_t> frameIndices(std::size_t k) const;
 };
 
+// Throws platform::FormatError with a message for the modder when an art of this many frame
+// records and palettes is more than the editor holds (MaxArtFrames, MaxArtPaletteFrames).
+// `what` names the art in the message ("The art", "The GIF").
+void checkArtFrameCount(std::uint64_t frames, std::uint64_t palettes, const std::string& what = "The art");
+
 // Parses an art file. Throws platform::FormatError with a message for the modder when the file
-// is too short for its header, palettes or frame table, a frame's data lies past its end, a
-// frame is larger than the editor's buffers, or all frames together exceed MaxArtTotalPixels.
+// is too short for its header, palettes or frame table, it holds more frame records than the
+// editor can (checked from the header, before anything is read into memory), a frame's data
+// lies past its end, a frame is larger than the editor's buffers, or all frames together exceed
+// MaxArtTotalPixels.
 ArtFile parseArt(platform::Bytes data);
 // Reads and parses; platform::IoError when the file cannot be read.
 ArtFile readArtFile(const std::filesystem::path& path);
@@ -113,8 +128,8 @@ struct ArtFramePixels {
 
 // Encodes an art with every frame raw: the header, the palettes, the records with Width,
 // Height and size refreshed from the frames, and the pixels. Throws platform::FormatError
-// when the record and frame counts disagree with the header or a frame does not fit the
-// editor's buffers.
+// when the record and frame counts disagree with the header, there are more frames than the
+// reader takes, or a frame does not fit the editor's buffers.
 platform::Bytes encodeArt(const ArtHeader& header, const std::vector<ArtPalette>& palettes,
                           std::vector<ARTBmpHeader> records, const std::vector<ArtFramePixels>& frames);
 

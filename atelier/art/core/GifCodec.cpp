@@ -150,6 +150,11 @@ IndexedImage decodeGif(const Bytes& data)
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE) continue;
+        // Every frame costs its colour table and its pixels however small it is: the frames
+        // are counted before the next one is read, so a GIF of endless tiny frames stops here.
+        if (image.frames.size() >= MaxArtFrames)
+            throw FormatError("The GIF picture has more than " + std::to_string(MaxArtFrames) +
+                              " frames: more than an art may have, so it cannot be used.");
         if (DGifGetImageDesc(gif.get()) != GIF_OK) throw damaged("frame header");
 
         const GifImageDesc& desc = gif->Image;

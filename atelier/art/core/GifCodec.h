@@ -11,7 +11,9 @@
 namespace art {
 
 // Decodes a GIF. Frames keep their colour tables (local, else global, else a grey ramp) and
-// their positions. Throws platform::FormatError naming the fault for a damaged or oversized GIF.
+// their positions. Throws platform::FormatError naming the fault for a damaged or oversized GIF
+// or one of more frames than an art may have (MaxArtFrames), refused before the frame past that
+// limit is read.
 IndexedImage decodeGif(const platform::Bytes& data);
 IndexedImage readGifFile(const std::filesystem::path& path);
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -267,7 +268,9 @@ std::filesystem::path TFormConvertPictures::projectFile(const char* relative) co
 void TFormConvertPictures::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    FormActivate();
+    // The template art is loaded once the window is on screen, so a box about it comes over
+    // the window rather than before it.
+    if (firstActivation_) QTimer::singleShot(0, this, &TFormConvertPictures::FormActivate);
 }
 
 void TFormConvertPictures::changeEvent(QEvent* event)
@@ -372,7 +375,7 @@ bool TFormConvertPictures::loadArt(const std::filesystem::path& path)
                             "The art file \"" + fromPath(path) + "\" holds no palette or no frame.");
         return false;
     }
-    writePaletteImages(loaded);
+    const QString unwritten = writePaletteImages(loaded);
     atelier::closeProgress();
 
     CurrentArtPath = path;
@@ -392,20 +395,25 @@ bool TFormConvertPictures::loadArt(const std::filesystem::path& path)
     Edit1->setText(name.left(std::max<qsizetype>(0, name.size() - 4)));
     fillFrameBoxes();
     fillAnimBoxes();
+    if (!unwritten.isEmpty()) platform::showWarning(this, "Load Art", unwritten);
     return true;
 }
 
-void TFormConvertPictures::writePaletteImages(const art::ArtDocument& doc)
+QString TFormConvertPictures::writePaletteImages(const art::ArtDocument& doc)
 {
     // One animated picture per palette in the project's "Conf\Temp", left there as the editor
-    // always did; the editor itself works from memory, so a folder that cannot take them is no fault.
+    // always did. The editor itself works from memory, so the art stays loaded when they cannot
+    // be written; the caller tells the modder.
+    const auto folder = projectFile("Conf\\Temp");
     try {
-        const auto folder = projectFile("Conf\\Temp");
-        platform::ensureFolder(folder);
+        if (!platform::ensureFolder(folder)) throw platform::IoError("the folder cannot be made");
         for (std::size_t p = 0; p < doc.PaletteImages.size(); ++p)
             art::writeGifFile(folder / ("FramesPal" + std::to_string(p + 1) + ".gif"), doc.PaletteImages[p]);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        return "The palette pictures could not be written to \"" + fromPath(folder) + "\": " + errorText(e) +
+               "\nThe art is shown, but those pictures are missing or out of date.";
     }
+    return {};
 }
 
 void TFormConvertPictures::showPreview()
@@ -557,7 +565,7 @@ void TFormConvertPictures::FromImage1Click()
     if (!chosen) return;
     const auto target = projectFile("Conf\\Temp\\NewArt.art");
     try {
-        const platform::Bytes data = art::WriteArtFromImage(art::loadPicture(toPath(*chosen)));
+        const platform::Bytes data = art::WriteArtFromImageFile(toPath(*chosen));
         platform::ensureFolder(target.parent_path());
         platform::writeFileAtomic(target, data);
     } catch (const std::exception& e) {
@@ -589,10 +597,18 @@ void TFormConvertPictures::CreateArtFromGifs(const QString& mainGif, const QStri
     // The form and its choices stay until the art is written, so a refused GIF can be replaced.
     art::IndexedImage main;
     std::vector<art::IndexedImage> extras;
+    QString reading = mainGif;  // the GIF a refusal is about
     try {
         main = art::readGifFile(toPath(mainGif));
-        for (const QString& extra : extraGifs) extras.push_back(art::readGifFile(toPath(extra)));
+        for (const QString& extra : extraGifs) {
+            reading = extra;
+            extras.push_back(art::readGifFile(toPath(extra)));
+        }
+        reading = mainGif;
         art::checkGifsMakeAnArt(main, extras);
+    } catch (const platform::FormatError& e) {
+        platform::showError(form, "New Art", "\"" + reading + "\": " + errorText(e));
+        return;
     } catch (const std::exception& e) {
         platform::showError(form, "New Art", errorText(e));
         return;

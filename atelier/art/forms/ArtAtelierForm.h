@@ -118,8 +118,9 @@ private:
     void buildControls();
     // Loads the art at the path into the editor; false (and the editor unchanged) on failure.
     bool loadArt(const std::filesystem::path& path);
-    // Saves each palette image as "Conf\Temp\FramesPal%d.gif".
-    void writePaletteImages(const art::ArtDocument& doc);
+    // Saves each palette image as "Conf\Temp\FramesPal%d.gif"; the message for the modder when
+    // they could not be written, else empty.
+    QString writePaletteImages(const art::ArtDocument& doc);
     void showPreview();
     void setSwatch(QRgb color, const char* hintFormat);
     void fillFrameBoxes();

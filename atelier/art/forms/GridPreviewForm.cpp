@@ -29,13 +29,27 @@ TFormGridPreview::TFormGridPreview(QWidget* parent) : QWidget(parent, Qt::Window
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    setFixedSize(areaFor(QSize()));
+    setFixedSize(area());
 }
 
-QSize TFormGridPreview::areaFor(const QSize& picture)
+QSize TFormGridPreview::areaFor(const QSize& picture, int minWidth)
 {
     const auto up = [](int v) { return std::max(32, (v + 31) / 32 * 32); };
-    return {up(picture.width()), up(picture.height())};
+    return {up(std::max(picture.width(), minWidth)), up(picture.height())};
+}
+
+int TFormGridPreview::captionWidth() const
+{
+    // The caption's text and room for the title bar's icon and buttons, so a window manager
+    // shows the caption rather than shrinking the title bar to its buttons.
+    constexpr int titleBarButtons = 112;
+    const int width = fontMetrics().horizontalAdvance(windowTitle()) + titleBarButtons;
+    return (width + 31) / 32 * 32;
+}
+
+QSize TFormGridPreview::area() const
+{
+    return areaFor(picture_.size(), captionWidth());
 }
 
 QPoint TFormGridPreview::pictureOrigin(const QSize& area, const QSize& picture)
@@ -65,7 +79,7 @@ void TFormGridPreview::setPicture(const QImage& picture, QRgb transparent)
             if ((line[x] & 0xFFFFFF) == (transparent & 0xFFFFFF)) line[x] = 0;
     }
     picture_ = clear;
-    setFixedSize(areaFor(picture.size()));
+    setFixedSize(area());
     update();
 }
 
@@ -97,7 +111,7 @@ void TFormGridPreview::placeBeside(const QWidget* owner)
 
 QImage TFormGridPreview::render() const
 {
-    const QSize area = areaFor(picture_.size());
+    const QSize area = this->area();
     QImage out(area, QImage::Format_RGB32);
     out.fill(Qt::white);
     QPainter p(&out);

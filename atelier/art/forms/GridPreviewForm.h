@@ -1,6 +1,6 @@
 // The grid preview ("Grid Preview"): the frame picture, transparent, centred over a fixed
 // 256 x 256 grid of 32-pixel cells; the client area is the picture's size rounded up to
-// multiples of 32. Stays on top, white background.
+// multiples of 32, and at least as wide as the caption needs. Stays on top, white background.
 #pragma once
 
 #include <QImage>
@@ -20,8 +20,13 @@ public:
     void setPicture(const QImage& picture, QRgb transparent);
     const QImage& picture() const { return picture_; }
 
-    // The client area for a picture: each side rounded up to a multiple of 32.
-    static QSize areaFor(const QSize& picture);
+    // The client area for a picture: each side rounded up to a multiple of 32, the width to at
+    // least `minWidth`.
+    static QSize areaFor(const QSize& picture, int minWidth = 32);
+    // The narrowest client area, a multiple of 32, at which the caption can be read.
+    int captionWidth() const;
+    // The client area for the picture shown.
+    QSize area() const;
     // Where the picture's top-left corner lies in the area.
     static QPoint pictureOrigin(const QSize& area, const QSize& picture);
     // Where a window of `window` (frame included) opens beside `owner` on `screen`: right of it

@@ -2,11 +2,13 @@
 // palettes, records and stored frame bytes (raw or run-length), and picture helpers.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <QBuffer>
 #include <QImage>
 
 #include "atelier/art/core/ArtFile.h"
@@ -83,6 +85,53 @@ inline ArtRecipe simpleArt(int frames, int palettes, std::uint32_t w = 6, std::u
         recipe.frames.push_back(f);
     }
     return recipe;
+}
+
+// An art of `records` frame records of 0 x 0 pixels (28 bytes each and no data) and `palettes`
+// palettes: a small file that names as many frames as it likes. With `records` < `frames`
+// the file ends after that many records.
+inline platform::Bytes emptyFramesArt(std::uint32_t flags, std::uint32_t frames, int palettes,
+                                      std::uint64_t records)
+{
+    ArtRecipe recipe;
+    recipe.header.flags = flags;
+    recipe.header.frame_count = frames;
+    for (int i = 0; i < palettes; ++i) {
+        recipe.header.palettes[std::size_t(i)] = art::kPresentPaletteWord;
+        recipe.palettes.push_back(palette(i));
+    }
+    platform::Bytes bytes = buildArt(recipe);
+    bytes.resize(bytes.size() + art::kArtRecordSize * records, 0);
+    return bytes;
+}
+
+// A GIF89a of `frames` frames of 1 x 1 pixel on a 1 x 1 screen with a two-colour global table,
+// written byte by byte: 15 bytes a frame, so a small file of endless frames.
+inline platform::Bytes tinyFramesGif(std::size_t frames)
+{
+    const std::uint8_t head[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    // Image descriptor at 0,0 of 1 x 1, no local table; LZW code size 2: clear, index 0, end.
+    const std::uint8_t frame[] = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0};
+    platform::Bytes gif(std::begin(head), std::end(head));
+    gif.reserve(gif.size() + frames * sizeof(frame) + 1);
+    for (std::size_t k = 0; k < frames; ++k) gif.insert(gif.end(), std::begin(frame), std::end(frame));
+    gif.push_back(0x3B);
+    return gif;
+}
+
+// The start of a PNG picture of w x h pixels: its header and the first bytes of its pixel
+// data, so the file declares its size but its pixels cannot be decoded.
+inline platform::Bytes pngHeadOnly(int w, int h)
+{
+    QImage picture(w, h, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    picture.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const qsizetype pixels = png.indexOf("IDAT");
+    return platform::Bytes(png.begin(), png.begin() + (pixels < 0 ? png.size() : std::min(png.size(), pixels + 24)));
 }
 
 // A picture of the given colours repeated along the rows.

@@ -7,6 +7,7 @@
 #include "atelier/art/core/ArtDocument.h"
 #include "atelier/art/core/Bmp.h"
 #include "atelier/art/core/GifCodec.h"
+#include "atelier/art/core/Pictures.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "tests/atelier/art/art_fixtures.h"
@@ -162,6 +163,55 @@ TEST(ArtDocument, NewArtFromOnePicture)
     EXPECT_THROW(WriteArtFromImage(arttest::stripes(400, 400, colours)), platform::FormatError);
 }
 
+TEST(ArtDocument, NewArtFromAPictureFileChecksItsSizeBeforeDecodingIt)
+{
+    testsupport::TempDir dir;
+    // The header says 4500 x 4500; the pixels are cut off: refused for its size, from the header.
+    const auto large = dir / "large.png";
+    platform::writeFileAtomic(large, arttest::pngHeadOnly(4500, 4500));
+    try {
+        WriteArtFromImageFile(large);
+        ADD_FAILURE() << "a 4500 x 4500 picture made an art";
+    } catch (const platform::FormatError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("large.png\" is 4500 x 4500 pixels: a frame may take at most 131070 bytes"),
+                  std::string::npos) << text;
+    }
+    const auto small = dir / "small.png";
+    ASSERT_TRUE(arttest::stripes(9, 4, {qRgb(1, 2, 3), qRgb(200, 0, 0)}).save(QString::fromStdString(small.string())));
+    EXPECT_EQ(parseArt(WriteArtFromImageFile(small)).records[0].Width, 9u);
+    // The size is checked before the colours are reduced for a picture in memory too.
+    try {
+        WriteArtFromImage(QImage(4500, 4500, QImage::Format_RGB32));
+        ADD_FAILURE() << "a 4500 x 4500 picture made an art";
+    } catch (const platform::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("4500 x 4500 pixels"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ArtDocument, PictureOverThePicturePlatformsLimitIsCalledTooLarge)
+{
+    testsupport::TempDir dir;
+    const auto path = dir / "wide.png";
+    ASSERT_TRUE(arttest::stripes(1200, 600, {qRgb(1, 2, 3), qRgb(200, 0, 0), qRgb(0, 9, 250)})
+                    .save(QString::fromStdString(path.string())));
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);  // megabytes: the picture needs about 2.7
+    try {
+        loadPicture(path);
+        ADD_FAILURE() << "a picture over the limit was read";
+    } catch (const platform::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("wide.png\" is a picture of 1200 x 600 pixels: too large to be read"),
+                  std::string::npos) << e.what();
+    }
+    QImageReader::setAllocationLimit(limit);
+    EXPECT_EQ(loadPicture(path).size(), QSize(1200, 600));
+    // A file of no picture is still called so.
+    const auto text = dir / "text.png";
+    platform::writeFileAtomic(text, std::string_view("not a picture"));
+    EXPECT_THROW(loadPicture(text), platform::FormatError);
+}
+
 TEST(ArtDocument, NewArtFromGifsLayoutFollowsTheAnswers)
 {
     const struct { int frames; GifArtLayout layout; std::uint32_t flags; std::uint32_t count; } cases[] = {
@@ -199,6 +249,16 @@ TEST(ArtDocument, NewArtFromGifsKeepsIndicesAndAddsExtraPalettes)
     EXPECT_THROW(CreateArtFromGifs(main, {extra, extra, extra, extra}, GifArtLayout::OneDirection),
                  platform::FormatError);
     EXPECT_THROW(CreateArtFromGifs(gifOf(1, 400, 400), {}, GifArtLayout::OneDirection), platform::FormatError);
+
+    // Frames in all palettes together: 2731 frames in 3 palettes are more than an art may have.
+    const IndexedImage many = decodeGif(arttest::tinyFramesGif(2731));
+    EXPECT_NO_THROW(checkGifsMakeAnArt(many, {extra}));
+    try {
+        checkGifsMakeAnArt(many, {extra, extra});
+        ADD_FAILURE() << "2731 frames in 3 palettes were taken";
+    } catch (const platform::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("2731 frames in 3 palettes"), std::string::npos) << e.what();
+    }
 }
 
 TEST(ArtDocument, NewArtFromGifsHonoursFrameOffsetsAndLocalTables)

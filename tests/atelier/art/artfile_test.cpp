@@ -81,10 +81,18 @@ TEST(ArtFormat, DamagedFilesAreRefusedWithAMessage)
     cases.push_back({"short header", Bytes(good.begin(), good.begin() + 100), "too short"});
     cases.push_back({"cut in the pixels", Bytes(good.begin(), good.end() - 1), "truncated"});
     cases.push_back({"cut in the table", Bytes(good.begin(), good.begin() + 132 + 1024 + 30), "does not fit"});
-    Bytes hugeCount = good;
-    platform::putU32(hugeCount, 32, 0xFFFFFFFF, "frame_count");
-    platform::putU32(hugeCount, 0, 0, "flags");
-    cases.push_back({"frame count past the file", hugeCount, "does not fit"});
+    Bytes pastTheFile = good;
+    platform::putU32(pastTheFile, 32, 300, "frame_count");
+    platform::putU32(pastTheFile, 0, 0, "flags");
+    cases.push_back({"frame count past the file", pastTheFile, "does not fit"});
+    // A palette word set for a fourth palette the file does not hold.
+    {
+        arttest::ArtRecipe recipe = arttest::simpleArt(1, 3);
+        recipe.header.palettes[3] = kPresentPaletteWord;
+        cases.push_back({"palette word without its palette", arttest::buildArt(recipe),
+                         "names 4 palettes (a non-zero palette word for each), but the file holds only 3 whole "
+                         "palettes"});
+    }
     Bytes hugeSize = good;
     platform::putU32(hugeSize, 132 + 1024 + 8, 0xFFFFFFF0, "size");
     cases.push_back({"frame size past the file", hugeSize, "131070"});
@@ -115,6 +123,47 @@ TEST(ArtFormat, DamagedFilesAreRefusedWithAMessage)
         } catch (const platform::FormatError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
         }
+    }
+}
+
+TEST(ArtFormat, ArtsOfMoreFramesThanTheEditorHoldsAreRefusedFromTheHeader)
+{
+    // Empty records cost no data in the file: only their number bounds what the editor builds.
+    const struct { std::uint32_t flags, perDirection; int palettes; const char* refusal; } cases[] = {
+        {1, 4096, 1, nullptr},         {1, 4097, 1, "4097 frames: an art may have at most 4096"},
+        {0, 512, 1, nullptr},          {2, 513, 1, "4104 frames"},  // eight directions
+        {1, 2048, 4, nullptr},         {1, 2049, 4, "2049 frames in 4 palettes: an art may have at most 8192"},
+        {1, 2730, 3, nullptr},         {1, 2731, 3, "at most 8192 frames in all its palettes"},
+        {1, 100000, 4, "at most 4096"}, {1, 300000, 4, "at most 4096"},  // files of 2.8 and 8.4 MB
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t records = std::uint64_t(c.flags == 1 ? 1 : 8) * c.perDirection;
+        const Bytes art = arttest::emptyFramesArt(c.flags, c.perDirection, c.palettes, records);
+        if (!c.refusal) {
+            const ArtFile a = parseArt(art);
+            EXPECT_EQ(a.records.size(), records);
+            EXPECT_NO_THROW(encodeArt(a.header, a.palettes, a.records,
+                                      std::vector<ArtFramePixels>(a.records.size(), ArtFramePixels{})));
+            continue;
+        }
+        for (const std::uint64_t written : {records, std::uint64_t(0)}) {
+            // Refused from the header alone, before the table is read: a file cut after its
+            // palettes gets the same answer.
+            try {
+                parseArt(arttest::emptyFramesArt(c.flags, c.perDirection, c.palettes, written));
+                ADD_FAILURE() << c.perDirection << " x " << c.palettes << " was accepted";
+            } catch (const platform::FormatError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+            }
+        }
+        ArtHeader h;
+        h.flags = c.flags;
+        h.frame_count = c.perDirection;
+        for (int i = 0; i < c.palettes; ++i) h.palettes[std::size_t(i)] = kPresentPaletteWord;
+        EXPECT_THROW(encodeArt(h, std::vector<ArtPalette>(std::size_t(c.palettes)),
+                               std::vector<ARTBmpHeader>(records), std::vector<ArtFramePixels>(records)),
+                     platform::FormatError)
+            << "the writers make no art the reader refuses";
     }
 }
 

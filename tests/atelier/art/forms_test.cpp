@@ -251,6 +251,57 @@ TEST_F(ArtForms, ArtWithOneZeroFrameDimensionIsRefusedWithItsName)
     }
 }
 
+TEST_F(ArtForms, ArtsAndGifsOfEndlessEmptyFramesAreRefusedAtOnceNamingTheFile)
+{
+    // The template art: one direction, four palettes and 100,000 records of 0 x 0 pixels.
+    std::filesystem::create_directories(atelier::AtelierFolder / "Template");
+    platform::writeFileAtomic(atelier::AtelierFolder / "Template" / "generic_art.art",
+                              arttest::emptyFramesArt(1, 100000, 4, 100000));
+    TFormConvertPictures form;
+    form.FormActivate();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.saw("generic_art.art")) << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(dialogs.saw("100000 frames: an art may have at most 4096")) << dialogs.last()->text.toStdString();
+    EXPECT_EQ(form.ComboBox2->count(), 0);
+    EXPECT_FALSE(std::filesystem::exists(atelier::AtelierFolder / "Conf" / "Temp" / "FramesPal1.gif"));
+
+    // New Art from a GIF of 100,000 frames of one pixel.
+    const auto endless = dir / "endless.gif";
+    platform::writeFileAtomic(endless, arttest::tinyFramesGif(100000));
+    form.FromGif1Click();
+    TFormArtPalettes* newArt = form.artPalettesForm();
+    dialogs.answerFile(q(endless));
+    newArt->Button1Click();
+    dialogs.clear();
+    newArt->Button3Click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.saw("endless.gif")) << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(dialogs.saw("more than 4096 frames")) << dialogs.last()->text.toStdString();
+    EXPECT_FALSE(dialogs.saw("Critter Animation"));
+    EXPECT_TRUE(newArt->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(newArtFile()));
+    newArt->Button4Click();
+}
+
+TEST_F(ArtForms, PalettePicturesThatCannotBeWrittenAreReportedAndTheArtIsShown)
+{
+    // A file where the folder "Conf\Temp" should be: the palette pictures have nowhere to go.
+    platform::writeFileAtomic(atelier::AtelierFolder / "Conf" / "Temp", std::string_view("not a folder"));
+    const auto path = writeArt("t.art", arttest::simpleArt(3, 2));
+    TFormConvertPictures form;
+    dialogs.answerFile(q(path));
+    form.LoadArt1Click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+    EXPECT_TRUE(dialogs.saw("The palette pictures could not be written")) << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(dialogs.saw(QString::fromStdString((atelier::AtelierFolder / "Conf" / "Temp").string())))
+        << dialogs.last()->text.toStdString();
+    EXPECT_EQ(form.ComboBox2->count(), 3);
+    EXPECT_EQ(form.CurrentArtPath, path);
+}
+
 TEST_F(ArtForms, PickedColourGoesToIndexZeroOnSaveAndTheSavedArtIsShown)
 {
     const arttest::ArtRecipe recipe = arttest::simpleArt(2, 2, 6, 4);
@@ -312,6 +363,16 @@ TEST_F(ArtForms, NewArtFromOnePictureIsWrittenAndShown)
     dialogs.answerFile(q(bad));
     form.FromImage1Click();
     EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_EQ(platform::readFile(newArtFile()), before);
+
+    // A picture larger than a frame is refused by the size its header declares, before its
+    // pixels are decoded (these cannot be).
+    const auto large = dir / "large.png";
+    platform::writeFileAtomic(large, arttest::pngHeadOnly(4500, 4500));
+    dialogs.answerFile(q(large));
+    form.FromImage1Click();
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.last()->text.contains("large.png\" is 4500 x 4500 pixels")) << dialogs.last()->text.toStdString();
     EXPECT_EQ(platform::readFile(newArtFile()), before);
 }
 
@@ -491,6 +552,8 @@ TEST_F(ArtForms, GridPreviewCentresTheFrameOnTheGrid)
     EXPECT_EQ(TFormGridPreview::areaFor(QSize(30, 5)), QSize(32, 32));
     EXPECT_EQ(TFormGridPreview::areaFor(QSize(33, 64)), QSize(64, 64));
     EXPECT_EQ(TFormGridPreview::areaFor(QSize(300, 1)), QSize(320, 32));
+    EXPECT_EQ(TFormGridPreview::areaFor(QSize(30, 5), 150), QSize(160, 32));
+    EXPECT_EQ(TFormGridPreview::areaFor(QSize(300, 5), 150), QSize(320, 32));
     EXPECT_EQ(TFormGridPreview::pictureOrigin(QSize(64, 64), QSize(33, 60)), QPoint(15, 2));
 
     const auto path = writeArt("g.art", arttest::simpleArt(1, 1, 30, 5));
@@ -501,14 +564,21 @@ TEST_F(ArtForms, GridPreviewCentresTheFrameOnTheGrid)
     form.Button1Click();
     TFormGridPreview* grid = form.gridPreviewForm();
     ASSERT_TRUE(grid->isVisible());
-    EXPECT_EQ(grid->size(), QSize(32, 32));
+    // A frame of 30 x 5: one cell high, and as wide as the caption needs, in whole cells.
+    const int caption = grid->fontMetrics().horizontalAdvance("Grid Preview");
+    EXPECT_EQ(grid->height(), 32);
+    EXPECT_EQ(grid->width() % 32, 0);
+    EXPECT_GE(grid->width(), caption + 64) << "room for the caption beside the title bar's buttons";
+    EXPECT_LT(grid->width(), caption + 64 + 96) << "no wider than that";
     EXPECT_TRUE(form.screen()->availableGeometry().contains(grid->frameGeometry())) << grid->frameGeometry().x();
     const QImage shown = grid->render();
+    EXPECT_EQ(shown.size(), grid->size());
     const QImage frame = form.document().framePicture(0, 0);
-    // Frame pixel (1, 0) lies at (2, 13); pixel (0, 0) has index 0, the transparent colour, so
-    // the grid shows through it.
-    EXPECT_EQ(shown.pixel(2, 13) & 0xFFFFFF, frame.pixel(1, 0) & 0xFFFFFF);
-    EXPECT_EQ(shown.pixel(1, 13), TFormGridPreview::gridPicture().pixel(1, 13));
+    // Frame pixel (1, 0) lies one right of the centred frame's corner; pixel (0, 0) has index 0,
+    // the transparent colour, so the grid shows through it.
+    const QPoint corner((grid->width() - 30) / 2, 13);
+    EXPECT_EQ(shown.pixel(corner + QPoint(1, 0)) & 0xFFFFFF, frame.pixel(1, 0) & 0xFFFFFF);
+    EXPECT_EQ(shown.pixel(corner), TFormGridPreview::gridPicture().pixel(corner));
     form.Button1Click();
     EXPECT_FALSE(grid->isVisible());
 }
@@ -543,6 +613,25 @@ TEST_F(ArtForms, DitherersExcludeOneAnother)
     ditherers[1]->click();
     ditherers[5]->click();
     for (int i = 0; i < ditherers.size(); ++i) EXPECT_EQ(ditherers[i]->isChecked(), i == 5) << i;
+}
+
+TEST_F(ArtForms, TemplateArtThatCannotBeLoadedIsReportedOverTheShownWindow)
+{
+    std::filesystem::create_directories(atelier::AtelierFolder / "Template");
+    Bytes cut = arttest::buildArt(arttest::simpleArt(3, 1));
+    cut.resize(cut.size() - 5);
+    platform::writeFileAtomic(atelier::AtelierFolder / "Template" / "generic_art.art", cut);
+    TFormConvertPictures form;
+    form.show();
+    EXPECT_TRUE(dialogs.asked().empty()) << "a box while the window was not yet on screen: "
+                                         << dialogs.last()->text.toStdString();
+    for (int i = 0; i < 20 && dialogs.asked().empty(); ++i) QCoreApplication::processEvents();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(dialogs.last()->caption, "Load Art");
+    EXPECT_TRUE(dialogs.saw("generic_art.art"));
+    EXPECT_TRUE(dialogs.saw("truncated"));
+    form.close();
 }
 
 TEST_F(ArtForms, FirstActivationShowsTheTemplateArt)

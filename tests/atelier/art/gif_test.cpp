@@ -18,6 +18,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "tests/atelier/art/art_fixtures.h"
+#include "tests/atelier/art/quantize_pictures.h"
 #include "tests/support/TempDir.h"
 
 using namespace art;
@@ -224,6 +225,21 @@ TEST(GifCodec, DamagedGifsAreRefusedWithAMessage)
     EXPECT_EQ(decodeGif(Bytes(gif.begin(), gif.end() - 1)).frames.size(), 2u);
 }
 
+TEST(GifCodec, GifsOfMoreFramesThanAnArtMayHaveAreRefusedWhileReading)
+{
+    const IndexedImage most = decodeGif(arttest::tinyFramesGif(4096));
+    EXPECT_EQ(most.frames.size(), 4096u);
+    EXPECT_EQ(most.frames[4095].colors, (std::vector<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)}));
+    for (std::size_t frames : {std::size_t(4097), std::size_t(100000)}) {
+        try {
+            decodeGif(arttest::tinyFramesGif(frames));
+            ADD_FAILURE() << frames << " frames were read";
+        } catch (const platform::FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find("more than 4096 frames"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Quantize, FewColoursAreExactAndManyAreMappedToTheNearest)
 {
     const std::vector<QRgb> three = {qRgb(10, 20, 30), qRgb(200, 0, 0), qRgb(0, 0, 255)};
@@ -247,6 +263,40 @@ TEST(Quantize, FewColoursAreExactAndManyAreMappedToTheNearest)
     for (int y = 64; y < 80; ++y)
         for (int x = 0; x < 64; ++x) flat.insert(reduced.index(x, y));
     EXPECT_EQ(flat.size(), 1);
+}
+
+namespace {
+
+// The picture as a reducer that reads only 5 bits of each channel sees it: every channel at
+// the middle of its 5-bit step.
+QImage fiveBitChannels(const QImage& picture)
+{
+    QImage out = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb c = out.pixel(x, y);
+            out.setPixel(x, y, qRgb((qRed(c) & 0xF8) | 4, (qGreen(c) & 0xF8) | 4, (qBlue(c) & 0xF8) | 4));
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(Quantize, ReducedPicturesStayCloseToTheirColours)
+{
+    // Mean squared error per channel of the reduction to 256 colours: bounded with room above
+    // what the quantizer reaches, and below what it reaches when it reads only 5 bits of each
+    // channel, so a coarser reducer fails here.
+    const struct { const char* what; QImage picture; double bound; } cases[] = {
+        {"photo", arttest::photoPicture(), 7.3},  // reaches 5.66; 5 bits: 8.94
+        {"gradient", arttest::gradientPicture(), 19.75},  // reaches 18.23; 5 bits: 21.27
+    };
+    for (const auto& c : cases) {
+        const double error = arttest::meanSquaredError(c.picture, quantizeImage(c.picture).toQImage());
+        const double coarse = arttest::meanSquaredError(c.picture, quantizeImage(fiveBitChannels(c.picture)).toQImage());
+        EXPECT_LT(error, c.bound) << c.what;
+        EXPECT_LT(c.bound, coarse) << c.what << ": a reducer of 5-bit channels would pass the bound";
+    }
 }
 
 TEST(Quantize, PureColoursOfAPictureOfManyColoursStayExact)

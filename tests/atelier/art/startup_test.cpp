@@ -2,6 +2,8 @@
 // the editor using the single New Art, Gif Maker and Grid Preview forms.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "atelier/art/forms/NewArtForm.h"
 #include "atelier/art/forms/ArtAtelierForm.h"
 #include "atelier/art/forms/GifMakerForm.h"
@@ -29,6 +31,7 @@ TEST(ArtStartUp, ArtEditorItemShowsTheEditorWithTheTemplateArt)
 
     Form16->ImageConverter1Click();
     EXPECT_TRUE(FormConvertPictures->isVisible());
+    QCoreApplication::processEvents();  // the template art comes once the window is on screen
     EXPECT_EQ(FormConvertPictures->windowTitle(), "Art Atelier");
     EXPECT_EQ(FormConvertPictures->ComboBox2->count(), 2);
     EXPECT_EQ(FormConvertPictures->gifMakerForm(), FormGifMaker);
