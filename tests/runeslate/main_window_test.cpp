@@ -860,8 +860,8 @@ TEST_F(RuneslateWindow, AnEditorThatCannotStartIsReported)
 
     // The browse boxes offer programs without the ".exe" extension too.
 #ifndef _WIN32
-    EXPECT_TRUE(w->Form9->ZRFileNameBox1->DialogOptions.Filter.contains("All files (*)"));
-    EXPECT_TRUE(w->Form9->ZRFileNameBox2->DialogOptions.Filter.contains("All files (*)"));
+    EXPECT_TRUE(w->Form9->ZRFileNameBox1->DialogOptions.Filter().contains("All files (*)"));
+    EXPECT_TRUE(w->Form9->ZRFileNameBox2->DialogOptions.Filter().contains("All files (*)"));
 #endif
 }
 
@@ -1021,7 +1021,7 @@ TEST(BrowseBoxes, FileBoxWithSeveralFilesGivesCommaText)
 {
     testsupport::ScriptedDialogs dialogs;
     TZRFileNameBox box;
-    box.DialogOptions.AllowMultiSelect = true;
+    box.DialogOptions.Options = ofHideReadOnly | ofAllowMultiSelect | ofEnableSizing;
     int opened = 0;
     QObject::connect(&box, &TZRFileNameBox::OnOpened, [&] { ++opened; });
     dialogs.answerFiles(QStringList{"/a/one.exe", "/b/two words.exe"});
@@ -1096,9 +1096,9 @@ TEST(BrowseBoxes, ButtonMovesToTheLeftAtOnce)
     TZRDirectoryBox box;
     box.resize(150, 20);
     box.show();
-    box.setButtonPosition(TZRCustomBox::ButtonPosition::onLeft);
+    box.ButtonOptions.Position = TZRCustomBox::ButtonPosition::onLeft;
     EXPECT_LT(box.Button->geometry().x(), box.Edit->geometry().x());
-    box.setButtonPosition(TZRCustomBox::ButtonPosition::onRight);
+    box.ButtonOptions.Position = TZRCustomBox::ButtonPosition::onRight;
     EXPECT_GT(box.Button->geometry().x(), box.Edit->geometry().x());
 }
 
