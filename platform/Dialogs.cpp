@@ -94,6 +94,7 @@ public:
     {
         QFileDialog dlg(ownerFor(parent), o.title, startPath(o), o.filter);
         dlg.setFileMode(QFileDialog::ExistingFile);
+        applyKind(dlg, o);
         putInFront(dlg);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
         if (o.selectedFilter) *o.selectedFilter = dlg.selectedNameFilter();
@@ -104,8 +105,10 @@ public:
     {
         QFileDialog dlg(ownerFor(parent), o.title, startPath(o), o.filter);
         dlg.setFileMode(QFileDialog::ExistingFiles);
+        applyKind(dlg, o);
         putInFront(dlg);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        if (o.selectedFilter) *o.selectedFilter = dlg.selectedNameFilter();
         return dlg.selectedFiles();
     }
 
@@ -132,7 +135,28 @@ public:
         return dlg.selectedFiles().first();
     }
 
+    std::optional<QString> chooseFolder(QWidget* parent, const FileDialogOptions& o) override
+    {
+        QString start = QDir(o.initialDir).exists() ? o.initialDir : QString();
+        QFileDialog dlg(ownerFor(parent), o.title, start);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+        applyKind(dlg, o);
+        putInFront(dlg);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        return dlg.selectedFiles().first();
+    }
+
 private:
+    // Qt's own dialog or the native one, the filter it opens with and its side bar.
+    static void applyKind(QFileDialog& dlg, const FileDialogOptions& o)
+    {
+        dlg.setOption(QFileDialog::DontUseNativeDialog, !o.native);
+        if (!o.initialFilter.isEmpty()) dlg.selectNameFilter(o.initialFilter);
+        if (!o.sideBar)
+            if (auto* bar = dlg.findChild<QWidget*>(QStringLiteral("sidebar"))) bar->hide();
+    }
+
     // A start folder that does not exist here (such as a Windows path on another system) is
     // left out, so the dialog opens in its usual place instead of showing the path as a name.
     static QString startPath(const FileDialogOptions& o)

@@ -25,6 +25,12 @@ struct FileDialogOptions {
     // Receives the filter entry the user chose (one entry of `filter`), for a caller whose action
     // depends on it rather than on the file's extension.
     QString* selectedFilter = nullptr;
+    // The filter entry chosen when the dialog opens (empty: the first).
+    QString initialFilter;
+    // The platform's native dialog, or Qt's own one.
+    bool native = true;
+    // The side bar of places, where the dialog has one (Qt's own dialog).
+    bool sideBar = true;
 };
 
 class DialogService {
@@ -40,6 +46,11 @@ public:
     virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogOptions& options) = 0;
     virtual std::optional<QString> selectFolder(QWidget* parent, const QString& title,
                                                 const QString& initialDir) = 0;
+    // A folder chooser of the kind the options ask for (title, initialDir, native).
+    virtual std::optional<QString> chooseFolder(QWidget* parent, const FileDialogOptions& options)
+    {
+        return selectFolder(parent, options.title, options.initialDir);
+    }
 };
 
 // The service in use (the Qt dialogs unless a test installed another).

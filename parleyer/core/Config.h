@@ -69,6 +69,10 @@ enum ExtraCaption {
     CapDesktopNotUpdated,
     CapWarning,
     CapError,
+    CapInsideEarlierField,
+    CapCopyBrace,
+    CapNotRewritten,
+    CapBraceKept,
     CaptionCount
 };
 

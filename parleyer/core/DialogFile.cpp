@@ -43,6 +43,35 @@ bool hasBrace(std::string_view text)
     return text.find_first_of("{}") != std::string_view::npos;
 }
 
+} // namespace
+
+bool isInsideEarlierField(const DialogRow& row, Column column)
+{
+    // Each "{" of a field opens one of the fields after it, as writing the fields does.
+    std::size_t k = 0;
+    const auto target = static_cast<std::size_t>(column);
+    while (k < target) {
+        const std::string& field = row.cells[k];
+        const std::size_t next = k + 1 + static_cast<std::size_t>(std::count(field.begin(), field.end(), '{'));
+        if (next > target) return true;
+        k = next;
+    }
+    return false;
+}
+
+FieldRefusal CheckFieldChange(const DialogRow& row, Column column, std::string_view text)
+{
+    if (row.cells[static_cast<std::size_t>(column)] == text) return FieldRefusal::None;
+    if (text.find_first_of("\r\n") != std::string_view::npos) return FieldRefusal::LineBreak;
+    if (column == ColComment) return FieldRefusal::None;
+    if (isInsideEarlierField(row, column)) return FieldRefusal::InsideEarlierField;
+    if (hasBrace(text))
+        return hasBrace(row.cells[static_cast<std::size_t>(column)]) ? FieldRefusal::BraceKept : FieldRefusal::Brace;
+    return FieldRefusal::None;
+}
+
+namespace {
+
 // The fields one after the other; a "{" inside a field opens the next field, whose text the
 // reader then finds inside this one, so it is skipped here.
 std::string writtenFields(const DialogRow& row)
@@ -193,7 +222,10 @@ std::string DialogGrid::saveText() const
         const std::string& comment = row.cells[ColComment];
         for (std::size_t i = 0; i < row.lead.size(); ++i) {
             if (static_cast<int>(i) == row.commentAt) {
-                if (!comment.empty()) appendLine(out, "//" + comment);
+                // The lines between a comment and its line belong to the comment: without it
+                // they would be read as empty rows.
+                if (comment.empty()) break;
+                appendLine(out, "//" + comment);
             } else {
                 appendLine(out, row.lead[i]);
             }
@@ -203,7 +235,7 @@ std::string DialogGrid::saveText() const
         if (row.fieldsEmpty()) {
             // A comment row writes its comment line alone; an other line of the file stays as
             // it was read while nothing was typed into its row.
-            if (row.commentOnly) continue;
+            if (row.isCommentRow()) continue;
             appendLine(out, row.source && !isDialogLine(*row.source) ? *row.source : std::string());
         } else {
             appendLine(out, RowFieldsLine(row));
@@ -220,10 +252,17 @@ void DialogGrid::insertRow(int gridRow)
     rows_.insert(rows_.begin() + (gridRow - 1), DialogRow{});
 }
 
+const DialogRow& DialogGrid::lastLine() const
+{
+    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it)
+        if (!it->isCommentRow()) return *it;
+    return rows_.back();
+}
+
 void DialogGrid::addNumberedRow()
 {
     DialogRow row;
-    row.cells[ColN] = IntToText(static_cast<long long>(StrToIntOr(rows_.back().cell(ColN))) + 1);
+    row.cells[ColN] = IntToText(static_cast<long long>(StrToIntOr(lastLine().cell(ColN))) + 1);
     rows_.push_back(std::move(row));
 }
 

@@ -38,7 +38,29 @@ struct DialogRow {
     bool fieldsEmpty() const;
     // All eight cells empty.
     bool allEmpty() const;
+    // A row that only shows a comment line of the file: never a dialog line, written as its
+    // comment line alone, passed over by numbering, stepping and the line tools.
+    bool isCommentRow() const { return commentOnly && fieldsEmpty(); }
 };
+
+// Why a field of a row may not take a new text.
+enum class FieldRefusal {
+    None,
+    LineBreak,           // a field is one line of the file
+    Brace,               // a brace would open or end fields when the file is read
+    BraceKept,           // the field holds a brace of the file, and the change keeps one
+    InsideEarlierField,  // the field's text is read from a "{" inside the field before it
+};
+
+// Whether the field of `column` lies inside the field before it: a "{" in an earlier field
+// opens the fields that follow, so their texts are read from inside that field and cannot be
+// written on their own.
+bool isInsideEarlierField(const DialogRow& row, Column column);
+
+// Whether a row may take `text` in `column`. An unchanged text is always taken; a changed
+// field never takes a line break, and no field but the comment takes a brace or lies inside an
+// earlier field. Every change this lets through is written so that it reads back as shown.
+FieldRefusal CheckFieldChange(const DialogRow& row, Column column, std::string_view text);
 
 // A player line carries the intelligence condition in I; every other line is a speaker line.
 // The one place where the editor decides which kind a row is.
@@ -79,8 +101,12 @@ public:
     // Fills the grid from file text (any line ends).
     void loadText(std::string_view text);
 
+    // The last row that is not a comment row (the last row when all are).
+    const DialogRow& lastLine() const;
+
     // Edits of the line commands; grid rows are 1-based.
     void insertRow(int gridRow);
+    // Adds a row at the end numbered one above the last line's number.
     void addNumberedRow();
     // Deletes rows top..bottom; returns the row that becomes current.
     int deleteRows(int top, int bottom);

@@ -22,18 +22,29 @@ bool NumberAnswers(DialogGrid& grid, int current)
 {
     const int last = grid.rowCount() - 1;
     if (current < 1 || current > last) return false;
+    // Rows that only show a comment are passed over: they are neither speaker nor answer.
+    auto passed = [&grid](int r) { return grid.row(r).isCommentRow(); };
+    auto after = [&](int r) {
+        do ++r;
+        while (r <= last && passed(r));
+        return r;
+    };
     int speaker = current;
-    while (speaker >= 1 && isPlayerLine(grid.row(speaker))) --speaker;
-    if (speaker == last) return false;
+    while (speaker >= 1 && (passed(speaker) || isPlayerLine(grid.row(speaker)))) --speaker;
+    if (after(speaker) > last) return false;
     // Without a speaker line above, the header row stands in for it ("{N}" reads as -1).
     const long long base = speaker >= 1 ? StrToIntOr(grid.row(speaker).cell(ColN)) : StrToIntOr(ColumnHeaders[0]);
-    int k = 0;
-    while (speaker + k + 1 <= last && isPlayerLine(grid.row(speaker + k + 1))) ++k;
+    std::vector<int> answers;
+    int next = after(speaker);
+    while (next <= last && isPlayerLine(grid.row(next))) {
+        answers.push_back(next);
+        next = after(next);
+    }
+    const long long k = static_cast<long long>(answers.size());
     if (k == 0) return false;
-    int next = speaker + k + 1;
-    if (next <= last && grid.row(next).cell(ColN).empty()) ++next;
+    if (next <= last && grid.row(next).cell(ColN).empty()) next = after(next);
     if (next <= last && StrToIntOr(grid.row(next).cell(ColN)) - base < k + 1) return false;
-    for (int i = 1; i <= k; ++i) grid.row(speaker + i).cells[ColN] = IntToText(base + i);
+    for (long long i = 1; i <= k; ++i) grid.row(answers[static_cast<std::size_t>(i - 1)]).cells[ColN] = IntToText(base + i);
     return true;
 }
 
@@ -43,8 +54,17 @@ int BlankLineBeforeSpeakers(DialogGrid& grid)
     int inserted = 0;
     int r = 2;
     while (r < grid.rowCount() - 1) {
-        if (!isPlayerLine(grid.row(r))) {
-            grid.insertRow(r);
+        const DialogRow& row = grid.row(r);
+        if (row.isCommentRow() || isPlayerLine(row)) {
+            ++r;
+            continue;
+        }
+        // The blank row goes above the comment rows that lead into the line: between a comment
+        // line and its line of the file an empty line is no row.
+        int at = r;
+        while (at > 1 && grid.row(at - 1).isCommentRow()) --at;
+        if (at > 1) {
+            grid.insertRow(at);
             ++inserted;
             r += 2;
         } else {
@@ -60,7 +80,8 @@ int DeleteEmptyLines(DialogGrid& grid)
     int deleted = 0;
     int r = 1;
     while (r < grid.rowCount() - 1) {
-        if (grid.row(r).fieldsEmpty()) {
+        const DialogRow& row = grid.row(r);
+        if (row.fieldsEmpty() && !row.isCommentRow()) {
             grid.deleteRows(r, r);
             ++deleted;
         } else {
@@ -72,22 +93,13 @@ int DeleteEmptyLines(DialogGrid& grid)
 
 void ClearComments(DialogGrid& grid)
 {
-    auto dropComments = [](std::vector<std::string>& lines) {
-        lines.erase(std::remove_if(lines.begin(), lines.end(), [](const std::string& l) { return isCommentLine(l); }),
-                    lines.end());
-    };
     auto& rows = grid.rows();
     // Rows that only showed a comment go with it.
-    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [](const DialogRow& row) { return row.commentOnly && row.fieldsEmpty(); }),
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const DialogRow& row) { return row.isCommentRow(); }),
                rows.end());
     if (rows.empty()) rows.emplace_back();
-    for (DialogRow& row : rows) {
-        row.cells[ColComment].clear();
-        dropComments(row.lead);
-        row.commentAt = -1;
-    }
-    dropComments(grid.trailer());
+    // An empty comment is not written, nor the lines that stood between it and its line.
+    for (DialogRow& row : rows) row.cells[ColComment].clear();
 }
 
 } // namespace parleyer

@@ -77,6 +77,8 @@ private:
         long long d = 0;
         for (int r = 1; r < grid_.rowCount(); ++r) {
             DialogRow& row = grid_.row(r);
+            // A row that only shows a comment line is no dialog line and gets no number.
+            if (row.isCommentRow()) continue;
             if (isPlayerLine(row) || !o_.blocks) d += o_.step;
             else d = (d / o_.block + 1) * o_.block;
             int old = StrToIntOr(row.cell(ColN));
@@ -97,22 +99,40 @@ private:
             " " + reference);
     }
 
+    // Puts a rewritten field into the row, unless a brace of the line ties the field to
+    // another one: then the field stays as it was and the report says so.
+    void put(DialogRow& row, Column column, std::string text, const std::string& place)
+    {
+        if (CheckFieldChange(row, column, text) == FieldRefusal::None) {
+            row.cells[static_cast<std::size_t>(column)] = std::move(text);
+            return;
+        }
+        if (!problems_) {
+            problems_ = true;
+            add(lang_.label(18) + " !!!!", true);
+        }
+        add(lang_.label(0) + " " + row.cell(ColN) + " : " + place + " - " +
+            lang_.caption(CapNotRewritten, "left as it was: a brace of the line ties this field to another field"));
+    }
+
     void rewriteRow(DialogRow& row)
     {
-        std::string& R = row.cells[ColR];
+        if (row.isCommentRow()) return;
+        const std::string& R = row.cell(ColR);
         if (int old = StrToIntOr(R); referable(old)) {
-            if (long long now = map_[static_cast<std::size_t>(old)]) R = IntToText(now);
+            if (long long now = map_[static_cast<std::size_t>(old)]) put(row, ColR, IntToText(now), "Respone Line");
             else problem(row, "Respone Line", R);
         }
         if (o_.rewriteGenerated) {
-            rewriteGenerated(row, row.cells[ColText]);
-            rewriteGenerated(row, row.cells[ColG]);
+            rewriteGenerated(row, ColText);
+            rewriteGenerated(row, ColG);
         }
         if (o_.rewriteResults) rewriteResults(row);
     }
 
-    void rewriteGenerated(const DialogRow& row, std::string& text)
+    void rewriteGenerated(DialogRow& row, Column column)
     {
+        const std::string& text = row.cell(column);
         if (text.size() <= 2 || text[1] != ':' || (text[0] != 'G' && text[0] != 'M')) return;
         const std::string rest = text.substr(2);
         const auto items = ListItems(rest);
@@ -128,7 +148,7 @@ private:
                 rebuilt += ',';
             }
             if (rebuilt.back() == ',') rebuilt.back() = ' ';
-            text = rebuilt;
+            put(row, column, std::move(rebuilt), lang_.label(27) + " G:");
             return;
         }
         const std::string second = items.size() > 1 ? items[1] : std::string();
@@ -143,12 +163,12 @@ private:
         std::string tail;
         if (std::size_t c1 = rest.find(','); c1 != std::string::npos)
             if (std::size_t c2 = rest.find(',', c1 + 1); c2 != std::string::npos) tail = rest.substr(c2);
-        text = "M:" + items[0] + "," + IntToText(now) + tail;
+        put(row, column, "M:" + items[0] + "," + IntToText(now) + tail, lang_.label(27) + " M:");
     }
 
     void rewriteResults(DialogRow& row)
     {
-        std::string& result = row.cells[ColResult];
+        const std::string& result = row.cell(ColResult);
         if (result.size() <= 2) return;
         std::string rebuilt;
         bool first = true;
@@ -167,7 +187,7 @@ private:
             rebuilt += item;
             first = false;
         }
-        result = rebuilt;
+        if (rebuilt != result) put(row, ColResult, std::move(rebuilt), lang_.label(28));
     }
 
     void listQuests()

@@ -1,6 +1,9 @@
 // Table model over the dialog grid.
 #include "parleyer/forms/DialogTableModel.h"
 
+#include <QColor>
+#include <QFont>
+
 #include "parleyer/core/Misc.h"
 #include "parleyer/core/TxtConsts.h"
 #include "platform/Text.h"
@@ -23,19 +26,37 @@ int DialogTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant DialogTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    const auto& cell = grid_.row(index.row() + 1).cells[static_cast<std::size_t>(index.column())];
-    // The grid shows the beginning of a long field (a cell is one line); editing gets it whole.
-    if (role == Qt::DisplayRole) return platform::fromCp1251(ShownText(cell));
-    return platform::fromCp1251(cell);
-}
-
-bool DialogTableModel::acceptable(Column column, const QString& text)
-{
-    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) return false;
-    if (column != ColComment && (text.contains(QLatin1Char('{')) || text.contains(QLatin1Char('}'))))
-        return false;
-    return true;
+    if (!index.isValid()) return {};
+    const DialogRow& row = grid_.row(index.row() + 1);
+    const auto& cell = row.cells[static_cast<std::size_t>(index.column())];
+    // A comment row would look blank where the comment column is narrow: its Text cell shows
+    // the comment line, greyed, while the field itself stays empty.
+    const bool commentLine = index.column() == ColText && row.isCommentRow();
+    switch (role) {
+    case Qt::DisplayRole:
+        // The grid shows the beginning of a long field (a cell is one line); editing gets it whole.
+        if (commentLine) return platform::fromCp1251("//" + ShownText(row.cell(ColComment)));
+        return platform::fromCp1251(ShownText(cell));
+    case Qt::EditRole:
+        return platform::fromCp1251(cell);
+    case Qt::ToolTipRole:
+        // Narrow columns cut their texts; the tip shows them.
+        if (commentLine) return platform::fromCp1251("//" + ShownText(row.cell(ColComment)));
+        if (cell.empty()) return {};
+        return platform::fromCp1251(ShownText(cell));
+    case Qt::ForegroundRole:
+        if (commentLine) return QColor(Qt::darkGray);
+        return {};
+    case Qt::FontRole:
+        if (commentLine) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+        return {};
+    default:
+        return {};
+    }
 }
 
 bool DialogTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -47,23 +68,24 @@ bool DialogTableModel::setData(const QModelIndex& index, const QVariant& value, 
 bool DialogTableModel::setCell(int gridRow, Column column, const QString& text)
 {
     if (gridRow < 1 || gridRow >= grid_.rowCount()) return false;
-    if (!acceptable(column, text)) {
-        emit editRefused(gridRow, column);
+    std::string bytes = platform::toCp1251(text);
+    if (FieldRefusal why = CheckFieldChange(grid_.row(gridRow), column, bytes); why != FieldRefusal::None) {
+        emit editRefused(gridRow, column, why);
         return false;
     }
-    std::string bytes = platform::toCp1251(text);
     auto& cell = grid_.row(gridRow).cells[static_cast<std::size_t>(column)];
     if (cell == bytes) return true;
     cell = std::move(bytes);
-    QModelIndex changed = index(gridRow - 1, column);
-    emit dataChanged(changed, changed);
+    // The whole row: a comment row shows its comment in its Text cell.
+    emit dataChanged(index(gridRow - 1, 0), index(gridRow - 1, ColumnCount - 1));
     emit cellEdited(gridRow, column);
     return true;
 }
 
 QVariant DialogTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole) return {};
+    // Narrow columns cut their headers; the tip shows them whole.
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     if (section >= 0 && section < static_cast<int>(ColumnHeaders.size()))
         return QString::fromLatin1(ColumnHeaders[static_cast<std::size_t>(section)].data(),

@@ -1,6 +1,7 @@
 // The main grid's model: a table view over the dialog grid's rows (eight columns, texts shown
-// as Windows-1251). Braces and line breaks typed into a field are refused, since a brace would
-// shift every later field of the line when it is read back.
+// as Windows-1251). A change that the file could not read back as shown is refused: braces and
+// line breaks typed into a field, and a field read from inside the field before it. A row that
+// only shows a comment line shows that line across its Text cell.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -34,14 +35,11 @@ public:
     // Sets a cell from code (grid row 1-based), with the same checks as typing.
     bool setCell(int gridRow, Column column, const QString& text);
 
-    // Whether a text may stand in a column.
-    static bool acceptable(Column column, const QString& text);
-
 signals:
     // A cell changed by typing or through setCell.
     void cellEdited(int gridRow, int column);
-    // A typed text was refused.
-    void editRefused(int gridRow, int column);
+    // A typed text was refused, and why.
+    void editRefused(int gridRow, int column, parleyer::FieldRefusal why);
 
 private:
     DialogGrid& grid_;

@@ -34,6 +34,7 @@
 #include "parleyer/forms/RenumberForm.h"
 #include "parleyer/forms/WizardForm.h"
 #include "parleyer/forms/DialogTableModel.h"
+#include "parleyer/forms/FieldEditor.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -97,6 +98,7 @@ void TMainForm::createControls()
     model_ = new DialogTableModel(grid_, this);
     SG = new QTableView;
     SG->setModel(model_);
+    SG->setItemDelegate(new FieldDelegate(SG));
     SG->verticalHeader()->setVisible(false);
     // Narrow columns (a width of 20 for the short fields) keep the width they were given.
     SG->horizontalHeader()->setMinimumSectionSize(1);
@@ -150,8 +152,8 @@ void TMainForm::createControls()
         modified_ = true;
         MakeLineDescr();
     });
-    connect(model_, &DialogTableModel::editRefused, this, [this] {
-        platform::showWarning(this, text(CapWarning, "Warning"), bracesRefused());
+    connect(model_, &DialogTableModel::editRefused, this, [this](int, int, FieldRefusal why) {
+        platform::showWarning(this, text(CapWarning, "Warning"), refusalText(why));
     });
     connect(MoveList, &QListWidget::itemDoubleClicked, this, &TMainForm::MoveListDblClick);
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
@@ -454,8 +456,23 @@ void TMainForm::showFileError(int caption, const char* fallback, const std::file
                             .arg(QString::fromStdString(path.string()), QString::fromLocal8Bit(e.what())));
 }
 
-QString TMainForm::bracesRefused() const
+QString TMainForm::copyRefusalText(const QString& command, const std::string& copied, FieldRefusal why) const
 {
+    const bool braces = copied.find_first_of("{}") != std::string::npos;
+    const QString reason = !braces ? refusalText(why)
+                                   : text(CapCopyBrace, "The copied text holds a brace, which would shift every later "
+                                                        "field of the line when the file is read. Nothing was copied.");
+    return QString(command).remove(QLatin1Char('&')) + QStringLiteral("\n\n") + reason;
+}
+
+QString TMainForm::refusalText(FieldRefusal why) const
+{
+    if (why == FieldRefusal::InsideEarlierField)
+        return text(CapInsideEarlierField, "The field is read from a \"{\" inside the field before it and cannot be "
+                                           "changed on its own; change the field before it instead.");
+    if (why == FieldRefusal::BraceKept)
+        return text(CapBraceKept, "The field holds a brace read from the file, which opens or ends other fields of "
+                                  "the line: it can be changed only with its braces taken out.");
     return text(CapBracesRefused, "Braces cannot be typed into a field of a dialog line: they would shift every "
                                   "later field when the file is read.");
 }
@@ -744,20 +761,27 @@ void TMainForm::DeleteLinesItemClick()
     MakeLineDescr();
 }
 
+void TMainForm::copyField(QAction* command, Column from, Column to)
+{
+    const int row = currentRow();
+    const std::string value = grid_.row(row).cell(from);
+    // Checked here, so that a refusal speaks of the copy and not of typing.
+    if (FieldRefusal why = CheckFieldChange(grid_.row(row), to, value); why != FieldRefusal::None) {
+        platform::showWarning(this, text(CapWarning, "Warning"), copyRefusalText(command->text(), value, why));
+        return;
+    }
+    // The modified flag follows a real change only (the model's cellEdited).
+    model_->setCell(row, to, q(value));
+}
+
 void TMainForm::CopyTextToGItemClick()
 {
-    int row = currentRow();
-    model_->setCell(row, ColG, q(grid_.row(row).cell(ColText)));
-    modified_ = true;
-    MakeLineDescr();
+    copyField(CopyTextToGItem, ColText, ColG);
 }
 
 void TMainForm::CopyGToTextItemClick()
 {
-    int row = currentRow();
-    model_->setCell(row, ColText, q(grid_.row(row).cell(ColG)));
-    modified_ = true;
-    MakeLineDescr();
+    copyField(CopyGToTextItem, ColG, ColText);
 }
 
 void TMainForm::MoveUpItemClick()

@@ -96,7 +96,10 @@ public:
     void MakeLineDescr();
     // A text of the language file's "CAPTIONS" section, or the fallback when the file has none.
     QString text(int caption, const char* fallback) const;
-    QString bracesRefused() const;
+    // Why a change of a field was refused, for a message.
+    QString refusalText(FieldRefusal why) const;
+    // Why a copy of one field into another was refused: the command, then the reason.
+    QString copyRefusalText(const QString& command, const std::string& copied, FieldRefusal why) const;
     // The error box of a file that could not be read or written: caption line `caption` (or
     // the fallback), the file and the reason.
     void showFileError(int caption, const char* fallback, const std::filesystem::path& path, const std::exception& e);
@@ -179,6 +182,8 @@ private:
     void applyLanguage();
     void applyGridMode();
     void setCaptionFor(const std::filesystem::path& path, bool alsoTitle);
+    // Copy text to second text and back: `to` := `from` of the current row, when it may.
+    void copyField(QAction* command, Column from, Column to);
     void emptyDialog();
     std::pair<int, int> selectedRange() const;
     // Writes the selected rows into the current buffer; false (after a message) when it failed.

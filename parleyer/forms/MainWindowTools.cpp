@@ -194,9 +194,9 @@ void TMainForm::FormActivate()
     const bool asResponse = BlockForm->responseSwitch();
     const int line = BlockForm->takeChoice();
     if (asResponse) {
+        // A refused response (the field lies inside the field before it) changes nothing; a
+        // taken one marks the dialog changed through the model.
         model_->setCell(currentRow(), ColR, QString::number(line));
-        modified_ = true;
-        MakeLineDescr();
     } else {
         Responce(line);
     }

@@ -28,7 +28,7 @@
 
 #include "parleyer/core/Describe.h"
 #include "parleyer/core/Misc.h"
-#include "parleyer/forms/DialogTableModel.h"
+#include "parleyer/forms/FieldEditor.h"
 #include "parleyer/forms/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
@@ -49,6 +49,31 @@ std::string b(const QString& text)
 
 const char* const kMin = "MIN";
 const char* const kMax = "MAX";
+
+// A cell of the one-row grid: shows the beginning of a long field, as the main grid does, and
+// gives its editor the whole field.
+class FieldItem : public QTableWidgetItem {
+public:
+    QVariant data(int role) const override
+    {
+        if (role == Qt::DisplayRole && cut_) return shown_;
+        return QTableWidgetItem::data(role);
+    }
+    void setData(int role, const QVariant& value) override
+    {
+        // Before the base class tells the table: a handler of that may set the item again.
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            const std::string whole = b(value.toString());
+            cut_ = whole.size() > kShownTextLimit;
+            shown_ = cut_ ? q(ShownText(whole)) : QString();
+        }
+        QTableWidgetItem::setData(role, value);
+    }
+
+private:
+    bool cut_ = false;
+    QString shown_;
+};
 
 // Runs a change with the wizard's handlers switched off.
 class Filling {
@@ -118,9 +143,11 @@ void TWizardForm::createControls()
     SG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SG->setFixedHeight(SG->horizontalHeader()->sizeHint().height() + SG->verticalHeader()->defaultSectionSize() +
                        SG->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * SG->frameWidth() + 2);
-    for (int c = 0; c < ColumnCount; ++c) SG->setItem(0, c, new QTableWidgetItem);
-    connect(SG, &QTableWidget::itemChanged, this,
-            [this](QTableWidgetItem* item) { SGSetEditText(item->column(), item->text()); });
+    SG->setItemDelegate(new FieldDelegate(SG));
+    for (int c = 0; c < ColumnCount; ++c) SG->setItem(0, c, new FieldItem);
+    connect(SG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        SGSetEditText(item->column(), item->data(Qt::EditRole).toString());
+    });
 
     GroupBox1 = new QGroupBox(QStringLiteral("Line kind"), this);
     NPCRB = new QRadioButton(QStringLiteral("Speaker"), GroupBox1);
@@ -135,6 +162,8 @@ void TWizardForm::createControls()
     GroupBox2 = new QGroupBox(QStringLiteral("Texts"), this);
     LineEdit1 = edit();
     LineEdit2 = edit();
+    takeAnyLength(LineEdit1);
+    takeAnyLength(LineEdit2);
     DiaBtn1 = tool("Generated");
     DiaBtn2 = tool("Generated");
     CBL1 = new QComboBox(this);
@@ -458,7 +487,24 @@ void TWizardForm::applyLanguage(const LanguageTables& l)
 
 // ---- Row 1 ----------------------------------------------------------------------------------
 
-void TWizardForm::setField(Column column, const std::string& text)
+bool TWizardForm::setField(Column column, const std::string& text)
+{
+    if (FieldRefusal why = CheckFieldChange(row_, column, text); why != FieldRefusal::None) {
+        refuse(main_->refusalText(why));
+        return false;
+    }
+    showField(column, text);
+    return true;
+}
+
+void TWizardForm::refuse(const QString& why)
+{
+    platform::showWarning(this, main_->text(CapWarning, "Warning"), why);
+    // The controls show the row as it stays.
+    Text2Form();
+}
+
+void TWizardForm::showField(Column column, const std::string& text)
 {
     row_.cells[static_cast<std::size_t>(column)] = text;
     QSignalBlocker block(SG);
@@ -481,18 +527,16 @@ void TWizardForm::fitColumn(int column)
 void TWizardForm::loadFromMain()
 {
     const DialogRow& current = main_->grid().row(main_->currentRow());
-    for (int c = 0; c < ColumnCount; ++c) setField(static_cast<Column>(c), current.cells[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < ColumnCount; ++c) showField(static_cast<Column>(c), current.cells[static_cast<std::size_t>(c)]);
 }
 
 void TWizardForm::SGSetEditText(int column, const QString& text)
 {
     if (column < 0 || column >= ColumnCount) return;
-    if (!DialogTableModel::acceptable(static_cast<Column>(column), text)) {
-        setField(static_cast<Column>(column), field(static_cast<Column>(column)));
-        platform::showWarning(this, main_->text(CapWarning, "Warning"), main_->bracesRefused());
+    if (!setField(static_cast<Column>(column), b(text))) {
+        showField(static_cast<Column>(column), field(static_cast<Column>(column)));
         return;
     }
-    row_.cells[static_cast<std::size_t>(column)] = b(text);
     Text2Form();
 }
 
@@ -736,9 +780,19 @@ void TWizardForm::CBL2Change() { kindChanged(2); }
 void TWizardForm::DiaBtn1Click() { kindChanged(1); }
 void TWizardForm::DiaBtn2Click() { kindChanged(2); }
 
+bool TWizardForm::copyAllowed(Column to, const QString& copied, int captionLine, const char* command)
+{
+    const std::string value = b(copied);
+    FieldRefusal why = CheckFieldChange(row_, to, value);
+    if (why == FieldRefusal::None) return true;
+    refuse(main_->copyRefusalText(main_->text(captionLine, command), value, why));
+    return false;
+}
+
 void TWizardForm::CopyLine21BtnClick()
 {
     if (!update_) return;
+    if (!copyAllowed(ColText, LineEdit2->text(), 33, "Copy second text to text")) return;
     if (DiaBtn2->isChecked() && !DiaBtn2->isHidden()) {
         DiaBtn1->setChecked(true);
         {
@@ -755,6 +809,7 @@ void TWizardForm::CopyLine21BtnClick()
 void TWizardForm::CopyLine12BtnClick()
 {
     if (!update_) return;
+    if (!copyAllowed(ColG, LineEdit1->text(), 34, "Copy text to second text")) return;
     if (DiaBtn1->isChecked() && !DiaBtn1->isHidden()) {
         DiaBtn2->setChecked(true);
         {
@@ -980,12 +1035,20 @@ void TWizardForm::SpeedButton7Click()
     Text2Form();
 }
 
+int TWizardForm::stepLine(int direction) const
+{
+    // Rows that only show a comment are no lines to step to.
+    const DialogGrid& grid = main_->grid();
+    int row = main_->currentRow() + direction;
+    while (row >= 1 && row < grid.rowCount() && grid.row(row).isCommentRow()) row += direction;
+    return row >= 1 && row < grid.rowCount() ? row : 0;
+}
+
 void TWizardForm::SpeedButton2Click()
 {
     apply();
-    const int row = main_->currentRow();
-    if (row >= main_->grid().rowCount() - 1) main_->AddLineItemClick();
-    else main_->setCurrentRow(row + 1);
+    if (const int next = stepLine(+1)) main_->setCurrentRow(next);
+    else main_->AddLineItemClick();
     loadFromMain();
     Text2Form();
 }
@@ -993,8 +1056,7 @@ void TWizardForm::SpeedButton2Click()
 void TWizardForm::SpeedButton4Click()
 {
     apply();
-    const int row = main_->currentRow();
-    if (row > 1) main_->setCurrentRow(row - 1);
+    if (const int previous = stepLine(-1)) main_->setCurrentRow(previous);
     loadFromMain();
     Text2Form();
 }

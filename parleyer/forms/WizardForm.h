@@ -112,7 +112,9 @@ public:
 
     // Row 1 of the wizard's grid.
     const std::string& field(Column column) const { return row_.cells[static_cast<std::size_t>(column)]; }
-    void setField(Column column, const std::string& text);
+    // A change of a field made in the wizard: refused with a message (and the controls shown
+    // again from the row) when the file could not read it back as shown.
+    bool setField(Column column, const std::string& text);
     // Copies the main grid's current row into row 1 (no refill of the controls).
     void loadFromMain();
 
@@ -195,6 +197,11 @@ private:
     Side& side(bool tests) { return tests ? tests_ : results_; }
     void listClick(Side& s);
     void fitColumn(int column);
+    // Puts a field into row 1 and its cell, unchecked (the row comes from the main grid).
+    void showField(Column column, const std::string& text);
+    void refuse(const QString& why);
+    // Whether a copy button may put `copied` into a field; a message when not.
+    bool copyAllowed(Column to, const QString& copied, int captionLine, const char* command);
     void itemEnter(Side& s);
     void choiceMade(Side& s, int which);
     void addClick(Side& s);
@@ -206,6 +213,9 @@ private:
     void writeIntelligence();
     bool atMost() const;
     void apply();
+    // The next (+1) or previous (-1) line from the main grid's current row, comment rows passed
+    // over; 0 when there is none.
+    int stepLine(int direction) const;
     const LanguageTables& lang() const;
 
     TMainForm* main_;

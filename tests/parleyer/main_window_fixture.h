@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
 #include "parleyer/forms/MainWindow.h"
 #include "platform/Files.h"
 #include "tests/parleyer/shipped_data.h"
@@ -16,6 +22,38 @@
 #include "tests/support/TempDir.h"
 
 namespace parleyer_test {
+
+// Opens the cell editor of a view as the user does, by a double-click on the cell, and
+// returns it (null when none opened).
+inline QLineEdit* openCellEditor(QAbstractItemView* view, const QModelIndex& index)
+{
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    const QEvent::Type clicks[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                   QEvent::MouseButtonRelease};
+    for (QEvent::Type type : clicks) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    }
+    return qobject_cast<QLineEdit*>(view->indexWidget(index));
+}
+
+// One key pressed on a widget (with the text it types, if any), and what it queued done (a
+// cell editor commits its text after Enter that way).
+inline void pressKey(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QCoreApplication::processEvents();
+}
+
+// Types a text key by key.
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) pressKey(widget, c.toUpper().unicode(), QString(c));
+}
 
 struct MainWindowFixture : ::testing::Test {
     testsupport::TempDir programDir;

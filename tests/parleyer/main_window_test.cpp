@@ -502,3 +502,132 @@ TEST_F(MainFormTest, AboutBoxIsModalWithTwoLabels)
     EXPECT_FALSE(form->AboutBox->Label1->text().isEmpty());
     EXPECT_FALSE(form->AboutBox->isVisible());
 }
+
+TEST_F(MainFormTest, ALongFieldEditedInItsCellIsWrittenWhole)
+{
+    // Longer than a line edit takes by default (32,767 characters).
+    const std::string text(40'000, 't');
+    const std::string comment(40'000, 'c');
+    auto path = writeDialog("00201huge.dlg", ("//" + comment + "\r\n{1}{" + text + "}{}{}{}{}{}\r\n").c_str());
+    ASSERT_TRUE(form->LoadDlg(path));
+    form->show();
+    form->EditModeItem->trigger();
+    for (Column column : {ColText, ColComment}) {
+        QLineEdit* editor = parleyer_test::openCellEditor(form->SG, form->model()->index(0, column));
+        ASSERT_NE(editor, nullptr) << column;
+        EXPECT_EQ(editor->text().size(), 40'000) << column;
+        parleyer_test::pressKey(editor, Qt::Key_End);
+        parleyer_test::typeText(editor, "!");
+        parleyer_test::pressKey(editor, Qt::Key_Return);
+    }
+    ASSERT_TRUE(form->N4Click());
+    const std::string written = platform::readFileText(path);
+    EXPECT_EQ(written.size(), 2u * 40'000 + 23);
+    EXPECT_TRUE(written == "//" + comment + "!\r\n{1}{" + text + "!}{}{}{}{}{}\r\n");
+}
+
+TEST_F(MainFormTest, AFieldReadFromInsideTheFieldBeforeItIsNotChangedOnItsOwn)
+{
+    // The "{" in Text opens G: G reads "here", and Text ends at the same "}".
+    const char* const text = "{10}{What brings you {here}?}{}{}{}{}{}\r\n{11}{Work.}{}{5}{}{10}{}\r\n";
+    auto path = writeDialog("00013brace.dlg", text);
+    ASSERT_TRUE(form->LoadDlg(path));
+    form->show();
+    form->EditModeItem->trigger();
+    struct Case {
+        Column column;
+        bool replace;  // all selected first, else typed at the end
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {ColG, true, "there", "The field is read from a \"{\" inside the field before it"},
+        {ColText, false, " now", "The field holds a brace read from the file"},
+        {ColResult, true, "ce", nullptr},  // a field of its own changes alone
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        QLineEdit* editor = parleyer_test::openCellEditor(form->SG, form->model()->index(0, c.column));
+        ASSERT_NE(editor, nullptr) << c.column;
+        if (c.replace) parleyer_test::pressKey(editor, Qt::Key_A, {}, Qt::ControlModifier);
+        else parleyer_test::pressKey(editor, Qt::Key_End);
+        parleyer_test::typeText(editor, c.typed);
+        parleyer_test::pressKey(editor, Qt::Key_Return);
+        if (!c.message) {
+            EXPECT_EQ(dialogs.last(), nullptr) << c.column;
+            continue;
+        }
+        ASSERT_NE(dialogs.last(), nullptr) << c.column;
+        EXPECT_TRUE(dialogs.last()->text.startsWith(c.message)) << dialogs.last()->text.toStdString();
+        EXPECT_FALSE(form->modified()) << c.column;
+    }
+    EXPECT_EQ(cell(1, ColText), "What brings you {here");
+    EXPECT_EQ(cell(1, ColG), "here");
+    EXPECT_EQ(cell(1, ColResult), "ce");
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path),
+              "{10}{What brings you {here}?}{}{}{}{ce}{}\r\n{11}{Work.}{}{5}{}{10}{}\r\n");
+    DialogGrid back;
+    LoadDlgFile(back, path);
+    EXPECT_EQ(back.row(1).cells, form->grid().row(1).cells);
+}
+
+TEST_F(MainFormTest, ARefusedCopyBetweenTheTextsSaysWhyAndChangesNothing)
+{
+    auto path = writeDialog("00014copy.dlg", "{5}{Say {x}{}{}{}{}{}\r\n{6}{Plain}{}{}{}{}{}\r\n");
+    ASSERT_TRUE(form->LoadDlg(path));
+    form->setCurrentRow(1);
+    form->CopyTextToGItem->trigger();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.startsWith("Copy text to second text\n\nThe copied text holds a brace"))
+        << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(dialogs.last()->text.endsWith("Nothing was copied."));
+    EXPECT_FALSE(dialogs.saw("typed"));
+    EXPECT_FALSE(form->modified());
+    EXPECT_EQ(cell(1, ColG), "x");
+
+    form->setCurrentRow(2);
+    form->CopyTextToGItem->trigger();
+    EXPECT_EQ(cell(2, ColG), "Plain");
+    EXPECT_TRUE(form->modified());
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path), "{5}{Say {x}{}{}{}{}{}\r\n{6}{Plain}{Plain}{}{}{}{}\r\n");
+}
+
+TEST_F(MainFormTest, ClearingACommentTakesTheBlankLinesBeforeItsLine)
+{
+    const char* const text = "{1}{A}{}{}{}{}{}\r\n//note\r\n\r\n{2}{B}{}{}{}{}{}\r\n";
+    // Once through the cell editor, once through the Clear comments tool.
+    for (bool tool : {false, true}) {
+        auto path = writeDialog("00015note.dlg", text);
+        ASSERT_TRUE(form->LoadDlg(path));
+        ASSERT_EQ(cell(2, ColComment), "note");
+        if (tool) {
+            form->ClearCommentsItemClick();
+        } else {
+            form->show();
+            form->EditModeItem->setChecked(true);
+            form->EditModeItemClick();
+            QLineEdit* editor = parleyer_test::openCellEditor(form->SG, form->model()->index(1, ColComment));
+            ASSERT_NE(editor, nullptr);
+            parleyer_test::pressKey(editor, Qt::Key_A, {}, Qt::ControlModifier);
+            parleyer_test::pressKey(editor, Qt::Key_Delete);
+            parleyer_test::pressKey(editor, Qt::Key_Return);
+        }
+        EXPECT_EQ(cell(2, ColComment), "") << tool;
+        ASSERT_TRUE(form->N4Click());
+        EXPECT_EQ(platform::readFileText(path), "{1}{A}{}{}{}{}{}\r\n{2}{B}{}{}{}{}{}\r\n") << tool;
+    }
+}
+
+TEST_F(MainFormTest, NarrowColumnsKeepTheirWidthsAndShowTheirTextsInTips)
+{
+    ASSERT_TRUE(form->LoadDlg(writeDialog()));
+    const int widths[ColumnCount] = {30, 250, 250, 20, 70, 20, 70, 20};
+    for (int c = 0; c < ColumnCount; ++c) EXPECT_EQ(form->SG->columnWidth(c), widths[c]) << c;
+    QAbstractItemModel* model = form->SG->model();
+    EXPECT_EQ(model->headerData(ColComment, Qt::Horizontal, Qt::ToolTipRole).toString(), "Comment");
+    EXPECT_EQ(model->headerData(ColR, Qt::Horizontal, Qt::ToolTipRole).toString(), "{R}");
+    EXPECT_EQ(model->data(model->index(1, ColR), Qt::ToolTipRole).toString(), "10");
+    EXPECT_EQ(model->data(model->index(0, ColComment), Qt::ToolTipRole).toString(), "greeting");
+}

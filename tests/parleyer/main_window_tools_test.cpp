@@ -301,3 +301,126 @@ TEST_F(MainFormToolsTest, LineToolsThroughTheMenu)
     ASSERT_TRUE(form->N4Click());
     EXPECT_EQ(platform::readFileText(path).find("//"), std::string::npos);
 }
+
+namespace {
+
+// Comment lines that no dialog line takes: an earlier comment of a run, a commented-out line
+// before its replacement's comment, a comment at the end.
+const char* const kCommented =
+    "//greeting block\r\n"
+    "//second note\r\n"
+    "{10}{Hello}{}{}{}{}{}\r\n"
+    "{11}{Bye}{}{1}{}{20}{}\r\n"
+    "//old version below\r\n"
+    "//{20}{Old}{}{}{}{}{}\r\n"
+    "{20}{New}{}{}{}{}{}\r\n"
+    "//end of dialog\r\n";
+
+} // namespace
+
+TEST_F(MainFormToolsTest, RenumberPassesOverCommentRows)
+{
+    testsupport::writeFile(path, std::string(kCommented));
+    ASSERT_TRUE(form->LoadDlg(path));
+    // The comment rows show their comment lines where the narrow comment column cannot.
+    QAbstractItemModel* model = form->SG->model();
+    EXPECT_EQ(model->data(model->index(0, ColText), Qt::DisplayRole).toString(), "//greeting block");
+    EXPECT_EQ(model->data(model->index(0, ColText), Qt::EditRole).toString(), "");
+    EXPECT_EQ(model->data(model->index(3, ColText), Qt::DisplayRole).toString(), "//old version below");
+
+    answerRenumber([](TRenumberForm* f) {
+        f->RB1->setChecked(true);
+        f->Edit1->setText("1");
+    });
+    form->N16Click();
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path),
+              "//greeting block\r\n"
+              "//second note\r\n"
+              "{1}{Hello}{}{}{}{}{}\r\n"
+              "{2}{Bye}{}{1}{}{3}{}\r\n"
+              "//old version below\r\n"
+              "//{20}{Old}{}{}{}{}{}\r\n"
+              "{3}{New}{}{}{}{}{}\r\n"
+              "//end of dialog\r\n");
+}
+
+TEST_F(MainFormToolsTest, LineToolsPassOverCommentRows)
+{
+    testsupport::writeFile(path, std::string(kCommented));
+    ASSERT_TRUE(form->LoadDlg(path));
+    form->DeleteEmptyItemClick();
+    EXPECT_EQ(form->grid().rowCount(), 7);
+    EXPECT_FALSE(form->modified());
+    // The blank row goes above the comments that lead into the speaker line; the first line,
+    // below the opening comments only, gets none.
+    form->BlankBeforeSpeakerItemClick();
+    form->AddLineItemClick();  // numbered after the last line, not after the closing comment
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path),
+              "//greeting block\r\n"
+              "//second note\r\n"
+              "{10}{Hello}{}{}{}{}{}\r\n"
+              "{11}{Bye}{}{1}{}{20}{}\r\n"
+              "\r\n"
+              "//old version below\r\n"
+              "//{20}{Old}{}{}{}{}{}\r\n"
+              "{20}{New}{}{}{}{}{}\r\n"
+              "//end of dialog\r\n"
+              "{21}{}{}{}{}{}{}\r\n");
+
+    // Number answers counts the answers on both sides of a comment row.
+    testsupport::writeFile(path, std::string("{10}{Hi}{}{}{}{}{}\r\n"
+                                             "{0}{A}{}{1}{}{}{}\r\n"
+                                             "//x\r\n"
+                                             "//y\r\n"
+                                             "{0}{B}{}{1}{}{}{}\r\n"
+                                             "{20}{Next}{}{}{}{}{}\r\n"));
+    ASSERT_TRUE(form->LoadDlg(path));
+    form->setCurrentRow(4);
+    form->NumberAnswersItemClick();
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path), "{10}{Hi}{}{}{}{}{}\r\n"
+                                            "{11}{A}{}{1}{}{}{}\r\n"
+                                            "//x\r\n"
+                                            "//y\r\n"
+                                            "{12}{B}{}{1}{}{}{}\r\n"
+                                            "{20}{Next}{}{}{}{}{}\r\n");
+}
+
+TEST_F(MainFormToolsTest, AResponseReadFromInsideTheTestsIsLeftAsItWas)
+{
+    // Test "x {10" opens R: R reads "10" from inside Test.
+    const std::string text =
+        "//start\r\n{10}{Hi}{}{}{}{}{}\r\n{11}{Go}{}{1}{x {10}{}{}\r\n//later\r\n{12}{Bye}{}{}{}{}{}\r\n";
+    testsupport::writeFile(path, text);
+    ASSERT_TRUE(form->LoadDlg(path));
+    ASSERT_EQ(cell(2, ColR), "10");
+
+    // The Navigator's Ctrl+Enter on line 12 would set it.
+    form->NavigatorItemClick();
+    form->setCurrentRow(2);
+    form->BlockForm->LB->setCurrentRow(1);
+    QKeyEvent ctrlEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::sendEvent(form->BlockForm->LB, &ctrlEnter);
+    EXPECT_TRUE(dialogs.saw("inside the field before it"));
+    EXPECT_FALSE(form->modified());
+
+    EXPECT_EQ(cell(2, ColR), "10");
+
+    // Renumbering in steps of 5 moves line 10 to 5; the reference inside Test stays and is
+    // reported.
+    answerRenumber([](TRenumberForm* f) {
+        f->RB1->setChecked(true);
+        f->Edit1->setText("5");
+    });
+    form->N16Click();
+    EXPECT_TRUE(form->RenReport->RichEdit1->toPlainText().contains("left as it was"));
+    ASSERT_TRUE(form->N4Click());
+    DialogGrid back;
+    LoadDlgFile(back, path);
+    ASSERT_EQ(back.rowCount(), form->grid().rowCount());
+    for (int r = 1; r < back.rowCount(); ++r) EXPECT_EQ(back.row(r).cells, form->grid().row(r).cells) << r;
+    EXPECT_EQ(back.row(1).cell(ColN), "5");
+    EXPECT_EQ(back.row(2).cell(ColR), "10");
+}

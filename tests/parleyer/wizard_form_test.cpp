@@ -481,3 +481,101 @@ TEST_F(WizardFormTest, EveryMenuItemAddsTheItemOfTheTable)
         EXPECT_EQ(f(ColResult), b.item);
     }
 }
+
+TEST_F(WizardFormTest, ALongTextIsEditedWholeAndItsCellShowsTheBeginning)
+{
+    // Longer than a line edit takes by default (32,767 characters).
+    const std::string text(40'000, 't');
+    auto path = gameDir / "dlg" / "00201huge.dlg";
+    testsupport::writeFile(path, "{1}{" + text + "}{}{}{}{}{}\r\n");
+    ASSERT_TRUE(form->LoadDlg(path));
+    open(1);
+    wizard->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wizard->LineEdit1->text().size(), 40'000);
+    EXPECT_LT(wizard->SG->item(0, ColText)->text().size(), 5000);
+    EXPECT_LT(wizard->SG->columnWidth(ColText), 5000);
+
+    parleyer_test::pressKey(wizard->LineEdit1, Qt::Key_End);
+    parleyer_test::typeText(wizard->LineEdit1, "!");
+    // The one-row grid's own cell editor takes the whole field too.
+    QLineEdit* editor = parleyer_test::openCellEditor(wizard->SG, wizard->SG->model()->index(0, ColText));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text().size(), 40'001);
+    parleyer_test::pressKey(editor, Qt::Key_End);
+    parleyer_test::typeText(editor, "?");
+    parleyer_test::pressKey(editor, Qt::Key_Return);
+    EXPECT_EQ(f(ColText).size(), 40'002u);
+    EXPECT_TRUE(f(ColText) == text + "!?");
+    wizard->SpeedButton6Click();
+    wizard->hide();
+    ASSERT_TRUE(form->N4Click());
+    const std::string written = platform::readFileText(path);
+    EXPECT_EQ(written.size(), 40'000u + 19);
+    EXPECT_TRUE(written == "{1}{" + text + "!?}{}{}{}{}{}\r\n");
+}
+
+TEST_F(WizardFormTest, AFieldReadFromInsideTheTextIsNotChangedOnItsOwn)
+{
+    const std::string text = "{10}{What brings you {here}?}{}{}{}{}{}\r\n";
+    auto path = gameDir / "dlg" / "00004brace.dlg";
+    testsupport::writeFile(path, text);
+    ASSERT_TRUE(form->LoadDlg(path));
+    open(1);
+    wizard->show();
+    QCoreApplication::processEvents();
+
+    // Text keeps the brace that opens G.
+    parleyer_test::pressKey(wizard->LineEdit1, Qt::Key_End);
+    parleyer_test::typeText(wizard->LineEdit1, " now");
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.startsWith("The field holds a brace read from the file"));
+    EXPECT_EQ(wizard->LineEdit1->text(), "What brings you {here");
+
+    // G, in its own edit and in the one-row grid.
+    dialogs.clear();
+    parleyer_test::pressKey(wizard->LineEdit2, Qt::Key_End);
+    parleyer_test::typeText(wizard->LineEdit2, "X");
+    QLineEdit* editor = parleyer_test::openCellEditor(wizard->SG, wizard->SG->model()->index(0, ColG));
+    ASSERT_NE(editor, nullptr);
+    parleyer_test::pressKey(editor, Qt::Key_A, {}, Qt::ControlModifier);
+    parleyer_test::typeText(editor, "hereX");
+    parleyer_test::pressKey(editor, Qt::Key_Return);
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    for (const auto& asked : dialogs.asked())
+        EXPECT_TRUE(asked.text.startsWith("The field is read from a \"{\" inside the field before it"));
+    EXPECT_EQ(wizard->SG->item(0, ColG)->text(), "here");
+    EXPECT_EQ(wizard->LineEdit2->text(), "here");
+
+    // The copy button says what it could not do.
+    dialogs.clear();
+    wizard->CopyLine12Btn->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.startsWith("Copy text to second text\n\n")) << dialogs.last()->text.toStdString();
+
+    EXPECT_EQ(f(ColText), "What brings you {here");
+    EXPECT_EQ(f(ColG), "here");
+    wizard->SpeedButton6Click();
+    wizard->hide();
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path), text);
+}
+
+TEST_F(WizardFormTest, StepsPassOverCommentRows)
+{
+    auto path = gameDir / "dlg" / "00005notes.dlg";
+    testsupport::writeFile(path, std::string("{1}{A}{}{}{}{}{}\r\n//note one\r\n//note two\r\n{2}{B}{}{}{}{}{}\r\n//end\r\n"));
+    ASSERT_TRUE(form->LoadDlg(path));
+    ASSERT_EQ(form->grid().rowCount(), 5);  // A, a comment row, B, a comment row
+    open(1);
+    wizard->SpeedButton2Click();
+    EXPECT_EQ(form->currentRow(), 3);
+    EXPECT_EQ(f(ColText), "B");
+    wizard->SpeedButton2Click();  // no line after B: a new one, numbered after B
+    EXPECT_EQ(form->currentRow(), 5);
+    EXPECT_EQ(f(ColN), "3");
+    wizard->SpeedButton4Click();
+    EXPECT_EQ(form->currentRow(), 3);
+    wizard->SpeedButton4Click();
+    EXPECT_EQ(form->currentRow(), 1);
+}

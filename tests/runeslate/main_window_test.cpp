@@ -761,14 +761,14 @@ TEST_F(RuneslateWindow, DialogsStartBesideTheOpenScript)
     auto w = start();
     dialogs.answerFile(std::nullopt);
     w->LoadScript1Click();
-    EXPECT_EQ(dialogs.last()->initialDir, qs(game));
+    EXPECT_EQ(dialogs.last()->options.initialDir, qs(game));
 
     const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
     dialogs.answerFile(qs(file));
     w->LoadScript1Click();
     dialogs.answerFile(std::nullopt);
     w->LoadScript1Click();
-    EXPECT_EQ(dialogs.last()->initialDir, qs(root / "scripts"));
+    EXPECT_EQ(dialogs.last()->options.initialDir, qs(root / "scripts"));
 
     QString saveStart;
     runeslate::forms::setModalRunner([&saveStart](QDialog& d) {
@@ -1205,8 +1205,8 @@ TEST_F(RuneslateWindow, AnEditorThatCannotStartIsReported)
 
     // The browse boxes offer programs without the ".exe" extension too.
 #ifndef _WIN32
-    EXPECT_TRUE(w->Form9->ZRFileNameBox1->DialogOptions.Filter.contains("All files (*)"));
-    EXPECT_TRUE(w->Form9->ZRFileNameBox2->DialogOptions.Filter.contains("All files (*)"));
+    EXPECT_TRUE(w->Form9->ZRFileNameBox1->DialogOptions.Filter().contains("All files (*)"));
+    EXPECT_TRUE(w->Form9->ZRFileNameBox2->DialogOptions.Filter().contains("All files (*)"));
 #endif
 }
 
@@ -1366,7 +1366,7 @@ TEST(BrowseBoxes, FileBoxWithSeveralFilesGivesCommaText)
 {
     testsupport::ScriptedDialogs dialogs;
     TZRFileNameBox box;
-    box.DialogOptions.AllowMultiSelect = true;
+    box.DialogOptions.Options = ofHideReadOnly | ofAllowMultiSelect | ofEnableSizing;
     int opened = 0;
     QObject::connect(&box, &TZRFileNameBox::OnOpened, [&] { ++opened; });
     dialogs.answerFiles(QStringList{"/a/one.exe", "/b/two words.exe"});
@@ -1441,9 +1441,9 @@ TEST(BrowseBoxes, ButtonMovesToTheLeftAtOnce)
     TZRDirectoryBox box;
     box.resize(150, 20);
     box.show();
-    box.setButtonPosition(TZRCustomBox::ButtonPosition::onLeft);
+    box.ButtonOptions.Position = TZRCustomBox::ButtonPosition::onLeft;
     EXPECT_LT(box.Button->geometry().x(), box.Edit->geometry().x());
-    box.setButtonPosition(TZRCustomBox::ButtonPosition::onRight);
+    box.ButtonOptions.Position = TZRCustomBox::ButtonPosition::onRight;
     EXPECT_GT(box.Button->geometry().x(), box.Edit->geometry().x());
 }
 

@@ -18,7 +18,7 @@ struct AskedDialog {
     QString text;  // message text, prompt or dialog title
     platform::MsgIcon icon = platform::MsgIcon::None;
     platform::MsgButtons buttons = platform::MsgButtons::Ok;
-    QString initialDir;  // the folder a file or folder dialog starts in
+    platform::FileDialogOptions options;  // of a file or folder dialog
 };
 
 class ScriptedDialogs : public platform::DialogService {
@@ -51,6 +51,7 @@ public:
     std::optional<QStringList> openFiles(QWidget*, const platform::FileDialogOptions& o) override;
     std::optional<QString> saveFile(QWidget*, const platform::FileDialogOptions& o) override;
     std::optional<QString> selectFolder(QWidget*, const QString& title, const QString& initialDir) override;
+    std::optional<QString> chooseFolder(QWidget*, const platform::FileDialogOptions& o) override;
 
 private:
     struct TextAnswer { std::optional<QString> text; };
