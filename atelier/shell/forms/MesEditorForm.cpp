@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 namespace {
@@ -454,7 +455,7 @@ void TSearchReplaceDemoForm::writeTo(const std::filesystem::path& file)
     std::vector<std::string> lines;
     QTextDocument* doc = SynEditor->document();
     if (!(doc->blockCount() == 1 && doc->begin().text().isEmpty()))
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines.push_back(platform::toCp1252(b.text()));
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines.push_back(platform::toGameText(b.text()));
     platform::writeLines(file, lines);
 }
 
