@@ -95,6 +95,26 @@ TEST_F(MainFormTest, OpensTheFileNamedOnTheCommandLine)
     EXPECT_EQ(form->windowTitle(), "00012 - old man");
 }
 
+// The caption shows the file's name as it is on disk, whatever the language's code page.
+TEST_F(MainFormTest, CaptionShowsAFileNameOutsideAsciiAsItIs)
+{
+    struct Case {
+        const char* file;
+        const char* caption;
+    } cases[] = {
+        {"00012\u0441\u0442\u0430\u0440\u0438\u043a_\u0434\u0440\u0443\u0433.dlg", "00012 - \u0441\u0442\u0430\u0440\u0438\u043a \u0434\u0440\u0443\u0433"},
+        {"00013gam\u00e9_master.dlg", "00013 - gam\u00e9 master"},
+    };
+    for (bool russian : {false, true}) {
+        if (russian) form->RussianItemClick();
+        for (const Case& c : cases) {
+            auto path = writeDialog(c.file);
+            form->OpenFromCommandLine({"parleyer", QString::fromStdString(path.string())});
+            EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.caption)) << c.file << (russian ? " (Russian)" : "");
+        }
+    }
+}
+
 TEST_F(MainFormTest, UnreadableFileIsReportedAndChangesNothing)
 {
     auto path = writeDialog();
