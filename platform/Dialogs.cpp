@@ -11,19 +11,35 @@ namespace platform {
 
 namespace {
 
+// A window of the program that is up and stays on top of the others (a progress window, a slot
+// list, a manager); popups and tool tips do not count.
+bool staysOnTop(const QWidget* w)
+{
+    if (!w || !w->isWindow() || !w->isVisible() || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+}
+
 bool stayOnTopWindowIsUp(const QWidget* box)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != box && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return true;
+        if (w != box && staysOnTop(w)) return true;
     return false;
 }
 
-// Puts a box in front of every window of the program: while a stay-on-top window (a progress
-// window, a slot list, a manager) is up, the box stays on top too, or it would open behind it
-// and the program would look frozen. A box without a parent is owned by the active window.
+// The owner of a box, chosen here so that no caller has to. While a stay-on-top window of the
+// program is up, the box is owned by it (the active one first, then the caller's own), so the
+// window manager stacks the box above that window instead of behind it, where the program would
+// look frozen; the box also stays on top itself (putInFront). Otherwise the caller's window owns
+// it, or the active window when there is no caller.
 QWidget* ownerFor(QWidget* parent)
 {
-    return parent ? parent : QApplication::activeWindow();
+    QWidget* active = QApplication::activeWindow();
+    if (staysOnTop(active)) return active;
+    if (parent && staysOnTop(parent->window())) return parent;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (staysOnTop(w)) return w;
+    return parent ? parent : active;
 }
 
 void putInFront(QDialog& box)

@@ -232,8 +232,10 @@ void writeFileAtomic(const fs::path& path, const void* data, std::size_t size)
     checkWritable(target);
     // QSaveFile writes a temporary file beside the real target of a link, gives it the target's
     // permissions and renames it over the target on commit; a file that is not writable is
-    // refused before anything is written.
+    // refused before anything is written. Where no temporary file can be made (a folder the
+    // user may not write) but the file itself is writable, the file is written in place.
     QSaveFile out(fromFileName(target.native()));
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly))
         throw IoError("cannot write file \"" + name + "\": " + out.errorString().toStdString());
     const char* p = static_cast<const char*>(data);

@@ -57,7 +57,8 @@ std::string readFileText(const fs::path& path);
 // the real target (a symbolic link is followed, and stays a link) and renames it over that
 // target, so the target is either the old file or the new one, never half-written. The target's
 // permissions are kept. A file that is not writable (no write permission at all, or none for
-// this user) is refused and left as it was. Throws IoError naming the file.
+// this user) is refused and left as it was. In a folder the user may not write, a file the user
+// may write is written in place. Throws IoError naming the file.
 void writeFileAtomic(const fs::path& path, const void* data, std::size_t size);
 inline void writeFileAtomic(const fs::path& path, const Bytes& data)
 {

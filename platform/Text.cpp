@@ -1,8 +1,10 @@
 // Code-page conversion by table, so that every byte maps the same way on every machine.
 #include "platform/Text.h"
+#include "platform/GameText.h"
 
 #include <array>
 #include <ctime>
+#include <optional>
 
 #include <QFile>
 #include <QTime>
@@ -70,7 +72,43 @@ std::string encodeWith(const QString& text, Decode decode)
     return out;
 }
 
+// The byte of the code page for a character, if it has one.
+template <typename Decode>
+std::optional<char> byteFor(char32_t u, Decode decode)
+{
+    if (u < 0x80) return static_cast<char>(u);
+    for (int b = 0x80; b < 256; ++b)
+        if (decode(static_cast<unsigned char>(b)) == u) return static_cast<char>(b);
+    return std::nullopt;
+}
+
 } // namespace
+
+std::string toGameText(const QString& text, CodePage page)
+{
+    const bool western = page == CodePage::Windows1252;
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (char32_t u : text.toUcs4()) {
+        const std::optional<char> byte = western ? byteFor(u, decode1252) : byteFor(u, decode1251);
+        if (!byte) {
+            const QString letter = QString::fromUcs4(&u, 1);
+            throw UnrepresentableText(
+                QStringLiteral("\"%1\" cannot be written into the game's files: the game's code page (%2) has no "
+                               "\"%3\" (U+%4).")
+                    .arg(text, western ? QStringLiteral("Windows-1252") : QStringLiteral("Windows-1251"), letter,
+                         QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                    .toStdString());
+        }
+        out += *byte;
+    }
+    return out;
+}
+
+std::string fileNameToGameText(std::string_view fileName, CodePage page)
+{
+    return toGameText(fromFileName(fileName), page);
+}
 
 QString fromCp1252(std::string_view bytes)
 {

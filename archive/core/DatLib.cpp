@@ -14,6 +14,7 @@
 #include "archive/core/DatPack.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
 
 namespace vordat {
 
@@ -536,12 +537,17 @@ void AddDatFile(datfileheader& dat, const DatAddItem& item, const DatCallbacks& 
 void AddDatFiles(datfileheader& dat, const std::vector<DatAddItem>& items, const DatCallbacks& cb)
 {
     if (items.empty()) return;
+    // The game reads member names in its code page: a name it cannot hold refuses the whole
+    // addition before the archive is touched, and every other name is stored in the code page.
+    std::vector<std::string> storedNames;
+    storedNames.reserve(items.size());
+    for (const DatAddItem& item : items) storedNames.push_back(platform::fileNameToGameText(DatStoredName(item.path)));
     DatIoFile archive(archiveFile(dat), DatIoFile::Mode::ReadWrite);
     Appender app(dat, archive);
     auto work = [&](std::size_t i) { return packSource(items[i].source); };
     auto consume = [&](std::size_t i, Packed& p) {
         if (cb.pump) cb.pump();
-        std::string stored = DatStoredName(items[i].path);
+        const std::string& stored = storedNames[i];
         if (cb.onAdding) cb.onAdding(stored);
         // The member and the folder entry it may need must both fit, or neither is made: a
         // folder entry left behind by a refused add would be written with the next directory.

@@ -115,7 +115,8 @@ DatAddItem DatAddItemFor(const std::string& path, const fs::path& folder);
 void AddDatFile(datfileheader& dat, const DatAddItem& item, const DatCallbacks& cb = {});
 
 // The same for many files, in order, compressing several at once; the archive's bytes are the
-// same as adding them one by one.
+// same as adding them one by one. Member names are stored in the game's code page; a name it
+// cannot hold is refused (platform::UnrepresentableText naming it) before anything is written.
 void AddDatFiles(datfileheader& dat, const std::vector<DatAddItem>& items, const DatCallbacks& cb = {});
 
 // The member's file data, inflated and checked. Throws FormatError for a folder entry, an

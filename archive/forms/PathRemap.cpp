@@ -12,6 +12,7 @@
 #include "archive/forms/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 TfrmPathRemap::TfrmPathRemap(TForm1* main) : QDialog(main), main_(main)
@@ -117,7 +118,13 @@ void TfrmPathRemap::Button1Click()
     std::vector<std::pair<std::size_t, std::string>> names;
     for (int r = 0; r < ListView1->topLevelItemCount(); ++r) {
         QTreeWidgetItem* row = ListView1->topLevelItem(r);
-        std::string path = platform::toCp1252(row->text(2).trimmed());
+        std::string path;
+        try {
+            path = platform::toGameText(row->text(2).trimmed());
+        } catch (const platform::UnrepresentableText& e) {
+            platform::showError(this, "Bundlesmith", QString::fromStdString(e.what()));
+            return;
+        }
         for (char& c : path)
             if (c == '/') c = '\\';
         while (!path.empty() && path.back() == '\\') path.pop_back();

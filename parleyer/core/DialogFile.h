@@ -130,7 +130,7 @@ void LoadDlgFile(DialogGrid& grid, const std::filesystem::path& path);
 // Writes the grid whole (temporary file renamed over the target). Throws platform::IoError.
 void SaveDlgFile(const DialogGrid& grid, const std::filesystem::path& path);
 
-// "00012 - old man" for "...\00012old_man.dlg".
+// "00012 - old man" for "...\00012old_man.dlg", in the file-name encoding of the path.
 std::string CaptionForFile(const std::filesystem::path& path);
 // The module folder of a dialog file in "<module>\dlg\": the folder above the file's folder.
 std::filesystem::path ModuleFolderFor(const std::filesystem::path& path);

@@ -337,7 +337,7 @@ void TMainForm::emptyDialog()
 void TMainForm::setCaptionFor(const std::filesystem::path& path, bool alsoTitle)
 {
     std::string caption = CaptionForFile(path);
-    setWindowTitle(q(caption));
+    setWindowTitle(platform::fromFileName(caption));
     if (alsoTitle) applicationTitle_ = caption;
 }
 

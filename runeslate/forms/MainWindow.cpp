@@ -312,7 +312,12 @@ void TForm1::insertViewLines(int at, const std::vector<std::string>& lines)
 
 void TForm1::log(const std::string& line)
 {
-    MessageLog->appendPlainText(q(line));
+    logLine(q(line));
+}
+
+void TForm1::logLine(const QString& line)
+{
+    MessageLog->appendPlainText(line);
 }
 
 void TForm1::setCaption()
@@ -327,9 +332,10 @@ void TForm1::computeCurrentLine()
 
 void TForm1::updateStatusText()
 {
-    StatusBar1->showMessage(q("Script \"" + CurrentScriptFile + "\": " +
-                              std::to_string(runeslate::CountNumberedLines(viewLines())) +
-                              " lines. Current line: " + std::to_string(CurrentLine)));
+    StatusBar1->showMessage(QStringLiteral("Script \"%1\": %2 lines. Current line: %3")
+                                .arg(platform::fromFileName(CurrentScriptFile))
+                                .arg(runeslate::CountNumberedLines(viewLines()))
+                                .arg(CurrentLine));
 }
 
 std::string TForm1::selectedText() const
@@ -513,7 +519,7 @@ void TForm1::NewScript1Click()
 bool TForm1::openScriptFile(const fs::path& file, const std::string& shownName)
 {
     MessageLog->clear();
-    log("Opening script \"" + shownName + "\"");
+    logLine(QStringLiteral("Opening script \"%1\"").arg(platform::fromFileName(shownName)));
     std::vector<std::string> problems, commentWarnings, lines;
     try {
         lines = runeslate::LoadScriptAsText(Script, file, Tables, Macros, &problems, &commentWarnings);
@@ -607,7 +613,7 @@ bool TForm1::compile(bool forSave)
     } done{busy_};
 
     MessageLog->clear();
-    Form6->FilenamePanel->setText(q("Filename: " + CurrentScriptFile));
+    Form6->FilenamePanel->setText("Filename: " + platform::fromFileName(CurrentScriptFile));
     Form6->IdPanel->setText("Script ID: " + QString::number(Script.scriptId));
     Form6->setStatus("Status: compiling script...", false);
     Form6->show();
@@ -875,7 +881,7 @@ void TForm1::ModuleSelected(const std::string& name)
 {
     if (!platform::isPlainName(name)) return;
     CurrentModule = name;
-    log("Selected module \"" + name + "\" (" + Settings.dataPath + "\\modules\\" + name + ")");
+    logLine(platform::fromFileName("Selected module \"" + name + "\" (" + Settings.dataPath + "\\modules\\" + name + ")"));
     SelectModule->hide();
     if (!overrideMode()) {
         Settings.openDir = Settings.saveDir = platform::join(moduleFolder(), "scr").string();

@@ -117,6 +117,9 @@ public:
     void setViewLine(int index, const std::string& text);
     void insertViewLines(int at, const std::vector<std::string>& lines);
     void log(const std::string& line);
+    // A log line already in words for the screen (one holding a path, read with the file-name
+    // encoding rather than the script's code page).
+    void logLine(const QString& line);
     // "Runeslate 1.0 - [ file ]", with a "*" while there are unsaved edits.
     void setCaption();
     std::filesystem::path settingsPath() const;

@@ -163,6 +163,40 @@ TEST(Bundlesmith, NewAddNormalAndFinalize)
     EXPECT_EQ(row->text(3), "5");
 }
 
+// The game reads member names in its code page (Windows-1252): a file name it can hold is stored
+// in it and listed as it is; one it cannot hold is refused with a message naming it, and the
+// archive is left as it was.
+TEST(Bundlesmith, AddedNamesAreStoredInTheGamesCodePageOrRefused)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/data/gam\u00e9.mes", std::string("e"));
+    testsupport::writeFile(tmp / "mod/data/\u0438\u0433\u0440\u0430.mes", std::string("i"));
+    const fs::path archive = tmp / "new.dat";
+    HomeFolder home(tmp.path());
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton5Click();
+
+    dlg.answerFiles(QStringList{q(tmp / "mod/data/gam\u00e9.mes")});
+    form.Normal1Click();
+    for (const auto& asked : dlg.asked()) EXPECT_NE(asked.icon, platform::MsgIcon::Error) << asked.text.toStdString();
+    EXPECT_TRUE(rowNamed(form.ListView1, QString::fromUtf8("gam\u00e9.mes")));
+
+    const platform::Bytes before = platform::readFile(archive);
+    dlg.answerFiles(QStringList{q(tmp / "mod/data/\u0438\u0433\u0440\u0430.mes")});
+    form.Normal1Click();
+    ASSERT_NE(dlg.last(), nullptr);
+    EXPECT_EQ(dlg.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dlg.last()->text.contains(QString::fromUtf8("\u0438\u0433\u0440\u0430.mes"))) << dlg.last()->text.toStdString();
+    EXPECT_EQ(platform::readFile(archive), before);
+    EXPECT_FALSE(rowNamed(form.ListView1, QString::fromUtf8("\u0438\u0433\u0440\u0430.mes")));
+
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"data", "data\\gam\xE9.mes"}));
+}
+
 TEST(Bundlesmith, CancelledNewChangesNothing)
 {
     TempDir tmp;

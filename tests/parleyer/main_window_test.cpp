@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeDatabase>
 #include <QMenu>
 #include <QTableView>
 #include <QTextEdit>
@@ -24,6 +25,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "tests/parleyer/main_window_fixture.h"
+#include "tests/support/Environment.h"
 #include "tests/support/builders/GameBuilder.h"
 
 using namespace parleyer;
@@ -91,6 +93,26 @@ TEST_F(MainFormTest, OpensTheFileNamedOnTheCommandLine)
     form->OpenFromCommandLine({"parleyer"});
     form->OpenFromCommandLine({"parleyer", ""});
     EXPECT_EQ(form->windowTitle(), "00012 - old man");
+}
+
+// The caption shows the file's name as it is on disk, whatever the language's code page.
+TEST_F(MainFormTest, CaptionShowsAFileNameOutsideAsciiAsItIs)
+{
+    struct Case {
+        const char* file;
+        const char* caption;
+    } cases[] = {
+        {"00012\u0441\u0442\u0430\u0440\u0438\u043a_\u0434\u0440\u0443\u0433.dlg", "00012 - \u0441\u0442\u0430\u0440\u0438\u043a \u0434\u0440\u0443\u0433"},
+        {"00013gam\u00e9_master.dlg", "00013 - gam\u00e9 master"},
+    };
+    for (bool russian : {false, true}) {
+        if (russian) form->RussianItemClick();
+        for (const Case& c : cases) {
+            auto path = writeDialog(c.file);
+            form->OpenFromCommandLine({"parleyer", QString::fromStdString(path.string())});
+            EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.caption)) << c.file << (russian ? " (Russian)" : "");
+        }
+    }
 }
 
 TEST_F(MainFormTest, UnreadableFileIsReportedAndChangesNothing)
@@ -445,32 +467,38 @@ TEST_F(MainFormTest, RegistersAsTheOpenerOfDialogFiles)
 
 TEST_F(MainFormTest, RegisteringMakesUsTheDefaultForDialogFiles)
 {
+    // scripts/setup.sh installs every tool the registration runs: a missing one is a failure.
     for (const char* tool : {"update-mime-database", "update-desktop-database", "xdg-mime"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed (packages shared-mime-info, desktop-file-utils, xdg-utils)";
+        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            << tool << " is not installed (scripts/setup.sh installs it)";
     testsupport::TempDir xdg;
     testsupport::writeFile(xdg / "00001test.dlg", std::string("{1}{Hello}{}{}{}{}{}\r\n"));
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((xdg / "data").string()));
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((xdg / "config").string()));
-    auto query = [&](std::vector<std::string> args) {
-        std::string out;
-        platform::runner().run(QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).toStdString(), args,
-                               xdg.path(), [&](const std::string& chunk) { out += chunk; });
-        return QString::fromStdString(out).trimmed().toStdString();
-    };
+    std::filesystem::create_directories(xdg / "system data");
+    std::filesystem::create_directories(xdg / "system config");
+    // Only the test's own folders count, as the user's and the system's, and the desktop is the
+    // generic one, so the answers come from what the registration wrote and nothing else.
+    const testsupport::ScopedEnv data("XDG_DATA_HOME", (xdg / "data").string()),
+        config("XDG_CONFIG_HOME", (xdg / "config").string()),
+        dataDirs("XDG_DATA_DIRS", (xdg / "system data").string()),
+        configDirs("XDG_CONFIG_DIRS", (xdg / "system config").string()),
+        desktop("XDG_CURRENT_DESKTOP", "X-Generic");
     form->RussianItemClick();
     form->RegisterItemClick();
-    const std::string type = query({"query", "filetype", (xdg / "00001test.dlg").string()});
-    const std::string opener = query({"query", "default", "application/x-vorlane-dialog"});
-    qputenv("XDG_DATA_HOME", oldData);
-    qputenv("XDG_CONFIG_HOME", oldConfig);
-    if (oldData.isEmpty()) qunsetenv("XDG_DATA_HOME");
-    if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
-
-    EXPECT_EQ(type, "application/x-vorlane-dialog");
-    EXPECT_EQ(opener, "parleyer-dialog.desktop");
     EXPECT_TRUE(dialogs.asked().empty());  // no failure reported
+
+    // The shared MIME database rebuilt in the user's data folder knows the type by its glob
+    // (globs2 lines are "weight:type:pattern"), and a program asking the database gets it.
+    const std::string globs = platform::readFileText(xdg / "data" / "mime" / "globs2");
+    EXPECT_NE(globs.find(":application/x-vorlane-dialog:*.dlg\n"), std::string::npos) << globs;
+    EXPECT_TRUE(std::filesystem::exists(xdg / "data" / "mime" / "mime.cache"));
+    const QString dialogFile = QString::fromStdString((xdg / "00001test.dlg").string());
+    EXPECT_EQ(QMimeDatabase().mimeTypeForFile(dialogFile).name(), "application/x-vorlane-dialog");
+    // The desktop's own query names our entry as the opener of the type.
+    std::string opener;
+    platform::runner().run(QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).toStdString(),
+                           {"query", "default", "application/x-vorlane-dialog"}, xdg.path(),
+                           [&](const std::string& chunk) { opener += chunk; });
+    EXPECT_EQ(QString::fromStdString(opener).trimmed(), "parleyer-dialog.desktop");
     // The Russian command name is written in UTF-8.
     const std::string entry = platform::readFileText(xdg / "data" / "applications" / "parleyer-dialog.desktop");
     EXPECT_NE(entry.find("Name=Открыть"), std::string::npos) << entry;

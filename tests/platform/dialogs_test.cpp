@@ -54,6 +54,8 @@ TEST(BoxesInFront, EveryKindOfBoxOpensInFrontOfAStayOnTopWindow)
             ASSERT_TRUE(catcher.shown().seen) << box.kind;
             EXPECT_TRUE(catcher.shown().staysOnTop())
                 << box.kind << " box behind the stay-on-top window (parent " << (parent ? "set" : "none") << ")";
+            // Owned by the stay-on-top window, so the window manager stacks it above that window.
+            EXPECT_EQ(catcher.shown().parent, &progress) << box.kind << " (parent " << (parent ? "set" : "none") << ")";
         }
     }
 }
@@ -67,6 +69,7 @@ TEST(BoxesInFront, ABoxStaysAnOrdinaryWindowWhenNoStayOnTopWindowIsUp)
     showInfo(&main, "Caption", "Text");
     ASSERT_TRUE(catcher.shown().seen);
     EXPECT_FALSE(catcher.shown().staysOnTop());
+    EXPECT_EQ(catcher.shown().parent, &main);
     EXPECT_EQ(catcher.shown().title, "Caption");
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/Files.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 #include "tests/support/builders/GameBuilder.h"
 
 using namespace platform;
@@ -147,6 +148,44 @@ TEST(SaveRoutine, PermissionsAreKept)
         EXPECT_EQ(readFileText(file), "two");
         fs::remove(file);
     }
+}
+
+// A file the user may write, in a folder the user may not write (no temporary file can be made
+// beside it), is written in place: through a link too, its permissions kept. A read-only file
+// there is still refused, and so is a new file, which could only be made in the folder.
+TEST(SaveRoutine, WritableFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
+{
+    using fs::perms;
+    TempDir t;
+    const fs::path folder = t / "theirs";
+    const fs::path file = folder / "save.tfaf", locked = folder / "locked.tfaf", link = t / "link.tfaf";
+    fs::create_directories(folder);
+    writeFileAtomic(file, std::string("old contents of the save"));
+    writeFileAtomic(locked, std::string("locked"));
+    fs::permissions(file, perms::owner_read | perms::owner_write | perms::group_read, fs::perm_options::replace);
+    fs::permissions(locked, perms::owner_read, fs::perm_options::replace);
+    fs::create_symlink(file, link);
+    testsupport::runUnprivileged({t.path()}, [&] {
+        const perms readOnlyFolder = perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec;
+        fs::permissions(folder, readOnlyFolder, fs::perm_options::replace);
+        EXPECT_NO_THROW(writeFileAtomic(file, std::string("new")));
+        EXPECT_EQ(readFileText(file), "new");
+        EXPECT_NO_THROW(writeFileAtomic(link, std::string("through the link")));
+        for (const fs::path& refused : {locked, folder / "new.tfaf"}) {
+            try {
+                writeFileAtomic(refused, std::string("x"));
+                ADD_FAILURE() << refused << " was written";
+            } catch (const IoError& e) {
+                EXPECT_NE(std::string(e.what()).find(refused.string()), std::string::npos) << e.what();
+            }
+        }
+        fs::permissions(folder, perms::owner_all, fs::perm_options::replace);
+    });
+    EXPECT_EQ(readFileText(file), "through the link");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::status(file).permissions(), perms::owner_read | perms::owner_write | perms::group_read);
+    EXPECT_EQ(readFileText(locked), "locked");
+    EXPECT_EQ(listFolder(folder, "*", ListKind::Both).size(), 2u) << "a file was added to the folder";
 }
 
 TEST(SaveRoutine, LinesAndCopiesRefuseAReadOnlyFileToo)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 using namespace platform;
@@ -75,4 +76,48 @@ TEST(Text, LogTimeIsHoursMinutesSeconds)
 {
     QString now = QString::fromStdString(longTimeNow());
     EXPECT_TRUE(QRegularExpression("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$").match(now).hasMatch()) << now.toStdString();
+}
+
+// Text going into a game file is stored in the code page when the code page holds it, and is
+// refused, naming the text and the character, when it does not: never stored with "?".
+TEST(Text, GameTextIsStoredInTheCodePageOrRefusedNamingIt)
+{
+    struct Stored {
+        const char* text;
+        CodePage page;
+        std::string bytes;
+    } stored[] = {
+        {"gam\u00e9.mes", CodePage::Windows1252, "gam\xE9.mes"},
+        {"\u20ac 5, \u0160koda", CodePage::Windows1252, "\x80 5, \x8Akoda"},
+        {"\u0438\u0433\u0440\u0430", CodePage::Windows1251, "\xE8\xE3\xF0\xE0"},
+        {"plain", CodePage::Windows1251, "plain"},
+        {"", CodePage::Windows1252, ""},
+    };
+    for (const Stored& c : stored) {
+        EXPECT_EQ(toGameText(QString::fromUtf8(c.text), c.page), c.bytes) << c.text;
+        EXPECT_EQ(fileNameToGameText(c.text, c.page), c.bytes) << c.text;
+    }
+
+    struct Refused {
+        const char* text;
+        CodePage page;
+        const char* named;  // the character named in the message
+    } refused[] = {
+        {"\u0438\u0433\u0440\u0430.mes", CodePage::Windows1252, "\"\u0438\" (U+0438)"},
+        {"Chest \u4e2d", CodePage::Windows1252, "\"\u4e2d\" (U+4E2D)"},
+        {"gam\u00e9", CodePage::Windows1251, "\"\u00e9\" (U+00E9)"},
+        {"box \U0001F600", CodePage::Windows1252, "(U+1F600)"},
+    };
+    for (const Refused& c : refused) {
+        try {
+            toGameText(QString::fromUtf8(c.text), c.page);
+            ADD_FAILURE() << c.text << " was stored";
+        } catch (const UnrepresentableText& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(std::string("\"") + c.text + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        }
+    }
+    // A file name that is no valid text in the file-name encoding is refused too.
+    EXPECT_THROW(fileNameToGameText("bad\xFF.mes"), UnrepresentableText);
 }

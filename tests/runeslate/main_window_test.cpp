@@ -311,6 +311,31 @@ TEST_F(RuneslateWindow, LoadEditAndSaveAScript)
     EXPECT_EQ(back.descriptionText(), "hermit");
 }
 
+// Paths outside ASCII read as they are on disk wherever the window shows them: the status bar,
+// the Compiling window's "Filename:" panel and the log lines that name a file or a folder.
+TEST_F(RuneslateWindow, PathsOutsideAsciiReadAsTheyAreOnDisk)
+{
+    auto w = start();
+    const fs::path file = saveSample(root / "w\u00f6rk" / "00042hermit.scr");
+    const QString shown = QString::fromUtf8((root / "w\u00f6rk" / "00042hermit.scr").string());
+    ASSERT_TRUE(shown.contains(QString::fromUtf8("w\u00f6rk")));
+    dialogs.answerFile(shown);
+    w->LoadScript1Click();
+    EXPECT_TRUE(w->MessageLog->toPlainText().contains("Opening script \"" + shown + "\""))
+        << w->MessageLog->toPlainText().toStdString();
+    EXPECT_TRUE(w->StatusBar1->currentMessage().startsWith("Script \"" + shown + "\": "))
+        << w->StatusBar1->currentMessage().toStdString();
+    w->Compile1Click();
+    EXPECT_EQ(w->Form6->FilenamePanel->text(), "Filename: " + shown);
+
+    const std::string module = "M\u00f6dul \u0433\u043e\u0440\u043e\u0434";
+    fs::create_directories(game / "modules" / module);
+    selectModule(*w, module);
+    EXPECT_TRUE(w->MessageLog->toPlainText().contains(
+        QString::fromUtf8("Selected module \"" + module + "\" (" + game.string() + "\\modules\\" + module + ")")))
+        << w->MessageLog->toPlainText().toStdString();
+}
+
 TEST_F(RuneslateWindow, SaveAfterACompileDoesNotCompileAgain)
 {
     auto w = start();

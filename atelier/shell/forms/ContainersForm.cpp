@@ -21,6 +21,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
 
@@ -329,7 +330,14 @@ void TForm13::SpeedButton8Click()
 {
     SpeedButton8->setEnabled(false);
     if (ComboBox2->currentIndex() < 0) return;
-    const std::string row = s(ComboBox2->currentText());
+    std::string row;
+    try {
+        row = platform::toGameText(ComboBox2->currentText());
+    } catch (const platform::UnrepresentableText& e) {
+        platform::showError(this, kCaption, QString::fromStdString(e.what()));
+        SpeedButton8->setEnabled(true);  // the changes are still unsaved
+        return;
+    }
     std::string number = atelier::InventoryRowNumber(row);
     std::string title = atelier::InventoryRowTitle(row);
     atelier::showProgress("Saving Inventory");

@@ -8,6 +8,7 @@
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/ContainersForm.h"
 #include "platform/Dialogs.h"
+#include "platform/GameText.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
 
@@ -38,7 +39,16 @@ void TFormGameLanguage::showOver(QWidget* owner)
 
 void TFormGameLanguage::SpeedButton1Click()
 {
-    if (!atelier::IsValidInventoryTitle(platform::toCp1252(Edit5->text()))) {
+    // The title goes into the game's inventory file: a letter the game's code page lacks is
+    // refused here, while the dialog is still open to correct it.
+    std::string title;
+    try {
+        title = platform::toGameText(Edit5->text());
+    } catch (const platform::UnrepresentableText& e) {
+        platform::showWarning(this, "Set Inventory Title", QString::fromStdString(e.what()));
+        return;
+    }
+    if (!atelier::IsValidInventoryTitle(title)) {
         // The dialog stays open so the title can be corrected.
         platform::showWarning(this, "Set Inventory Title",
                               "An inventory title cannot hold \":\", \"{\", \"}\", \"#\" or \"//\": the inventory "

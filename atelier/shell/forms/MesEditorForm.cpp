@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 namespace {
@@ -532,7 +533,11 @@ void TSearchReplaceDemoForm::writeTo(const std::filesystem::path& file)
     std::vector<std::string> lines;
     QTextDocument* doc = SynEditor->document();
     if (!(doc->blockCount() == 1 && doc->begin().text().isEmpty()))
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines.push_back(toFileLine(b.text()));
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            QString line = b.text();
+            line.replace(QChar(kLoneCarriageReturn), QChar(u'\r'));
+            lines.push_back(platform::toGameText(line));
+        }
     platform::writeLines(file, lines);
 }
 

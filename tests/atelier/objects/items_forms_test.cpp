@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 #include "atelier/objects/core/ItemRecord.h"
 #include "atelier/objects/forms/ItemAtelierForm.h"
@@ -18,6 +19,7 @@
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
 #include "platform/Files.h"
+#include "tests/platform/shown_box.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -482,4 +484,28 @@ TEST_F(ItemAtelier, ASlotThatCannotBeDeletedIsReportedAndKeepsItsRow)
     EXPECT_EQ(dialogs_.last()->caption, "Iem Manager");
     EXPECT_TRUE(fs::exists(blocker / "inside.txt"));
     EXPECT_EQ(row(10181), before);
+}
+
+// A box asked while the item manager (a stay-on-top list) is the active window is owned by
+// the manager, so the window manager stacks it above the list: Load of a damaged item gives its
+// "Wrong Type" box in front of the manager, not behind it.
+TEST_F(ItemAtelier, LoadOfADamagedItemAsksInABoxOwnedByTheManager)
+{
+    Bytes damaged = atelier::makeItemTemplate(0);
+    damaged.resize(0x200);
+    testsupport::writeFile(project_ / "Items" / "010200 - Broken.pro", damaged);
+    form_->show();
+    form_->EditItems1Click();
+    ASSERT_TRUE(manager_->isVisible());
+    ASSERT_TRUE(manager_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    selectSlot(10200);
+    QApplication::setActiveWindow(manager_.get());
+    platform::setDialogs(nullptr);  // the program's own boxes, not a script
+    testsupport::BoxCatcher catcher;
+    manager_->Button2->click();
+    ASSERT_TRUE(catcher.shown().seen);
+    EXPECT_EQ(catcher.shown().title, "Wrong Type");
+    EXPECT_EQ(catcher.shown().parent, manager_.get()) << "the box is owned by another window than the manager";
+    EXPECT_TRUE(catcher.shown().staysOnTop());
+    EXPECT_EQ(platform::readFile(project_ / "Items" / "010200 - Broken.pro"), damaged);
 }

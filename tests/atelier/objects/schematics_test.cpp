@@ -2,6 +2,7 @@
 // schematic atelier with its slot list driven through their handlers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
@@ -23,6 +25,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "tests/atelier/objects/proto_fixtures.h"
+#include "tests/platform/shown_box.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -591,4 +594,27 @@ TEST_F(SchematicFormsTest, DrawingPicturesComeFromThePicturesFolderOnly)
     Form17->ComboBox11->addItem("853- ../Interface/schem_lamp");
     Form17->ComboBox11Change(Form17->ComboBox11->count() - 1);
     EXPECT_TRUE(Form17->Image1->pixmap().isNull());
+}
+
+// A box asked while the schematic list (a stay-on-top window) is the active window is owned by
+// the list, so the window manager stacks it above the list: Load of a slot file of another kind
+// gives its "Invalid Schematic" box in front of the list, not behind it.
+TEST_F(SchematicFormsTest, LoadOfASchematicOfAnotherKindAsksInABoxOwnedByTheList)
+{
+    atelier::SchematicRecord r = sampleRecord();
+    r.protoNumber = 14300;
+    r.kindValue = 4;
+    atelier::WriteSchematicProto(r, templateFile_, project_ / "Schematics" / "014300 - Written.pro");
+    Form17->show();
+    pickSlotRow(14300);
+    ASSERT_TRUE(Form19->isVisible());
+    ASSERT_TRUE(Form19->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QApplication::setActiveWindow(Form19);
+    platform::setDialogs(nullptr);  // the program's own boxes, not a script
+    testsupport::BoxCatcher catcher;
+    Form19->Button2->click();
+    ASSERT_TRUE(catcher.shown().seen);
+    EXPECT_EQ(catcher.shown().title, "Invalid Schematic");
+    EXPECT_EQ(catcher.shown().parent, Form19) << "the box is owned by another window than the list";
+    EXPECT_TRUE(catcher.shown().staysOnTop());
 }

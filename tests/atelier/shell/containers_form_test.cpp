@@ -127,6 +127,31 @@ TEST_F(ContainersTest, SetTitleRenamesTheRowAtOnceAndTheNextSaveWritesIt)
     EXPECT_FALSE(Form13->isVisible());
 }
 
+// The title goes into the game's inventory file: one with a letter the game's code page lacks is
+// refused with a message naming it, the dialog stays open and nothing changes; one the code page
+// holds is written in it.
+TEST_F(ContainersTest, SetTitleRefusesALetterTheGamesCodePageLacks)
+{
+    Form16->SpeedButton9Click();
+    const std::string before = read(inven());
+    Form13->SpeedButton4Click();
+    FormGameLanguage->Edit5->setText(QString::fromUtf8("\u0421\u0443\u043d\u0434\u0443\u043a"));
+    FormGameLanguage->SpeedButton1Click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8("\u0421\u0443\u043d\u0434\u0443\u043a")))
+        << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(FormGameLanguage->isVisible());
+    EXPECT_EQ(Form13->ComboBox2->currentText(), "1- Chest");
+    EXPECT_FALSE(Form13->SpeedButton8->isEnabled());
+    EXPECT_EQ(read(inven()), before);
+
+    FormGameLanguage->Edit5->setText(QString::fromUtf8("Coffre dor\u00e9"));
+    FormGameLanguage->SpeedButton1Click();
+    EXPECT_FALSE(FormGameLanguage->isVisible());
+    Form13->SpeedButton8Click();
+    EXPECT_NE(read(inven()).find("{1}{Coffre dor\xE9: 50,100 80,6100}\r\n"), std::string::npos) << read(inven());
+}
+
 TEST_F(ContainersTest, MyItemsIntoTheOriginalInventoryAlwaysGiveFullChance)
 {
     Form16->SpeedButton9Click();

@@ -1,6 +1,5 @@
 // Install into a synthetic game folder: where every file goes, the packer run, the generated
 // background list, the patch values, and the checks and failures that keep the game intact.
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include "atelier/shell/core/Package.h"
 #include "atelier/shell/core/Packer.h"
 #include "tests/atelier/shell/install_fixture.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
@@ -268,20 +268,24 @@ TEST_F(InstallIntoGame, CountsFailedCopiesAndReportsNoSuccess)
 
 TEST_F(InstallIntoGame, ReadOnlyGameFolderLeavesTheExecutableWhole)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind this user";
     auto exeBefore = read(game.exe);
-    std::vector<fs::path> folders{game.root};
-    for (const auto& e : fs::recursive_directory_iterator(game.root))
-        if (e.is_directory()) folders.push_back(e.path());
-    for (const auto& f : folders)
-        fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-    auto result = atelier::InstallProject();
-    for (const auto& f : folders) fs::permissions(f, fs::perms::owner_all, fs::perm_options::replace);
-    EXPECT_EQ(result.status, OperationStatus::Done);
-    EXPECT_FALSE(result.succeeded());
-    EXPECT_EQ(read(game.exe), exeBefore);
+    // A game installed by someone else: neither its folders nor its executable may be written.
+    testsupport::runUnprivileged({tmp.path()}, [&] {
+        std::vector<fs::path> folders{game.root};
+        for (const auto& e : fs::recursive_directory_iterator(game.root))
+            if (e.is_directory()) folders.push_back(e.path());
+        fs::permissions(game.exe, fs::perms::owner_read, fs::perm_options::replace);
+        for (const auto& f : folders)
+            fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+        auto result = atelier::InstallProject();
+        for (const auto& f : folders) fs::permissions(f, fs::perms::owner_all, fs::perm_options::replace);
+        fs::permissions(game.exe, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+        EXPECT_EQ(result.status, OperationStatus::Done);
+        EXPECT_FALSE(result.succeeded());
+        EXPECT_FALSE(log.has(" - Vorlane Content Updated..."));
+    });
+    EXPECT_TRUE(read(game.exe) == exeBefore) << "the executable was changed";
     EXPECT_FALSE(fs::exists(gamePath("data/rules/effect.mes")));
-    EXPECT_FALSE(log.has(" - Vorlane Content Updated..."));
 }
 
 TEST_F(InstallIntoGame, MissingWorkingFileIsReported)

@@ -1,10 +1,10 @@
 // Restore: the default limits and byte, the deleted game files and the clean prototypes.
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "atelier/shell/core/Install.h"
 #include "tests/atelier/shell/install_fixture.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
@@ -93,19 +93,23 @@ TEST_F(RestoreWithoutEditor, PatchesOnlyTheGame)
 
 TEST_F(RestoreContent, ReadOnlyGameFolderIsReportedAndTheExecutableUnchanged)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind this user";
     testsupport::writeFile(gamePath("data/mes/gamedesc.mes"), "installed");
     auto exeBefore = read(game.exe);
-    for (const char* f : {"", "data/mes"})
-        fs::permissions(gamePath(f), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-    auto result = atelier::RestoreGame();
-    for (const char* f : {"", "data/mes"})
-        fs::permissions(gamePath(f), fs::perms::owner_all, fs::perm_options::replace);
-    EXPECT_EQ(result.status, OperationStatus::Done);
-    EXPECT_FALSE(result.succeeded());
-    EXPECT_EQ(read(game.exe), exeBefore);
+    // A game installed by someone else: neither its folders nor its executable may be written.
+    testsupport::runUnprivileged({tmp.path()}, [&] {
+        fs::permissions(game.exe, fs::perms::owner_read, fs::perm_options::replace);
+        for (const char* f : {"", "data/mes"})
+            fs::permissions(gamePath(f), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+        auto result = atelier::RestoreGame();
+        for (const char* f : {"", "data/mes"})
+            fs::permissions(gamePath(f), fs::perms::owner_all, fs::perm_options::replace);
+        fs::permissions(game.exe, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+        EXPECT_EQ(result.status, OperationStatus::Done);
+        EXPECT_FALSE(result.succeeded());
+        EXPECT_FALSE(log.has(" - Vorlane Content Restored..."));
+    });
+    EXPECT_TRUE(read(game.exe) == exeBefore) << "the executable was changed";
     EXPECT_EQ(read(gamePath("data/mes/gamedesc.mes")), "installed");
-    EXPECT_FALSE(log.has(" - Vorlane Content Restored..."));
 }
 
 } // namespace

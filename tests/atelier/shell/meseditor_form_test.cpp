@@ -172,6 +172,29 @@ TEST_F(MesEditorTest, ALoneCarriageReturnInsideALineIsKept)
     EXPECT_EQ(read(conf("oname.mes")), "{4}{lone\rcr}\r\n{5}{x\ry\rz}w\r\n");
 }
 
+// A letter the game's code page lacks is never saved as "?": the save is refused with a message
+// naming it, the file keeps its bytes and the edits stay; a letter it holds is saved in it.
+TEST_F(MesEditorTest, SaveRefusesALetterTheGamesCodePageLacksAndKeepsTheFile)
+{
+    const std::string original = "{7}{Caf\xE9}\r\n";
+    testsupport::writeFile(conf("oname.mes"), original);
+    form->AtelierVersion3Click();
+    form->SynEditor->moveCursor(QTextCursor::End);
+    type(QString::fromUtf8("\n{8}{\u0414\u043e\u043c}"));
+    testsupport::ScriptedDialogs dialogs;
+    form->Save1Click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8("{8}{\u0414\u043e\u043c}"))) << dialogs.last()->text.toStdString();
+    EXPECT_EQ(read(conf("oname.mes")), original);
+    EXPECT_TRUE(form->isModified());
+
+    form->SynEditor->selectAll();
+    type(QString::fromUtf8("{7}{Caf\u00e9}\n{8}{\u00c9t\u00e9}"));
+    form->Save1Click();
+    EXPECT_EQ(read(conf("oname.mes")), original + "{8}{\xC9t\xE9}\r\n");
+}
+
 TEST_F(MesEditorTest, SaveWithoutAnExistingCurrentFileWritesNothing)
 {
     testsupport::ScriptedDialogs dialogs;
