@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace platform {
 
@@ -55,6 +60,28 @@ void putInFront(QFileDialog& box)
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
+// A box whose text is taller than the screen allows (a long list of names) shows the text in a
+// scrolling area, so the box fits the screen and its buttons stay within reach.
+void fitOnScreen(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!label || !screen || !box.layout()) return;
+    const int room = screen->availableGeometry().height() * 2 / 3;
+    const int lines = static_cast<int>(label->text().count('\n')) + 1;
+    if (lines * label->fontMetrics().lineSpacing() <= room) return;
+    auto* area = new QScrollArea(&box);
+    area->setObjectName("qt_msgbox_scroll");
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    delete box.layout()->replaceWidget(label, area);
+    area->setWidget(label);
+    label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
+    area->setMinimumHeight(room);
+    area->setMaximumHeight(room);
+    area->setMinimumWidth(label->sizeHint().width() + area->verticalScrollBar()->sizeHint().width());
+}
+
 class QtDialogs : public DialogService {
 public:
     MsgResult message(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
@@ -82,6 +109,7 @@ public:
             box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
             break;
         }
+        fitOnScreen(box);
         switch (box.exec()) {
         case QMessageBox::Yes: return MsgResult::Yes;
         case QMessageBox::No: return MsgResult::No;

@@ -315,7 +315,9 @@ StreamedSave::StreamedSave(const fs::path& path)
         // The folder may not be written, the file may: it is written in place at the end.
         if (!exists) throw IoError("cannot write file \"" + target_.string() + "\": " + errnoText(err));
         direct_ = true;
-        err = createUniqueFile(privateTempFolder(), stem, temp_);
+        std::error_code tec;
+        fs::path temp = fs::temp_directory_path(tec);
+        err = tec ? tec.value() : createUniqueFile(temp, stem, temp_);
     }
     if (err) throw IoError("cannot write file \"" + target_.string() + "\": " + errnoText(err));
 }

@@ -80,7 +80,7 @@ void checkWritable(const fs::path& file);
 // kept, and a file that may not be written is refused (checkWritable) when this is made, before
 // any work. The caller writes the whole new content to tempPath(), then commit() puts it in
 // place: renamed over the target, so the target is the old file or the new one; or, when no file
-// can be made in the target's folder but the target itself is writable, made in the private
+// can be made in the target's folder but the target itself is writable, made in the system's
 // temporary folder and copied into the target. The target may be read until commit(). Without
 // commit() the temporary file is removed and the target stays as it was.
 class StreamedSave {

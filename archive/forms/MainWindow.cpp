@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -497,7 +498,16 @@ void TForm1::ToolButton2Click()
         QString text = "List of files to be deleted: \r\n\r\n";
         for (const auto& e : CurrentDat.entries)
             if (e.deleted) text += fromBytes(e.name) + "\r\n";
-        for (QTreeWidgetItem* row : rows) delete row;
+        // All rows are taken out and the kept ones put back in one pass: deleting rows one by
+        // one searches the list for each and takes minutes for tens of thousands of rows.
+        const QSet<QTreeWidgetItem*> gone(rows.begin(), rows.end());
+        QList<QTreeWidgetItem*> kept = ListView1->invisibleRootItem()->takeChildren();
+        kept.removeIf([&](QTreeWidgetItem* row) {
+            if (!gone.contains(row)) return false;
+            delete row;
+            return true;
+        });
+        ListView1->addTopLevelItems(kept);
         platform::showMessage(this, text);
     } catch (const std::exception& ex) {
         platform::showError(this, kTitle, QString("Error while deleting DAT files:\r\n\r\nEXCEPTION: %1").arg(ex.what()));

@@ -992,3 +992,28 @@ TEST(Bundlesmith, DeleteKeyInTheListMarksTheSelectedEntry)
     EXPECT_EQ(form.CurrentDat.entries[0].deleted, 0);
     EXPECT_TRUE(dlg.asked().empty());  // one row: no message
 }
+
+// Deleting many rows takes them out of the list in one pass (one removal for the whole list, not
+// one per row, which froze the window for minutes on tens of thousands of rows).
+TEST(Bundlesmith, DeletingManyRowsRemovesThemInOnePass)
+{
+    TempDir tmp;
+    makeArchive(tmp / "six.dat", {{"a.mes", "a"}, {"b.mes", "b"}, {"c.mes", "c"}, {"d.mes", "d"}, {"e.mes", "e"}, {"f.mes", "f"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.OpenFromCommandLine(q(tmp / "six.dat"));
+    for (const char* n : {"b.mes", "d.mes", "e.mes"}) rowNamed(form.ListView1, n)->setSelected(true);
+    int removals = 0;
+    QObject::connect(form.ListView1->model(), &QAbstractItemModel::rowsRemoved, [&] { ++removals; });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(form.ListView1, &press);
+    EXPECT_EQ(removals, 1);
+    EXPECT_TRUE(dlg.saw("List of files to be deleted: \r\n\r\nb.mes\r\nd.mes\r\ne.mes\r\n"));
+    ASSERT_EQ(form.ListView1->topLevelItemCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        QTreeWidgetItem* row = form.ListView1->topLevelItem(r);
+        EXPECT_EQ(row->text(0), QString::fromStdString(form.CurrentDat.entries[TForm1::RowEntry(row)].name));
+        EXPECT_EQ(form.CurrentDat.entries[TForm1::RowEntry(row)].deleted, 0);
+    }
+    EXPECT_EQ(form.ListView1->topLevelItem(2)->text(0), "f.mes");
+}

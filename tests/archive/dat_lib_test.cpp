@@ -3,6 +3,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -15,6 +16,7 @@
 #include "tests/archive/dat_fixtures.h"
 #include "tests/archive/dat_reader.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 #include "tests/support/builders/GameBuilder.h"
 
 using namespace vordat;
@@ -577,6 +579,39 @@ TEST(DatRebuild, DropsDeletedEntriesAndUnusedFolders)
     EXPECT_EQ(ExtractDatMember(back, 3), bytesOf("three"));
     EXPECT_EQ(rebuilt.count(), 5);
     EXPECT_EQ(filesBelow(tmp.path()).size(), 5u);  // four sources and the archive
+}
+
+// An archive the user may write in a folder the user may not write is rebuilt in place, as the
+// save routine writes such a file: the new archive is made elsewhere and copied into it.
+TEST(DatRebuild, AnArchiveInAFolderTheUserMayNotWriteIsRebuiltInPlace)
+{
+    TempDir tmp;
+    const fs::path locked = tmp / "locked";
+    testsupport::writeFile(tmp / "src/a/one.mes", std::string("one"));
+    testsupport::writeFile(tmp / "src/a/two.mes", std::string("two two"));
+    const fs::path archive = locked / "x.dat";
+    fs::create_directories(locked);
+    datfileheader made;
+    NewDatFile(made, archive.string());
+    AddDatFiles(made, {DatAddItemFor("a\\one.mes", tmp / "src"), DatAddItemFor("a\\two.mes", tmp / "src")});
+    WriteDatDirectory(made);
+    const fs::perms mode = fs::status(archive).permissions();
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    testsupport::runUnprivileged({tmp.path()}, [&] {
+        ASSERT_NE(::access(locked.c_str(), W_OK), 0);
+        datfileheader dat;
+        OpenDatDirectory(dat, archive.string());
+        dat.entries[FindDatEntry(dat, "a\\one.mes")].deleted = 1;
+        EXPECT_NO_THROW(RebuildDat(dat));
+    });
+    fs::permissions(locked, fs::perms::owner_all, fs::perm_options::add);
+    const dattest::ReadArchive back = dattest::readArchive(archive);
+    EXPECT_EQ(back.names(), (std::vector<std::string>{"a", "a\\two.mes"}));
+    EXPECT_EQ(back.member("a\\two.mes"), "two two");
+    EXPECT_EQ(back.entries[1].offset, 0u);
+    EXPECT_EQ(fs::status(archive).permissions(), mode);
+    EXPECT_EQ(filesBelow(locked), std::vector<fs::path>{"x.dat"});
 }
 
 TEST(DatRebuild, AFailureLeavesTheOldArchiveIntact)

@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/Dialogs.h"
@@ -135,4 +142,38 @@ TEST(DialogsInterface, ClosingARealBoxWithEscapeGivesItsSafeAnswer)
         ASSERT_TRUE(catcher.shown().seen);
         EXPECT_EQ(r, c.answer) << static_cast<int>(c.buttons);
     }
+}
+
+// A box listing tens of thousands of names fits the screen: the list scrolls inside it and its
+// button stays within the box and the screen.
+TEST(DialogsInterface, ABoxWithAListTallerThanTheScreenFitsItAndScrolls)
+{
+    QString text = "List of files to be deleted: \r\n\r\n";
+    for (int i = 0; i < 5000; ++i) text += QString("art\\item\\m%1.art\r\n").arg(i);
+    QWidget main;
+    main.show();
+    QRect box, button, screen;
+    bool scrolls = false;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!shown || !shown->isVisible()) return;
+        box = shown->frameGeometry();
+        screen = shown->screen()->availableGeometry();
+        auto* ok = shown->findChild<QAbstractButton*>();
+        if (ok) button = QRect(ok->mapTo(shown, QPoint(0, 0)), ok->size());
+        auto* area = shown->findChild<QScrollArea*>();
+        scrolls = area && area->verticalScrollBar()->maximum() > 0;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(shown, &enter);
+    });
+    timer.start();
+    dialogs().message(&main, "Bundlesmith", text, MsgIcon::None, MsgButtons::Ok);
+    timer.stop();
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LE(box.height(), screen.height());
+    EXPECT_TRUE(scrolls);
+    EXPECT_FALSE(button.isEmpty());
+    EXPECT_LE(button.bottom(), box.height());
 }
