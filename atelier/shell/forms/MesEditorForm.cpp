@@ -23,6 +23,8 @@
 namespace {
 
 const char* const kCaption = "Atelier Mes Editor";
+// The largest text (in characters) shown with the colours of the syntax highlighter.
+constexpr qsizetype kColouredTextLimit = 4 * 1024 * 1024;
 
 // A carriage return inside a line would end the line in the editor (it starts a new line there,
 // and the save would write it as a line break). It is shown as the carriage-return symbol and
@@ -469,11 +471,27 @@ void TSearchReplaceDemoForm::SynEditorChange()
 void TSearchReplaceDemoForm::loadFile(const std::filesystem::path& file)
 {
     std::string bytes = platform::readFileText(file);  // throws IoError, leaving the editor as it was
-    QStringList lines;
-    for (const std::string& l : platform::splitLines(bytes)) lines << fromFileLine(l);
+    QString text;
+    {
+        std::vector<std::string> lines = platform::splitLines(bytes);
+        bytes = std::string();
+        qsizetype size = 0;
+        for (const std::string& l : lines) size += static_cast<qsizetype>(l.size()) + 1;
+        text.reserve(size);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i) text += QLatin1Char('\n');
+            text += fromFileLine(lines[i]);
+        }
+    }
+    // The colours of braces, numbers and comments are worked out for every line as it is loaded,
+    // each line keeping its own layout: a file of a few megabytes and more is shown without them,
+    // so that it loads in seconds and in a fraction of the memory.
+    const bool colour = text.size() <= kColouredTextLimit;
+    if (SynHighlighter->document() && !colour) SynHighlighter->setDocument(nullptr);
     loading_ = true;
-    SynEditor->setPlainText(lines.join('\n'));
+    SynEditor->setPlainText(text);
     loading_ = false;
+    if (!SynHighlighter->document() && colour) SynHighlighter->setDocument(SynEditor->document());
     CurrentFile = file;
     setCaption(false);
 }

@@ -1,0 +1,160 @@
+// Whole-process timing of the message-file text editor, running the same code as the editor:
+//   meseditor-bench replace [N...]   "Yes to all" replacing "a" by "b" in one line holding N
+//                                    matches ("{1}{a a ... a}"), in the core alone and through
+//                                    the editor window (default N: 10000 20000 40000 80000 160000)
+//   meseditor-bench load FILE        the editor loading a message file, then saving it
+// Prints the processor time each step took; for replace also the time per match, which stays flat when
+// the work grows in proportion to the text.
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextBlock>
+
+#include "atelier/shell/core/MesEditorSearch.h"
+#include "atelier/shell/forms/ConfirmReplaceDialog.h"
+#include "atelier/shell/forms/MesEditorForm.h"
+#include "atelier/shell/forms/MesEditorModal.h"
+#include "atelier/shell/forms/SearchTextDialog.h"
+#include "platform/Files.h"
+
+namespace {
+
+// Processor time of this process: on a machine busy with other work it counts this work only.
+struct Clock {
+    using time_point = double;
+    static double now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+    }
+};
+
+double msSince(double start)
+{
+    return Clock::now() - start;
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: meseditor-bench replace [N...]\n"
+                 "       meseditor-bench load FILE\n");
+    return 2;
+}
+
+std::string manyMatches(long n)
+{
+    std::string line = "{1}{";
+    line.reserve(static_cast<std::size_t>(n) * 2 + 8);
+    for (long i = 0; i < n; ++i) line += "a ";
+    return line + "}";
+}
+
+// The editor's Replace dialog answered with "a" and "b", the first confirmation with "Yes to all".
+void answerReplaceAll()
+{
+    atelierforms::setModalHandler([](QDialog& d) {
+        if (dynamic_cast<TConfirmReplaceDialog*>(&d)) return int(TConfirmReplaceDialog::mrYesToAll);
+        auto& r = dynamic_cast<TTextReplaceDialog&>(d);
+        r.setSearchText("a");
+        r.setReplaceText("b");
+        r.accept();
+        return int(QDialog::Accepted);
+    });
+}
+
+int replaceBench(const std::vector<long>& counts)
+{
+    QTemporaryDir dir;
+    std::printf("%10s %12s %14s %12s %14s\n", "matches", "core ms", "core us/match", "editor ms", "editor us/match");
+    for (long n : counts) {
+        const std::string line = manyMatches(n);
+
+        atelier::MesTextState state{line, 0, 0, 0};
+        atelier::MesSearchCallbacks callbacks;
+        callbacks.confirm = [](const atelier::MesMatch&, const atelier::MesTextState&) {
+            return atelier::MesReplaceAction::ReplaceAll;
+        };
+        auto start = Clock::now();
+        atelier::MesSearchResult r = atelier::SearchAndReplace(state, "a", "b", {}, true, callbacks);
+        const double core = msSince(start);
+        if (r.replaced != static_cast<std::size_t>(n)) {
+            std::fprintf(stderr, "core replaced %zu of %ld\n", r.replaced, n);
+            return 1;
+        }
+
+        const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "gamedesc.mes";
+        platform::writeFileAtomic(file, line + "\r\n");
+        TSearchReplaceDemoForm form;
+        form.resize(760, 560);
+        form.show();
+        form.loadFile(file);
+        QApplication::processEvents();
+        atelier::MesSearch = atelier::MesSearchSettings{};
+        answerReplaceAll();
+        start = Clock::now();
+        form.Replace1Click();
+        QApplication::processEvents();  // the repaint that follows
+        const double editor = msSince(start);
+        if (form.SynEditor->document()->findBlockByNumber(0).text().count('b') != n) {
+            std::fprintf(stderr, "the editor did not replace every match\n");
+            return 1;
+        }
+        std::printf("%10ld %12.1f %14.3f %12.1f %14.3f\n", n, core, core * 1000.0 / double(n), editor,
+                    editor * 1000.0 / double(n));
+        std::fflush(stdout);
+    }
+    atelierforms::setModalHandler({});
+    return 0;
+}
+
+int loadBench(const std::filesystem::path& file)
+{
+    TSearchReplaceDemoForm form;
+    form.resize(760, 560);
+    form.show();
+    auto start = Clock::now();
+    form.loadFile(file);
+    QApplication::processEvents();
+    std::printf("load: %d lines in %.1f ms\n", form.SynEditor->document()->blockCount(), msSince(start));
+    QTemporaryDir dir;
+    const std::filesystem::path copy = std::filesystem::path(dir.path().toStdString()) / "copy.mes";
+    platform::writeFileAtomic(copy, std::string());
+    form.CurrentFile = copy;
+    start = Clock::now();
+    form.Save1Click();
+    std::printf("save: %.1f ms\n", msSince(start));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) return usage();
+    const std::string command = argv[1];
+    try {
+        if (command == "replace") {
+            std::vector<long> counts;
+            for (int i = 2; i < argc; ++i) counts.push_back(std::strtol(argv[i], nullptr, 10));
+            if (counts.empty()) counts = {10000, 20000, 40000, 80000, 160000};
+            return replaceBench(counts);
+        }
+        if (command == "load" && argc == 3) return loadBench(argv[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+    return usage();
+}
