@@ -7,7 +7,7 @@ namespace parleyer_test {
 
 inline std::filesystem::path shippedData()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "parleyer" / "data";
+    return std::filesystem::path(VORLANE_SOURCE_DIR) / "parleyer" / "data";
 }
 
 } // namespace parleyer_test
