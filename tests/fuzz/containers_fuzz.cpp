@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             line = atelier::BuildInventoryLine(number, title, rows);
         } catch (const std::exception&) {
-            continue;
+            // Every number the loader accepts is saved back.
+            fail("a loaded inventory that cannot be saved");
         }
         if (!atelier::ReplaceMesLine(file, n, line)) {
             if (readAll(file) != before) fail("an inventory that was not saved changed the file");
