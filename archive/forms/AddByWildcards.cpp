@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "archive/core/DatSources.h"
@@ -40,6 +41,9 @@ Twildcardadd::Twildcardadd(TForm1* main) : QDialog(main), main_(main)
     ListView1->setHeaderLabels({"Path", "Wildcard"});
     ListView1->setColumnWidth(0, 180);
     ListView1->setColumnWidth(1, 160);
+    // Wide enough for both columns and a scroll bar, so the dialog opens showing them whole.
+    ListView1->setMinimumWidth(180 + 160 + 2 * ListView1->frameWidth() +
+                               style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1));
     layout->addWidget(ListView1);
     auto* rowButtons = new QHBoxLayout;
     Button1 = new QPushButton("Add", this);

@@ -362,6 +362,7 @@ void TForm1::ToolButton5Click()
     DirFinalized = false;
     SetArchiveCommands(true);
     ListView1->clear();
+    setStatus(QString());  // the count shown belonged to the archive before
     UpdateCaption();
 }
 
@@ -542,7 +543,9 @@ void TForm1::ToolButton3Click()
     vordat::DatCallbacks cb;
     cb.onExtracting = [this](const std::string& name) { setStatus("Rebuilding DAT ... Extracting " + fromBytes(name)); };
     cb.onAdding = [this](const std::string& name) { setStatus("Rebuilding DAT ... Adding " + fromBytes(name)); };
-    cb.onError = [this](const std::string& text) { platform::showError(this, kTitle, fromBytes(text)); };
+    // Members that cannot be read are listed in one box once the rebuild is over, not one box each.
+    QStringList skipped;
+    cb.onError = [&skipped](const std::string& text) { skipped << fromBytes(text); };
     cb.pump = [] { QCoreApplication::processEvents(); };
     beginBusy();
     try {
@@ -554,6 +557,7 @@ void TForm1::ToolButton3Click()
         return;
     }
     endBusy();
+    if (!skipped.isEmpty()) platform::showError(this, kTitle, skipped.join("\r\n\r\n"));
     setStatus("All done!");
     std::error_code ec;
     vordat::DatWriteResult r{std::filesystem::file_size(RebuildDat.archivePath, ec), RebuildDat.count()};

@@ -114,10 +114,13 @@ void TfrmPathRemap::Button1Click()
         Fill();
         return;
     }
-    // Every new name is checked before any is changed, so a bad path changes nothing.
+    // Every new name is checked before any is changed, so a bad path changes nothing. A row whose
+    // path the user left as it was keeps its entry's name as it is and is not checked: one odd
+    // name the archive already holds does not block the others.
     std::vector<std::pair<std::size_t, std::string>> names;
     for (int r = 0; r < ListView1->topLevelItemCount(); ++r) {
         QTreeWidgetItem* row = ListView1->topLevelItem(r);
+        if (row->text(2) == row->text(1)) continue;
         std::string path;
         try {
             path = platform::toGameText(row->text(2).trimmed());

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QRadioButton>
 #include <QToolBar>
@@ -1016,4 +1017,86 @@ TEST(Bundlesmith, DeletingManyRowsRemovesThemInOnePass)
         EXPECT_EQ(form.CurrentDat.entries[TForm1::RowEntry(row)].deleted, 0);
     }
     EXPECT_EQ(form.ListView1->topLevelItem(2)->text(0), "f.mes");
+}
+
+// Members that cannot be read during a rebuild are listed together in one box.
+TEST(Bundlesmith, RebuildListsEveryUnreadableMemberInOneBox)
+{
+    TempDir tmp;
+    platform::Bytes good = vordat::DeflateBytes(reinterpret_cast<const std::uint8_t*>("good"), 4);
+    const auto g = static_cast<std::uint32_t>(good.size());
+    const fs::path archive = tmp / "bad.dat";
+    testsupport::writeFile(archive, dattest::archiveImage(good, {{"bad1.mes", 2, 4, 999999, 0},
+                                                                 {"good.mes", 2, 4, g, 0},
+                                                                 {"bad2.mes", 2, 4, 999999, 0},
+                                                                 {"bad3.mes", 2, 4, 999999, 0}}));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
+    dlg.clear();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+    std::vector<QString> boxes;
+    for (const auto& a : dlg.asked())
+        if (a.text.contains("could not be read")) boxes.push_back(a.text);
+    ASSERT_EQ(boxes.size(), 1u);
+    for (const char* n : {"\"bad1.mes\"", "\"bad2.mes\"", "\"bad3.mes\""}) EXPECT_TRUE(boxes[0].contains(n)) << n;
+    EXPECT_EQ(dattest::readArchive(archive).names(), std::vector<std::string>{"good.mes"});
+}
+
+// Remapping checks only the rows the user changed: a name the archive already holds that would
+// be refused as a new path does not block the others, and keeps its name.
+TEST(Bundlesmith, RemapChecksOnlyTheRowsTheUserChanged)
+{
+    TempDir tmp;
+    platform::Bytes x = vordat::DeflateBytes(reinterpret_cast<const std::uint8_t*>("x"), 1);
+    const auto n = static_cast<std::uint32_t>(x.size());
+    const fs::path archive = tmp / "odd.dat";
+    testsupport::writeFile(archive, dattest::archiveImage(x, {{"..\\..\\odd.mes", 2, 1, n, 0}, {"a\\x.mes", 2, 1, n, 0}}));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+    dlg.clear();
+    form.ToolButton7Click();
+    TfrmPathRemap* remap = form.frmPathRemap;
+    QTreeWidgetItem* row = rowNamed(remap->ListView1, "x.mes");
+    ASSERT_TRUE(row);
+    row->setSelected(true);
+    remap->Edit1->setText("b");
+    remap->Button3->click();
+    remap->Button1->click();
+    EXPECT_TRUE(dlg.asked().empty());
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();  // finalize: the new names are written
+    const dattest::ReadArchive back = dattest::readArchive(archive);
+    EXPECT_EQ(back.names(), (std::vector<std::string>{"..\\..\\odd.mes", "b\\x.mes"}));
+    EXPECT_EQ(back.member("b\\x.mes"), "x");
+}
+
+// After New the status bar no longer shows the count of the archive open before.
+TEST(Bundlesmith, NewClearsThePreviousArchivesCount)
+{
+    TempDir tmp;
+    makeArchive(tmp / "old.dat", {{"a.mes", "a"}, {"b.mes", "b"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.OpenFromCommandLine(q(tmp / "old.dat"));
+    ASSERT_EQ(form.statusText(), "2 file(s) total. (display finished)");
+    dlg.answerFile(q(tmp / "new.dat"));
+    form.ToolButton5Click();
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 0);
+    EXPECT_FALSE(form.statusText().contains("file(s) total"));
+}
+
+// The wildcard dialog opens wide enough to show both of its list's columns whole.
+TEST(Bundlesmith, WildcardDialogShowsItsListColumnsWhole)
+{
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.Bywildcards1Click();
+    QApplication::processEvents();
+    QTreeWidget* list = form.wildcardadd->ListView1;
+    EXPECT_GE(list->viewport()->width(), list->columnWidth(0) + list->columnWidth(1));
+    form.wildcardadd->hide();
 }
