@@ -221,20 +221,52 @@ std::string readFileText(const fs::path& path)
     return std::string(b.begin(), b.end());
 }
 
+namespace {
+
+// A file without any write permission is read-only for everyone, the superuser included (as the
+// read-only attribute is on Windows); the system itself lets the superuser write anything.
+bool isMarkedReadOnly(const fs::path& file)
+{
+    std::error_code ec;
+    fs::file_status st = fs::status(file, ec);
+    if (ec || !fs::is_regular_file(st)) return false;
+    constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (st.permissions() & anyWrite) == fs::perms::none;
+}
+
+} // namespace
+
+std::string whyFolderNotWritable(const fs::path& folder)
+{
+    std::error_code ec;
+    fs::path f = resolveCase(folder);
+    // A folder still to be made is made below the nearest one that exists.
+    while (!fs::exists(f, ec) && f.has_parent_path() && f.parent_path() != f) f = f.parent_path();
+    if (!fs::exists(f, ec)) return "the folder " + folder.string() + " cannot be made";
+    if (!fs::is_directory(f, ec)) return f.string() + " is not a folder";
+    QFileInfo info(fromFileName(f.native()));
+    if (!info.isWritable()) return "the folder " + f.string() + " is not writable";
+    return {};
+}
+
+std::string whyFileNotWritable(const fs::path& path)
+{
+    std::error_code ec;
+    fs::path f = resolveCase(path);
+    if (!fs::exists(f, ec)) return whyFolderNotWritable(f.parent_path());
+    if (!fs::is_regular_file(f, ec)) return f.string() + " is not a file";
+    if (isMarkedReadOnly(f)) return "the file " + f.string() + " is read-only";
+    QFileInfo info(fromFileName(f.native()));
+    if (!info.isWritable()) return "the file " + f.string() + " is not writable";
+    // The new file is written beside it and renamed over it.
+    return whyFolderNotWritable(f.parent_path());
+}
+
 void writeFileAtomic(const fs::path& path, const void* data, std::size_t size)
 {
     fs::path target = resolveCase(path);
     const std::string name = target.string();
-    // A file without any write permission is read-only for everyone, the superuser included
-    // (as the read-only attribute is on Windows); QSaveFile itself asks the system, which lets
-    // the superuser write anything.
-    std::error_code ec;
-    fs::file_status st = fs::status(target, ec);
-    if (!ec && fs::is_regular_file(st)) {
-        constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-        if ((st.permissions() & anyWrite) == fs::perms::none)
-            throw IoError("cannot write file \"" + name + "\": the file is read-only");
-    }
+    if (isMarkedReadOnly(target)) throw IoError("cannot write file \"" + name + "\": the file is read-only");
     // QSaveFile writes a temporary file beside the real target of a link, gives it the target's
     // permissions and renames it over the target on commit; a file that is not writable is
     // refused before anything is written.

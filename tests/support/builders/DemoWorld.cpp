@@ -607,6 +607,16 @@ DemoWorld makeDemoWorld(const fs::path& root)
     for (int c = 0; c < 2; ++c) w.companions.emplace_back(voredit::companions()[static_cast<std::size_t>(c)].name);
     w.save = root / "modules" / "Vorlane" / "Save" / "Slot0001.tfaf";
     writeFile(w.save, demoSaveImage(w.mainCharacter, 7));
+
+    // The main campaign's archive: a map of two sectors and a placed object, for the world
+    // editor's working module.
+    w.campaign = root / "modules" / "Vorlane.dat";
+    w.campaignMembers = {{"maps\\Reedmarsh\\map.prp", "Reedmarsh Village\r\n"},
+                         {"maps\\Reedmarsh\\00000001.sec", std::string(512, '\1')},
+                         {"maps\\Reedmarsh\\00000002.sec", std::string(512, '\2')},
+                         {"maps\\Reedmarsh\\mobile\\G_ferry_rope.mob", std::string("rope on the landing")}};
+    writeArchive(w.campaign, w.campaignMembers);
+    w.archives.push_back(w.campaign);
     return w;
 }
 

@@ -36,6 +36,8 @@ struct DemoWorld {
     std::vector<DemoPrototype> prototypes;
     std::vector<fs::path> portraits;         // data\portrait\*_s.bmp (64 x 64) and *_b.bmp (128 x 128)
     std::vector<fs::path> arts;              // data\art\item\*.art, data\art\interface\*.art
+    fs::path campaign;                       // modules\Vorlane.dat: the main campaign's maps
+    ArchiveMembers campaignMembers;          // its members, which "Extract Vorlane to PATCH5" unpacks
 };
 
 // The prototypes the demo game holds (one per template kind, with game numbers).
