@@ -93,6 +93,46 @@ TEST_F(DemoInstall, InstallRestoreAndPackageRunWithTheAtelierPacker)
     EXPECT_TRUE(log().contains(" - Vorlane Package Created..."));
 }
 
+// Every file below a folder with its bytes.
+std::map<std::string, std::string> tree(const fs::path& root)
+{
+    std::map<std::string, std::string> out;
+    for (const fs::path& f : platform::listRecursive(root, "*"))
+        out[fs::relative(f, root).generic_string()] = platform::readFileText(f);
+    return out;
+}
+
+// The files that differ between two trees, by name (their bytes are too long to show).
+std::vector<std::string> differences(const std::map<std::string, std::string>& a,
+                                     const std::map<std::string, std::string>& b)
+{
+    std::vector<std::string> out;
+    for (const auto& [name, bytes] : a)
+        if (auto it = b.find(name); it == b.end() || it->second != bytes) out.push_back(name);
+    for (const auto& [name, bytes] : b)
+        if (!a.contains(name)) out.push_back(name);
+    return out;
+}
+
+TEST_F(DemoInstall, InstallThenRestoreGivesTheDemoWorldBack)
+{
+    // The start command's settings step puts the demo's clean prototypes where Restore takes them.
+    fs::create_directories(project / "Utilities" / "runeslate_beta_26");
+    testsupport::pointSettingsAtDemoWorld(world.game.root, tmp.path());
+    ASSERT_EQ(platform::listFolder(project / "Conf" / "CleanBackup", "*.pro").size(), world.prototypes.size());
+    const auto shipped = tree(world.game.root);
+
+    dialogs.answer(MsgResult::Ok);
+    Form16->ApplyModToVorlane1->trigger();
+    ASSERT_TRUE(dialogs.saw("Vorlane is Ready")) << dialogs.last()->text.toStdString();
+    EXPECT_FALSE(differences(shipped, tree(world.game.root)).empty());
+
+    dialogs.answer(MsgResult::Ok);
+    Form16->RestoreVorlane1->trigger();
+    ASSERT_TRUE(dialogs.saw("Vorlane Restored")) << dialogs.last()->text.toStdString();
+    EXPECT_EQ(differences(shipped, tree(world.game.root)), std::vector<std::string>{});
+}
+
 TEST_F(DemoInstall, CampaignExtractionFillsTheWorkingModule)
 {
     dialogs.answer(MsgResult::Yes);
