@@ -96,7 +96,9 @@ TEST_F(PackageForm, ABadNameIsRefusedWithTheCoresRule)
     ASSERT_EQ(dialogs.asked().size(), 1u);
     EXPECT_EQ(dialogs.last()->caption, "Package Name");
     EXPECT_EQ(dialogs.last()->text.toStdString(), atelier::PackageNameRule());
-    EXPECT_EQ(dialogs.last()->text.toStdString(), atelier::CreatePackage({.name = "a|b"}).refusal);
+    atelier::PackageRequest bad;
+    bad.name = "a|b";
+    EXPECT_EQ(dialogs.last()->text.toStdString(), atelier::CreatePackage(bad).refusal);
 }
 
 // Install and package building say what stands against them before they ask their question.
