@@ -225,6 +225,47 @@ std::string readFileText(const fs::path& path)
     return std::string(b.begin(), b.end());
 }
 
+namespace {
+
+// A file without any write permission is read-only for everyone, the superuser included (as the
+// read-only attribute is on Windows); the system itself lets the superuser write anything.
+bool isMarkedReadOnly(const fs::path& file)
+{
+    std::error_code ec;
+    fs::file_status st = fs::status(file, ec);
+    if (ec || !fs::is_regular_file(st)) return false;
+    constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (st.permissions() & anyWrite) == fs::perms::none;
+}
+
+} // namespace
+
+std::string whyFolderNotWritable(const fs::path& folder)
+{
+    std::error_code ec;
+    fs::path f = resolveCase(folder);
+    // A folder still to be made is made below the nearest one that exists.
+    while (!fs::exists(f, ec) && f.has_parent_path() && f.parent_path() != f) f = f.parent_path();
+    if (!fs::exists(f, ec)) return "the folder " + folder.string() + " cannot be made";
+    if (!fs::is_directory(f, ec)) return f.string() + " is not a folder";
+    QFileInfo info(fromFileName(f.native()));
+    if (!info.isWritable()) return "the folder " + f.string() + " is not writable";
+    return {};
+}
+
+std::string whyFileNotWritable(const fs::path& path)
+{
+    std::error_code ec;
+    fs::path f = resolveCase(path);
+    if (!fs::exists(f, ec)) return whyFolderNotWritable(f.parent_path());
+    if (!fs::is_regular_file(f, ec)) return f.string() + " is not a file";
+    if (isMarkedReadOnly(f)) return "the file " + f.string() + " is read-only";
+    QFileInfo info(fromFileName(f.native()));
+    if (!info.isWritable()) return "the file " + f.string() + " is not writable";
+    // The save routine writes a file in place where its folder cannot hold the new copy.
+    return {};
+}
+
 void writeFileAtomic(const fs::path& path, const void* data, std::size_t size)
 {
     fs::path target = resolveCase(path);
@@ -259,11 +300,7 @@ void checkWritable(const fs::path& file)
     if (ec || !fs::exists(st)) return;
     const std::string name = file.string();
     if (!fs::is_regular_file(st)) throw IoError("cannot write \"" + name + "\": it is not a file");
-    // A file without any write permission is read-only for everyone, the superuser included
-    // (as the read-only attribute is on Windows); the system itself lets the superuser write
-    // anything.
-    constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((st.permissions() & anyWrite) == fs::perms::none)
+    if (isMarkedReadOnly(file))
         throw IoError("cannot write file \"" + name + "\": the file is read-only");
     if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
         throw IoError("cannot write file \"" + name + "\": " + std::strerror(errno));

@@ -108,6 +108,16 @@ std::vector<std::string> readLines(const fs::path& path);
 // Writes the lines each ended by CR LF, atomically.
 void writeLines(const fs::path& path, const std::vector<std::string>& lines);
 
+// Why the file could not be replaced by writeFileAtomic, or empty when nothing is known against
+// it: it is not a file, it is read-only (no write permission at all, for everyone as the
+// read-only attribute is on Windows), or this user may not write it or its folder. A file that
+// does not exist yet is asked about as whyFolderNotWritable of its folder.
+std::string whyFileNotWritable(const fs::path& path);
+// Why files could not be made in the folder, or empty: it is not a folder, or this user may not
+// write it. A folder that does not exist yet is asked about as the nearest folder above it that
+// does, since it is made there.
+std::string whyFolderNotWritable(const fs::path& folder);
+
 // Tree and file operations; false (never an exception) on failure.
 bool copyFile(const fs::path& from, const fs::path& to, bool overwrite = true);
 bool copyTree(const fs::path& from, const fs::path& to, bool overwrite = true);

@@ -114,6 +114,11 @@ std::string whyCannotStart(const std::filesystem::path& program)
     return {};
 }
 
+std::string ProgramRunner::cannotStart(const std::filesystem::path& program)
+{
+    return whyCannotStart(program);
+}
+
 RunResult ProgramRunner::start(const std::filesystem::path& program, const std::vector<std::string>& args,
                                const std::filesystem::path& workDir)
 {

@@ -34,6 +34,9 @@ public:
     // The shell's "open" verb: a program is started, any other file opens in the desktop's
     // program for it. `started` is false, with the reason, when nothing could be started.
     virtual RunResult shellOpen(const std::filesystem::path& target, const std::vector<std::string>& args = {});
+    // Why `program` could not be started by run() or start(), or empty when nothing is known
+    // against it (whyCannotStart below); commands ask before they change anything.
+    virtual std::string cannotStart(const std::filesystem::path& program);
 };
 
 ProgramRunner& runner();

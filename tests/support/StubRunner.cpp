@@ -1,6 +1,8 @@
 // The recording stand-in for the program runner.
 #include "tests/support/StubRunner.h"
 
+#include "platform/Files.h"
+
 namespace testsupport {
 
 StubRunner::StubRunner()
@@ -53,6 +55,15 @@ platform::RunResult StubRunner::shellOpen(const std::filesystem::path& target,
     r.started = !failStart_;
     if (!r.started) r.error = "stub: could not start";
     return r;
+}
+
+std::string StubRunner::cannotStart(const std::filesystem::path& program)
+{
+    if (failStart_) return "stub: could not start";
+    std::error_code ec;
+    if (!std::filesystem::exists(platform::resolveCase(program), ec))
+        return "the file " + program.string() + " does not exist";
+    return {};
 }
 
 } // namespace testsupport

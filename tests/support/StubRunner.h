@@ -38,6 +38,8 @@ public:
     platform::RunResult start(const std::filesystem::path& program, const std::vector<std::string>& args,
                               const std::filesystem::path& workDir) override;
     platform::RunResult shellOpen(const std::filesystem::path& target, const std::vector<std::string>& args) override;
+    // A missing file, or any program while failToStart is on.
+    std::string cannotStart(const std::filesystem::path& program) override;
 
 private:
     Behaviour behaviour_;

@@ -20,6 +20,9 @@ const char* const kBusyText =
 
 namespace {
 
+constexpr const char* kNothingChanged = "\n\nNothing was changed.";
+constexpr const char* kGeneratedBackgrounds = "Conf\\backgrnd2.mes";
+
 bool isFile(const fs::path& p)
 {
     std::error_code ec;
@@ -46,36 +49,17 @@ fs::path configuredWorldEditor()
     return isFile(editor) ? editor : fs::path();
 }
 
-void patchInto(const fs::path& file, const std::vector<ExePatch>& patches, Problems& problems)
+// The world editor, when one is configured, must hold every patch point and be writable.
+std::string checkWorldEditor(const std::vector<ExePatch>& patches)
 {
-    try {
-        applyPatches(file, patches);
-    } catch (const std::exception& e) {
-        problems.push_back(std::string("not patched: ") + e.what());
-    }
+    fs::path editor = configuredWorldEditor();
+    if (editor.empty()) return {};
+    if (!fitsPatches(editor, patches))
+        return "The world editor is too small for its patch points:\n" + editor.string() + kNothingChanged;
+    if (std::string why = platform::whyFileNotWritable(editor); !why.empty())
+        return "The world editor cannot be written:\n" + why + kNothingChanged;
+    return {};
 }
-
-// The world editor is patched only when its file holds every patch point.
-void patchWorldEditor(const fs::path& editor, const std::vector<ExePatch>& patches, Problems& problems)
-{
-    if (editor.empty()) return;
-    if (!fitsPatches(editor, patches)) {
-        problems.push_back("the world editor " + quoted(editor) +
-                           " is too small for its patch points and was not patched");
-        return;
-    }
-    patchInto(editor, patches, problems);
-}
-
-void logResult(const char* successEvent, const char* failureEvent, const Problems& problems)
-{
-    if (problems.empty())
-        logEvent(successEvent);
-    else
-        logEvent(std::string(failureEvent) + " (" + std::to_string(problems.size()) + " problems)...");
-}
-
-} // namespace
 
 std::string checkGameExecutable(const std::vector<ExePatch>& patches)
 {
@@ -90,48 +74,144 @@ std::string checkGameExecutable(const std::vector<ExePatch>& patches)
         supported = false;
     }
     if (!supported)
-        return "The game executable is not Vorlane 1074 + QXT 1.4:\n" + exe.string() +
-               "\n\nNothing was changed.";
+        return "The game executable is not Vorlane 1074 + QXT 1.4:\n" + exe.string() + kNothingChanged;
     if (!fitsPatches(exe, patches))
-        return "The game executable is too small for its patch points:\n" + exe.string() +
-               "\n\nNothing was changed.";
+        return "The game executable is too small for its patch points:\n" + exe.string() + kNothingChanged;
+    if (std::string why = platform::whyFileNotWritable(exe); !why.empty())
+        return "The game executable cannot be written:\n" + why + kNothingChanged;
     return {};
+}
+
+std::string checkDataFolders(const fs::path& root)
+{
+    for (const char* folder : kDataFolders)
+        if (std::string why = platform::whyFolderNotWritable(platform::join(root, folder)); !why.empty())
+            return "The game's folders cannot be written:\n" + why + kNothingChanged;
+    return {};
+}
+
+void patchInto(const fs::path& file, const std::vector<ExePatch>& patches, Problems& problems)
+{
+    if (file.empty()) return;
+    try {
+        applyPatches(file, patches);
+    } catch (const std::exception& e) {
+        problems.push_back(std::string("not patched: ") + e.what());
+    }
+}
+
+void logResult(const char* successEvent, const char* failureEvent, const Problems& problems)
+{
+    if (problems.empty())
+        logEvent(successEvent);
+    else
+        logEvent(std::string(failureEvent) + " (" + std::to_string(problems.size()) + " problems)...");
+}
+
+void addMaskRow(const MaskInstallRow& row, const fs::path& root, CopyPlan& plan)
+{
+    const fs::path destination = platform::join(root, row.destination);
+    for (const fs::path& file : platform::listFolder(projectPath(row.sourceFolder), row.mask, platform::ListKind::Files))
+        plan.push_back({file, platform::join(destination, file.filename().string())});
+}
+
+// The refusal of a command that checked something and found it wrong: logged, nothing changed.
+OperationResult refused(const char* event, std::string refusal)
+{
+    OperationResult result;
+    result.status = OperationStatus::Refused;
+    result.refusal = std::move(refusal);
+    logRefusal(event, result.refusal);
+    return result;
+}
+
+constexpr const char* kInstallRefusedEvent = " - Vorlane Content Update Refused";
+constexpr const char* kRestoreRefusedEvent = " - Vorlane Content Restore Refused";
+
+// Restore's copies of the clean prototypes.
+CopyPlan cleanPrototypesPlan(const fs::path& game)
+{
+    CopyPlan plan;
+    const fs::path proto = platform::join(game, "data\\proto");
+    for (const fs::path& file : platform::listFolder(projectPath("Conf\\CleanBackup"), "*.pro", platform::ListKind::Files))
+        plan.push_back({file, platform::join(proto, file.filename().string())});
+    return plan;
+}
+
+} // namespace
+
+void logRefusal(const std::string& event, const std::string& refusal)
+{
+    // The refusal's lines joined into one log line.
+    std::string text;
+    for (const std::string& line : platform::splitLines(refusal)) {
+        if (line.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += line;
+    }
+    logEvent(event + ": " + text);
 }
 
 std::string checkPackingPrerequisites()
 {
     fs::path folder = packingFolder();
     if (!isFolder(folder))
-        return "The packing folder was not found:\n" + folder.string() + "\n\nNothing was changed.";
-    fs::path packer = platform::join(folder, kPackerProgram);
-    if (!isFile(packer))
-        return "The packer Kegmaker.exe was not found:\n" + packer.string() + "\n\nNothing was changed.";
+        return "The packing folder was not found:\n" + folder.string() + kNothingChanged;
+    if (std::string why = platform::whyFolderNotWritable(folder); !why.empty())
+        return "The packing folder cannot be written:\n" + why + kNothingChanged;
+    if (std::string packer = checkPacker(); !packer.empty()) return packer + kNothingChanged;
     for (const char* list : {"Conf\\backgrnd.mes", "Conf\\backgrnd_tmp.mes"}) {
         fs::path p = projectPath(list);
         if (!isFile(p))
-            return "The background list was not found:\n" + p.string() + "\n\nNothing was changed.";
+            return "The background list was not found:\n" + p.string() + kNothingChanged;
     }
     return {};
 }
 
-bool copyOneFile(const fs::path& from, const fs::path& to, Problems& problems)
+CopyPlan descriptionFilesPlan(const fs::path& root, bool packingPlaces)
 {
-    if (!isFile(from)) {
-        problems.push_back(quoted(from) + " is missing");
-        return false;
+    CopyPlan plan;
+    for (std::size_t i = 0; i < kDescriptionMesRows; ++i) {
+        const MesInstallRow& row = kInstalledMesFiles[i];
+        plan.push_back({projectPath(std::string("Conf\\") + row.working),
+                        platform::join(root, packingPlaces ? row.packing : row.destination)});
     }
-    if (!platform::copyFile(from, to, true)) {
-        problems.push_back("cannot copy " + quoted(from) + " to " + quoted(to));
-        return false;
-    }
-    return true;
+    return plan;
 }
 
-void copyFilesCounted(const fs::path& folder, const std::string& mask, const fs::path& destination,
-                      Problems& problems)
+CopyPlan installCopyPlan(const fs::path& root)
 {
-    for (const fs::path& file : platform::listFolder(folder, mask, platform::ListKind::Files))
-        copyOneFile(file, platform::join(destination, file.filename().string()), problems);
+    CopyPlan plan;
+    for (const MaskInstallRow& row : kInstalledPrototypes) addMaskRow(row, root, plan);
+    for (std::size_t i = kDescriptionMesRows; i < kInstalledMesFiles.size(); ++i) {
+        const MesInstallRow& row = kInstalledMesFiles[i];
+        plan.push_back({projectPath(std::string("Conf\\") + row.working), platform::join(root, row.destination)});
+    }
+    for (const MaskInstallRow& row : kInstalledOtherFiles) addMaskRow(row, root, plan);
+    return plan;
+}
+
+std::string checkCopyPlan(const CopyPlan& plan)
+{
+    const fs::path generated = projectPath(kGeneratedBackgrounds);
+    for (const CopyStep& step : plan) {
+        if (step.from != generated && !isFile(step.from))
+            return "A file to copy is missing:\n" + step.from.string() + kNothingChanged;
+        if (std::string why = platform::whyFileNotWritable(step.to); !why.empty())
+            return "A file cannot be written:\n" + why + kNothingChanged;
+    }
+    return {};
+}
+
+void runCopyPlan(const CopyPlan& plan, Problems& problems)
+{
+    for (const CopyStep& step : plan) {
+        platform::ensureFolder(step.to.parent_path());
+        if (!isFile(step.from))
+            problems.push_back(quoted(step.from) + " is missing");
+        else if (!platform::copyFile(step.from, step.to, true))
+            problems.push_back("cannot copy " + quoted(step.from) + " to " + quoted(step.to));
+    }
 }
 
 void ensureDataFolders(const fs::path& root, Problems& problems)
@@ -140,42 +220,6 @@ void ensureDataFolders(const fs::path& root, Problems& problems)
         fs::path p = platform::join(root, folder);
         if (!platform::ensureFolder(p)) problems.push_back("cannot create the folder " + quoted(p));
     }
-}
-
-void copyDescriptionFiles(const fs::path& root, Problems& problems)
-{
-    const fs::path packing = packingFolder();
-    for (std::size_t i = 0; i < kDescriptionMesRows; ++i) {
-        const MesInstallRow& row = kInstalledMesFiles[i];
-        fs::path from = projectPath(std::string("Conf\\") + row.working);
-        fs::path packed = platform::join(packing, row.packing);
-        platform::ensureFolder(packed.parent_path());
-        copyOneFile(from, packed, problems);
-        if (root.empty()) continue;
-        fs::path to = platform::join(root, row.destination);
-        platform::ensureFolder(to.parent_path());
-        copyOneFile(from, to, problems);
-    }
-}
-
-void copyPrototypes(const fs::path& root, Problems& problems)
-{
-    for (const MaskInstallRow& row : kInstalledPrototypes) copyMaskRow(row, root, problems);
-}
-
-void copyWorkingMesFiles(const fs::path& root, bool withBackgrounds, Problems& problems)
-{
-    for (std::size_t i = kDescriptionMesRows; i < kInstalledMesFiles.size(); ++i) {
-        const MesInstallRow& row = kInstalledMesFiles[i];
-        if (!withBackgrounds && std::string_view(row.working) == "backgrnd2.mes") continue;
-        copyOneFile(projectPath(std::string("Conf\\") + row.working), platform::join(root, row.destination),
-                    problems);
-    }
-}
-
-void copyMaskRow(const MaskInstallRow& row, const fs::path& root, Problems& problems)
-{
-    copyFilesCounted(projectPath(row.sourceFolder), row.mask, platform::join(root, row.destination), problems);
 }
 
 bool rebuildBackgroundList(Problems& problems)
@@ -189,37 +233,71 @@ bool rebuildBackgroundList(Problems& problems)
     }
 }
 
+std::string CheckInstall()
+{
+    if (std::string exe = checkGameExecutable(gameInstallPatches()); !exe.empty()) return exe;
+    if (std::string editor = checkWorldEditor(editorInstallPatches()); !editor.empty()) return editor;
+    if (std::string packing = checkPackingPrerequisites(); !packing.empty()) return packing;
+    const fs::path game = gameFolder();
+    if (std::string folders = checkDataFolders(game); !folders.empty()) return folders;
+    if (std::string plan = checkCopyPlan(descriptionFilesPlan(packingFolder(), true)); !plan.empty()) return plan;
+    if (std::string plan = checkCopyPlan(descriptionFilesPlan(game, false)); !plan.empty()) return plan;
+    if (std::string plan = checkCopyPlan(installCopyPlan(game)); !plan.empty()) return plan;
+    if (std::string why = platform::whyFileNotWritable(platform::join(game, std::string("modules\\") + kModuleFile));
+        !why.empty())
+        return "The module file cannot be written:\n" + why + kNothingChanged;
+    return {};
+}
+
+std::string CheckRestore()
+{
+    if (std::string exe = checkGameExecutable(gameRestorePatches()); !exe.empty()) return exe;
+    if (std::string editor = checkWorldEditor(editorRestorePatches()); !editor.empty()) return editor;
+    const fs::path game = gameFolder();
+    for (const char* mask : kRestoreDeleteMasks) {
+        fs::path folder = platform::join(game, mask).parent_path();
+        if (!isFolder(folder)) continue;
+        if (std::string why = platform::whyFolderNotWritable(folder); !why.empty())
+            return "The game's folders cannot be written:\n" + why + kNothingChanged;
+    }
+    return checkCopyPlan(cleanPrototypesPlan(game));
+}
+
 OperationResult InstallProject(bool pumpEvents)
 {
-    OperationResult result;
     PackerSession session;
     if (!session.acquired()) {
-        result.status = OperationStatus::Busy;
-        result.refusal = kBusyText;
-        return result;
+        OperationResult busy;
+        busy.status = OperationStatus::Busy;
+        busy.refusal = kBusyText;
+        return busy;
     }
-    result.refusal = checkGameExecutable(gameInstallPatches());
-    if (result.refusal.empty()) result.refusal = checkPackingPrerequisites();
-    if (!result.refusal.empty()) {
-        result.status = OperationStatus::Refused;
-        return result;
-    }
+    if (std::string refusal = CheckInstall(); !refusal.empty()) return refused(kInstallRefusedEvent, refusal);
 
     // Every path is taken now: settings changed while the packer runs do not reach this install.
     const fs::path game = gameFolder();
     const fs::path exe = gameExeFile();
     const fs::path editor = configuredWorldEditor();
+    // The files checked are the files copied, whatever happens to the folders meanwhile.
+    const CopyPlan files = installCopyPlan(game);
+
+    // The project's side first: a packer that fails leaves the game as it was.
+    Problems prepared;
+    runCopyPlan(descriptionFilesPlan(packingFolder(), true), prepared);
+    rebuildBackgroundList(prepared);
+    if (prepared.empty())
+        if (std::string packer = BuildModule(pumpEvents); !packer.empty()) prepared.push_back(packer);
+    if (!prepared.empty())
+        return refused(kInstallRefusedEvent, "The module could not be built:\n" + prepared.front() + kNothingChanged);
+
+    OperationResult result;
     Problems& problems = result.problems;
     ensureDataFolders(game, problems);
-    copyDescriptionFiles(game, problems);
-    if (std::string packer = RunPacker(game, pumpEvents); !packer.empty()) problems.push_back(packer);
-    copyPrototypes(game, problems);
-    bool backgrounds = rebuildBackgroundList(problems);
-    copyWorkingMesFiles(game, backgrounds, problems);
-    for (const MaskInstallRow& row : kInstalledOtherFiles) copyMaskRow(row, game, problems);
-
+    runCopyPlan(descriptionFilesPlan(game, false), problems);
+    if (std::string module = DeliverModule(game); !module.empty()) problems.push_back(module);
+    runCopyPlan(files, problems);
     patchInto(exe, gameInstallPatches(), problems);
-    patchWorldEditor(editor, editorInstallPatches(), problems);
+    patchInto(editor, editorInstallPatches(), problems);
 
     logResult(kInstalledEvent, " - Vorlane Content Update Failed", problems);
     return result;
@@ -227,24 +305,21 @@ OperationResult InstallProject(bool pumpEvents)
 
 OperationResult RestoreGame()
 {
-    OperationResult result;
     // Restore deletes what install copies: never while an install or package build runs.
     PackerSession session;
     if (!session.acquired()) {
-        result.status = OperationStatus::Busy;
-        result.refusal = kBusyText;
-        return result;
+        OperationResult busy;
+        busy.status = OperationStatus::Busy;
+        busy.refusal = kBusyText;
+        return busy;
     }
-    result.refusal = checkGameExecutable(gameRestorePatches());
-    if (!result.refusal.empty()) {
-        result.status = OperationStatus::Refused;
-        return result;
-    }
+    if (std::string refusal = CheckRestore(); !refusal.empty()) return refused(kRestoreRefusedEvent, refusal);
 
+    OperationResult result;
     const fs::path game = gameFolder();
     Problems& problems = result.problems;
     patchInto(gameExeFile(), gameRestorePatches(), problems);
-    patchWorldEditor(configuredWorldEditor(), editorRestorePatches(), problems);
+    patchInto(configuredWorldEditor(), editorRestorePatches(), problems);
 
     for (const char* mask : kRestoreDeleteMasks) {
         fs::path maskPath = platform::join(game, mask);
@@ -257,7 +332,7 @@ OperationResult RestoreGame()
     }
     fs::path proto = platform::join(game, "data\\proto");
     if (!platform::ensureFolder(proto)) problems.push_back("cannot create the folder " + quoted(proto));
-    copyFilesCounted(projectPath("Conf\\CleanBackup"), "*.pro", proto, problems);
+    runCopyPlan(cleanPrototypesPlan(game), problems);
 
     logResult(kRestoredEvent, " - Vorlane Content Restore Failed", problems);
     return result;

@@ -1,6 +1,7 @@
 // Installing the project into the game ("Apply Directly to Vorlane !") and restoring the game
 // ("Restore Vorlane Content"), and the copy steps the package builder shares with install.
-// Every check that can refuse runs before anything is written; failures met while working are
+// Everything that can be checked is checked before anything is written to the game: a failed
+// check refuses the whole command, logged, with nothing changed. Failures met while working are
 // collected, so success is reported only when every step succeeded.
 #pragma once
 
@@ -33,37 +34,56 @@ using Problems = std::vector<std::string>;
 inline constexpr const char* kInstalledEvent = " - Vorlane Content Updated...";
 inline constexpr const char* kRestoredEvent = " - Vorlane Content Restored...";
 
-// Install: the description files into the packing folder and the game, the packer run, the
-// prototypes, "backgrnd2.mes", the other message files, art, scripts, dialogs, replacement
-// prototypes and portraits, then the number limits of the game executable and the world editor.
-// Refuses without writing anything when the game executable is missing, of another build or too
-// small, or when the packing folder, the packer or the background lists are missing.
+// Install: checks, then in the project the description files into the packing folder,
+// "backgrnd2.mes" and the packer's module; then in the game the data folders, the message
+// files, the module, the prototypes, art, scripts, dialogs, replacement prototypes and
+// portraits, then the number limits of the game executable and the world editor.
 OperationResult InstallProject(bool pumpEvents = false);
 
-// Restore: the default limits and byte into the game executable and the world editor, the
-// installed files deleted from the game's data folders and the clean prototypes copied back.
+// Restore: checks, then the default limits and byte into the game executable and the world
+// editor, the installed files deleted from the game's data folders and the clean prototypes
+// copied back.
 OperationResult RestoreGame();
 
-// The checks that refuse an install, restore or package build (an empty text when they pass).
-std::string checkGameExecutable(const std::vector<ExePatch>& patches);
+// What install and restore check before they change anything (an empty text when every check
+// passes): the game executable (found, of the supported build, large enough, writable), a
+// configured world editor (large enough, writable), for install the packing folder, the packer,
+// the background lists and every file to copy and every place it goes.
+std::string CheckInstall();
+std::string CheckRestore();
+
+// The checks the package builder shares (an empty text when they pass).
 std::string checkPackingPrerequisites();
 extern const char* const kBusyText;
 
-// Copy steps shared with the package builder; `root` stands for the game folder.
-void ensureDataFolders(const std::filesystem::path& root, Problems& problems);
-// The three description files from "Conf\" into the packing folder, then below `root`.
-void copyDescriptionFiles(const std::filesystem::path& root, Problems& problems);
-void copyPrototypes(const std::filesystem::path& root, Problems& problems);
-// The message files from InvenSource.mes to effect.mes; "backgrnd2.mes" only when it was built.
-void copyWorkingMesFiles(const std::filesystem::path& root, bool withBackgrounds, Problems& problems);
-void copyMaskRow(const MaskInstallRow& row, const std::filesystem::path& root, Problems& problems);
+// One file to copy, replacing its destination.
+struct CopyStep {
+    std::filesystem::path from;
+    std::filesystem::path to;
+};
+using CopyPlan = std::vector<CopyStep>;
+
+// The copies of install with `root` standing for the game folder (the package builder passes
+// its "content\" folder): the message files from InvenSource.mes to effect.mes ("backgrnd2.mes"
+// as "backgrnd.mes"), the project's prototypes, the replacement prototypes, art, scripts,
+// dialogs and portraits, in install's order.
+CopyPlan installCopyPlan(const std::filesystem::path& root);
+// The three description files from "Conf\" to their places below `root` (the packing folder or
+// the game).
+CopyPlan descriptionFilesPlan(const std::filesystem::path& root, bool packingPlaces);
+// An empty text when every source of the plan is there (the generated "Conf\backgrnd2.mes"
+// aside) and every destination can be written, else what is wrong.
+std::string checkCopyPlan(const CopyPlan& plan);
+// Copies every step; a failure is added to problems and the others go on.
+void runCopyPlan(const CopyPlan& plan, Problems& problems);
+
 // Rebuilds "Conf\backgrnd2.mes"; false (with the reason added to problems) when it failed.
 bool rebuildBackgroundList(Problems& problems);
 
-// One file copied, replacing the destination; a failure is added to problems.
-bool copyOneFile(const std::filesystem::path& from, const std::filesystem::path& to, Problems& problems);
-// Every file of the folder matching the mask copied into the destination folder.
-void copyFilesCounted(const std::filesystem::path& folder, const std::string& mask,
-                      const std::filesystem::path& destination, Problems& problems);
+// The game's data folders made below `root`; a failure is added to problems.
+void ensureDataFolders(const std::filesystem::path& root, Problems& problems);
+
+// A refusal added to the log as one line.
+void logRefusal(const std::string& event, const std::string& refusal);
 
 } // namespace atelier

@@ -73,15 +73,20 @@ PackageNameCheck checkPackageName(const std::string& name)
     return PackageNameCheck::Ok;
 }
 
+std::string PackageNameRule()
+{
+    return "Please choose a mod name that can be a folder name: at most 64 characters, none of "
+           "\\ / : * ? \" < > | or control characters, not \".\" or \"..\" or a device name such as "
+           "CON, NUL or COM1, and no blank or dot at its end.";
+}
+
 OperationResult CreatePackage(const PackageRequest& request)
 {
     OperationResult result;
     switch (checkPackageName(request.name)) {
     case PackageNameCheck::Invalid:
         result.status = OperationStatus::Refused;
-        result.refusal = "The package name \"" + request.name +
-                         "\" cannot be a folder name. Please use letters, digits, blanks and signs "
-                         "such as - _ ( ) but no \\ / : * ? \" ' < > | or \"..\".";
+        result.refusal = PackageNameRule();
         return result;
     case PackageNameCheck::Exists:
         result.status = OperationStatus::Refused;
@@ -97,68 +102,75 @@ OperationResult CreatePackage(const PackageRequest& request)
         result.refusal = kBusyText;
         return result;
     }
-    result.refusal = checkPackingPrerequisites();
-    if (!result.refusal.empty()) {
+    auto refuse = [&result](std::string refusal) {
         result.status = OperationStatus::Refused;
+        result.refusal = std::move(refusal);
+        logRefusal(kPackageRefusedEvent, result.refusal);
         return result;
-    }
+    };
 
     const fs::path package = packageFolder(request.name);
+    const fs::path content = package / "content";
+    // The description files also go into the game, as install puts them there. The package does
+    // not need them there: a game that cannot be reached leaves the package whole.
+    const bool gameReachable = !GameExePath.empty() && GameExePath != "NONE" && isFile(gameExeFile());
+    const fs::path game = gameReachable ? gameFolder() : fs::path();
+    std::string refusal = checkPackingPrerequisites();
+    if (refusal.empty()) refusal = checkCopyPlan(descriptionFilesPlan(packingFolder(), true));
+    if (refusal.empty() && gameReachable) refusal = checkCopyPlan(descriptionFilesPlan(game, false));
+    // The files checked are the files copied, whatever happens to the folders meanwhile.
+    const CopyPlan files = installCopyPlan(content);
+    if (refusal.empty()) refusal = checkCopyPlan(files);
+    if (!refusal.empty()) return refuse(refusal);
+
+    // The project's side first: a packer that fails leaves no package behind.
+    Problems prepared;
+    runCopyPlan(descriptionFilesPlan(packingFolder(), true), prepared);
+    rebuildBackgroundList(prepared);
+    if (prepared.empty())
+        if (std::string packer = BuildModule(request.pumpEvents); !packer.empty()) prepared.push_back(packer);
+    if (!prepared.empty())
+        return refuse("The module could not be built:\n" + prepared.front() + "\n\nNo package was made.");
+
     platform::ensureFolder(package.parent_path());
     std::error_code ec;
     if (!fs::create_directory(package, ec)) {
-        result.status = OperationStatus::Refused;
-        result.refusal = "The package folder cannot be created:\n" + package.string();
-        return result;
+        DiscardModule();
+        return refuse("The package folder cannot be created:\n" + package.string());
     }
     Problems& problems = result.problems;
     for (const char* folder : kPackageFolders) {
         fs::path p = platform::join(package, folder);
         if (!platform::ensureFolder(p)) problems.push_back("cannot create the folder \"" + p.string() + "\"");
     }
-    const fs::path content = package / "content";
-
     try {
         platform::writeLines(package / (request.name + ".txt"), request.descriptionLines);
     } catch (const std::exception& e) {
         problems.push_back(std::string("the description was not written: ") + e.what());
     }
-
-    // The description files also go into the game, as install puts them there. The package does
-    // not need them there: a game that cannot be reached leaves the package whole.
-    if (!GameExePath.empty() && GameExePath != "NONE" && isFile(gameExeFile())) {
-        copyDescriptionFiles(gameFolder(), problems);
+    if (gameReachable) {
+        runCopyPlan(descriptionFilesPlan(game, false), problems);
     } else {
-        copyDescriptionFiles({}, problems);
         result.notes.push_back("The game executable \"" + GameExePath +
                                "\" was not found, so the game's description files (gamedesc.mes, "
                                "gameitemeffect.mes, gameoname.mes) were not updated.");
     }
-
-    if (std::string packer = RunPacker(content, request.pumpEvents); !packer.empty())
-        problems.push_back(packer);
-
-    // The replacement prototypes go with the project's own, after them.
-    auto isReplacementProtos = [](const MaskInstallRow& row) {
-        return std::string_view(row.sourceFolder) == "EditedGameProtos";
-    };
-    copyPrototypes(content, problems);
-    for (const MaskInstallRow& row : kInstalledOtherFiles)
-        if (isReplacementProtos(row)) copyMaskRow(row, content, problems);
-    bool backgrounds = rebuildBackgroundList(problems);
-    copyWorkingMesFiles(content, backgrounds, problems);
-    for (const MaskInstallRow& row : kInstalledOtherFiles)
-        if (!isReplacementProtos(row)) copyMaskRow(row, content, problems);
-
+    if (std::string module = DeliverModule(content); !module.empty()) problems.push_back(module);
+    runCopyPlan(files, problems);
     if (!request.previewPath.empty()) {
         fs::path preview(request.previewPath);
-        if (isFile(preview)) copyOneFile(preview, package / (request.name + ".png"), problems);
+        if (isFile(preview)) runCopyPlan({{preview, package / (request.name + ".png")}}, problems);
     }
 
-    if (problems.empty())
+    if (problems.empty()) {
         logEvent(kPackageCreatedEvent);
-    else
-        logEvent(" - Vorlane Package Incomplete (" + std::to_string(problems.size()) + " problems)...");
+        return result;
+    }
+    // A package that is not whole is not left behind: the next try can use the same name.
+    if (!platform::deleteTree(package) || fs::exists(package, ec))
+        problems.push_back("the unfinished package folder \"" + package.string() + "\" could not be removed");
+    result.notes.clear();
+    logEvent(" - Vorlane Package Not Created (" + std::to_string(problems.size()) + " problems)...");
     return result;
 }
 

@@ -14,6 +14,7 @@ namespace atelier {
 
 inline constexpr std::size_t kPackageNameMaxLength = 64;
 inline constexpr const char* kPackageCreatedEvent = " - Vorlane Package Created...";
+inline constexpr const char* kPackageRefusedEvent = " - Vorlane Package Refused";
 
 // A mod name that is one plain folder name on every system: not empty, not "." or "..", at most
 // 64 characters (not bytes), no separators, control characters or characters a Windows file name
@@ -22,6 +23,9 @@ bool IsValidPackageName(std::string_view name);
 
 // "Pack\Compiled\" + name below the project folder (the name must be valid).
 std::filesystem::path packageFolder(const std::string& name);
+
+// What a mod name may be (the names IsValidPackageName accepts), for the user.
+std::string PackageNameRule();
 
 enum class PackageNameCheck { Ok, Invalid, Exists };
 PackageNameCheck checkPackageName(const std::string& name);
@@ -33,9 +37,11 @@ struct PackageRequest {
     bool pumpEvents = false;
 };
 
-// Builds the package. Refuses without writing anything when the name is not valid, the package
-// folder exists, another install or package build runs, or the packing folder, the packer or
-// the background lists are missing. Also copies the three description files into the game.
+// Builds the package. Refuses, logged, without writing anything when the name is not valid, the
+// package folder exists, another install or package build runs, the packing folder, the packer
+// or the background lists are missing, a file to copy is missing or a place it goes cannot be
+// written, or the packer fails. Also copies the three description files into the game. A build
+// that fails after the package folder was made removes that folder again.
 OperationResult CreatePackage(const PackageRequest& request);
 
 } // namespace atelier

@@ -1,6 +1,8 @@
-// The external packer "Kegmaker.exe": it packs the packing folder "Pack\Current\" into the module
-// file "Vorlane.PATCH6", which is then copied into a destination's "modules\" folder and removed
-// from the packing folder. Only one install or package build uses the packer at a time.
+// The packer: it packs the packing folder "Pack\Current\" into the module file "Vorlane.PATCH6",
+// which is then copied into a destination's "modules\" folder and removed from the packing
+// folder. The packer is "Kegmaker.exe" of the packing folder when the user has put it there,
+// else the Atelier's own packer "datpack" shipped in "Conf\". Only one install or package build
+// uses the packer at a time.
 #pragma once
 
 #include <filesystem>
@@ -10,18 +12,33 @@
 namespace atelier {
 
 inline constexpr const char* kPackerProgram = "Kegmaker.exe";
+#ifdef _WIN32
+inline constexpr const char* kOwnPackerProgram = "datpack.exe";
+#else
+inline constexpr const char* kOwnPackerProgram = "datpack";
+#endif
 inline constexpr const char* kModuleFile = "Vorlane.PATCH6";
 
 // The packing folder of the project.
 std::filesystem::path packingFolder();
+// The packer that runs: "Pack\Current\Kegmaker.exe" when it is there, else "Conf\datpack".
+std::filesystem::path packerProgram();
 // The packer's arguments: pack the message files, scripts, art and dialogs of its folder.
 std::vector<std::string> packerArguments();
+// An empty text when the packer can be started, else what stands against it, for the user.
+std::string checkPacker();
 
-// Runs the packer in the packing folder and waits for it; then copies "Vorlane.PATCH6" to
-// destinationRoot\modules\Vorlane.PATCH6 (replacing an older copy) and deletes it from the
-// packing folder. Returns an empty text on success, else what went wrong. With pumpEvents the
-// window keeps responding while the packer runs.
-std::string RunPacker(const std::filesystem::path& destinationRoot, bool pumpEvents);
+// Runs the packer in the packing folder and waits for it; the module file is left in the
+// packing folder (removed again when the packer failed). Adds a log line naming the packer.
+// Returns an empty text on success, else what went wrong. With pumpEvents the window keeps
+// responding while the packer runs.
+std::string BuildModule(bool pumpEvents);
+// Copies the module file that BuildModule left to destinationRoot\modules\Vorlane.PATCH6
+// (replacing an older copy) and deletes it from the packing folder. Returns an empty text on
+// success, else what went wrong.
+std::string DeliverModule(const std::filesystem::path& destinationRoot);
+// Removes a module file that BuildModule left in the packing folder.
+void DiscardModule();
 
 // Held for the whole of an install, restore or package build; a second one is refused while it
 // is held.

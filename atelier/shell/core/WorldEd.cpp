@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include "atelier/shell/core/Helpers.h"
+#include "atelier/shell/core/Packer.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 
@@ -47,6 +48,9 @@ void PrepareCampaignExtraction(const fs::path& atelierFolder, const fs::path& ga
     for (const char* name : {"Kegmaker.exe", "Mss32.dll", "binkw32.dll"})
         platform::copyFile(platform::join(atelierFolder, std::string("Pack\\Current\\") + name),
                            platform::join(game, name), false);
+    // The Atelier's own packer extracts where the user has no "Kegmaker.exe"; the batch picks.
+    platform::copyFile(platform::join(atelierFolder, std::string("Conf\\") + kOwnPackerProgram),
+                       platform::join(game, kOwnPackerProgram), true);
     std::error_code ec;
     fs::remove(platform::join(game, kReferenceTimeFile), ec);
 }

@@ -17,8 +17,8 @@ inline constexpr const char* kReferenceTimeFile = "modules\\last_time_check.txt"
 inline constexpr const char* kMapsCacheMask = "modules\\Vorlane\\maps\\*.*";
 
 // Copies the extraction batch files from the project's "Conf\" (replacing) and the packer with
-// its libraries from "Pack\Current\" (keeping existing ones) into the game folder, and deletes
-// the reference time file.
+// its libraries from "Pack\Current\" (keeping existing ones) and the Atelier's own packer from
+// "Conf\" (replacing) into the game folder, and deletes the reference time file.
 void PrepareCampaignExtraction(const std::filesystem::path& atelierFolder, const std::filesystem::path& game);
 
 // The files below a folder that match the mask in the order the game's system lists them: a

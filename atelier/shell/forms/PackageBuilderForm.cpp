@@ -79,9 +79,18 @@ bool reportOperation(QWidget* parent, const QString& caption, const OperationRes
     return false;
 }
 
+// What stands against the command, said before its question is asked; true when refused.
+static bool refuseBeforeAsking(QWidget* parent, const QString& caption, const std::string& refusal)
+{
+    if (refusal.empty()) return false;
+    platform::showWarning(parent, caption, QString::fromStdString(refusal));
+    return true;
+}
+
 void ApplyModToVorlane(QWidget* parent)
 {
     if (refuseWhileBusy(parent)) return;
+    if (refuseBeforeAsking(parent, "Applying Changes", CheckInstall())) return;
     auto answer = platform::askQuestion(
         parent, "Applying Changes",
         "The Atelier will overwrite Vorlane\\data\\ folder and .patch6 file.\n\rPlease make sure you have a "
@@ -98,6 +107,7 @@ void ApplyModToVorlane(QWidget* parent)
 void RestoreVorlaneContent(QWidget* parent)
 {
     if (refuseWhileBusy(parent)) return;
+    if (refuseBeforeAsking(parent, "Restoring Vorlane Content", CheckRestore())) return;
     auto answer = platform::askQuestion(
         parent, "Restoring Vorlane Content",
         "This will restore Vorlane Game Files and delete previous mods.\n\rYour current Atelier Project will "
@@ -201,15 +211,17 @@ void TForm20::SpeedButton2Click()
                               "choose another name.");
         return;
     case atelier::PackageNameCheck::Invalid:
-        platform::showWarning(this, "Package Name",
-                              "Please choose a mod name that can be a folder name: no \\ / : * ? \" < > |, "
-                              "not \".\" or \"..\", no blank or dot at its end, at most 64 characters.");
+        platform::showWarning(this, "Package Name", QString::fromStdString(atelier::PackageNameRule()));
         return;
     case atelier::PackageNameCheck::Ok:
         break;
     }
     if (atelier::PackerSession::busy()) {
         platform::showWarning(this, "Packer Busy", atelier::kBusyText);
+        return;
+    }
+    if (std::string refusal = atelier::checkPackingPrerequisites(); !refusal.empty()) {
+        platform::showWarning(this, "Creating Package", QString::fromStdString(refusal));
         return;
     }
     auto answer = platform::askQuestion(
@@ -233,8 +245,7 @@ void TForm20::SpeedButton2Click()
     QApplication::restoreOverrideCursor();
     SpeedButton2->setEnabled(true);
     if (atelier::reportOperation(this, "Creating Package", result,
-                                 "The package was not built completely; please delete its folder before "
-                                 "building it again."))
+                                 "The package was not built and its unfinished folder was removed."))
     {
         platform::showInfo(this, "Package Created",
                            "Vorlane Package created successfuly!\n\rSaved to \\VorlaneAtelier\\Pack\\Compiled\\\n\r");

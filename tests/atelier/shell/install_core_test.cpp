@@ -78,6 +78,11 @@ TEST_F(InstallIntoGame, WritesEveryFileWhereItBelongs)
     EXPECT_NE(module.find("art/item/sword_inv.art"), std::string::npos);
     EXPECT_FALSE(fs::exists(project / "Pack/Current/Vorlane.PATCH6"));
 
+    // The log names the packer that ran.
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.front().find(" - Packing Vorlane.PATCH6 with Kegmaker.exe of the packing folder"),
+              std::string::npos)
+        << log.lines.front();
     EXPECT_TRUE(log.has(" - Vorlane Content Updated..."));
 }
 
@@ -157,18 +162,25 @@ TEST_F(InstallIntoGame, CreatesEveryDataFolderFirst)
         EXPECT_TRUE(fs::exists(gamePath(f))) << f;
 }
 
-// Refusals write nothing: not the game folder, not the project, and no packer runs.
+// Refusals write nothing: not the game folder, not the project, and no packer runs. The
+// refusal is logged.
 struct Refusal {
     const char* name;
-    std::function<void(InstallWorld&, const fs::path& project, const testsupport::GameFolder&)> prepare;
+    std::function<void(testsupport::StubRunner&, const fs::path& project, const testsupport::GameFolder&)> prepare;
     const char* says;
 };
+
+void markReadOnly(const fs::path& file)
+{
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+}
 
 class InstallRefusal : public InstallWorld, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(InstallRefusal, LeavesEverythingAsItWas)
 {
-    GetParam().prepare(*this, project, game);
+    GetParam().prepare(runner, project, game);
     auto gameBefore = snapshot(game.root);
     auto projectBefore = snapshot(project);
     auto result = atelier::InstallProject();
@@ -177,47 +189,88 @@ TEST_P(InstallRefusal, LeavesEverythingAsItWas)
     EXPECT_EQ(snapshot(game.root), gameBefore);
     EXPECT_EQ(snapshot(project), projectBefore);
     EXPECT_TRUE(runner.calls().empty());
-    EXPECT_TRUE(log.lines.empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(" - Vorlane Content Update Refused: "), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find(GetParam().says), std::string::npos) << log.lines[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InstallRefusal,
     ::testing::Values(
         Refusal{"OtherBuild",
-                [](InstallWorld&, const fs::path&, const testsupport::GameFolder& g) {
+                [](testsupport::StubRunner&, const fs::path&, const testsupport::GameFolder& g) {
                     testsupport::writeFile(g.exe, testsupport::makeGameExecutable(testsupport::kGameExeSize, 8041));
                 },
                 "not Vorlane 1074"},
         Refusal{"ExeTooSmallForPatchPoints",
-                [](InstallWorld&, const fs::path&, const testsupport::GameFolder& g) {
+                [](testsupport::StubRunner&, const fs::path&, const testsupport::GameFolder& g) {
                     testsupport::writeFile(g.exe, testsupport::makeGameExecutable(0x1B3870));
                 },
                 "too small"},
         Refusal{"MissingGame",
-                [](InstallWorld&, const fs::path&, const testsupport::GameFolder& g) {
+                [](testsupport::StubRunner&, const fs::path&, const testsupport::GameFolder& g) {
                     atelier::GameExePath = (g.root / "Elsewhere" / "Vorlane.exe").string();
                 },
                 "not found"},
         Refusal{"NoGameConfigured",
-                [](InstallWorld&, const fs::path&, const testsupport::GameFolder&) { atelier::GameExePath = "NONE"; },
+                [](testsupport::StubRunner&, const fs::path&, const testsupport::GameFolder&) { atelier::GameExePath = "NONE"; },
                 "not found"},
         Refusal{"MissingPackingFolder",
-                [](InstallWorld&, const fs::path& p, const testsupport::GameFolder&) {
+                [](testsupport::StubRunner&, const fs::path& p, const testsupport::GameFolder&) {
                     fs::remove_all(p / "Pack/Current");
                 },
                 "packing folder"},
-        Refusal{"MissingPacker",
-                [](InstallWorld&, const fs::path& p, const testsupport::GameFolder&) {
+        // Without "Kegmaker.exe" the Atelier's own packer runs; here the project lacks it too.
+        Refusal{"NoPackerAtAll",
+                [](testsupport::StubRunner&, const fs::path& p, const testsupport::GameFolder&) {
                     fs::remove(p / "Pack/Current/Kegmaker.exe");
                 },
-                "Kegmaker.exe"},
+                "datpack"},
+        Refusal{"PackerCannotStart",
+                [](testsupport::StubRunner& r, const fs::path&, const testsupport::GameFolder&) { r.failToStart(true); },
+                "The packer cannot be started"},
+        Refusal{"ReadOnlyGameExecutable",
+                [](testsupport::StubRunner&, const fs::path&, const testsupport::GameFolder& g) { markReadOnly(g.exe); },
+                "read-only"},
+        Refusal{"ReadOnlyWorldEditor",
+                [](testsupport::StubRunner&, const fs::path&, const testsupport::GameFolder& g) {
+                    markReadOnly(g.worldEditor);
+                },
+                "The world editor cannot be written"},
+        Refusal{"WorldEditorTooSmall",
+                [](testsupport::StubRunner&, const fs::path&, const testsupport::GameFolder& g) {
+                    testsupport::writeFile(g.worldEditor, std::string(0x1781B0, '\0'));
+                },
+                "The world editor is too small"},
+        Refusal{"MissingWorkingFile",
+                [](testsupport::StubRunner&, const fs::path& p, const testsupport::GameFolder&) {
+                    fs::remove(p / "Conf/schematic_text.mes");
+                },
+                "schematic_text.mes"},
+        Refusal{"FolderWhereAFileGoes",
+                [](testsupport::StubRunner&, const fs::path&, const testsupport::GameFolder& g) {
+                    fs::create_directories(g.root / "data/rules/effect.mes");
+                },
+                "effect.mes is not a file"},
+        Refusal{"ReadOnlyFileToReplace",
+                [](testsupport::StubRunner&, const fs::path&, const testsupport::GameFolder& g) {
+                    testsupport::writeFile(g.root / "data/scr/00001Sword.scr", "old");
+                    markReadOnly(g.root / "data/scr/00001Sword.scr");
+                },
+                "00001Sword.scr is read-only"},
+        Refusal{"ReadOnlyModule",
+                [](testsupport::StubRunner&, const fs::path&, const testsupport::GameFolder& g) {
+                    testsupport::writeFile(g.root / "modules/Vorlane.PATCH6", "old");
+                    markReadOnly(g.root / "modules/Vorlane.PATCH6");
+                },
+                "Vorlane.PATCH6 is read-only"},
         Refusal{"MissingBackgroundList",
-                [](InstallWorld&, const fs::path& p, const testsupport::GameFolder&) {
+                [](testsupport::StubRunner&, const fs::path& p, const testsupport::GameFolder&) {
                     fs::remove(p / "Conf/backgrnd.mes");
                 },
                 "backgrnd.mes"},
         Refusal{"MissingBaseBackgroundList",
-                [](InstallWorld&, const fs::path& p, const testsupport::GameFolder&) {
+                [](testsupport::StubRunner&, const fs::path& p, const testsupport::GameFolder&) {
                     fs::remove(p / "Conf/backgrnd_tmp.mes");
                 },
                 "backgrnd_tmp.mes"}),
@@ -235,35 +288,21 @@ TEST_F(InstallWithoutEditor, PatchesOnlyTheGame)
     EXPECT_FALSE(fs::exists(game.root / "WorldEd.exe"));
 }
 
-class InstallSmallEditor : public InstallWorld {
-protected:
-    InstallSmallEditor() : InstallWorld(testsupport::GameFolderOptions{.worldEditorSize = 0x1781B0}) {}
-};
-
-TEST_F(InstallSmallEditor, LeavesAnEditorTooSmallForItsOffsetsAlone)
+TEST_F(InstallIntoGame, AFileGoneWhileThePackerRunsIsCountedAndNoSuccessReported)
 {
-    auto before = read(game.worldEditor);
-    auto result = atelier::InstallProject();
-    EXPECT_FALSE(result.succeeded());
-    ASSERT_EQ(result.problems.size(), 1u);
-    EXPECT_NE(result.problems[0].find("world editor"), std::string::npos);
-    EXPECT_EQ(read(game.worldEditor), before);
-    EXPECT_EQ(wordAt(game.exe, 0x1B3860), 6380u);  // the game itself is patched
-    EXPECT_FALSE(log.has(" - Vorlane Content Updated..."));
-}
-
-TEST_F(InstallIntoGame, CountsFailedCopiesAndReportsNoSuccess)
-{
-    // A folder where a file should go: that copy fails, the others still happen.
-    fs::create_directories(gamePath("data/rules/effect.mes"));
-    fs::create_directories(gamePath("data/scr/00001Sword.scr"));
+    auto packer = testsupport::stubPacker();
+    runner.onRun([&](const testsupport::RunCall& call) {
+        fs::remove(project / "Scr/00001Sword.scr");  // the user deletes it meanwhile
+        return packer(call);
+    });
     auto result = atelier::InstallProject();
     EXPECT_EQ(result.status, OperationStatus::Done);
-    EXPECT_EQ(result.problems.size(), 2u);
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_NE(result.problems[0].find("00001Sword.scr"), std::string::npos) << result.problems[0];
     EXPECT_EQ(read(gamePath("data/rules/schematic.mes")), read(project / "Conf/schematic.mes"));
     EXPECT_FALSE(log.has(" - Vorlane Content Updated..."));
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_NE(log.lines.back().find("Failed (2 problems)"), std::string::npos) << log.lines.back();
+    EXPECT_NE(log.lines.back().find("Failed (1 problems)"), std::string::npos) << log.lines.back();
 }
 
 TEST_F(InstallIntoGame, ReadOnlyGameFolderLeavesTheExecutableWhole)
@@ -280,46 +319,44 @@ TEST_F(InstallIntoGame, ReadOnlyGameFolderLeavesTheExecutableWhole)
         auto result = atelier::InstallProject();
         for (const auto& f : folders) fs::permissions(f, fs::perms::owner_all, fs::perm_options::replace);
         fs::permissions(game.exe, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-        EXPECT_EQ(result.status, OperationStatus::Done);
-        EXPECT_FALSE(result.succeeded());
-        EXPECT_FALSE(log.has(" - Vorlane Content Updated..."));
+        EXPECT_EQ(result.status, OperationStatus::Refused);
     });
     EXPECT_TRUE(read(game.exe) == exeBefore) << "the executable was changed";
     EXPECT_FALSE(fs::exists(gamePath("data/rules/effect.mes")));
 }
 
-TEST_F(InstallIntoGame, MissingWorkingFileIsReported)
-{
-    fs::remove(project / "Conf/schematic_text.mes");
-    auto result = atelier::InstallProject();
-    ASSERT_EQ(result.problems.size(), 1u);
-    EXPECT_NE(result.problems[0].find("schematic_text.mes"), std::string::npos);
-}
+// A packer that fails, writes no module or cannot be started refuses the install before the
+// game is touched; the refusal names what went wrong and is logged.
+struct PackerFault {
+    const char* name;
+    testsupport::StubPackerOptions packer;
+    bool failToStart;
+    std::vector<const char*> says;
+};
 
-TEST_F(InstallIntoGame, FailingPackerIsReportedAndLeavesTheOldModule)
+class InstallPackerFault : public InstallWorld, public ::testing::WithParamInterface<PackerFault> {};
+
+TEST_P(InstallPackerFault, LeavesTheGameAsItWas)
 {
     testsupport::writeFile(gamePath("modules/Vorlane.PATCH6"), "old module");
-    runner.onRun(testsupport::stubPacker({.exitCode = 3}));
+    runner.onRun(testsupport::stubPacker(GetParam().packer));
+    runner.failToStart(GetParam().failToStart);
+    auto before = snapshot(game.root);
     auto result = atelier::InstallProject();
-    ASSERT_EQ(result.problems.size(), 1u);
-    EXPECT_NE(result.problems[0].find("exit code 3"), std::string::npos) << result.problems[0];
-    EXPECT_NE(result.problems[0].find("packing failed"), std::string::npos);
-    EXPECT_EQ(read(gamePath("modules/Vorlane.PATCH6")), "old module");
+    EXPECT_EQ(result.status, OperationStatus::Refused);
+    for (const char* text : GetParam().says) EXPECT_NE(result.refusal.find(text), std::string::npos) << result.refusal;
+    EXPECT_EQ(snapshot(game.root), before);
     EXPECT_FALSE(fs::exists(project / "Pack/Current/Vorlane.PATCH6"));
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().find(" - Vorlane Content Update Refused: "), std::string::npos) << log.lines.back();
 }
 
-TEST_F(InstallIntoGame, PackerWithoutModuleOrNotStartingIsReported)
-{
-    runner.onRun(testsupport::stubPacker({.writeModule = false}));
-    auto silent = atelier::InstallProject();
-    ASSERT_EQ(silent.problems.size(), 1u);
-    EXPECT_NE(silent.problems[0].find("did not write"), std::string::npos);
-
-    runner.failToStart(true);
-    auto notStarted = atelier::InstallProject();
-    ASSERT_EQ(notStarted.problems.size(), 1u);
-    EXPECT_NE(notStarted.problems[0].find("could not be started"), std::string::npos);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallPackerFault,
+    ::testing::Values(PackerFault{"Fails", {.exitCode = 3}, false, {"exit code 3", "packing failed"}},
+                      PackerFault{"WritesNoModule", {.writeModule = false}, false, {"did not write"}},
+                      PackerFault{"CannotStart", {}, true, {"The packer cannot be started", "stub: could not start"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallIntoGame, StaleModuleInThePackingFolderIsNotInstalled)
 {

@@ -67,17 +67,59 @@ TEST_F(RestoreContent, DeletesTheInstalledKindsAndCopiesTheCleanPrototypes)
     EXPECT_EQ(read(protos[0]), read(project / "Conf/CleanBackup/006000 - Clean.pro"));
 }
 
-TEST_F(RestoreContent, RefusesAnotherBuildWithoutTouchingTheGame)
+// Refusals change nothing in the game and are logged.
+struct RestoreRefusal {
+    const char* name;
+    std::function<void(const testsupport::GameFolder&)> prepare;
+    const char* says;
+};
+
+class RestoreRefused : public InstallWorld, public ::testing::WithParamInterface<RestoreRefusal> {};
+
+void markReadOnly(const fs::path& file)
 {
-    testsupport::writeFile(game.exe, testsupport::makeGameExecutable(testsupport::kGameExeSize, 7000));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+}
+
+TEST_P(RestoreRefused, WithoutTouchingTheGame)
+{
     testsupport::writeFile(gamePath("data/mes/gamedesc.mes"), "installed");
+    testsupport::writeFile(gamePath("modules/Vorlane.PATCH6"), "installed module");
+    GetParam().prepare(game);
     auto before = snapshot(game.root);
     auto result = atelier::RestoreGame();
     EXPECT_EQ(result.status, OperationStatus::Refused);
-    EXPECT_NE(result.refusal.find("not Vorlane 1074"), std::string::npos);
+    EXPECT_NE(result.refusal.find(GetParam().says), std::string::npos) << result.refusal;
     EXPECT_EQ(snapshot(game.root), before);
-    EXPECT_TRUE(log.lines.empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(" - Vorlane Content Restore Refused: "), std::string::npos) << log.lines[0];
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestoreRefused,
+    ::testing::Values(
+        RestoreRefusal{"AnotherBuild",
+                       [](const testsupport::GameFolder& g) {
+                           testsupport::writeFile(g.exe, testsupport::makeGameExecutable(testsupport::kGameExeSize, 7000));
+                       },
+                       "not Vorlane 1074"},
+        RestoreRefusal{"ReadOnlyGameExecutable", [](const testsupport::GameFolder& g) { markReadOnly(g.exe); },
+                       "read-only"},
+        RestoreRefusal{"ReadOnlyWorldEditor", [](const testsupport::GameFolder& g) { markReadOnly(g.worldEditor); },
+                       "The world editor cannot be written"},
+        RestoreRefusal{"WorldEditorTooSmall",
+                       [](const testsupport::GameFolder& g) {
+                           testsupport::writeFile(g.worldEditor, std::string(0x1DF00, '\0'));
+                       },
+                       "The world editor is too small"},
+        RestoreRefusal{"ReadOnlyCleanPrototypePlace",
+                       [](const testsupport::GameFolder& g) {
+                           testsupport::writeFile(g.root / "data/proto/006000 - Clean.pro", "edited");
+                           markReadOnly(g.root / "data/proto/006000 - Clean.pro");
+                       },
+                       "006000 - Clean.pro is read-only"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class RestoreWithoutEditor : public InstallWorld {
 protected:
@@ -91,7 +133,7 @@ TEST_F(RestoreWithoutEditor, PatchesOnlyTheGame)
     EXPECT_EQ(platform::readFile(game.exe)[0x68660], 0x81);
 }
 
-TEST_F(RestoreContent, ReadOnlyGameFolderIsReportedAndTheExecutableUnchanged)
+TEST_F(RestoreContent, ReadOnlyGameFolderIsRefusedAndTheExecutableUnchanged)
 {
     testsupport::writeFile(gamePath("data/mes/gamedesc.mes"), "installed");
     auto exeBefore = read(game.exe);
@@ -104,9 +146,7 @@ TEST_F(RestoreContent, ReadOnlyGameFolderIsReportedAndTheExecutableUnchanged)
         for (const char* f : {"", "data/mes"})
             fs::permissions(gamePath(f), fs::perms::owner_all, fs::perm_options::replace);
         fs::permissions(game.exe, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-        EXPECT_EQ(result.status, OperationStatus::Done);
-        EXPECT_FALSE(result.succeeded());
-        EXPECT_FALSE(log.has(" - Vorlane Content Restored..."));
+        EXPECT_EQ(result.status, OperationStatus::Refused);
     });
     EXPECT_TRUE(read(game.exe) == exeBefore) << "the executable was changed";
     EXPECT_EQ(read(gamePath("data/mes/gamedesc.mes")), "installed");

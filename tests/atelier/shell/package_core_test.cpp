@@ -120,14 +120,36 @@ TEST_F(PackageBuild, MissingPackerWritesNothing)
     EXPECT_FALSE(fs::exists(project / "Pack/Compiled/MyMod"));
 }
 
-TEST_F(PackageBuild, FailingPackerIsReported)
+TEST_F(PackageBuild, FailingPackerLeavesNoPackageBehind)
 {
     runner.onRun(testsupport::stubPacker({.exitCode = 1}));
     auto result = atelier::CreatePackage(request());
-    EXPECT_EQ(result.status, OperationStatus::Done);
-    EXPECT_FALSE(result.succeeded());
-    EXPECT_FALSE(fs::exists(packagePath("content/modules/Vorlane.PATCH6")));
+    EXPECT_EQ(result.status, OperationStatus::Refused);
+    EXPECT_NE(result.refusal.find("exit code 1"), std::string::npos) << result.refusal;
+    EXPECT_FALSE(fs::exists(project / "Pack/Compiled/MyMod"));
     EXPECT_FALSE(log.has(" - Vorlane Package Created..."));
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().find(" - Vorlane Package Refused: "), std::string::npos) << log.lines.back();
+}
+
+TEST_F(PackageBuild, ABuildThatFailsHalfWayRemovesWhatItMadeAndTheNameCanBeUsedAgain)
+{
+    auto packer = testsupport::stubPacker();
+    runner.onRun([&](const testsupport::RunCall& call) {
+        fs::remove(project / "Dlg/00001Smith.dlg");  // the user deletes it meanwhile
+        return packer(call);
+    });
+    auto failed = atelier::CreatePackage(request());
+    EXPECT_EQ(failed.status, OperationStatus::Done);
+    ASSERT_EQ(failed.problems.size(), 1u);
+    EXPECT_NE(failed.problems[0].find("00001Smith.dlg"), std::string::npos) << failed.problems[0];
+    EXPECT_FALSE(fs::exists(project / "Pack/Compiled/MyMod"));
+    EXPECT_TRUE(fs::is_directory(project / "Pack/Compiled"));
+    EXPECT_FALSE(log.has(" - Vorlane Package Created..."));
+
+    runner.onRun(testsupport::stubPacker());
+    EXPECT_TRUE(atelier::CreatePackage(request()).succeeded());
+    EXPECT_TRUE(fs::exists(packagePath("content/modules/Vorlane.PATCH6")));
 }
 
 std::string repeat(const std::string& s, int n)
@@ -154,12 +176,26 @@ TEST(PackageName, OnlyPlainFolderNamesAreAccepted)
     for (const auto& c : cases) EXPECT_EQ(atelier::IsValidPackageName(c.name), c.valid) << "\"" << c.name << "\"";
 }
 
+TEST(PackageName, TheRuleForbidsNothingThatIsAccepted)
+{
+    // Names with an apostrophe or two dots inside are folder names: the rule does not forbid them.
+    const std::string rule = atelier::PackageNameRule();
+    EXPECT_TRUE(atelier::IsValidPackageName("Bob's Mod v1..2"));
+    EXPECT_EQ(rule.find('\''), std::string::npos) << rule;
+    EXPECT_NE(rule.find("not \".\" or \"..\""), std::string::npos) << rule;
+    for (const char* c : {"\\", "/", ":", "*", "?", "\"", "<", ">", "|"}) {
+        EXPECT_FALSE(atelier::IsValidPackageName(std::string("a") + c + "b")) << c;
+        EXPECT_NE(rule.find(c), std::string::npos) << c;
+    }
+}
+
 TEST_F(PackageBuild, BadNameIsRefusedBeforeAnythingIsWritten)
 {
     auto before = snapshot(tmp.path());
     for (const char* bad : {"../Escaped", "a\\b", "x\" & del *"}) {
         auto result = atelier::CreatePackage(request(bad));
         EXPECT_EQ(result.status, OperationStatus::Refused) << bad;
+        EXPECT_EQ(result.refusal, atelier::PackageNameRule()) << bad;
     }
     EXPECT_EQ(snapshot(tmp.path()), before);
     EXPECT_TRUE(runner.calls().empty());

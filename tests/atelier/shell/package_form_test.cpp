@@ -2,9 +2,11 @@
 // with scripted dialogs.
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include "atelier/shell/core/Package.h"
 #include "atelier/shell/core/Packer.h"
 #include "atelier/shell/forms/PackageBuilderForm.h"
 #include "tests/atelier/shell/install_fixture.h"
@@ -87,6 +89,49 @@ TEST_F(PackageForm, FailedStepsAreShownInsteadOfSuccess)
     EXPECT_FALSE(dialogs.saw("Package Created"));
 }
 
+TEST_F(PackageForm, ABadNameIsRefusedWithTheCoresRule)
+{
+    form.Edit2->setText("a|b");
+    form.SpeedButton2->click();
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.last()->caption, "Package Name");
+    EXPECT_EQ(dialogs.last()->text.toStdString(), atelier::PackageNameRule());
+    atelier::PackageRequest bad;
+    bad.name = "a|b";
+    EXPECT_EQ(dialogs.last()->text.toStdString(), atelier::CreatePackage(bad).refusal);
+}
+
+// Install and package building say what stands against them before they ask their question.
+struct MissingBeforeAsking {
+    const char* name;
+    const char* remove;  // below the project folder
+    const char* says;
+};
+
+class SaidBeforeAsking : public PackageForm, public ::testing::WithParamInterface<MissingBeforeAsking> {};
+
+TEST_P(SaidBeforeAsking, InstallAndPackageBuilding)
+{
+    fs::remove_all(project / GetParam().remove);
+    auto before = snapshot(tmp.path());
+    atelier::ApplyModToVorlane(nullptr);
+    form.SpeedButton2->click();
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked()[0].caption, "Applying Changes");
+    EXPECT_EQ(dialogs.asked()[1].caption, "Creating Package");
+    for (const auto& asked : dialogs.asked()) {
+        EXPECT_EQ(asked.icon, platform::MsgIcon::Warning);
+        EXPECT_TRUE(asked.text.contains(GetParam().says)) << asked.text.toStdString();
+    }
+    EXPECT_EQ(snapshot(tmp.path()), before);
+    EXPECT_TRUE(runner.calls().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaidBeforeAsking,
+                         ::testing::Values(MissingBeforeAsking{"NoPacker", "Pack/Current/Kegmaker.exe", "packer"},
+                                           MissingBeforeAsking{"NoPackingFolder", "Pack/Current", "packing folder"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PackageForm, AMissingGameIsReportedAsSuchBesideACompletePackage)
 {
     atelier::GameExePath = (tmp / "Moved" / "Vorlane.exe").string();
@@ -94,7 +139,7 @@ TEST_F(PackageForm, AMissingGameIsReportedAsSuchBesideACompletePackage)
     dialogs.answer(MsgResult::Ok);
     form.SpeedButton2Click();
     EXPECT_TRUE(dialogs.saw("Package Created"));
-    EXPECT_FALSE(dialogs.saw("not built completely"));
+    EXPECT_FALSE(dialogs.saw("The package was not built"));
     ASSERT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
     EXPECT_TRUE(dialogs.last()->text.contains(QString::fromStdString(atelier::GameExePath)));
     EXPECT_TRUE(fs::exists(project / "Pack/Compiled/Bob's Mod v1..2/content/modules/Vorlane.PATCH6"));
@@ -131,8 +176,9 @@ TEST_F(InstallCommands, ApplyCancelledChangesNothing)
 TEST_F(InstallCommands, ApplyToAnotherBuildIsRefusedWithAWarning)
 {
     testsupport::writeFile(game.exe, testsupport::makeGameExecutable(testsupport::kGameExeSize, 1));
-    dialogs.answer(MsgResult::Ok);
     atelier::ApplyModToVorlane(nullptr);
+    // Said before the question, which is not asked.
+    ASSERT_EQ(dialogs.asked().size(), 1u);
     EXPECT_EQ(dialogs.last()->caption, "Applying Changes");
     EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
     EXPECT_TRUE(dialogs.last()->text.contains("not Vorlane 1074"));

@@ -17,6 +17,8 @@
 #include "atelier/objects/core/ProtoTemplates.h"
 #include "atelier/objects/core/Schematics.h"
 #include "atelier/objects/core/WeaponTemplates.h"
+#include "atelier/shell/core/InstallPatch.h"
+#include "atelier/shell/core/InstallTables.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "runeslate/core/IniFile.h"
@@ -511,10 +513,21 @@ platform::Bytes demoPortrait(int size, int hue)
 std::vector<std::string> pointSettingsAtDemoWorld(const fs::path& demoRoot, const fs::path& dist)
 {
     std::vector<std::string> done;
+    // Restore copies the game's clean prototypes back from the project's "Conf\CleanBackup\":
+    // the demo world's own, when the Atelier works on the demo world and has none there yet.
+    std::error_code ec;
+    const fs::path config = platform::join(dist, "Atelier\\Conf\\Config.conf");
+    std::vector<std::string> configLines = fs::exists(config, ec) ? platform::readLines(config) : std::vector<std::string>{};
+    const fs::path backup = platform::join(dist, "Atelier\\Conf\\CleanBackup");
+    if (!configLines.empty() && platform::equalsIgnoringCase(configLines[0], (demoRoot / "Vorlane.exe").string()) &&
+        platform::listFolder(backup, "*.pro").empty()) {
+        for (const fs::path& p : platform::listFolder(demoRoot / "data" / "proto", "*.pro"))
+            writeFile(backup / p.filename(), platform::readFile(p));
+        done.push_back("VorlaneAtelier: the demo world's clean prototypes in Conf/CleanBackup");
+    }
     fs::path runeslateFolder = platform::join(dist, "Atelier\\Utilities\\runeslate_beta_26");
     fs::path ini = runeslateFolder / runeslate::kSettingsFileName;
     runeslate::IniFile settings;
-    std::error_code ec;
     if (fs::exists(ini, ec)) settings = runeslate::IniFile::load(ini);
     if (settings.readString("General", "DATPath").empty()) {
         settings.writeString("General", "DATPath", demoRoot.string());
@@ -543,6 +556,17 @@ DemoWorld makeDemoWorld(const fs::path& root)
     fs::remove_all(root);
     DemoWorld w;
     w.game = makeGameFolder(root);
+    // The executables as a clean game holds them: the default number limits and the byte that
+    // restore writes, and the effect count the Atelier raises, so install then restore gives
+    // them back as they were.
+    std::vector<atelier::ExePatch> effectCounts;
+    for (const atelier::ExePatch& p : atelier::gameInstallPatches())
+        if (std::find(atelier::kEffectCountOffsets.begin(), atelier::kEffectCountOffsets.end(), p.offset) !=
+            atelier::kEffectCountOffsets.end())
+            effectCounts.push_back(p);
+    atelier::applyPatches(w.game.exe, atelier::gameRestorePatches());
+    atelier::applyPatches(w.game.exe, effectCounts);
+    atelier::applyPatches(w.game.worldEditor, atelier::editorRestorePatches());
     writeFile(marker, std::string("Made by vorlane-demo-game; the whole folder is made anew on request.\n"));
 
     // The game's first archive holds the message files and the prototypes; the second one
@@ -560,7 +584,8 @@ DemoWorld makeDemoWorld(const fs::path& root)
         writeFile(platform::join(root / "data", p.file), bytes);
         w.prototypes.push_back(p);
     }
-    // Sprite arts named by the art lists, in the archive and loose (the art editor opens files).
+    // Sprite arts named by the art lists, in the archive, with copies to open in the art editor
+    // below "Samples\" (Restore empties the game's art folders).
     int shape = 0;
     for (const char* art : {"art\\item\\knife_inv.art", "art\\item\\sword_inv.art", "art\\item\\knife_gnd.art",
                             "art\\item\\sword_gnd.art", "art\\item\\potion_red_inv.art",
@@ -569,14 +594,17 @@ DemoWorld makeDemoWorld(const fs::path& root)
         platform::Bytes b = demoArt(shape++, std::string(art).find("interface") != std::string::npos ? 64 : 32);
         std::string bytes(b.begin(), b.end());
         base.emplace_back(art, bytes);
-        writeFile(platform::join(root / "data", art), bytes);
-        w.arts.push_back(platform::join(root / "data", art));
+        writeFile(platform::join(root / kDemoSamples, art), bytes);
+        w.arts.push_back(platform::join(root / kDemoSamples, art));
     }
-    // Portraits: a small and a big picture of two characters, to look at and to import.
+    // Portraits: a small and a big picture of two characters, in the archive and to look at and
+    // to import below "Samples\" (Restore empties the game's portrait folder).
     for (auto [name, hue] : {std::pair{"HUM_Oren", 30}, {"ELF_Tamsin", 140}})
         for (auto [suffix, size] : {std::pair{"_s.bmp", 64}, {"_b.bmp", 128}}) {
-            w.portraits.push_back(root / "data" / "portrait" / (std::string(name) + suffix));
-            writeFile(w.portraits.back(), demoPortrait(size, hue));
+            platform::Bytes picture = demoPortrait(size, hue);
+            base.emplace_back("portrait\\" + std::string(name) + suffix, std::string(picture.begin(), picture.end()));
+            w.portraits.push_back(root / kDemoSamples / "portrait" / (std::string(name) + suffix));
+            writeFile(w.portraits.back(), picture);
         }
     w.archives.push_back(root / "vorlane1.dat");
     writeArchive(w.archives.back(), base);
@@ -617,6 +645,16 @@ DemoWorld makeDemoWorld(const fs::path& root)
     for (int c = 0; c < 2; ++c) w.companions.emplace_back(voredit::companions()[static_cast<std::size_t>(c)].name);
     w.save = root / "modules" / "Vorlane" / "Save" / "Slot0001.tfaf";
     writeFile(w.save, demoSaveImage(w.mainCharacter, 7));
+
+    // The main campaign's archive: a map of two sectors and a placed object, for the world
+    // editor's working module.
+    w.campaign = root / "modules" / "Vorlane.dat";
+    w.campaignMembers = {{"maps\\Reedmarsh\\map.prp", "Reedmarsh Village\r\n"},
+                         {"maps\\Reedmarsh\\00000001.sec", std::string(512, '\1')},
+                         {"maps\\Reedmarsh\\00000002.sec", std::string(512, '\2')},
+                         {"maps\\Reedmarsh\\mobile\\G_ferry_rope.mob", std::string("rope on the landing")}};
+    writeArchive(w.campaign, w.campaignMembers);
+    w.archives.push_back(w.campaign);
     return w;
 }
 

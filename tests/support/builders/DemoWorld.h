@@ -34,12 +34,17 @@ struct DemoWorld {
     std::vector<std::string> companions;     // the companions' names as Vorlane Edit lists them
     std::vector<fs::path> archives;          // in load order
     std::vector<DemoPrototype> prototypes;
-    std::vector<fs::path> portraits;         // data\portrait\*_s.bmp (64 x 64) and *_b.bmp (128 x 128)
-    std::vector<fs::path> arts;              // data\art\item\*.art, data\art\interface\*.art
+    std::vector<fs::path> portraits;         // Samples\portrait\*_s.bmp (64 x 64) and *_b.bmp (128 x 128)
+    std::vector<fs::path> arts;              // Samples\art\item\*.art, Samples\art\interface\*.art
+    fs::path campaign;                       // modules\Vorlane.dat: the main campaign's maps
+    ArchiveMembers campaignMembers;          // its members, which "Extract Vorlane to PATCH5" unpacks
 };
 
 // The prototypes the demo game holds (one per template kind, with game numbers).
 const std::vector<DemoPrototype>& demoPrototypes();
+
+// The demo world's folder of pictures to open and import (the game holds them in its archive).
+inline constexpr const char* kDemoSamples = "Samples";
 
 // The file that marks a folder as a demo world.
 inline constexpr const char* kDemoWorldMarker = "demo-world.txt";
@@ -65,7 +70,8 @@ ArchiveMembers demoWordingFiles();
 
 // Points the settings of the suite's programs in the runnable tree `dist` at the demo world,
 // each only when it is not set yet: Runeslate's data path and module (and its copy of the
-// game's script cache). Returns what was set, one line each.
+// game's script cache), and, when VorlaneAtelier's settings name the demo world's game, the
+// clean prototypes that Restore copies back. Returns what was set, one line each.
 std::vector<std::string> pointSettingsAtDemoWorld(const fs::path& demoRoot, const fs::path& dist);
 
 } // namespace testsupport

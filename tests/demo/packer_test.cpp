@@ -1,0 +1,152 @@
+// The Atelier's own packer "datpack", run as install and the campaign batch run it: packing the
+// listed file kinds below its working folder, extracting an archive into it, and the failures
+// that leave every file as it was. Archives are read back with the test's own reader.
+#include <gtest/gtest.h>
+
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "tests/demo/archive_reader.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/builders/GameBuilder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::writeFile;
+
+fs::path packer() { return fs::path(VORLANE_DIST_DIR) / "Atelier" / "Conf" / "datpack"; }
+
+struct Ran {
+    int exitCode = -1;
+    std::string output;
+};
+
+Ran runPacker(const std::vector<std::string>& args, const fs::path& folder)
+{
+    Ran r;
+    platform::RunResult run = platform::runner().run(packer(), args, folder,
+                                                     [&r](const std::string& chunk) { r.output += chunk; });
+    EXPECT_TRUE(run.started) << run.error;
+    r.exitCode = run.exitCode;
+    return r;
+}
+
+std::map<std::string, std::string> tree(const fs::path& root)
+{
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (const fs::path& f : platform::listRecursive(root, "*"))
+        if (fs::is_regular_file(f, ec)) out[fs::relative(f, root).generic_string()] = platform::readFileText(f);
+    return out;
+}
+
+const std::vector<std::string> kInstallArgs{"-r", "Vorlane.PATCH6", "*.mes", "*.scr", "*.art", "*.dlg"};
+
+TEST(DatPack, PacksTheListedKindsBelowItsFolderWithTheirRelativePaths)
+{
+    testsupport::TempDir tmp;
+    const fs::path folder = tmp / "Pack Current";
+    writeFile(folder / "mes/gamedesc.mes", std::string("{1}{Cloak}\r\n"));
+    writeFile(folder / "oemes/GAMEONAME.MES", std::string("{1}{cloak}\r\n"));
+    writeFile(folder / "art/item/sword_inv.art", std::string("ART\0\1\2", 6));
+    writeFile(folder / "scr/00001Gate.scr", std::string(3000, 's'));
+    writeFile(folder / "dlg/00001Smith.dlg", std::string("{1}{Hello}{}{}{}{}{}\r\n"));
+    writeFile(folder / "deep/er/still.mes", std::string());
+    // Not packed: other kinds, the packer itself, and the archive being written.
+    writeFile(folder / "readme.txt", std::string("no"));
+    writeFile(folder / "Kegmaker.exe", std::string("MZ"));
+    writeFile(folder / "art/item/sword.art.bak", std::string("old"));
+    writeFile(folder / "Vorlane.PATCH6", std::string("an older module"));
+
+    Ran r = runPacker(kInstallArgs, folder);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    archivetest::Archive a = archivetest::readArchive(folder / "Vorlane.PATCH6");
+    const std::map<std::string, std::string> want{
+        {"art\\item\\sword_inv.art", std::string("ART\0\1\2", 6)},
+        {"deep\\er\\still.mes", ""},
+        {"dlg\\00001Smith.dlg", "{1}{Hello}{}{}{}{}{}\r\n"},
+        {"mes\\gamedesc.mes", "{1}{Cloak}\r\n"},
+        {"oemes\\GAMEONAME.MES", "{1}{cloak}\r\n"},
+        {"scr\\00001Gate.scr", std::string(3000, 's')},
+    };
+    std::map<std::string, std::string> got;
+    for (const auto& [name, e] : a.members) {
+        got[name] = e.data;
+        EXPECT_EQ(e.flags, 2u) << name;
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_FALSE(fs::exists(folder / "Vorlane.PATCH6.partial"));
+}
+
+TEST(DatPack, ExtractsAnArchiveIntoItsFolderWithThePaths)
+{
+    testsupport::TempDir tmp;
+    const fs::path module = tmp / "modules";
+    testsupport::writeArchive(module / "Vorlane.dat", {{"maps\\Reedmarsh\\00000001.sec", std::string(700, '\7')},
+                                                       {"maps\\Reedmarsh\\mobile\\G_ferry.mob", "MOB"},
+                                                       {"rules\\town.mes", "{1}{Reedmarsh}\r\n"}});
+    fs::create_directories(module / "Vorlane.PATCH5");
+    Ran r = runPacker({"-x", "../Vorlane.dat"}, module / "Vorlane.PATCH5");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(tree(module / "Vorlane.PATCH5"),
+              (std::map<std::string, std::string>{{"maps/Reedmarsh/00000001.sec", std::string(700, '\7')},
+                                                  {"maps/Reedmarsh/mobile/G_ferry.mob", "MOB"},
+                                                  {"rules/town.mes", "{1}{Reedmarsh}\r\n"}}));
+}
+
+// What the packer refuses: an exit code, a message, and no file changed or left half-written.
+struct Failure {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<void(const fs::path& folder)> prepare;
+    int exitCode;
+    const char* says;
+};
+
+class DatPackFailure : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(DatPackFailure, LeavesEveryFileAsItWas)
+{
+    testsupport::TempDir tmp;
+    const fs::path folder = tmp / "work";
+    writeFile(folder / "mes/kept.mes", std::string("{1}{kept}\r\n"));
+    writeFile(folder / "Vorlane.PATCH6", std::string("an older module"));
+    GetParam().prepare(folder);
+    auto before = tree(folder);
+    Ran r = runPacker(GetParam().args, folder);
+    EXPECT_EQ(r.exitCode, GetParam().exitCode);
+    EXPECT_NE(r.output.find(GetParam().says), std::string::npos) << r.output;
+    EXPECT_EQ(tree(folder), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DatPackFailure,
+    ::testing::Values(
+        Failure{"NoArguments", {}, [](const fs::path&) {}, 2, "usage"},
+        Failure{"PackWithoutMasks", {"-r", "Vorlane.PATCH6"}, [](const fs::path&) {}, 2, "usage"},
+        Failure{"UnknownCommand", {"-a", "Vorlane.PATCH6", "*.mes"}, [](const fs::path&) {}, 2, "usage"},
+        Failure{"ExtractMissingArchive", {"-x", "../Vorlane.dat"}, [](const fs::path&) {}, 1, "datpack:"},
+        Failure{"ExtractNoArchiveAtAll",
+                {"-x", "notes.dat"},
+                [](const fs::path& f) { writeFile(f / "notes.dat", std::string("just some notes, no archive")); },
+                1,
+                "datpack:"},
+        Failure{"ExtractDamagedMember",
+                {"-x", "damaged.dat"},
+                [](const fs::path& f) {
+                    testsupport::writeArchive(f / "damaged.dat", {{"maps\\a.sec", std::string(500, 'a')}});
+                    // The member's zlib stream is overwritten; the directory stays readable.
+                    std::string bytes = platform::readFileText(f / "damaged.dat");
+                    for (std::size_t i = 2; i < 8; ++i) bytes[i] = '\xEE';
+                    writeFile(f / "damaged.dat", bytes);
+                },
+                1,
+                "could not be extracted"},
+        Failure{"PackAnUnreadableFile",
+                {"-r", "Vorlane.PATCH6", "*.mes"},
+                [](const fs::path& f) { fs::create_symlink(f / "nowhere.mes", f / "mes/broken.mes"); },
+                1,
+                "broken.mes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
