@@ -144,29 +144,36 @@ TEST_F(DemoWorldFiles, EveryProjectFormulaSlotIsListedAndSaves)
     EXPECT_EQ(atelier::ReadFormulaView(conf, 7010).title, "Rope Ladder");
 }
 
-TEST_F(DemoWorldFiles, GameBackgroundsShowAndProjectSlotsSave)
+TEST_F(DemoWorldFiles, GameBackgroundsShowAndEverySlotOfTheListSaves)
 {
-    atelier::BackgroundSlot farm = atelier::ReadBackgroundSlot(conf / "backgrnd.mes", conf / "gameback.mes", 0);
+    const fs::path slotFile = conf / "backgrnd.mes", textFile = conf / "gameback.mes";
+    atelier::BackgroundSlot farm = atelier::ReadBackgroundSlot(slotFile, textFile, 0);
     EXPECT_EQ(farm.title, "Farmhand");
-    EXPECT_EQ(atelier::BackgroundSlotRows(conf / "backgrnd.mes", conf / "gameback.mes").size(), 179u);
+    std::vector<std::string> rows = atelier::BackgroundSlotRows(slotFile, textFile);
+    ASSERT_EQ(rows.size(), 179u);
+    EXPECT_EQ(rows[3], "30- Free background");
+    EXPECT_EQ(rows[79], "790- ");
     atelier::BackgroundSave save;
-    save.title = "Lighthouse Keeper";
     save.description = "Kept the lamp lit through every storm.";
     save.effect = "52";
     save.gold = "90";
     save.items = {"1020"};
-    for (int slot : {790, 1780}) {
-        EXPECT_TRUE(atelier::WriteBackgroundSlot(conf / "backgrnd.mes", conf / "gameback.mes", slot, save).complete())
-            << slot;
-        atelier::BackgroundSlot back = atelier::ReadBackgroundSlot(conf / "backgrnd.mes", conf / "gameback.mes", slot);
-        EXPECT_EQ(back.title, "Lighthouse Keeper");
-        EXPECT_EQ(back.effect, "52");
+    // Every slot the list offers, the game's (0 to 780) and the project's (790 on), saves whole
+    // and reads back as it was saved.
+    for (const std::string& row : rows) {
+        std::int32_t slot = 0;
+        ASSERT_TRUE(atelier::RowNumber(row, slot)) << row;
+        save.title = "Keeper " + std::to_string(slot);
+        atelier::BackgroundSaveResult result = atelier::WriteBackgroundSlot(slotFile, textFile, slot, save);
+        EXPECT_TRUE(result.complete()) << slot;
+        atelier::BackgroundSlot back = atelier::ReadBackgroundSlot(slotFile, textFile, slot);
+        EXPECT_EQ(back.title, save.title) << slot;
+        EXPECT_EQ(back.description, save.description) << slot;
+        EXPECT_EQ(back.effect, "52") << slot;
     }
-    // A game slot the demo game leaves empty names no text entry: nothing is written to either file.
-    const std::string slotsBefore = platform::readFileText(conf / "backgrnd.mes"), textsBefore = platform::readFileText(conf / "gameback.mes");
-    EXPECT_EQ(atelier::WriteBackgroundSlot(conf / "backgrnd.mes", conf / "gameback.mes", 30, save).slotLinesWritten, 0);
-    EXPECT_EQ(platform::readFileText(conf / "backgrnd.mes"), slotsBefore);
-    EXPECT_EQ(platform::readFileText(conf / "gameback.mes"), textsBefore);
+    // Each slot kept a text entry of its own: the first slot saved still reads its own title.
+    EXPECT_EQ(atelier::ReadBackgroundSlot(slotFile, textFile, 0).title, "Keeper 0");
+    EXPECT_EQ(atelier::ReadBackgroundSlot(slotFile, textFile, 30).title, "Keeper 30");
 }
 
 } // namespace

@@ -2,17 +2,13 @@
 // prototype into the record and Save writes the record into a copy of that prototype.
 #include "atelier/objects/forms/ItemAtelierForm.h"
 
-#include <charconv>
-
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -61,6 +57,7 @@ const ItemField kItemFields[] = {
     {"Mana Store :", &atelier::ItemEditRecord::manaStore, 49, false},
 };
 constexpr int kCraftTypeField = 4;
+constexpr int kItemDigits = 11;  // the most a box takes
 
 enum class FlagByte { A, B, C, Light };
 
@@ -94,13 +91,6 @@ std::uint8_t& flagByte(atelier::ItemEditRecord& r, FlagByte b)
     return r.lightFlags;
 }
 
-bool parseInt(const std::string& s, std::int64_t& v)
-{
-    if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
 QComboBox* nameList(QWidget* parent, QStringListModel* model, QObject* filter)
 {
     QComboBox* box = nameListBox(parent, model);
@@ -115,7 +105,7 @@ struct ProgressGuard {
 
 } // namespace
 
-TForm18::TForm18(QWidget* parent) : QMainWindow(parent)
+TForm18::TForm18(QWidget* parent) : AtelierWindow(parent)
 {
     setWindowTitle(kCaption);
     descriptionModel_ = new QStringListModel(this);
@@ -188,19 +178,16 @@ QWidget* TForm18::buildFields()
     grid->addWidget(Button1, 2, 4);
 
     int row = 5;
-    lastGoodText_.assign(std::size(kItemFields), "0");
+    std::vector<NumericBoxRule> rules;
     for (std::size_t i = 0; i < std::size(kItemFields); ++i) {
-        auto* e = new QLineEdit("0", box);
+        const ItemField& f = kItemFields[i];
+        rules.push_back({f.label, f.hint, static_cast<int>(i) == kCraftTypeField ? 1 : 4, kItemDigits, f.minusKey,
+                         true, true});
+    }
+    addNumericBoxes(box, grid, row, rules);
+    for (QLineEdit* e : NumericEdits) {
         e->setAlignment(Qt::AlignRight);
-        e->setMaxLength(11);
-        e->setProperty("hint", kItemFields[i].hint);
-        e->setProperty("field", static_cast<int>(i));
-        e->installEventFilter(this);
-        connect(e, &QLineEdit::textChanged, this, [this, i] { EditChange(static_cast<int>(i)); });
-        NumericEdits.push_back(e);
-        int r = row + static_cast<int>(i) / 2, c = (static_cast<int>(i) % 2) * 2;
-        grid->addWidget(new QLabel(kItemFields[i].label, box), r, c);
-        grid->addWidget(e, r, c + 1);
+        e->setMaxLength(kItemDigits);
     }
     row += static_cast<int>(std::size(kItemFields) + 1) / 2;
     for (std::size_t i = 0; i < SpellBoxes.size(); ++i) {
@@ -222,17 +209,9 @@ QWidget* TForm18::buildFlags()
 {
     auto* holder = new QWidget(this);
     auto* row = new QHBoxLayout(holder);
-    auto* flags = new QGroupBox("  Flags  ", holder);
-    auto* grid = new QGridLayout(flags);
-    for (std::size_t i = 0; i < std::size(kItemFlags); ++i) {
-        auto* c = new QCheckBox(kItemFlags[i].caption, flags);
-        c->setProperty("hint", kItemFlags[i].hint);
-        c->installEventFilter(this);
-        connect(c, &QCheckBox::clicked, this, [this, i] { FlagClick(static_cast<int>(i)); });
-        FlagBoxes.push_back(c);
-        grid->addWidget(c, static_cast<int>(i) / 3, static_cast<int>(i) % 3);
-    }
-    row->addWidget(flags);
+    std::vector<FlagBoxRule> rules;
+    for (const ItemFlag& f : kItemFlags) rules.push_back({f.caption, f.hint});
+    row->addWidget(flagGroup(holder, rules));
 
     auto* art = new QGroupBox("  Art  ", holder);
     auto* artLayout = new QVBoxLayout(art);
@@ -248,27 +227,7 @@ QWidget* TForm18::buildFlags()
     return holder;
 }
 
-QLineEdit* TForm18::edit(const char* label) const
-{
-    for (std::size_t i = 0; i < std::size(kItemFields); ++i)
-        if (QString(kItemFields[i].label) == label) return NumericEdits[i];
-    return nullptr;
-}
-
-QCheckBox* TForm18::checkBox(const char* caption) const
-{
-    for (std::size_t i = 0; i < std::size(kItemFlags); ++i)
-        if (QString(kItemFlags[i].caption) == caption) return FlagBoxes[i];
-    return nullptr;
-}
-
 // ---- activation, hints, keys -------------------------------------------------------------------
-
-void TForm18::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (firstActivation_) FormActivate();
-}
 
 void TForm18::FormActivate()
 {
@@ -280,58 +239,16 @@ void TForm18::FormActivate()
     if (QWidget* f = focusWidget()) f->clearFocus();
 }
 
-void TForm18::showHint(int entry)
+void TForm18::showStatus(const QString& status)
 {
-    if (entry < 0 || static_cast<std::size_t>(entry) >= atelier::kLanguageEntries) return;
-    StatusBar1->setText(text(atelier::LanguageTable[static_cast<std::size_t>(entry)]));
-}
-
-bool TForm18::eventFilter(QObject* watched, QEvent* event)
-{
-    QVariant hint = watched->property("hint");
-    if (hint.isValid()) {
-        bool isCheck = qobject_cast<QCheckBox*>(watched) != nullptr;
-        if ((isCheck && event->type() == QEvent::Enter) || (!isCheck && event->type() == QEvent::FocusIn))
-            showHint(hint.toInt());
-    }
-    QVariant field = watched->property("field");
-    if (field.isValid() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString typed = key->text();
-        if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // editing and moving keys
-        auto* box = static_cast<QLineEdit*>(watched);
-        if (key->key() == Qt::Key_Minus) {
-            if (kItemFields[static_cast<std::size_t>(field.toInt())].minusKey) box->setText("-" + box->text());
-            return true;
-        }
-        return typed.size() != 1 || !typed.at(0).isDigit();
-    }
-    return QMainWindow::eventFilter(watched, event);
+    StatusBar1->setText(status);
 }
 
 // ---- controls ----------------------------------------------------------------------------------
 
-void TForm18::EditChange(int index)
+void TForm18::storeField(std::size_t field, std::int64_t value)
 {
-    const ItemField& f = kItemFields[static_cast<std::size_t>(index)];
-    QLineEdit* box = NumericEdits[static_cast<std::size_t>(index)];
-    std::string t = platform::toCp1252(box->text());
-    std::string n = atelier::NormalizeSignedNumber(t);
-    if (n != t) {
-        box->setText(QString::fromStdString(n));  // runs this handler again with the normal form
-        return;
-    }
-    std::int64_t v = 0;
-    if (!parseInt(n, v) || v < INT32_MIN || v > INT32_MAX) {
-        box->setText(lastGoodText_[static_cast<std::size_t>(index)]);
-        return;
-    }
-    if (index == kCraftTypeField && (v < 0 || v > 7)) {
-        box->setText("0");
-        return;
-    }
-    lastGoodText_[static_cast<std::size_t>(index)] = box->text();
-    ItemEditRecord.*(f.field) = static_cast<std::int32_t>(v);
+    ItemEditRecord.*(kItemFields[field].field) = static_cast<std::int32_t>(value);
 }
 
 void TForm18::FlagClick(int index)

@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include <QMainWindow>
-
 #include "atelier/objects/core/ItemRecord.h"
+#include "atelier/objects/forms/AtelierWindow.h"
 
 class QAction;
 class QCheckBox;
@@ -19,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QStringListModel;
 
-class TForm18 : public QMainWindow {
+class TForm18 : public AtelierWindow {
     Q_OBJECT
 public:
     explicit TForm18(QWidget* parent = nullptr);
@@ -44,10 +43,8 @@ public:
     QLabel* Image1 = nullptr;
     // "Spell 1 :" to "Spell 5 :".
     std::array<QComboBox*, 5> SpellBoxes{};
-    // "Weight :", "Worth :", "Spell Mana :", "Mag/Tech :", "Craft Type :", "Hit Points :", "Mana Store :".
-    std::vector<QLineEdit*> NumericEdits;
-    // The flag boxes, "Identified" ... "Lamp/Torch ".
-    std::vector<QCheckBox*> FlagBoxes;
+    // NumericEdits: "Weight :", "Worth :", "Spell Mana :", "Mag/Tech :", "Craft Type :", "Hit Points :",
+    // "Mana Store :"; FlagBoxes: "Identified" ... "Lamp/Torch ".
     // "Load" beside "Name :" and "Scripts".
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
@@ -60,9 +57,6 @@ public:
     QAction* RawSave1 = nullptr;            // "Raw Save"
     QAction* Quit1 = nullptr;               // "Quit"
 
-    QLineEdit* edit(const char* label) const;
-    QCheckBox* checkBox(const char* caption) const;
-
     void LoadPotion(const std::filesystem::path& path);
     // Saves into the file of slot `slot` (the prototype number written); false when nothing was written.
     bool SaveCurrentPotion(const std::filesystem::path& path, std::int32_t slot);
@@ -70,7 +64,7 @@ public:
     void FillInterfaceInfos(bool rebuildArtList);
 
 public slots:
-    void FormActivate();
+    void FormActivate() override;
     void TemplateClick(int index);
     void EditItems1Click();
     void RawOpen1Click();
@@ -83,15 +77,15 @@ public slots:
     void ComboBox5Change(int row);
     void ComboBox6Change(int row);
     void SpellChange(int index);
-    void EditChange(int field);
-    void FlagClick(int index);
+    void FlagClick(int index) override;
     void Button1Click();
     void Button2Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void storeField(std::size_t field, std::int64_t value) override;
+    void showStatus(const QString& text) override;
+    bool flagHintOnHover() const override { return true; }
 
 public:
     // Whether an item prototype was read without fault; when not, says so (on `parent`) and
@@ -102,7 +96,6 @@ private:
     void buildMenu();
     QWidget* buildFields();
     QWidget* buildFlags();
-    void showHint(int entry);
     void showFlags();
     void updateLightBoxes();
     void showCurrentArt();
@@ -112,8 +105,6 @@ private:
 
     void storeName(QComboBox* box, std::int32_t& field);
 
-    bool firstActivation_ = true;
-    std::vector<QString> lastGoodText_;
     QStringListModel* descriptionModel_ = nullptr;
     QStringListModel* internalModel_ = nullptr;
     QStringListModel* effectModel_ = nullptr;

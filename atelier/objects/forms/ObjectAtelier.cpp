@@ -2,18 +2,15 @@
 // once; Load and Save move the image between the form and the prototype file.
 #include "atelier/objects/forms/ObjectAtelier.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -59,13 +56,6 @@ struct ProgressGuard {
     ~ProgressGuard() { close(); }
 };
 
-bool parseNumber(const std::string& s, std::int64_t& v)
-{
-    if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
 } // namespace
 
 const ObjectAtelierTexts kArmorAtelierTexts = {
@@ -79,7 +69,7 @@ const ObjectAtelierTexts kWeaponAtelierTexts = {
 
 ObjectAtelier::ObjectAtelier(const ObjectAtelierTexts& texts, const std::vector<atelier::ArmorFlag>& flags,
                              QWidget* parent)
-    : QMainWindow(parent), texts_(texts), flags_(flags)
+    : AtelierWindow(parent), texts_(texts), flags_(flags)
 {
     setWindowTitle(texts_.caption);
     descriptionModel_ = new QStringListModel(this);
@@ -91,7 +81,6 @@ ObjectAtelier::~ObjectAtelier() = default;
 
 void ObjectAtelier::buildForm()
 {
-    rules_ = numericRules();
     buildMenu();
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -134,21 +123,9 @@ QWidget* ObjectAtelier::buildFields()
     grid->addWidget(new QLabel("Type :", box), 0, 2);
     grid->addWidget(EditType, 0, 3);
 
-    lastGoodText_.assign(rules_.size(), "0");
-    for (std::size_t i = 0; i < rules_.size(); ++i) {
-        auto* e = new QLineEdit("0", box);
-        e->setProperty("hint", rules_[i].hint);
-        e->setProperty("field", static_cast<int>(i));
-        e->installEventFilter(this);
-        if (!rules_[i].normalised) e->setEnabled(false);  // art words wait for "Unlock"
-        connect(e, &QLineEdit::textChanged, this, [this, i] { EditChange(static_cast<int>(i)); });
-        NumericEdits.push_back(e);
-        int row = 1 + static_cast<int>(i) / 2, col = (static_cast<int>(i) % 2) * 2;
-        grid->addWidget(new QLabel(rules_[i].label, box), row, col);
-        grid->addWidget(e, row, col + 1);
-    }
+    addNumericBoxes(box, grid, 1, numericRules());
 
-    int row = 2 + static_cast<int>(rules_.size()) / 2;
+    int row = 2 + static_cast<int>(NumericEdits.size()) / 2;
     ComboBox1 = nameListBox(box, internalModel_);
     ComboBox2 = nameListBox(box, descriptionModel_);
     ComboBox3 = nameListBox(box, descriptionModel_);
@@ -187,18 +164,9 @@ QWidget* ObjectAtelier::buildFlags()
 {
     auto* holder = new QWidget(this);
     auto* row = new QHBoxLayout(holder);
-
-    auto* flags = new QGroupBox("  Flags  ", holder);
-    auto* grid = new QGridLayout(flags);
-    for (std::size_t i = 0; i < flags_.size(); ++i) {
-        auto* c = new QCheckBox(flags_[i].caption, flags);
-        c->setProperty("hint", flags_[i].hint);
-        c->installEventFilter(this);
-        connect(c, &QCheckBox::clicked, this, [this, i] { FlagClick(static_cast<int>(i)); });
-        FlagBoxes.push_back(c);
-        grid->addWidget(c, static_cast<int>(i) / 3, static_cast<int>(i) % 3);
-    }
-    row->addWidget(flags);
+    std::vector<FlagBoxRule> rules;
+    for (const atelier::ArmorFlag& f : flags_) rules.push_back({f.caption, f.hint});
+    row->addWidget(flagGroup(holder, rules));
 
     auto* art = new QGroupBox("  Art  ", holder);
     auto* artLayout = new QVBoxLayout(art);
@@ -219,27 +187,7 @@ QWidget* ObjectAtelier::buildFlags()
     return holder;
 }
 
-QLineEdit* ObjectAtelier::edit(const char* label) const
-{
-    for (std::size_t i = 0; i < rules_.size(); ++i)
-        if (QString(rules_[i].label) == label) return NumericEdits[i];
-    return nullptr;
-}
-
-QCheckBox* ObjectAtelier::checkBox(const char* caption) const
-{
-    for (std::size_t i = 0; i < flags_.size(); ++i)
-        if (QString(flags_[i].caption) == caption) return FlagBoxes[i];
-    return nullptr;
-}
-
 // ---- activation, hints, keys ------------------------------------------------------------------
-
-void ObjectAtelier::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (firstActivation_) FormActivate();
-}
 
 void ObjectAtelier::FormActivate()
 {
@@ -255,84 +203,12 @@ void ObjectAtelier::FormActivate()
         if (std::string(files[i]) == texts_.startTemplate) TemplateClick(static_cast<int>(i));
 }
 
-void ObjectAtelier::showHint(int entry, bool isCheck)
+void ObjectAtelier::showStatus(const QString& text)
 {
-    if (entry == -1) {
-        QString own = ownHint();
-        if (!isCheck && !own.isEmpty()) statusBar()->showMessage(own);
-        return;
-    }
-    if (entry < 0 || static_cast<std::size_t>(entry) >= atelier::kLanguageEntries) return;
-    statusBar()->showMessage(text(atelier::LanguageTable[static_cast<std::size_t>(entry)]));
+    statusBar()->showMessage(text);
 }
 
-bool ObjectAtelier::eventFilter(QObject* watched, QEvent* event)
-{
-    QVariant hint = watched->property("hint");
-    if (hint.isValid()) {
-        bool isCheck = qobject_cast<QCheckBox*>(watched) != nullptr;
-        QEvent::Type shows = isCheck && flagHintOnHover() ? QEvent::Enter : QEvent::FocusIn;
-        if (event->type() == shows) showHint(hint.toInt(), isCheck);
-    }
-    QVariant field = watched->property("field");
-    if (field.isValid() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        return numericKey(static_cast<QLineEdit*>(watched), field.toInt(), key->key(), key->text());
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// Digits only where the field says so, at most the field's digits; "-" puts a sign in front
-// where the field allows it. Returns true when the key is consumed.
-bool ObjectAtelier::numericKey(QLineEdit* box, int field, int key, const QString& typed)
-{
-    const NumericBoxRule& f = rules_[static_cast<std::size_t>(field)];
-    if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // editing and moving keys
-    if (key == Qt::Key_Minus && f.minusKey) {
-        box->setText("-" + box->text());
-        return true;
-    }
-    bool digit = typed.size() == 1 && typed.at(0).isDigit();
-    if (!digit) return f.digitsOnly;
-    int digits = 0;
-    for (QChar c : box->text())
-        if (c.isDigit()) ++digits;
-    return digits >= f.digits && !box->hasSelectedText();
-}
-
-// ---- numeric boxes, lists, flags --------------------------------------------------------------
-
-void ObjectAtelier::EditChange(int index)
-{
-    const NumericBoxRule& f = rules_[static_cast<std::size_t>(index)];
-    QLineEdit* box = NumericEdits[static_cast<std::size_t>(index)];
-    std::string t = box->text().toStdString();
-    std::int64_t v = 0;
-    if (f.normalised) {
-        std::string n = atelier::NormalizeSignedNumber(t);
-        if (n != t) {
-            box->setText(QString::fromStdString(n));  // runs this handler again with the normal form
-            return;
-        }
-        if (!parseNumber(n, v) || v < INT32_MIN || v > INT32_MAX) {
-            box->setText(lastGoodText_[static_cast<std::size_t>(index)]);
-            return;
-        }
-        if (f.width == 1 && (v < 0 || v > 7)) {  // "Craft Type :" takes 0..7
-            box->setText("0");
-            return;
-        }
-    } else {
-        // Art words are 16 bits: anything else goes back to the last accepted value.
-        if (t.empty()) return;
-        if (!parseNumber(t, v) || v < 0 || v > 65535) {
-            box->setText(lastGoodText_[static_cast<std::size_t>(index)]);
-            return;
-        }
-    }
-    lastGoodText_[static_cast<std::size_t>(index)] = box->text();
-    setFieldValue(static_cast<std::size_t>(index), v);
-}
+// ---- lists, flags -----------------------------------------------------------------------------
 
 void ObjectAtelier::FlagClick(int index)
 {
@@ -465,7 +341,7 @@ void ObjectAtelier::fillNameLists()
 
 void ObjectAtelier::showValues()
 {
-    for (std::size_t i = 0; i < rules_.size(); ++i) NumericEdits[i]->setText(QString::number(fieldValue(i)));
+    for (std::size_t i = 0; i < NumericEdits.size(); ++i) NumericEdits[i]->setText(QString::number(fieldValue(i)));
     std::vector<bool> set = readFlags();
     for (std::size_t i = 0; i < FlagBoxes.size(); ++i)
         if (flags_[i].group != 2) FlagBoxes[i]->setChecked(set[i]);  // the size boxes are the armor's own

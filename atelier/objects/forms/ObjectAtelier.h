@@ -1,7 +1,8 @@
-// What the armor and the weapon atelier have in common: the numeric boxes, the name lists, the
-// flag boxes, the art group, the sub-form buttons, the menu, and Load and Save of one prototype
-// image (ObjectAtelier), and what follows from the kind of record image (ObjectAtelierOf). Each
-// atelier adds only its sub-forms, its menu of templates and its art handling.
+// What the armor and the weapon atelier have in common beyond the boxes and hints of every
+// object atelier (AtelierWindow): the name lists, the art group, the sub-form buttons, the menu,
+// and Load and Save of one prototype image (ObjectAtelier), and what follows from the kind of
+// record image (ObjectAtelierOf). Each atelier adds only its sub-forms, its menu of templates and
+// its art handling.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +11,11 @@
 #include <type_traits>
 #include <vector>
 
-#include <QMainWindow>
-
 #include "atelier/objects/core/ArmorImage.h"
 #include "atelier/objects/core/ProtoTemplates.h"
 #include "atelier/objects/core/WeaponImage.h"
 #include "atelier/objects/core/WeaponTemplates.h"
+#include "atelier/objects/forms/AtelierWindow.h"
 
 class EffectsForm;
 class QAction;
@@ -37,17 +37,6 @@ struct SlotAtelier;
 namespace art {
 struct GraphicScheme;
 }
-
-// One numeric box as the form treats it.
-struct NumericBoxRule {
-    const char* label;
-    int hint;         // LanguageTable entry, -1 for none or the atelier's own text
-    int width;        // 1, 2 or 4 bytes ("Craft Type :" is the one-byte box and takes 0..7)
-    int digits;       // most digits the box takes
-    bool minusKey;    // "-" puts a sign in front
-    bool digitsOnly;  // else any text may be typed (normalised all the same)
-    bool normalised;  // NormalizeSignedNumber on every change; else a plain 0..65535 art word
-};
 
 // The texts and numbers that set one atelier apart.
 struct ObjectAtelierTexts {
@@ -79,7 +68,7 @@ struct ObjectSubForms {
     SlotListForm* editList;
 };
 
-class ObjectAtelier : public QMainWindow {
+class ObjectAtelier : public AtelierWindow {
     Q_OBJECT
 public:
     ~ObjectAtelier() override;
@@ -93,16 +82,12 @@ public:
     // "Id :" and "Type :" (read only).
     QLineEdit* EditId = nullptr;
     QLineEdit* EditType = nullptr;
-    // The numeric boxes, in the order of the atelier's field table.
-    std::vector<QLineEdit*> NumericEdits;
     // "Internal :", "Name :", "Unidentified :", "Effect :" and the art list of the "  Art  " group.
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox2 = nullptr;
     QComboBox* ComboBox3 = nullptr;
     QComboBox* ComboBox4 = nullptr;
     QComboBox* ComboBox5 = nullptr;
-    // The flag boxes, in the order of the atelier's flag table.
-    std::vector<QCheckBox*> FlagBoxes;
     // "Resistances" or "Damages", "Spells", "Scripts", "Effects" and "Load" beside the name lists.
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
@@ -121,12 +106,8 @@ public:
     QAction* RawSave1 = nullptr;
     QAction* Quit1 = nullptr;
 
-    // The box of a numeric field or a flag by its label ("Weight :", "Stolen").
-    QLineEdit* edit(const char* label) const;
-    QCheckBox* checkBox(const char* caption) const;
-
 public slots:
-    void FormActivate();
+    void FormActivate() override;
     void Load1Click();
     void Save1Click();
     void RawOpen1Click();
@@ -134,8 +115,7 @@ public slots:
     void OpenWeapon1Click();
     void SaveWeapon1Click();
     void Quit1Click();
-    void EditChange(int field);
-    void FlagClick(int index);
+    void FlagClick(int index) override;
     void ComboBox1Change(int row);
     void ComboBox2Change(int row);
     void ComboBox3Change(int row);
@@ -174,10 +154,6 @@ protected:
     virtual void rebuildArtList() = 0;
     // Extra controls of the art group, under the art list.
     virtual void addArtControls(QWidget* group, QVBoxLayout* layout) { (void)group, (void)layout; }
-    // The status-line text for a hint entry of -1 (nothing by default).
-    virtual QString ownHint() const { return {}; }
-    // Whether a flag box shows its hint when the mouse enters it (else when it gets the focus).
-    virtual bool flagHintOnHover() const { return false; }
     // Whether a refused file leaves the first sub-form (resistances or damages) and the spells
     // showing what they showed (else they show the reset image).
     virtual bool refusedLoadKeepsSubForms() const { return false; }
@@ -190,11 +166,10 @@ protected:
     // Fills the art list with `rows`, nothing chosen.
     void setArtRows(const std::vector<std::string>& rows);
     void showValues();
-    void showHint(int entry, bool isCheck);
 
-    void showEvent(QShowEvent* event) override;
+    void storeField(std::size_t field, std::int64_t value) override { setFieldValue(field, value); }
+    void showStatus(const QString& text) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenu();
@@ -203,14 +178,10 @@ private:
     void fillNameLists();
     void fillSubForms();
     void storeListNumber(QComboBox* box, std::size_t commonOffset, bool inItem, std::size_t r);
-    bool numericKey(QLineEdit* box, int field, int key, const QString& text);
     void showOnly(QWidget* shown);
 
     ObjectAtelierTexts texts_;
     const std::vector<atelier::ArmorFlag>& flags_;
-    std::vector<NumericBoxRule> rules_;
-    bool firstActivation_ = true;
-    std::vector<QString> lastGoodText_;
     QStringListModel* descriptionModel_ = nullptr;
     QStringListModel* internalModel_ = nullptr;
     QStringListModel* effectModel_ = nullptr;

@@ -257,14 +257,21 @@ ArchiveMembers demoMessageFiles()
     put("art\\item\\item_ground.mes", mesText(ground));
     put("art\\item\\item_paper.mes", mesText(paper));
 
-    // Backgrounds: three game backgrounds, every other slot up to 1780 empty; the project's
-    // slots (790 on) use gameback entries 1077..1176, which stand ready for their texts.
+    // Backgrounds: three game backgrounds (slots 0 to 20); every other game slot (30 to 780)
+    // names a gameback entry of its own (1200 on), since a game slot takes its text entry from
+    // its first entry; the project's slots (790 on) use gameback entries 1077..1176. Each of
+    // these text entries stands ready for its texts, so every slot the list offers saves.
     {
         std::string back = "{1000}{Farmhand\r\n\r\nRaised on a farm, used to long days and heavy loads.}\r\n"
                            "{1001}{Hedge Scholar\r\n\r\nTaught letters by a travelling priest.}\r\n"
                            "{1002}{Ferry Child\r\n\r\nGrew up on the river barges,\r\nand swims like an eel.}\r\n";
-        for (int g = 1077; g <= 1176; ++g)
-            back += "{" + std::to_string(g) + "}{Free background\r\n\r\nA background of your own.}\r\n";
+        auto freeText = [](int g) {
+            return "{" + std::to_string(g) + "}{Free background\r\n\r\nA background of your own.}\r\n";
+        };
+        for (int g = 1077; g <= 1176; ++g) back += freeText(g);
+        const int firstFreeGameSlot = 30, lastGameSlot = 780, firstFreeGameBack = 1200;
+        auto gameBackOf = [&](int slot) { return firstFreeGameBack + (slot - firstFreeGameSlot) / 10; };
+        for (int s = firstFreeGameSlot; s <= lastGameSlot; s += 10) back += freeText(gameBackOf(s));
         put("mes\\gameback.mes", back);
         MesEntries slotEntries;
         std::map<int, std::vector<std::string>> game{{0, {"1000", "50", "HUM HUF", "250", "980"}},
@@ -273,6 +280,7 @@ ArchiveMembers demoMessageFiles()
         for (int s = 0; s <= 1780; s += 10) {
             auto it = game.find(s);
             std::vector<std::string> v = it != game.end() ? it->second : std::vector<std::string>{"", "", "", "400", ""};
+            if (it == game.end() && s <= lastGameSlot) v[0] = std::to_string(gameBackOf(s));
             for (int k = 0; k < 5; ++k) slotEntries.emplace_back(s + k, v[static_cast<std::size_t>(k)]);
         }
         put("rules\\backgrnd.mes", mesText(slotEntries));
