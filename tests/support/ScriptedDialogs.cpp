@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 namespace testsupport {
 
 ScriptedDialogs::ScriptedDialogs()
@@ -42,7 +45,11 @@ std::optional<T> ScriptedDialogs::take(const QString& what)
 platform::MsgResult ScriptedDialogs::message(QWidget*, const QString& caption, const QString& text,
                                              platform::MsgIcon icon, platform::MsgButtons buttons)
 {
-    asked_.push_back({"message", caption, text, icon, buttons});
+    QStringList shown;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) shown << w->windowTitle();
+    asked_.push_back({"message", caption, text, icon, buttons, {}, shown});
+    if (onMessage_) onMessage_(asked_.back());
     if (buttons == platform::MsgButtons::Ok) return platform::MsgResult::Ok;
     auto r = take<platform::MsgResult>("message \"" + caption + "\": " + text);
     return r ? *r : platform::MsgResult::Cancel;

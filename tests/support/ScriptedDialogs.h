@@ -4,9 +4,12 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
+
+#include <QStringList>
 
 #include "platform/Dialogs.h"
 
@@ -19,6 +22,7 @@ struct AskedDialog {
     platform::MsgIcon icon = platform::MsgIcon::None;
     platform::MsgButtons buttons = platform::MsgButtons::Ok;
     platform::FileDialogOptions options;  // of a file or folder dialog
+    QStringList shownWindows;  // message boxes: the captions of the windows on screen as it came
 };
 
 class ScriptedDialogs : public platform::DialogService {
@@ -41,6 +45,9 @@ public:
     bool saw(const QString& part) const;
     const AskedDialog* last() const { return asked_.empty() ? nullptr : &asked_.back(); }
     void clear() { asked_.clear(); }
+    // Called with each message box as it comes, before it is answered: to look at the program's
+    // state at that moment.
+    void onMessage(std::function<void(const AskedDialog&)> watch) { onMessage_ = std::move(watch); }
     std::size_t pending() const { return answers_.size(); }
 
     platform::MsgResult message(QWidget*, const QString& caption, const QString& text,
@@ -63,6 +70,7 @@ private:
     std::optional<T> take(const QString& what);
     static void chooseFilter(const platform::FileDialogOptions& o, const QString& filter);
 
+    std::function<void(const AskedDialog&)> onMessage_;
     std::deque<Answer> answers_;
     std::vector<AskedDialog> asked_;
 };

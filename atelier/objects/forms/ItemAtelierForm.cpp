@@ -362,10 +362,7 @@ void TForm18::FillDescriptions()
          {"Conf\\oname.mes", atelier::NameRowStyle::Names, internalModel_, {{ComboBox2, ItemEditRecord.internalName}}},
          {"Conf\\item_effect.mes", atelier::NameRowStyle::Effects, effectModel_, {{ComboBox5, ItemEditRecord.itemEffect}}}},
         ShownRow::Last);
-    if (!failures.isEmpty()) {
-        atelier::closeProgress();
-        platform::showError(this, "Missing File", failures.join("\n"));
-    }
+    if (!failures.isEmpty()) reportMissingFile(this, failures.join("\n"));
 }
 
 void TForm18::showFlags()
@@ -408,8 +405,7 @@ void TForm18::FillInterfaceInfos(bool rebuildArtList)
     try {
         lines = platform::readLines(atelier::projectPath("Conf\\SpellList.mes"));
     } catch (const platform::IoError& e) {
-        atelier::closeProgress();
-        platform::showError(this, "Missing File", text(e.what()));
+        reportMissingFile(this, text(e.what()));
     }
     std::vector<std::string> rows = atelier::itemSpellRows(lines);
     QStringList list;

@@ -9,6 +9,7 @@
 
 #include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/State.h"
+#include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
 
@@ -48,4 +49,10 @@ QStringList fillNameLists(const std::vector<NameListSource>& sources, ShownRow s
         }
     }
     return failures;
+}
+
+void reportMissingFile(QWidget* parent, const QString& text)
+{
+    atelier::closeProgress();
+    platform::showError(parent, "Missing File", text);
 }

@@ -34,3 +34,7 @@ enum class ShownRow { First, Last };
 // A file that cannot be read leaves its model empty and its boxes showing their numbers; the
 // messages of those files are returned for the atelier to report.
 QStringList fillNameLists(const std::vector<NameListSource>& sources, ShownRow shown);
+
+// The "Missing File" box of an atelier whose message file cannot be read. The progress window
+// of the running Load is closed first, so it is not left standing beside the box.
+void reportMissingFile(QWidget* parent, const QString& text);

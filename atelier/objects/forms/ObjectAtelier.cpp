@@ -290,7 +290,7 @@ void ObjectAtelier::fillSubForms()
         try {
             s.spells->FillSpells(projectSpellLines());
         } catch (const platform::IoError& e) {
-            platform::showError(this, "Missing File", text(e.what()));
+            reportMissingFile(this, text(e.what()));
         }
     }
 }
@@ -336,7 +336,7 @@ void ObjectAtelier::fillNameLists()
          {"Conf\\item_effect.mes", atelier::NameRowStyle::Effects, effectModel_,
           {{ComboBox4, p.itemInt(atelier::item_r::Effect)}}}},
         ShownRow::First);
-    if (!failures.isEmpty()) platform::showError(this, "Missing File", failures.join("\n"));
+    if (!failures.isEmpty()) reportMissingFile(this, failures.join("\n"));
 }
 
 void ObjectAtelier::showValues()

@@ -1,7 +1,10 @@
 // The language table and the main configuration file.
 #include "atelier/shell/core/Config.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <string>
 #include <system_error>
 
 #include "atelier/shell/core/State.h"
@@ -31,14 +34,14 @@ bool LoadLanguageTable(const std::filesystem::path& file)
     return true;
 }
 
-void ReadMainConfig()
+std::string ReadMainConfig()
 {
     std::filesystem::path conf = projectPath("Conf\\Config.conf");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(conf, ec)) {
         GameExePath = "NONE";
         WorldEditorPath = "NONE";
-        return;
+        return {};
     }
     std::vector<std::string> lines;
     try {
@@ -47,10 +50,30 @@ void ReadMainConfig()
         // An unreadable configuration counts as a missing one: the settings form opens.
         GameExePath = "NONE";
         WorldEditorPath = "NONE";
-        return;
+        return {};
     }
-    if (lines.size() >= 1) GameExePath = lines[0];
     if (lines.size() >= 2) WorldEditorPath = lines[1];
+    if (lines.empty()) return {};
+    // Line 1 as a text editor may leave it: a byte-order mark before it and blanks after it
+    // are not part of the path.
+    std::string game = lines[0];
+    if (game.rfind("\xEF\xBB\xBF", 0) == 0) game.erase(0, 3);
+    while (!game.empty() && (game.back() == ' ' || game.back() == '\t')) game.pop_back();
+    // A control character (a NUL, say) names no file, and would cut the path short where the
+    // file system reads it: the line counts as no path at all.
+    const auto control = std::find_if(game.begin(), game.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
+    });
+    if (control != game.end()) {
+        GameExePath = "NONE";
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(*control)));
+        return "Line 1 of \"Conf\\Config.conf\" holds the control character " + std::string(code) +
+               " at position " + std::to_string(control - game.begin() + 1) +
+               ", so it names no game executable. Choose the game again in the settings.";
+    }
+    GameExePath = game;
+    return {};
 }
 
 void WriteMainConfig()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace atelier {
 
@@ -14,8 +15,10 @@ std::filesystem::path atelierFolderFor(const std::filesystem::path& programFolde
 bool LoadLanguageTable(const std::filesystem::path& file);
 
 // Reads "Conf\Config.conf" of the project folder: its first line (when there is one) into
-// GameExePath, its second into WorldEditorPath; both "NONE" when the file is missing.
-void ReadMainConfig();
+// GameExePath, its second into WorldEditorPath; both "NONE" when the file is missing. Line 1
+// is taken without a byte-order mark and trailing blanks; when it holds a control character
+// GameExePath becomes "NONE" and the message for the modder is returned (else empty).
+std::string ReadMainConfig();
 
 // Writes "Conf\Config.conf" anew: GameExePath, then WorldEditorPath only when that file exists.
 void WriteMainConfig();

@@ -5,6 +5,7 @@
 
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
+#include "atelier/shell/tools/MesGather.h"
 #include "platform/Files.h"
 
 namespace atelier {
@@ -60,6 +61,21 @@ platform::RunResult ExtractMesFiles(const fs::path& gameFolder, const fs::path& 
     fs::remove(platform::join(gameFolder, kExtractShellScript), ec);
     fs::remove(platform::join(gameFolder, kExtractTool), ec);
     return r;
+}
+
+std::vector<std::string> MissingMesFiles(const fs::path& confFolder)
+{
+    std::vector<std::string> missing;
+    for (const mesgather::Wanted& w : mesgather::ProjectMesFiles()) {
+        std::error_code ec;
+        if (!fs::is_regular_file(platform::join(confFolder, w.output), ec)) missing.push_back(w.output);
+    }
+    return missing;
+}
+
+std::size_t GatheredMesFileCount()
+{
+    return mesgather::ProjectMesFiles().size();
 }
 
 } // namespace atelier

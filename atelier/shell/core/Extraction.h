@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Process.h"
 
@@ -32,6 +33,12 @@ bool PrepareExtraction(const std::filesystem::path& gameFolder);
 // state, so it is safe on a worker thread.
 platform::RunResult ExtractMesFiles(const std::filesystem::path& gameFolder, const std::filesystem::path& confFolder,
                                     const std::function<void(const std::string&)>& onLine);
+
+// The message files the extraction gathers into the project's "Conf\" that `confFolder` does
+// not hold, in the order they are gathered.
+std::vector<std::string> MissingMesFiles(const std::filesystem::path& confFolder);
+// How many message files the extraction gathers.
+std::size_t GatheredMesFileCount();
 
 // Splits output chunks into whole lines: a line cut between two chunks is handed on once it
 // is complete (or at the end).

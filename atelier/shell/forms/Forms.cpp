@@ -174,13 +174,17 @@ void destroyForms()
     forms.clear();
 }
 
-void endProgram()
+bool endProgram(QWidget* asker)
 {
+    // The main window refuses to close while the packer works; asked first, nothing is hidden
+    // then, so the form that asked stays usable.
+    if (atelier::refuseCloseWhileBusy(asker ? asker : static_cast<QWidget*>(Form16))) return false;
     for (const Created& c : created()) {
         QWidget* w = c.form();
         if (w && w != static_cast<QWidget*>(Form16)) w->hide();
     }
     if (Form16) Form16->close();
+    return true;
 }
 
 void reportNotStarted(QWidget* parent, const std::filesystem::path& program, const platform::RunResult& run)

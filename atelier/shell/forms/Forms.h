@@ -102,8 +102,10 @@ void createForms();
 void destroyForms();
 
 // Ends the program as closing the main window does: every other form is hidden and the main
-// window closed, so the application leaves its message loop.
-void endProgram();
+// window closed, so the application leaves its message loop. While an install or package
+// build runs the program cannot end: the modder is told so (in a box over `asker`), every
+// form is left as it is, and false is returned.
+bool endProgram(QWidget* asker = nullptr);
 
 // Says in a box that a program or file could not be started, when the run says so.
 void reportNotStarted(QWidget* parent, const std::filesystem::path& program, const platform::RunResult& run);

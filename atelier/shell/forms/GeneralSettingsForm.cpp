@@ -161,6 +161,12 @@ void TForm10::log(const QString& line)
     RichEdit1->appendPlainText(line);
 }
 
+void TForm10::reportConfigProblem(const QString& problem)
+{
+    log(problem);
+    platform::showWarning(this, "General Settings", problem);
+}
+
 void TForm10::StopDrawing()
 {
     setUpdatesEnabled(false);
@@ -184,8 +190,9 @@ bool TForm10::askPathNeeded()
     platform::MsgResult r = platform::dialogs().message(this, "Path Needed", kPathNeeded,
                                                         platform::MsgIcon::Question, platform::MsgButtons::YesNo);
     if (r == platform::MsgResult::Yes) return true;
-    endProgram();
-    return false;
+    // "No" ends the program; while an install or package build runs it cannot, and the form
+    // stays for the modder as after "Yes".
+    return !endProgram(this);
 }
 
 void TForm10::closeAccepted()
@@ -279,15 +286,21 @@ bool TForm10::reportExtraction(const platform::RunResult& run)
 {
     std::error_code ec;
     const bool gathered = std::filesystem::exists(atelier::projectPath(kMarkerFile), ec);
+    const std::vector<std::string> missing = atelier::MissingMesFiles(atelier::projectPath("Conf"));
     std::string why;
     if (!run.started)
         why = "The extraction script could not be started: " + run.error;
     else if (run.exitCode != 0)
         why = "The extraction script failed (exit code " + std::to_string(run.exitCode) + ").";
-    if (gathered && why.empty()) return false;
-    if (!gathered) {
-        std::string missing = "No message file was gathered: \"" + std::string(kMarkerFile) + "\" is missing.";
-        why = why.empty() ? missing : why + "\n" + missing;
+    if (missing.empty() && why.empty()) return false;
+    if (!missing.empty()) {
+        // Every file the editors will miss, by name, so the modder knows what the game lacks.
+        std::string list;
+        for (const std::string& name : missing) list += (list.empty() ? "" : ", ") + ("Conf\\" + name);
+        std::string text = std::to_string(missing.size()) + " of the " +
+                           std::to_string(atelier::GatheredMesFileCount()) +
+                           " message files were not gathered: " + list + ".";
+        why = why.empty() ? text : why + "\n" + text;
     }
     for (const QString& line : native(why).split('\n')) log(line);
     if (!gathered)

@@ -51,6 +51,9 @@ public:
     QPushButton* SpeedButton3 = nullptr;  // "Apply"
     QPushButton* SpeedButton4 = nullptr;  // "Cancel"
 
+    // Tells the modder, in the log and a box, why the configured game path was not taken.
+    void reportConfigProblem(const QString& problem);
+
     bool extractionRunning() const;
     // Lets the user-interface thread serve the worker until the extraction is over.
     void waitForExtraction();
@@ -78,7 +81,8 @@ protected:
 
 private:
     void log(const QString& line);
-    // The "Path Needed" question; No ends the program. True when the user answered Yes.
+    // The "Path Needed" question; No ends the program. True when the form stays: the user
+    // answered Yes, or No while the program cannot end yet.
     bool askPathNeeded();
     void closeAccepted();
     // Says in the log and in a box what the extraction failed to bring; true when it failed.

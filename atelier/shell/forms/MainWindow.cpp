@@ -370,17 +370,20 @@ void TForm16::FormActivate()
         return;
     }
     setEnabled(false);
-    atelier::ReadMainConfig();
+    const std::string configProblem = atelier::ReadMainConfig();
     loadHelpLinks();
     if (Form10) {
         // Paths in the file system's own encoding, as the configuration keeps them.
         Form10->Edit1->setText(QString::fromStdString(atelier::GameExePath));
         Form10->Edit2->setText(QString::fromStdString(atelier::WorldEditorPath));
     }
-    if (atelier::configuredFileExists(atelier::GameExePath))
+    if (atelier::configuredFileExists(atelier::GameExePath)) {
         setEnabled(true);
-    else if (Form10)
+    } else if (Form10) {
         Form10->show();
+        // Why the settings ask again when the configuration names a game that is no path.
+        if (!configProblem.empty()) Form10->reportConfigProblem(QString::fromStdString(configProblem));
+    }
     atelier::ResetNumberRanges();
     LogEdit->clear();
     atelier::logEvent(" - Vorlane Atelier Started...");

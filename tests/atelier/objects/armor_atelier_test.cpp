@@ -331,8 +331,16 @@ TEST_F(ArmorAtelier, SaveIsRefusedUntilAValidPrototypeIsLoaded)
 TEST_F(ArmorAtelier, MissingMessageFileIsReportedAndTheProgressWindowCloses)
 {
     fs::remove(project_ / "Conf" / "oname.mes");
+    // The progress window goes before the box comes, not after it was answered.
+    std::vector<bool> progressOpenAtBox;
+    dialogs_.onMessage([&](const testsupport::AskedDialog& d) {
+        if (d.caption == "Missing File") progressOpenAtBox.push_back(progress_.open);
+    });
     form_->TemplateClick(3);  // Leather
+    dialogs_.onMessage(nullptr);
     EXPECT_TRUE(dialogs_.saw("Missing File"));
+    ASSERT_EQ(progressOpenAtBox.size(), 1u);
+    EXPECT_FALSE(progressOpenAtBox[0]) << "\"" << progress_.last << "\" stood beside the box";
     EXPECT_FALSE(progress_.open);
     EXPECT_EQ(form_->edit("Weight :")->text(), "100");
     EXPECT_EQ(form_->ComboBox1->currentText(), "2103");

@@ -3,6 +3,7 @@
 
 #include "forms_fixture.h"
 #include "atelier/shell/core/Extraction.h"
+#include "atelier/shell/core/Packer.h"
 
 using namespace atelier;
 using shelltest::FormsTest;
@@ -100,6 +101,85 @@ TEST_F(SettingsTest, AnsweringNoToPathNeededEndsTheProgram)
     EXPECT_FALSE(Form10->isVisible());
 }
 
+TEST_F(SettingsTest, NoToPathNeededWhileAnInstallRunsLeavesTheFormUsable)
+{
+    // The modder opens the settings while an install or package build runs and answers No
+    // to "Path Needed", by Cancel with no game or by Apply on a game of another build.
+    struct Case { const char* name; bool configured; };
+    for (const Case c : {Case{"Cancel with no game", false}, Case{"Apply on another build", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.configured) {
+            configureGame();
+            testsupport::writeFile(project / "Conf" / "oname.mes", std::string("{1}{x}\r\n"));
+        }
+        Form16->FirstActivation = true;
+        Form16->show();
+        Form16->FormActivate();
+        if (c.configured) {
+            Form16->GeneralSettings1Click();
+            testsupport::GameFolderOptions other;
+            other.buildWord = 8041;
+            pickGame(testsupport::makeGameFolder(tmp / "Other", other).exe);
+        }
+        ASSERT_TRUE(Form10->isVisible());
+        {
+            atelier::PackerSession install;
+            ASSERT_TRUE(install.acquired());
+            dialogs.clear();
+            dialogs.answer(platform::MsgResult::No);
+            if (c.configured)
+                Form10->SpeedButton3Click();
+            else
+                Form10->SpeedButton4Click();
+            EXPECT_TRUE(dialogs.saw("Path Needed"));
+            ASSERT_NE(dialogs.last(), nullptr);
+            EXPECT_EQ(dialogs.last()->caption, "Please wait");
+            // Nothing was hidden: the settings form is there to be used, over the main window.
+            EXPECT_TRUE(Form10->isVisible());
+            EXPECT_TRUE(Form10->SpeedButton3->isEnabled());
+            EXPECT_TRUE(Form10->SpeedButton4->isEnabled());
+            EXPECT_TRUE(Form16->isVisible());
+        }
+        // The install over, the form still works: with no game "No" now ends the program; with
+        // the applied game Cancel closes the form and enables the main window.
+        if (!c.configured) dialogs.answer(platform::MsgResult::No);
+        Form10->SpeedButton4Click();
+        EXPECT_FALSE(Form10->isVisible());
+        EXPECT_EQ(Form16->isVisible(), c.configured);
+        if (c.configured) EXPECT_TRUE(Form16->isEnabled());
+    }
+}
+
+TEST_F(SettingsTest, ConfigurationLineOneWithMarkBlanksOrControlCharacters)
+{
+    auto g = testsupport::makeGameFolder(tmp / "My Game");
+    testsupport::writeFile(project / "Conf" / "oname.mes", std::string("{1}{x}\r\n"));
+    // A byte-order mark and trailing blanks: the game is taken as it is meant.
+    testsupport::writeFile(project / "Conf" / "Config.conf", "\xEF\xBB\xBF" + g.exe.string() + "  \r\n");
+    Form16->FormActivate();
+    EXPECT_TRUE(Form16->isEnabled());
+    EXPECT_FALSE(Form10->isVisible());
+    EXPECT_EQ(Form10->Edit1->text().toStdString(), g.exe.string());
+    Form16->GeneralSettings1Click();
+    Form10->SpeedButton3Click();  // Apply sends the clean path back
+    EXPECT_FALSE(dialogs.saw("Path Needed"));
+    EXPECT_EQ(read(project / "Conf" / "Config.conf"), g.exe.string() + "\r\n");
+    EXPECT_TRUE(Form16->isEnabled());
+
+    // A NUL after the path: no game, and the settings say why.
+    testsupport::writeFile(project / "Conf" / "Config.conf", g.exe.string() + std::string("\0\r\n", 3));
+    Form16->FirstActivation = true;
+    dialogs.clear();
+    Form16->FormActivate();
+    EXPECT_FALSE(Form16->isEnabled());
+    EXPECT_TRUE(Form10->isVisible());
+    EXPECT_EQ(GameExePath, "NONE");
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+    EXPECT_TRUE(dialogs.last()->text.contains("control character 0x00")) << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(Form10->RichEdit1->toPlainText().contains("Conf\\Config.conf"));
+}
+
 TEST_F(SettingsTest, CancelDropsAnUnappliedPick)
 {
     auto g = configureGame();
@@ -127,8 +207,10 @@ TEST_F(SettingsTest, ApplyRunsTheExtractionOnceAndBringsTheMessageFilesIn)
         released.wait();  // the script "runs" until the test has tried a second Apply
         scriptsWereThere = std::filesystem::exists(call.workDir / "extract_mes_files.bat") &&
                            std::filesystem::exists(call.workDir / "extract_mes_files.sh");
+        // Every file the project keeps (the names a folder of none lacks).
+        for (const std::string& name : MissingMesFiles(call.workDir / "none"))
+            testsupport::writeFile(call.workDir / "EXTRACTED_MES" / name, "{1}{" + name + "}\r\n");
         testsupport::writeFile(call.workDir / "EXTRACTED_MES" / "oname.mes", std::string("{1}{game name}\r\n"));
-        testsupport::writeFile(call.workDir / "EXTRACTED_MES" / "description.mes", std::string("{1}{desc}\r\n"));
         return testsupport::StubRunner::Outcome{0, "Extracted oname.mes\r\nExtracted description.mes\r\nDone."};
     });
     Form10->SpeedButton3Click();
@@ -217,6 +299,35 @@ TEST_F(SettingsTest, AnExtractionThatGatheredNothingIsReportedAndTheFormCanBeClo
         EXPECT_TRUE(Form10->close());
         EXPECT_EQ(stub.calls().size(), 1u);
     }
+}
+
+TEST_F(SettingsTest, APartialExtractionNamesEveryMissingFile)
+{
+    activateWithoutGame();
+    auto g = testsupport::makeGameFolder(tmp / "My Game");
+    pickGame(g.exe);
+    testsupport::StubRunner stub;
+    stub.onRun([&](const testsupport::RunCall& call) {
+        testsupport::writeFile(call.workDir / "EXTRACTED_MES" / "oname.mes", std::string("{1}{game name}\r\n"));
+        testsupport::writeFile(call.workDir / "EXTRACTED_MES" / "effect.mes", std::string("{50}{st +1}\r\n"));
+        return testsupport::StubRunner::Outcome{1, "Extracted oname.mes\r\nNot found: data\\mes\\description.mes\r\n"};
+    });
+    Form10->SpeedButton3Click();
+    Form10->waitForExtraction();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->caption, "Language Files");
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+    const QString box = dialogs.last()->text;
+    EXPECT_TRUE(box.contains("exit code 1")) << box.toStdString();
+    const std::size_t all = GatheredMesFileCount();
+    EXPECT_TRUE(box.contains(QString("%1 of the %2 message files were not gathered").arg(all - 2).arg(all)))
+        << box.toStdString();
+    for (const std::string& name : MissingMesFiles(tmp / "none")) {
+        const bool gathered = name == "oname.mes" || name == "effect.mes";
+        EXPECT_EQ(box.contains(QString::fromStdString("Conf\\" + name)), !gathered) << name;
+        EXPECT_EQ(Form10->RichEdit1->toPlainText().contains(QString::fromStdString("Conf\\" + name)), !gathered) << name;
+    }
+    EXPECT_TRUE(box.contains("Conf\\SpellList.mes"));
 }
 
 TEST_F(SettingsTest, CancelAfterPickingAValidGameAsksToApplyIt)

@@ -54,6 +54,31 @@ TEST_F(ProjectTest, MainConfigurationLines)
     EXPECT_EQ(WorldEditorPath, "/x/WorldEd.exe");
 }
 
+TEST_F(ProjectTest, MainConfigurationFirstLineAsATextEditorLeavesIt)
+{
+    using namespace std::string_literals;
+    const struct { const char* what; std::string file; std::string game; const char* problem; } cases[] = {
+        {"byte-order mark", "\xEF\xBB\xBF/games/Vorlane.exe\r\n", "/games/Vorlane.exe", nullptr},
+        {"trailing blanks", "/games/Vorlane.exe  \t \r\n/x/WorldEd.exe\r\n", "/games/Vorlane.exe", nullptr},
+        {"both", "\xEF\xBB\xBF/games/My Vorlane/Vorlane.exe \n", "/games/My Vorlane/Vorlane.exe", nullptr},
+        {"NUL", "/games/Vorlane.exe\0junk\r\n"s, "NONE", "control character 0x00 at position 19"},
+        {"control character", "/games/Vor\x01lane.exe\r\n", "NONE", "control character 0x01 at position 11"},
+        {"tab inside", "/games/Vor\tlane.exe\r\n", "NONE", "control character 0x09 at position 11"},
+    };
+    for (const auto& c : cases) {
+        GameExePath.clear();
+        writeFile(conf("Config.conf"), c.file);
+        const std::string problem = ReadMainConfig();
+        EXPECT_EQ(GameExePath, c.game) << c.what;
+        if (c.problem) {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+            EXPECT_NE(problem.find("Conf\\Config.conf"), std::string::npos) << problem;
+        } else {
+            EXPECT_EQ(problem, "") << c.what;
+        }
+    }
+}
+
 TEST_F(ProjectTest, WriteMainConfigWritesTheWorldEditorOnlyWhenItExists)
 {
     auto g = testsupport::makeGameFolder(tmp / "Game");
