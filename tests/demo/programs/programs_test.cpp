@@ -190,9 +190,9 @@ TEST_F(DemoPrograms, TheReadmeNamesTheDemoSavesCharacterAndCompanions)
 {
     const QString readme =
         QString::fromStdString(platform::readFileText(fs::path(VORLANE_SOURCE_DIR) / "README.md")).simplified();
-    const QRegularExpressionMatch name = QRegularExpression(R"(main character's name, "([^"]+)")").match(readme);
+    const QRegularExpressionMatch name = QRegularExpression(R"re(main character's name, "([^"]+)")re").match(readme);
     const QRegularExpressionMatch party =
-        QRegularExpression(R"(companions in that save are (\w+) and (\w+))").match(readme);
+        QRegularExpression(R"re(companions in that save are (\w+) and (\w+))re").match(readme);
     ASSERT_TRUE(name.hasMatch() && party.hasMatch()) << "the README's demo paragraph names no characters";
 
     testsupport::ScriptedDialogs dialogs;
