@@ -246,6 +246,22 @@ public:
         end_ = file_.size();
     }
 
+    // Runs `write`, which appends at `offset`; when it fails, the file is cut back to `offset`
+    // so no half-written member stays behind, and the failure goes on to the caller.
+    template <class Write>
+    void writeOrCutBack(std::uint64_t offset, Write write)
+    {
+        try {
+            write();
+        } catch (...) {
+            try {
+                file_.truncate(offset);
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+
     void folderFor(const std::string& storedName)
     {
         std::string folder = DatFolderPart(storedName);
@@ -256,7 +272,7 @@ public:
     {
         std::uint64_t offset = end_;
         std::uint64_t packed = 0;
-        try {
+        writeOrCutBack(offset, [&] {
             if (p.stream) {
                 auto sink = [&](const std::uint8_t* b, std::size_t n) {
                     if (offset + packed + n > kDatMaxArchiveSize) tooLarge(storedName);
@@ -271,13 +287,7 @@ public:
                 packed = p.blob.size();
             }
             file_.flush();
-        } catch (...) {
-            try {
-                file_.truncate(offset);
-            } catch (...) {
-            }
-            throw;
-        }
+        });
         record(storedName, p.unpacked, offset, packed);
     }
 
@@ -287,7 +297,7 @@ public:
     {
         std::uint64_t offset = end_;
         if (offset + from.packedSize > kDatMaxArchiveSize) tooLarge(storedName);
-        try {
+        writeOrCutBack(offset, [&] {
             source.seek(from.offset);
             copyBuf_.resize(256 * 1024);
             std::uint64_t left = from.packedSize;
@@ -299,13 +309,7 @@ public:
                 if (pump_ && left) pump_();
             }
             file_.flush();
-        } catch (...) {
-            try {
-                file_.truncate(offset);
-            } catch (...) {
-            }
-            throw;
-        }
+        });
         record(storedName, from.unpackedSize, offset, from.packedSize);
     }
 

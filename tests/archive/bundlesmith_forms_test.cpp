@@ -28,7 +28,7 @@
 #include "archive/forms/PathRemap.h"
 #include "platform/Files.h"
 #include "tests/archive/dat_fixtures.h"
-#include "tests/archive/dat_reader.h"
+#include "tests/support/DatReader.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"

@@ -14,7 +14,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "tests/archive/dat_fixtures.h"
-#include "tests/archive/dat_reader.h"
+#include "tests/support/DatReader.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/builders/GameBuilder.h"

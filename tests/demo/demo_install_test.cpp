@@ -10,7 +10,7 @@
 
 #include "atelier/shell/forms/PackageBuilderForm.h"
 #include "atelier/shell/tools/MesGather.h"
-#include "tests/demo/archive_reader.h"
+#include "tests/support/DatReader.h"
 #include "tests/support/builders/DemoWorld.h"
 
 namespace {
@@ -49,9 +49,9 @@ protected:
     }
     static std::map<std::string, std::string> members(const fs::path& module)
     {
-        std::map<std::string, std::string> out;
-        for (const auto& [name, e] : archivetest::readArchive(module).members) out[name] = e.data;
-        return out;
+        const dattest::ReadArchive a = dattest::readArchive(module);
+        dattest::expectWellFormed(a);
+        return a.memberFiles();
     }
 
     testsupport::DemoWorld world;

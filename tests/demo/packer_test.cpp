@@ -5,7 +5,7 @@
 
 #include "platform/Files.h"
 #include "platform/Process.h"
-#include "tests/demo/archive_reader.h"
+#include "tests/support/DatReader.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
 
@@ -60,7 +60,8 @@ TEST(DatPack, PacksTheListedKindsBelowItsFolderWithTheirRelativePaths)
 
     Ran r = runPacker(kInstallArgs, folder);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    archivetest::Archive a = archivetest::readArchive(folder / "Vorlane.PATCH6");
+    const dattest::ReadArchive a = dattest::readArchive(folder / "Vorlane.PATCH6");
+    dattest::expectWellFormed(a);
     const std::map<std::string, std::string> want{
         {"art\\item\\sword_inv.art", std::string("ART\0\1\2", 6)},
         {"deep\\er\\still.mes", ""},
@@ -69,12 +70,9 @@ TEST(DatPack, PacksTheListedKindsBelowItsFolderWithTheirRelativePaths)
         {"oemes\\GAMEONAME.MES", "{1}{cloak}\r\n"},
         {"scr\\00001Gate.scr", std::string(3000, 's')},
     };
-    std::map<std::string, std::string> got;
-    for (const auto& [name, e] : a.members) {
-        got[name] = e.data;
-        EXPECT_EQ(e.flags, 2u) << name;
-    }
-    EXPECT_EQ(got, want);
+    for (const dattest::ReadEntry& e : a.entries)
+        if (e.flags != 0x400) EXPECT_EQ(e.flags, 2u) << e.name;  // every member compressed
+    EXPECT_EQ(a.memberFiles(), want);
     EXPECT_FALSE(fs::exists(folder / "Vorlane.PATCH6.partial"));
 }
 

@@ -38,22 +38,22 @@ QString fromFileLine(const std::string& line)
     return text;
 }
 
-std::string toFileLine(QString text)
+QString withLoneCarriageReturns(QString text)
 {
     text.replace(QChar(kLoneCarriageReturn), QChar(u'\r'));
-    return platform::toCp1252(text);
+    return text;
 }
 
 // The editor's text as single-byte text with one byte per character, so offsets agree with
 // document positions; characters the code page lacks become "?".
 std::string oneBytePerChar(const QString& text)
 {
-    std::string bytes = toFileLine(text);
+    std::string bytes = platform::toCp1252(withLoneCarriageReturns(text));
     if (bytes.size() == static_cast<std::size_t>(text.size())) return bytes;
     bytes.clear();
     bytes.reserve(static_cast<std::size_t>(text.size()));
     for (QChar c : text) {
-        std::string one = toFileLine(QString(c));
+        std::string one = platform::toCp1252(withLoneCarriageReturns(QString(c)));
         bytes += one.size() == 1 ? one[0] : '?';
     }
     return bytes;
@@ -551,11 +551,8 @@ void TSearchReplaceDemoForm::writeTo(const std::filesystem::path& file)
     std::vector<std::string> lines;
     QTextDocument* doc = SynEditor->document();
     if (!(doc->blockCount() == 1 && doc->begin().text().isEmpty()))
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-            QString line = b.text();
-            line.replace(QChar(kLoneCarriageReturn), QChar(u'\r'));
-            lines.push_back(platform::toGameText(line));
-        }
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            lines.push_back(platform::toGameText(withLoneCarriageReturns(b.text())));
     platform::writeLines(file, lines);
 }
 

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 namespace dattest {
@@ -53,6 +55,14 @@ struct ReadArchive {
             return out;
         }
         throw std::runtime_error("no entry " + name);
+    }
+    // Every member's file data by its stored name (folder entries left out).
+    std::map<std::string, std::string> memberFiles() const
+    {
+        std::map<std::string, std::string> out;
+        for (const ReadEntry& e : entries)
+            if (e.flags != 0x400) out[e.name] = member(e.name);
+        return out;
     }
     // The blob bytes of a member as they lie in the file.
     std::vector<std::uint8_t> blob(const ReadEntry& e) const
@@ -106,6 +116,35 @@ inline ReadArchive readArchive(const std::filesystem::path& path)
     }
     if (at != end - 28) throw std::runtime_error("the entries do not end at the trailer");
     return a;
+}
+
+// Adler-32 of the base name (no folders, cut before its last dot) with the first sum from 4.
+inline std::uint32_t nameCheckWord(const std::string& name)
+{
+    std::string base = name.substr(name.find_last_of('\\') + 1);
+    if (auto dot = base.rfind('.'); dot != std::string::npos) base = base.substr(0, dot);
+    return static_cast<std::uint32_t>(
+        adler32(4, reinterpret_cast<const Bytef*>(base.data()), static_cast<uInt>(base.size())));
+}
+
+// The rules of the layout a written archive keeps, each a test failure when broken: the magic
+// "1TAD", the directory start word, the names total, each member's name check and kind, and
+// folder entries with every number zero.
+inline void expectWellFormed(const ReadArchive& a)
+{
+    EXPECT_EQ(a.magic, 0x44415431u) << "magic";
+    EXPECT_EQ(a.startWord, a.file.size() - a.dirSize) << "directory start word";
+    std::uint32_t names = 0;
+    for (const ReadEntry& e : a.entries) {
+        names += static_cast<std::uint32_t>(e.name.size()) + 1;
+        if (e.flags == 0x400) {
+            EXPECT_EQ(e.nameCheck + e.unpacked + e.packed + e.offset, 0u) << e.name;
+            continue;
+        }
+        EXPECT_EQ(e.nameCheck, nameCheckWord(e.name)) << e.name;
+        EXPECT_TRUE(e.flags == 1 || e.flags == 2) << e.name;
+    }
+    EXPECT_EQ(names, a.namesTotal);
 }
 
 } // namespace dattest
