@@ -11,10 +11,12 @@
 #include "atelier/objects/core/ProtoRecord.h"
 #include "atelier/objects/core/Schematics.h"
 #include "atelier/objects/core/SpellsAndDamage.h"
+#include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/MesFiles.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/tools/MesGather.h"
 #include "platform/Files.h"
+#include "tests/support/DatReader.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/DemoWorld.h"
 
@@ -73,6 +75,53 @@ TEST_F(DemoWorldFiles, ArtsNamedByTheArtListsOpen)
             for (const std::string& line : platform::readLines(conf / "item_ground.mes"))
                 named = named || line.find("}{" + art.filename().string() + "}") != std::string::npos;
         EXPECT_TRUE(named) << art.filename();
+    }
+}
+
+// The inventory and ground arts that every shipped template and every prototype of the demo
+// game shows: each number has a line in its art-name list, that line names an art of the demo
+// game's archive with a figure in it (not the placeholder), and the Atelier holds the preview
+// picture it shows for it.
+TEST_F(DemoWorldFiles, EveryArtATemplateOrPrototypeShowsIsAPictureOfTheGame)
+{
+    const fs::path dist = fs::path(VORLANE_DIST_DIR) / "Atelier";
+    std::vector<fs::path> protos = platform::listFolder(dist / "Template", "*.pro");
+    ASSERT_FALSE(protos.empty());
+    for (const testsupport::DemoPrototype& p : world.prototypes) protos.push_back(platform::join(world.game.root / "data", p.file));
+    const dattest::ReadArchive archive = dattest::readArchive(world.game.root / "vorlane1.dat");
+    const std::vector<std::string> members = archive.names();
+
+    for (const fs::path& file : protos) {
+        SCOPED_TRACE(file.filename().string());
+        platform::Bytes b = platform::readFile(file);
+        auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(b.at(at) | b.at(at + 1) << 8); };
+        if (platform::getU32(b, 0x34, "type") == 13) continue;  // the schematic shows its formula's drawing
+        // The item block lies behind the script array: 12 bytes a stored entry and 24 more.
+        std::size_t scripts = b.at(0x164) == 1 ? 12 * platform::getU32(b, 0x165 + 4, "count") + 24 : 0;
+        const std::size_t item = 0x165 + scripts;
+        struct View {
+            std::uint16_t a, b;
+            const char* list;
+            const char* pics;
+        };
+        for (const View& v : {View{u16(item + 0x1F), u16(item + 0x21), "item_inven.mes", "Inventory"},
+                              View{u16(0x48), u16(0x4A), "item_ground.mes", "Ground"}}) {
+            atelier::ArtIdFields f{};
+            const int number = atelier::DecodeArtId(f, v.a, v.b);
+            SCOPED_TRACE(std::string(v.list) + " " + std::to_string(number));
+            const std::string art = entry(v.list, number);
+            ASSERT_GT(art.size(), 4u);
+            EXPECT_NE(art, "needart.art");
+            const std::string member = "art\\item\\" + art;
+            ASSERT_NE(std::find(members.begin(), members.end(), member), members.end());
+            const std::string bytes = archive.member(member);
+            art::ArtFile a = art::parseArt(platform::Bytes(bytes.begin(), bytes.end()));
+            std::vector<std::uint8_t> px = a.frameIndices(0);
+            EXPECT_GT(std::count_if(px.begin(), px.end(), [](std::uint8_t i) { return i != 0; }), 0);
+            // The preview: the art's name up to its first "." and "_0_0_0.bmp".
+            const fs::path preview = dist / "Conf" / "Pics" / v.pics / (art.substr(0, art.find('.')) + "_0_0_0.bmp");
+            EXPECT_FALSE(QImage(QString::fromStdString(preview.string())).isNull()) << preview;
+        }
     }
 }
 

@@ -3,14 +3,21 @@
 // message files reach the project's Conf folder, and the next Apply enables the main window.
 #include "tests/atelier/shell/forms_fixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QListWidget>
 
 #include "atelier/objects/core/ProtoRecord.h"
 #include "atelier/objects/forms/ArmorAtelierForm.h"
 #include "atelier/objects/forms/ArmorSaveSlotsForm.h"
 #include "atelier/objects/forms/ArmorEditSlotsForm.h"
+#include "atelier/objects/forms/ItemAtelierForm.h"
+#include "atelier/objects/forms/WeaponAtelierForm.h"
+#include "atelier/art/forms/WeaponArtForm.h"
+#include "atelier/shell/core/Helpers.h"
+#include "atelier/shell/core/MesFiles.h"
 #include "atelier/shell/core/Extraction.h"
 #include "platform/Bytes.h"
 #include "atelier/shell/tools/MesGather.h"
@@ -139,6 +146,72 @@ TEST_F(OnTheDemoWorld, TheGameArmorSavedIntoAProjectSlotReadsBackAndReopens)
     for (const auto& asked : dialogs.asked())
         if (!asked.text.startsWith("Your armor will overwrite") && !asked.text.endsWith("Prototype has been saved sucessfully!"))
             ADD_FAILURE() << asked.caption.toStdString() << ": " << asked.text.toStdString();
+}
+
+// The picture a label shows is the preview picture the project holds for the art of `number`
+// in the art-name list `list`: its name up to the first "." and "_0_0_0.bmp".
+void expectShows(QLabel* label, const fs::path& project, int number, const char* list, const char* pics)
+{
+    SCOPED_TRACE(std::string(list) + " " + std::to_string(number));
+    const std::string art = atelier::ReadMesEntry(project / "Conf" / list, number, false);
+    ASSERT_GT(art.size(), 4u);
+    EXPECT_NE(art, "needart.art");
+    const fs::path preview = project / "Conf" / "Pics" / pics / (art.substr(0, art.find('.')) + "_0_0_0.bmp");
+    const QImage expected(QString::fromStdString(preview.string()));
+    ASSERT_FALSE(expected.isNull()) << preview;
+    EXPECT_EQ(label->pixmap().toImage().convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+}
+
+int artNumber(std::uint16_t a, std::uint16_t b)
+{
+    atelier::ArtIdFields f{};
+    return atelier::DecodeArtId(f, a, b);
+}
+
+// Opened as a newcomer opens them: the weapon atelier's art list and the weapon art editor's
+// lists hold the demo's weapons; every armor and item template shows the picture of its art.
+TEST_F(OnTheDemoWorld, TheArtListsHoldTheDemosArtAndEveryTemplateShowsItsPicture)
+{
+    testsupport::ScriptedDialogs dialogs;
+    Form16->FormActivate();
+    Form16->SpeedButton2Click();  // Weapons
+    QCoreApplication::processEvents();
+    ASSERT_GE(FormWeapon1->ComboBox5->count(), 2);
+    EXPECT_EQ(FormWeapon1->ComboBox5->itemText(0), "6020 Short Sword.gart");
+
+    Form16->NewArmorArt1->trigger();  // Art, "New Weapon Set"
+    QCoreApplication::processEvents();
+    EXPECT_GE(FormArtWeap->ComboBox4->count(), 2);  // the skins
+    for (ArtSetViewBox* view : FormArtWeap->views) EXPECT_GT(view->ComboBox1->count(), 0) << view->title().toStdString();
+
+    // Armor templates, chosen from the Template menu: the upper picture is the inventory art,
+    // the lower one the ground art (read from the file the template is).
+    Form16->SpeedButton3Click();  // Armors
+    QCoreApplication::processEvents();
+    for (std::size_t i = 0; i < Form1->TemplateActions.size(); ++i) {
+        Form1->TemplateActions[i]->trigger();
+        SCOPED_TRACE(Form1->CurrentArmorFile.filename().string());
+        platform::Bytes b = platform::readFile(Form1->CurrentArmorFile);
+        auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(b.at(at) | b.at(at + 1) << 8); };
+        expectShows(Form1->Image1, project, artNumber(u16(0x32D + 0x1F), u16(0x32D + 0x21)), "item_inven.mes", "Inventory");
+        expectShows(Form1->Image2, project, artNumber(u16(0x48), u16(0x4A)), "item_ground.mes", "Ground");
+    }
+
+    // Item templates: the picture and the art list's text name the inventory art.
+    Form16->SpeedButton8Click();  // Items
+    QCoreApplication::processEvents();
+    EXPECT_GT(Form18->ComboBox6->count(), 1);
+    for (std::size_t i = 0; i < Form18->TemplateActions.size(); ++i) {
+        Form18->TemplateActions[i]->trigger();
+        SCOPED_TRACE(Form18->CurrentItemFile.filename().string());
+        platform::Bytes b = platform::readFile(Form18->CurrentItemFile);
+        auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(b.at(at) | b.at(at + 1) << 8); };
+        const int number = artNumber(u16(0x32D + 0x1F), u16(0x32D + 0x21));
+        expectShows(Form18->Image1, project, number, "item_inven.mes", "Inventory");
+        EXPECT_TRUE(Form18->ComboBox6->currentText().startsWith(QString::number(number) + "- "))
+            << Form18->ComboBox6->currentText().toStdString();
+    }
+    for (const auto& asked : dialogs.asked()) ADD_FAILURE() << asked.caption.toStdString() << ": " << asked.text.toStdString();
 }
 
 } // namespace

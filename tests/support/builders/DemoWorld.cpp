@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -97,6 +98,320 @@ std::string pad6(std::uint32_t n)
     std::snprintf(buf, sizeof buf, "%.6u", n);
     return buf;
 }
+
+// The figures the demo game's item arts show.
+enum class Figure {
+    Robe, Coat, Chain, Plate, Shield, Helmet, Gauntlets, Amulet, Boots, Ring,
+    Staff, Sword, Dagger, Axe, Mace, Bow, Pistol, Shotgun, FlameThrower, Pipe,
+    Flask, Lamp, Scroll, Scrap,
+};
+
+// An art of the demo game with its number in the art-name lists: the inventory art is base
+// "_inv.art", the ground art base "_gnd.art" (".ART" in the item ranges, as the game's item
+// ground arts are named).
+struct DemoGameArt {
+    int number;
+    const char* base;
+    Figure figure;
+    QRgb colour;
+};
+
+// The arts that the shipped templates and the demo's prototypes show in their inventory and
+// ground views, each a picture of its own kind: armor 2000 and up, weapons below 1000, items
+// 4000 and up.
+const DemoGameArt kDemoGameArts[] = {
+    {2021, "coat_quilted", Figure::Coat, 0xFFB08850},     {2042, "chain_elven", Figure::Chain, 0xFFB8C0C8},
+    {2063, "jerkin_leather", Figure::Coat, 0xFF8A5A30},   {2084, "plate_bronze", Figure::Plate, 0xFFC8903C},
+    {2105, "plate_tech", Figure::Plate, 0xFF6E8CA8},      {2126, "hide_barbarian", Figure::Coat, 0xFF9C7A58},
+    {2147, "shield_kite", Figure::Shield, 0xFF4C6EA8},    {2168, "helm_iron", Figure::Helmet, 0xFF9098A0},
+    {2189, "gauntlets_iron", Figure::Gauntlets, 0xFF8C949C}, {2200, "robe_magick", Figure::Robe, 0xFF6A4C9C},
+    {2210, "amulet_silver", Figure::Amulet, 0xFFC8CCD4},  {2231, "boots_iron", Figure::Boots, 0xFF7C8088},
+    {2252, "ring_silver", Figure::Ring, 0xFFD0D4DC},
+    {0, "staff_oak", Figure::Staff, 0xFF8C6438},          {20, "sword_short", Figure::Sword, 0xFFC8CCD4},
+    {40, "bow_hunting", Figure::Bow, 0xFF9C6C3C},         {60, "dagger_plain", Figure::Dagger, 0xFFB8BCC4},
+    {80, "axe_hand", Figure::Axe, 0xFFA0A4AC},            {100, "mace_iron", Figure::Mace, 0xFF8C9098},
+    {120, "bow_long", Figure::Bow, 0xFF6C4C2C},           {140, "pistol_flint", Figure::Pistol, 0xFF70747C},
+    {160, "shotgun_brass", Figure::Shotgun, 0xFFC09848},  {180, "flamer_tank", Figure::FlameThrower, 0xFFB04030},
+    {200, "dagger_throwing", Figure::Dagger, 0xFF98A8B8}, {220, "axe_handle", Figure::Pipe, 0xFF8C6438},
+    {240, "pipe_metal", Figure::Pipe, 0xFF8C949C},
+    {4010, "potion_cure", Figure::Flask, 0xFF48A850},     {5000, "scroll_fire", Figure::Scroll, 0xFFE0CC98},
+    {9000, "junk_scrap", Figure::Scrap, 0xFF888078},      {9100, "lamp_electric", Figure::Lamp, 0xFFF0D848},
+};
+
+std::string inventoryArtName(const DemoGameArt& a)
+{
+    return std::string(a.base) + "_inv.art";
+}
+
+std::string groundArtName(const DemoGameArt& a)
+{
+    return std::string(a.base) + (a.number >= 4000 && a.number < 10000 ? "_gnd.ART" : "_gnd.art");
+}
+
+// Draws a figure into `box` in flat colours (no smoothing, so a picture keeps few colours).
+void drawFigure(QPainter& p, Figure figure, QColor c, const QRectF& box)
+{
+    auto r = [&](double x, double y, double w, double h) {
+        return QRectF(box.x() + x * box.width(), box.y() + y * box.height(), w * box.width(), h * box.height());
+    };
+    auto pt = [&](double x, double y) { return QPointF(box.x() + x * box.width(), box.y() + y * box.height()); };
+    auto poly = [&](std::initializer_list<std::pair<double, double>> points) {
+        QPolygonF g;
+        for (auto [x, y] : points) g << pt(x, y);
+        return g;
+    };
+    const QColor dark = c.darker(150), light = c.lighter(130);
+    const QColor wood(120, 80, 44), steel(190, 196, 204), brass(200, 160, 70);
+    p.setPen(Qt::NoPen);
+    auto fill = [&](const QColor& colour) { p.setBrush(colour); };
+    auto body = [&](double hem) {  // a tunic with sleeves, shoulders to hem
+        fill(c);
+        p.drawPolygon(poly({{0.3, 0.12}, {0.7, 0.12}, {0.92, 0.3}, {0.84, 0.5}, {0.74, 0.42}, {0.74, hem},
+                            {0.26, hem}, {0.26, 0.42}, {0.16, 0.5}, {0.08, 0.3}}));
+        fill(dark);
+        p.drawPolygon(poly({{0.42, 0.12}, {0.58, 0.12}, {0.5, 0.24}}));
+    };
+    switch (figure) {
+    case Figure::Robe:
+        fill(c);
+        p.drawPolygon(poly({{0.32, 0.08}, {0.68, 0.08}, {0.9, 0.3}, {0.8, 0.42}, {0.72, 0.36}, {0.86, 0.94},
+                            {0.14, 0.94}, {0.28, 0.36}, {0.2, 0.42}, {0.1, 0.3}}));
+        fill(dark);
+        p.drawRect(r(0.3, 0.46, 0.4, 0.06));
+        fill(light);
+        p.drawPolygon(poly({{0.42, 0.08}, {0.58, 0.08}, {0.5, 0.22}}));
+        break;
+    case Figure::Coat:
+        body(0.9);
+        fill(dark);
+        p.drawRect(r(0.26, 0.56, 0.48, 0.05));
+        p.drawRect(r(0.48, 0.24, 0.04, 0.66));
+        break;
+    case Figure::Chain:
+        body(0.88);
+        fill(dark);
+        for (double y = 0.3; y < 0.86; y += 0.1)
+            for (double x = 0.3; x < 0.72; x += 0.1) p.drawRect(r(x, y, 0.04, 0.04));
+        break;
+    case Figure::Plate:
+        body(0.86);
+        fill(light);
+        p.drawEllipse(r(0.34, 0.24, 0.32, 0.3));
+        fill(dark);
+        p.drawRect(r(0.26, 0.62, 0.48, 0.06));
+        break;
+    case Figure::Shield:
+        fill(dark);
+        p.drawPolygon(poly({{0.14, 0.08}, {0.86, 0.08}, {0.86, 0.5}, {0.5, 0.94}, {0.14, 0.5}}));
+        fill(c);
+        p.drawPolygon(poly({{0.2, 0.14}, {0.8, 0.14}, {0.8, 0.48}, {0.5, 0.86}, {0.2, 0.48}}));
+        fill(steel);
+        p.drawEllipse(r(0.4, 0.3, 0.2, 0.2));
+        break;
+    case Figure::Helmet:
+        fill(c);
+        p.drawChord(r(0.16, 0.14, 0.68, 0.8), 0, 180 * 16);
+        fill(dark);
+        p.drawRect(r(0.12, 0.52, 0.76, 0.1));
+        p.drawRect(r(0.46, 0.52, 0.08, 0.3));
+        fill(light);
+        p.drawRect(r(0.3, 0.26, 0.1, 0.14));
+        break;
+    case Figure::Gauntlets:
+        fill(c);
+        p.drawRect(r(0.28, 0.36, 0.4, 0.36));
+        for (int f = 0; f < 4; ++f) p.drawRect(r(0.28 + 0.1 * f, 0.12 + (f == 0 || f == 3 ? 0.06 : 0.0), 0.08, 0.26));
+        p.drawPolygon(poly({{0.68, 0.5}, {0.84, 0.36}, {0.9, 0.42}, {0.68, 0.64}}));
+        fill(dark);
+        p.drawRect(r(0.24, 0.72, 0.48, 0.16));
+        break;
+    case Figure::Amulet:
+        p.setPen(QPen(dark, std::max(1.0, box.width() / 16)));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r(0.24, 0.06, 0.52, 0.56));
+        p.setPen(Qt::NoPen);
+        fill(c);
+        p.drawEllipse(r(0.32, 0.5, 0.36, 0.4));
+        fill(QColor(60, 150, 200));
+        p.drawEllipse(r(0.42, 0.6, 0.16, 0.18));
+        break;
+    case Figure::Boots:
+        fill(c);
+        p.drawPolygon(poly({{0.3, 0.1}, {0.58, 0.1}, {0.58, 0.64}, {0.9, 0.7}, {0.9, 0.84}, {0.3, 0.84}}));
+        fill(dark);
+        p.drawRect(r(0.28, 0.84, 0.64, 0.08));
+        p.drawRect(r(0.3, 0.1, 0.28, 0.08));
+        break;
+    case Figure::Ring:
+        p.setPen(QPen(c, std::max(2.0, box.width() / 8)));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r(0.22, 0.34, 0.56, 0.5));
+        p.setPen(Qt::NoPen);
+        fill(QColor(200, 40, 60));
+        p.drawRect(r(0.4, 0.16, 0.2, 0.16));
+        break;
+    case Figure::Staff:
+        fill(c);
+        p.drawRect(r(0.46, 0.14, 0.08, 0.82));
+        fill(QColor(120, 200, 230));
+        p.drawEllipse(r(0.38, 0.04, 0.24, 0.18));
+        break;
+    case Figure::Sword:
+    case Figure::Dagger: {
+        const double tip = figure == Figure::Sword ? 0.04 : 0.3;
+        fill(c);
+        p.drawPolygon(poly({{0.46, tip + 0.04}, {0.5, tip}, {0.54, tip + 0.04}, {0.54, 0.7}, {0.46, 0.7}}));
+        fill(brass);
+        p.drawRect(r(0.32, 0.7, 0.36, 0.06));
+        fill(wood);
+        p.drawRect(r(0.46, 0.76, 0.08, 0.14));
+        fill(brass);
+        p.drawEllipse(r(0.44, 0.88, 0.12, 0.1));
+        break;
+    }
+    case Figure::Axe:
+        fill(wood);
+        p.drawRect(r(0.46, 0.1, 0.08, 0.86));
+        fill(c);
+        p.drawPolygon(poly({{0.54, 0.14}, {0.86, 0.06}, {0.9, 0.46}, {0.54, 0.36}}));
+        break;
+    case Figure::Mace:
+        fill(wood);
+        p.drawRect(r(0.46, 0.34, 0.08, 0.62));
+        fill(c);
+        p.drawEllipse(r(0.3, 0.08, 0.4, 0.36));
+        fill(dark);
+        for (auto [x, y] : {std::pair{0.46, 0.02}, {0.24, 0.22}, {0.68, 0.22}}) p.drawRect(r(x, y, 0.08, 0.08));
+        break;
+    case Figure::Bow:
+        p.setPen(QPen(c, std::max(2.0, box.width() / 10)));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(r(0.2, 0.06, 0.5, 0.88), -90 * 16, 180 * 16);
+        p.setPen(QPen(QColor(230, 226, 210), 1));
+        p.drawLine(pt(0.45, 0.08), pt(0.45, 0.92));
+        p.setPen(Qt::NoPen);
+        break;
+    case Figure::Pistol:
+        fill(c);
+        p.drawRect(r(0.14, 0.34, 0.66, 0.14));
+        fill(wood);
+        p.drawPolygon(poly({{0.56, 0.46}, {0.8, 0.46}, {0.88, 0.82}, {0.68, 0.84}}));
+        break;
+    case Figure::Shotgun:
+        fill(dark);
+        p.drawRect(r(0.04, 0.38, 0.62, 0.08));
+        fill(c);
+        p.drawRect(r(0.3, 0.44, 0.36, 0.08));
+        fill(wood);
+        p.drawPolygon(poly({{0.64, 0.38}, {0.96, 0.46}, {0.96, 0.66}, {0.64, 0.52}}));
+        break;
+    case Figure::FlameThrower:
+        fill(c);
+        p.drawRoundedRect(r(0.52, 0.14, 0.3, 0.72), 4, 4);
+        fill(QColor(90, 94, 100));
+        p.drawRect(r(0.1, 0.44, 0.44, 0.1));
+        fill(QColor(250, 170, 40));
+        p.drawEllipse(r(0.02, 0.4, 0.1, 0.18));
+        break;
+    case Figure::Pipe:
+        fill(c);
+        p.drawRect(r(0.42, 0.08, 0.16, 0.86));
+        fill(dark);
+        p.drawRect(r(0.38, 0.08, 0.24, 0.08));
+        p.drawRect(r(0.38, 0.86, 0.24, 0.08));
+        break;
+    case Figure::Flask:
+        fill(QColor(220, 226, 230));
+        p.drawRect(r(0.42, 0.1, 0.16, 0.3));
+        fill(c);
+        p.drawEllipse(r(0.22, 0.36, 0.56, 0.56));
+        fill(wood);
+        p.drawRect(r(0.4, 0.04, 0.2, 0.1));
+        fill(light);
+        p.drawEllipse(r(0.34, 0.5, 0.1, 0.12));
+        break;
+    case Figure::Lamp:
+        fill(c);
+        p.drawEllipse(r(0.26, 0.06, 0.48, 0.52));
+        fill(light);
+        p.drawEllipse(r(0.4, 0.18, 0.12, 0.14));
+        fill(QColor(110, 114, 120));
+        p.drawRect(r(0.36, 0.56, 0.28, 0.3));
+        fill(QColor(70, 72, 78));
+        p.drawRect(r(0.36, 0.64, 0.28, 0.04));
+        p.drawRect(r(0.36, 0.74, 0.28, 0.04));
+        break;
+    case Figure::Scroll:
+        fill(c);
+        p.drawRect(r(0.2, 0.2, 0.6, 0.6));
+        fill(dark);
+        p.drawEllipse(r(0.14, 0.12, 0.72, 0.14));
+        p.drawEllipse(r(0.14, 0.74, 0.72, 0.14));
+        fill(QColor(190, 40, 30));
+        p.drawEllipse(r(0.42, 0.44, 0.16, 0.16));
+        break;
+    case Figure::Scrap:
+        fill(c);
+        p.drawPolygon(poly({{0.12, 0.6}, {0.3, 0.3}, {0.58, 0.36}, {0.86, 0.22}, {0.9, 0.66}, {0.6, 0.88}, {0.22, 0.84}}));
+        fill(dark);
+        p.drawEllipse(r(0.4, 0.5, 0.2, 0.2));
+        fill(QColor(150, 90, 50));
+        p.drawRect(r(0.64, 0.46, 0.12, 0.1));
+        break;
+    }
+}
+
+// The art as the game holds it: one frame of `size` x `size` pixels, the figure on index 0
+// (transparent), its colours in one palette.
+platform::Bytes artOfFigure(const DemoGameArt& a, std::uint32_t size, double scale)
+{
+    QImage picture(static_cast<int>(size), static_cast<int>(size), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        const double side = size * scale;
+        drawFigure(p, a.figure, QColor::fromRgb(a.colour), QRectF((size - side) / 2, (size - side) / 2, side, side));
+    }
+    art::ArtPalette palette{};
+    std::map<QRgb, std::uint8_t> indexOf;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * size, 0);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            QRgb c = picture.pixel(x, y);
+            if (qAlpha(c) < 128) continue;
+            c = qRgb(qRed(c), qGreen(c), qBlue(c));
+            auto it = indexOf.find(c);
+            if (it == indexOf.end()) {
+                auto i = static_cast<std::uint8_t>(std::min<std::size_t>(indexOf.size() + 1, 255));
+                it = indexOf.emplace(c, i).first;
+                palette[4u * i] = static_cast<std::uint8_t>(qBlue(c));
+                palette[4u * i + 1] = static_cast<std::uint8_t>(qGreen(c));
+                palette[4u * i + 2] = static_cast<std::uint8_t>(qRed(c));
+            }
+            pixels[static_cast<std::size_t>(y) * size + static_cast<std::size_t>(x)] = it->second;
+        }
+    art::ArtHeader header;
+    header.flags = 1;  // one direction
+    header.palettes = {0xF8F91200u, 0, 0, 0};
+    header.frame_count = 1;
+    art::ARTBmpHeader record = art::ARTBmpHeader::forNewFrame(size, size);
+    return art::encodeArt(header, {palette}, {record}, {{size, size, pixels.data()}});
+}
+
+// An 8-bit BMP picture of `picture`, as the Atelier's preview pictures and the portraits are.
+platform::Bytes bmpOf(const QImage& picture)
+{
+    QImage indexed = picture.convertToFormat(QImage::Format_Indexed8);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    indexed.save(&buffer, "BMP");
+    return platform::Bytes(bytes.begin(), bytes.end());
+}
+
+// The scale of the figure in the inventory and the ground views: an object lies smaller on the
+// ground than it shows in the inventory.
+constexpr double kInventoryScale = 0.9, kGroundScale = 0.6;
 
 // Items of the demo world that the containers, backgrounds and formulas name (description numbers).
 // All of them below the project's number ranges, so their names come from the game's list.
@@ -249,6 +564,16 @@ ArchiveMembers demoMessageFiles()
     }
     for (int n = 4100; n <= 4199; ++n)
         for (MesEntries* list : {&inven, &ground}) list->emplace_back(n, "needart.art");
+    // The arts the templates and the prototypes show, each in place of any line of its number.
+    auto setArt = [](MesEntries& list, int n, std::string name) {
+        auto at = std::find_if(list.begin(), list.end(), [n](const auto& e) { return e.first == n; });
+        if (at != list.end()) at->second = std::move(name);
+        else list.emplace_back(n, std::move(name));
+    };
+    for (const DemoGameArt& a : kDemoGameArts) {
+        setArt(inven, a.number, inventoryArtName(a));
+        setArt(ground, a.number, groundArtName(a));
+    }
     interfaceArts.emplace_back(850, "schem_rope.art");
     interfaceArts.emplace_back(851, "schem_blade.art");
     for (int n = 852; n <= 949; ++n) interfaceArts.emplace_back(n, "blank_scheme.art");
@@ -510,12 +835,31 @@ platform::Bytes demoPortrait(int size, int hue)
         p.setBrush(QColor::fromHsv((hue + 40) % 360, 150, 70));
         p.drawChord(QRectF(size * 0.28, size * 0.12, size * 0.44, size * 0.34), 0, 180 * 16);
     }
-    QImage indexed = picture.convertToFormat(QImage::Format_Indexed8);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    indexed.save(&buffer, "BMP");
-    return platform::Bytes(bytes.begin(), bytes.end());
+    return bmpOf(picture);
+}
+
+std::vector<std::pair<std::string, platform::Bytes>> demoArtPreviews()
+{
+    std::vector<std::pair<std::string, platform::Bytes>> out;
+    for (const DemoGameArt& a : kDemoGameArts) {
+        struct View {
+            std::string file;
+            QColor ground;
+            double scale;
+        };
+        for (const View& v : {View{"Inventory\\" + std::string(a.base) + "_inv_0_0_0.bmp", QColor(40, 38, 46), kInventoryScale},
+                              View{"Ground\\" + std::string(a.base) + "_gnd_0_0_0.bmp", QColor(74, 102, 52), kGroundScale}}) {
+            QImage picture(64, 64, QImage::Format_RGB32);
+            picture.fill(v.ground);
+            {
+                QPainter p(&picture);
+                const double side = 64 * v.scale;
+                drawFigure(p, a.figure, QColor::fromRgb(a.colour), QRectF((64 - side) / 2, (64 - side) / 2, side, side));
+            }
+            out.emplace_back(v.file, bmpOf(picture));
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> pointSettingsAtDemoWorld(const fs::path& demoRoot, const fs::path& dist)
@@ -605,6 +949,15 @@ DemoWorld makeDemoWorld(const fs::path& root)
         writeFile(platform::join(root / kDemoSamples, art), bytes);
         w.arts.push_back(platform::join(root / kDemoSamples, art));
     }
+    // The arts the templates and the prototypes show, inventory and ground, likewise.
+    for (const DemoGameArt& a : kDemoGameArts)
+        for (auto [name, scale] : {std::pair{inventoryArtName(a), kInventoryScale}, {groundArtName(a), kGroundScale}}) {
+            platform::Bytes b = artOfFigure(a, 32, scale);
+            const std::string member = "art\\item\\" + name;
+            base.emplace_back(member, std::string(b.begin(), b.end()));
+            w.arts.push_back(platform::join(root / kDemoSamples, member));
+            writeFile(w.arts.back(), b);
+        }
     // Portraits: a small and a big picture of two characters, in the archive and to look at and
     // to import below "Samples\" (Restore empties the game's portrait folder).
     for (auto [name, hue] : {std::pair{"HUM_Oren", 30}, {"ELF_Tamsin", 140}})

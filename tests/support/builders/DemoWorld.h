@@ -35,7 +35,7 @@ struct DemoWorld {
     std::vector<fs::path> archives;          // in load order
     std::vector<DemoPrototype> prototypes;
     std::vector<fs::path> portraits;         // Samples\portrait\*_s.bmp (64 x 64) and *_b.bmp (128 x 128)
-    std::vector<fs::path> arts;              // Samples\art\item\*.art, Samples\art\interface\*.art
+    std::vector<fs::path> arts;              // Samples\art\item\*.art (*.ART), Samples\art\interface\*.art
     fs::path campaign;                       // modules\Vorlane.dat: the main campaign's maps
     ArchiveMembers campaignMembers;          // its members, which "Extract Vorlane to PATCH5" unpacks
 };
@@ -60,6 +60,11 @@ platform::Bytes demoSaveImage(const std::string& mainCharacter, int level);
 
 // A one-frame sprite art of our own: a shaded figure of `size` x `size` pixels.
 platform::Bytes demoArt(int shape, std::uint32_t size);
+
+// The preview pictures of the demo game's item arts as the Atelier shows them (64 x 64, 8-bit
+// BMP), by their names below the project's "Conf\Pics\" ("Inventory\<art>_0_0_0.bmp",
+// "Ground\<art>_0_0_0.bmp"): the same figures as the arts on the ground colours of the views.
+std::vector<std::pair<std::string, platform::Bytes>> demoArtPreviews();
 
 // A portrait picture of our own, `size` x `size` pixels, as an 8-bit BMP file.
 platform::Bytes demoPortrait(int size, int hue);
