@@ -67,35 +67,38 @@ TEST_F(DemoWorldFiles, ArtsNamedByTheArtListsOpen)
         ASSERT_EQ(a.records.size(), 1u) << art.filename();
         std::vector<std::uint8_t> px = a.frameIndices(0);
         EXPECT_NE(std::count(px.begin(), px.end(), 0), static_cast<long>(px.size())) << art.filename();
-        const char* list = art.parent_path().filename() == "interface" ? "interface.mes" : "item_inven.mes";
+        std::vector<const char*> lists{"interface.mes"};
+        if (art.parent_path().filename() != "interface") lists = {"item_inven.mes", "item_ground.mes", "item_paper.mes"};
         bool named = false;
-        for (const std::string& line : platform::readLines(conf / list))
-            named = named || line.find("}{" + art.filename().string() + "}") != std::string::npos;
-        if (std::string(list) == "item_inven.mes" && art.filename().string().find("_gnd") != std::string::npos)
-            for (const std::string& line : platform::readLines(conf / "item_ground.mes"))
+        for (const char* list : lists)
+            for (const std::string& line : platform::readLines(conf / list))
                 named = named || line.find("}{" + art.filename().string() + "}") != std::string::npos;
         EXPECT_TRUE(named) << art.filename();
     }
 }
 
 // The inventory and ground arts that every shipped template and every prototype of the demo
-// game shows: each number has a line in its art-name list, that line names an art of the demo
-// game's archive with a figure in it (not the placeholder), and the Atelier holds the preview
-// picture it shows for it.
+// game shows, and the paper-doll art of the game's armor and weapon: each number has a line in
+// its art-name list, that line names an art of the demo game's archive with a figure in it (not
+// the placeholder), and the Atelier holds the preview picture it shows for it. The game's own
+// prototypes name one art in every view, the world view included.
 TEST_F(DemoWorldFiles, EveryArtATemplateOrPrototypeShowsIsAPictureOfTheGame)
 {
     const fs::path dist = fs::path(VORLANE_DIST_DIR) / "Atelier";
     std::vector<fs::path> protos = platform::listFolder(dist / "Template", "*.pro");
     ASSERT_FALSE(protos.empty());
+    const std::size_t templates = protos.size();
     for (const testsupport::DemoPrototype& p : world.prototypes) protos.push_back(platform::join(world.game.root / "data", p.file));
     const dattest::ReadArchive archive = dattest::readArchive(world.game.root / "vorlane1.dat");
     const std::vector<std::string> members = archive.names();
 
-    for (const fs::path& file : protos) {
+    for (std::size_t i = 0; i < protos.size(); ++i) {
+        const fs::path& file = protos[i];
         SCOPED_TRACE(file.filename().string());
         platform::Bytes b = platform::readFile(file);
         auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(b.at(at) | b.at(at + 1) << 8); };
-        if (platform::getU32(b, 0x34, "type") == 13) continue;  // the schematic shows its formula's drawing
+        const std::uint32_t type = platform::getU32(b, 0x34, "type");
+        if (type == 13) continue;  // the schematic shows its formula's drawing
         // The item block lies behind the script array: 12 bytes a stored entry and 24 more.
         std::size_t scripts = b.at(0x164) == 1 ? 12 * platform::getU32(b, 0x165 + 4, "count") + 24 : 0;
         const std::size_t item = 0x165 + scripts;
@@ -104,9 +107,16 @@ TEST_F(DemoWorldFiles, EveryArtATemplateOrPrototypeShowsIsAPictureOfTheGame)
             const char* list;
             const char* pics;
         };
-        for (const View& v : {View{u16(item + 0x1F), u16(item + 0x21), "item_inven.mes", "Inventory"},
-                              View{u16(0x48), u16(0x4A), "item_ground.mes", "Ground"}}) {
-            atelier::ArtIdFields f{};
+        std::vector<View> views{{u16(item + 0x1F), u16(item + 0x21), "item_inven.mes", "Inventory"},
+                                {u16(0x48), u16(0x4A), "item_ground.mes", "Ground"}};
+        const bool gamePrototype = i >= templates;
+        atelier::ArtIdFields f{};
+        if (gamePrototype && (type == 5 || type == 6)) {  // a weapon or an armor: worn on the paper doll
+            views.push_back({u16(item + 0x61), u16(item + 0x63), "item_paper.mes", "Inventory"});
+            EXPECT_EQ(atelier::DecodeArtId(f, u16(item + 0x27), u16(item + 0x29)),
+                      atelier::DecodeArtId(f, u16(item + 0x1F), u16(item + 0x21)));  // the world view
+        }
+        for (const View& v : views) {
             const int number = atelier::DecodeArtId(f, v.a, v.b);
             SCOPED_TRACE(std::string(v.list) + " " + std::to_string(number));
             const std::string art = entry(v.list, number);

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "atelier/art/core/ArtFile.h"
+#include "atelier/objects/core/ArmorImage.h"
 #include "atelier/objects/core/ItemRecord.h"
 #include "atelier/objects/core/ProtoRecord.h"
 #include "atelier/objects/core/ProtoTemplates.h"
@@ -102,18 +103,19 @@ std::string pad6(std::uint32_t n)
 // The figures the demo game's item arts show.
 enum class Figure {
     Robe, Coat, Chain, Plate, Shield, Helmet, Gauntlets, Amulet, Boots, Ring,
-    Staff, Sword, Dagger, Axe, Mace, Bow, Pistol, Shotgun, FlameThrower, Pipe,
+    Staff, Spear, Sword, Dagger, Axe, Mace, Bow, Pistol, Shotgun, FlameThrower, Pipe,
     Flask, Lamp, Scroll, Scrap,
 };
 
 // An art of the demo game with its number in the art-name lists: the inventory art is base
 // "_inv.art", the ground art base "_gnd.art" (".ART" in the item ranges, as the game's item
-// ground arts are named).
+// ground arts are named), the paper-doll art, when the art has one, base "_pd.art".
 struct DemoGameArt {
     int number;
     const char* base;
     Figure figure;
     QRgb colour;
+    bool paperDoll = false;
 };
 
 // The arts that the shipped templates and the demo's prototypes show in their inventory and
@@ -136,11 +138,30 @@ const DemoGameArt kDemoGameArts[] = {
     {240, "pipe_metal", Figure::Pipe, 0xFF8C949C},
     {4010, "potion_cure", Figure::Flask, 0xFF48A850},     {5000, "scroll_fire", Figure::Scroll, 0xFFE0CC98},
     {9000, "junk_scrap", Figure::Scrap, 0xFF888078},      {9100, "lamp_electric", Figure::Lamp, 0xFFF0D848},
+    // The game's own prototypes: the ranger's jerkin, the marsh spear, the lamp oil flask.
+    {2040, "jerkin_ranger", Figure::Coat, 0xFF5C7040, true}, {260, "spear_marsh", Figure::Spear, 0xFF9CA4AC, true},
+    {4020, "flask_oil", Figure::Flask, 0xFFD8A040},
+};
+
+// The art-id words of the demo game's prototypes, in the order of demoPrototypes(): inventory,
+// world, worn and ground pairs, then the fifth pair. The armor and the weapon name their art as
+// the shipped skins do (the view in bits 4 and 5 of the first word); the item as the item
+// atelier sets one (inventory 0x1004, ground and fifth 4, the second word 0x6000 + 2 x (art - 4000)),
+// with no worn art.
+constexpr std::uint16_t kPrototypeArtWords[3][10] = {
+    {0x2082, 0x6000, 0x2092, 0x6000, 0x20A2, 0x6000, 0x20B2, 0x6000, 0, 0},           // 2040
+    {0x1340, 0x6000, 0x1350, 0x6000, 0x1360, 0x6000, 0x1370, 0x6000, 0, 0},           // 260
+    {0x1004, 0x6028, 0x1004, 0x6028, 0, 0, 0x0004, 0x6028, 0x0004, 0x6028},           // 4020
 };
 
 std::string inventoryArtName(const DemoGameArt& a)
 {
     return std::string(a.base) + "_inv.art";
+}
+
+std::string paperDollArtName(const DemoGameArt& a)
+{
+    return std::string(a.base) + "_pd.art";
 }
 
 std::string groundArtName(const DemoGameArt& a)
@@ -255,6 +276,14 @@ void drawFigure(QPainter& p, Figure figure, QColor c, const QRectF& box)
         p.drawRect(r(0.46, 0.14, 0.08, 0.82));
         fill(QColor(120, 200, 230));
         p.drawEllipse(r(0.38, 0.04, 0.24, 0.18));
+        break;
+    case Figure::Spear:
+        fill(wood);
+        p.drawRect(r(0.47, 0.24, 0.06, 0.72));
+        fill(c);
+        p.drawPolygon(poly({{0.5, 0.02}, {0.58, 0.16}, {0.5, 0.28}, {0.42, 0.16}}));
+        fill(dark);
+        p.drawRect(r(0.44, 0.26, 0.12, 0.04));
         break;
     case Figure::Sword:
     case Figure::Dagger: {
@@ -573,6 +602,7 @@ ArchiveMembers demoMessageFiles()
     for (const DemoGameArt& a : kDemoGameArts) {
         setArt(inven, a.number, inventoryArtName(a));
         setArt(ground, a.number, groundArtName(a));
+        if (a.paperDoll) setArt(paper, a.number, paperDollArtName(a));
     }
     interfaceArts.emplace_back(850, "schem_rope.art");
     interfaceArts.emplace_back(851, "schem_blade.art");
@@ -847,8 +877,11 @@ std::vector<std::pair<std::string, platform::Bytes>> demoArtPreviews()
             QColor ground;
             double scale;
         };
-        for (const View& v : {View{"Inventory\\" + std::string(a.base) + "_inv_0_0_0.bmp", QColor(40, 38, 46), kInventoryScale},
-                              View{"Ground\\" + std::string(a.base) + "_gnd_0_0_0.bmp", QColor(74, 102, 52), kGroundScale}}) {
+        // The paper-doll preview lies in the inventory folder too.
+        std::vector<View> views{{"Inventory\\" + std::string(a.base) + "_inv_0_0_0.bmp", QColor(40, 38, 46), kInventoryScale},
+                                {"Ground\\" + std::string(a.base) + "_gnd_0_0_0.bmp", QColor(74, 102, 52), kGroundScale}};
+        if (a.paperDoll) views.push_back({"Inventory\\" + std::string(a.base) + "_pd_0_0_0.bmp", QColor(40, 38, 46), kInventoryScale});
+        for (const View& v : views) {
             QImage picture(64, 64, QImage::Format_RGB32);
             picture.fill(v.ground);
             {
@@ -930,6 +963,15 @@ DemoWorld makeDemoWorld(const fs::path& root)
         platform::Bytes b = kinds[i].first;
         platform::putU32(b, atelier::kProtoNumberOffset, p.protoNumber, "proto number");
         platform::putU32(b, 0x143, p.description, "description number");
+        // Its own art (the template is laid out canonically: its item block at kItemOffset).
+        const std::uint16_t* words = kPrototypeArtWords[i];
+        const std::size_t pairs[] = {atelier::kItemOffset + atelier::item_r::ArtInv1, atelier::kItemOffset + atelier::item_r::ArtWld1,
+                                     atelier::kItemOffset + atelier::item_r::ArtEq1, atelier::common_at::ArtGr1,
+                                     atelier::common_at::ArtFifth1};
+        for (std::size_t k = 0; k < 5; ++k) {
+            platform::putU16(b, pairs[k], words[2 * k], "art id");
+            platform::putU16(b, pairs[k] + 2, words[2 * k + 1], "art id");
+        }
         std::string bytes(b.begin(), b.end());
         base.emplace_back(p.file, bytes);
         // Loose copies too, so the ateliers' Load can open them from the game's data folder.
@@ -951,7 +993,9 @@ DemoWorld makeDemoWorld(const fs::path& root)
     }
     // The arts the templates and the prototypes show, inventory and ground, likewise.
     for (const DemoGameArt& a : kDemoGameArts)
-        for (auto [name, scale] : {std::pair{inventoryArtName(a), kInventoryScale}, {groundArtName(a), kGroundScale}}) {
+        for (auto [name, scale] : {std::pair{inventoryArtName(a), kInventoryScale}, {groundArtName(a), kGroundScale},
+                                   {paperDollArtName(a), kInventoryScale}}) {
+            if (!a.paperDoll && name == paperDollArtName(a)) continue;
             platform::Bytes b = artOfFigure(a, 32, scale);
             const std::string member = "art\\item\\" + name;
             base.emplace_back(member, std::string(b.begin(), b.end()));
