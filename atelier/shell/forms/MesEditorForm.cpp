@@ -463,7 +463,7 @@ void TSearchReplaceDemoForm::SynEditorChange()
 
 void TSearchReplaceDemoForm::loadFile(const std::filesystem::path& file)
 {
-    if (loading_) return;
+    if (loading_) return;  // one load at a time
     std::error_code ec;
     const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
     const bool sliced = !ec && fileSize > kSlicedLoadLimit;
