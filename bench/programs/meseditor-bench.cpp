@@ -3,8 +3,12 @@
 //                                    matches ("{1}{a a ... a}"), in the core alone and through
 //                                    the editor window (default N: 10000 20000 40000 80000 160000)
 //   meseditor-bench load FILE        the editor loading a message file, then saving it
+//   meseditor-bench sizes [MB...]    message files of ordinary lines ("{N}{text}" CR LF) of these
+//                                    sizes (default 10 20 47) opened with File > Open, the
+//                                    progress window up, then saved unchanged and compared
 // Prints the processor time each step took; for replace also the time per match, which stays flat when
-// the work grows in proportion to the text.
+// the work grows in proportion to the text; for sizes also the time per megabyte, the wall-clock
+// time and the longest time between two passes of the event loop while loading.
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -13,16 +17,22 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTimer>
 
 #include "atelier/shell/core/MesEditorSearch.h"
 #include "atelier/shell/forms/ConfirmReplaceDialog.h"
 #include "atelier/shell/forms/MesEditorForm.h"
 #include "atelier/shell/forms/MesEditorModal.h"
+#include "atelier/shell/forms/ProgressForm.h"
 #include "atelier/shell/forms/SearchTextDialog.h"
+#include "platform/Dialogs.h"
 #include "platform/Files.h"
 
 namespace {
@@ -47,7 +57,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: meseditor-bench replace [N...]\n"
-                 "       meseditor-bench load FILE\n");
+                 "       meseditor-bench load FILE\n"
+                 "       meseditor-bench sizes [MB...]\n");
     return 2;
 }
 
@@ -136,6 +147,101 @@ int loadBench(const std::filesystem::path& file)
     return 0;
 }
 
+
+// The Open dialog answered with one file.
+class OpenAnswer : public platform::DialogService {
+public:
+    explicit OpenAnswer(QString file) : file_(std::move(file)) { platform::setDialogs(this); }
+    ~OpenAnswer() override { platform::setDialogs(nullptr); }
+    platform::MsgResult message(QWidget*, const QString&, const QString& text, platform::MsgIcon,
+                                platform::MsgButtons) override
+    {
+        std::fprintf(stderr, "message: %s\n", text.toLocal8Bit().constData());
+        return platform::MsgResult::Ok;
+    }
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> openFile(QWidget*, const platform::FileDialogOptions&) override { return file_; }
+    std::optional<QStringList> openFiles(QWidget*, const platform::FileDialogOptions&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> saveFile(QWidget*, const platform::FileDialogOptions&) override { return std::nullopt; }
+    std::optional<QString> selectFolder(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+
+private:
+    QString file_;
+};
+
+// Ordinary message lines to about `megabytes` million bytes.
+std::string messageLines(long megabytes)
+{
+    static const char* const words[] = {"the", "sword", "of", "ancient", "rune", "merchant", "guard", "gold",
+                                        "potion", "healing", "fire", "stone", "village", "road"};
+    const std::size_t size = static_cast<std::size_t>(megabytes) * 1000 * 1000;
+    std::string bytes;
+    bytes.reserve(size + 128);
+    unsigned seed = 1;
+    for (long n = 0; bytes.size() < size; ++n) {
+        bytes += "{" + std::to_string(n) + "}{";
+        seed = seed * 1103515245u + 12345u;
+        const unsigned count = 3 + (seed >> 16) % 10;
+        for (unsigned w = 0; w < count; ++w) {
+            seed = seed * 1103515245u + 12345u;
+            if (w) bytes += ' ';
+            bytes += words[(seed >> 16) % (sizeof words / sizeof *words)];
+        }
+        bytes += "}\r\n";
+    }
+    return bytes;
+}
+
+int sizesBench(const std::vector<long>& sizes)
+{
+    QTemporaryDir dir;
+    TForm14 progress;
+    std::printf("%6s %9s %12s %12s %10s %12s %10s %6s\n", "MB", "lines", "load cpu ms", "cpu ms/MB", "wall ms",
+                "longest ms", "save ms", "same");
+    for (long mb : sizes) {
+        const std::string bytes = messageLines(mb);
+        const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "big.mes";
+        platform::writeFileAtomic(file, bytes);
+        TSearchReplaceDemoForm form;
+        form.show();
+        QApplication::processEvents();
+        // The longest stretch without a pass of the event loop while the file loads.
+        QElapsedTimer sinceLast;
+        qint64 longest = 0;
+        QTimer pass;
+        pass.setInterval(0);
+        QObject::connect(&pass, &QTimer::timeout, [&] {
+            longest = std::max(longest, sinceLast.restart());
+        });
+        OpenAnswer answer(QString::fromStdString(file.string()));
+        const auto wall = std::chrono::steady_clock::now();
+        auto start = Clock::now();
+        sinceLast.start();
+        pass.start();
+        form.Open1->trigger();
+        pass.stop();
+        longest = std::max(longest, sinceLast.elapsed());
+        const double load = msSince(start);
+        const double wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+        start = Clock::now();
+        form.Save1->trigger();
+        const double save = msSince(start);
+        const bool same = platform::readFileText(file) == bytes;
+        std::printf("%6ld %9d %12.1f %12.1f %10.1f %12lld %10.1f %6s\n", mb, form.SynEditor->document()->blockCount(),
+                    load, load / double(mb), wallMs, static_cast<long long>(longest), save, same ? "yes" : "NO");
+        std::fflush(stdout);
+        if (!same) return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,6 +258,12 @@ int main(int argc, char** argv)
             return replaceBench(counts);
         }
         if (command == "load" && argc == 3) return loadBench(argv[2]);
+        if (command == "sizes") {
+            std::vector<long> sizes;
+            for (int i = 2; i < argc; ++i) sizes.push_back(std::strtol(argv[i], nullptr, 10));
+            if (sizes.empty()) sizes = {10, 20, 47};
+            return sizesBench(sizes);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -1,6 +1,10 @@
 // The message-file text editor: files, search and replace, the highlight of the searched text.
 #include "atelier/shell/forms/MesEditorForm.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -10,6 +14,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "atelier/shell/core/MesEditorText.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/MesEditorModal.h"
 #include "atelier/shell/forms/ConfirmReplaceDialog.h"
@@ -23,37 +28,25 @@
 namespace {
 
 const char* const kCaption = "Atelier Mes Editor";
-// The largest text (in characters) shown with the colours of the syntax highlighter.
-constexpr qsizetype kColouredTextLimit = 4 * 1024 * 1024;
-
-// A carriage return inside a line would end the line in the editor (it starts a new line there,
-// and the save would write it as a line break). It is shown as the carriage-return symbol and
-// written back as the byte it was.
-constexpr char16_t kLoneCarriageReturn = u'\u240D';
-
-QString fromFileLine(const std::string& line)
-{
-    QString text = platform::fromCp1252(line);
-    text.replace(QChar(u'\r'), QChar(kLoneCarriageReturn));
-    return text;
-}
-
-QString withLoneCarriageReturns(QString text)
-{
-    text.replace(QChar(kLoneCarriageReturn), QChar(u'\r'));
-    return text;
-}
+// The largest file (in bytes) shown with the colours of the syntax highlighter: the colours of
+// every line are worked out as it is loaded, each line keeping a layout of its own, so a file of
+// a few megabytes and more is shown without them, in seconds and a fraction of the memory.
+constexpr std::size_t kColouredFileLimit = 4 * 1024 * 1024;
+// A file larger than this is taken into the editor in slices of about kLoadSlice bytes, with the
+// progress window up and the windows repainted between the slices; a smaller one at once.
+constexpr std::size_t kSlicedLoadLimit = 1024 * 1024;
+constexpr std::size_t kLoadSlice = 512 * 1024;
 
 // The editor's text as single-byte text with one byte per character, so offsets agree with
 // document positions; characters the code page lacks become "?".
 std::string oneBytePerChar(const QString& text)
 {
-    std::string bytes = platform::toCp1252(withLoneCarriageReturns(text));
+    std::string bytes = platform::toCp1252(atelier::MesWithLoneCarriageReturns(text));
     if (bytes.size() == static_cast<std::size_t>(text.size())) return bytes;
     bytes.clear();
     bytes.reserve(static_cast<std::size_t>(text.size()));
     for (QChar c : text) {
-        std::string one = platform::toCp1252(withLoneCarriageReturns(QString(c)));
+        std::string one = platform::toCp1252(atelier::MesWithLoneCarriageReturns(QString(c)));
         bytes += one.size() == 1 ? one[0] : '?';
     }
     return bytes;
@@ -470,27 +463,55 @@ void TSearchReplaceDemoForm::SynEditorChange()
 
 void TSearchReplaceDemoForm::loadFile(const std::filesystem::path& file)
 {
-    std::string bytes = platform::readFileText(file);  // throws IoError, leaving the editor as it was
-    QString text;
-    {
-        std::vector<std::string> lines = platform::splitLines(bytes);
-        bytes = std::string();
-        qsizetype size = 0;
-        for (const std::string& l : lines) size += static_cast<qsizetype>(l.size()) + 1;
-        text.reserve(size);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i) text += QLatin1Char('\n');
-            text += fromFileLine(lines[i]);
-        }
-    }
-    // The colours of braces, numbers and comments are worked out for every line as it is loaded,
-    // each line keeping its own layout: a file of a few megabytes and more is shown without them,
-    // so that it loads in seconds and in a fraction of the memory.
-    const bool colour = text.size() <= kColouredTextLimit;
-    if (SynHighlighter->document() && !colour) SynHighlighter->setDocument(nullptr);
+    if (loading_) return;  // one load at a time
+    std::error_code ec;
+    const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
+    const bool sliced = !ec && fileSize > kSlicedLoadLimit;
+    // While a large file comes in, the progress window shows how far it got and the windows
+    // repaint, but keys and clicks wait until the text is whole and the form refuses to close:
+    // no command runs on a part of the text. The editor itself is not repainted meanwhile.
     loading_ = true;
-    SynEditor->setPlainText(text);
-    loading_ = false;
+    struct EndOfLoad {
+        TSearchReplaceDemoForm& form;
+        bool sliced;
+        ~EndOfLoad()
+        {
+            form.loading_ = false;
+            if (!sliced) return;
+            form.SynEditor->document()->setUndoRedoEnabled(true);
+            form.SynEditor->setUpdatesEnabled(true);
+            atelier::closeProgress();
+        }
+    } endOfLoad{*this, sliced};
+    const std::string status = "Loading " + file.filename().string() + " ... ";
+    auto progress = [&](std::size_t done, std::size_t size) {
+        atelier::showProgress(status + std::to_string(size ? done * 100 / size : 0) + " %");
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    if (sliced) progress(0, 1);
+
+    const platform::Bytes data = platform::readFile(file);  // throws IoError, leaving the editor as it was
+    const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+    const bool colour = bytes.size() <= kColouredFileLimit;
+    if (SynHighlighter->document() && !colour) SynHighlighter->setDocument(nullptr);
+    // The text goes from the file's bytes straight into the document, slice by slice: the first
+    // slice replaces the text, the others are added at its end, with no undo steps.
+    std::size_t done = atelier::MesSliceEnd(bytes, 0, sliced ? kLoadSlice : bytes.size());
+    SynEditor->setPlainText(atelier::MesEditorText(bytes.substr(0, done), done == bytes.size()));
+    if (done < bytes.size()) {
+        QTextDocument* doc = SynEditor->document();
+        doc->setUndoRedoEnabled(false);
+        SynEditor->setUpdatesEnabled(false);
+        QTextCursor end(doc);
+        end.movePosition(QTextCursor::End);
+        while (done < bytes.size()) {
+            progress(done, bytes.size());
+            const std::size_t next = atelier::MesSliceEnd(bytes, done, kLoadSlice);
+            end.insertText(atelier::MesEditorText(bytes.substr(done, next - done), next == bytes.size()));
+            done = next;
+        }
+        SynEditor->setTextCursor(QTextCursor(doc));
+    }
     if (!SynHighlighter->document() && colour) SynHighlighter->setDocument(SynEditor->document());
     CurrentFile = file;
     setCaption(false);
@@ -552,7 +573,7 @@ void TSearchReplaceDemoForm::writeTo(const std::filesystem::path& file)
     QTextDocument* doc = SynEditor->document();
     if (!(doc->blockCount() == 1 && doc->begin().text().isEmpty()))
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-            lines.push_back(platform::toGameText(withLoneCarriageReturns(b.text())));
+            lines.push_back(atelier::MesFileLine(b.text()));
     platform::writeLines(file, lines);
 }
 
@@ -633,8 +654,8 @@ bool TSearchReplaceDemoForm::FormClose()
 void TSearchReplaceDemoForm::closeEvent(QCloseEvent* event)
 {
     // The form hides; its text, file and search settings stay for the next opening. A save that
-    // failed keeps it open with its text.
-    if (FormClose()) hide();
+    // failed keeps it open with its text. While a file is loading it stays.
+    if (!loading_ && FormClose()) hide();
     event->ignore();
 }
 

@@ -175,7 +175,9 @@ public:
     atelier::MesSearchOptions EngineOptions;
 
     bool isModified() const;
-    // Loads a file whole, making it the current file; unsaved changes are dropped.
+    // Loads a file whole, making it the current file; unsaved changes are dropped. A large file
+    // comes in by slices with the progress window up and the event loop running between them
+    // (keys and clicks wait, the form stays open); a load asked for meanwhile is not started.
     void loadFile(const std::filesystem::path& file);
     // The editor's text as it is kept (lines joined by "\n"), every character as typed or loaded.
     QString editorText() const;

@@ -7,11 +7,13 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include "shell_fixture.h"
 #include "atelier/shell/forms/MesEditorModal.h"
 #include "atelier/shell/forms/ConfirmReplaceDialog.h"
 #include "atelier/shell/forms/MesEditorForm.h"
+#include "atelier/shell/forms/ProgressForm.h"
 #include "atelier/shell/forms/SearchTextDialog.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -591,6 +593,110 @@ TEST_F(MesEditorTest, TheConfirmationBoxLeavesTheMatchItAsksAboutInSight)
     }
     EXPECT_GT(seen[0].first.top(), seen[0].second.bottom());  // below the match near the top
     EXPECT_LT(seen[1].first.bottom(), seen[1].second.top());  // above the one further down
+}
+
+// Message lines ({N}{text} CR LF) to about the given size, with a Windows-1252 letter, a lone
+// carriage return and an empty line among them.
+std::string largeMessageFile(std::size_t size)
+{
+    std::string bytes = "{0}{Caf\xE9}\r\n{1}{lone\rcr}\r\n\r\n";
+    for (int i = 2; bytes.size() < size; ++i)
+        bytes += "{" + std::to_string(i) + "}{The " + std::to_string(i) + "th line of a long list}\r\n";
+    return bytes;
+}
+
+// What a timer of the program sees each time it runs while a file loads.
+struct LoadSample {
+    bool progressShown = false;
+    QString status;
+    int lines = 0;
+};
+
+// A large file opened with File > Open: the progress window comes up and repaints with a growing
+// figure while the text comes in, the program's timers go on running, and the window goes once
+// the text is whole. Saved without an edit, the file is written back byte for byte.
+TEST_F(MesEditorTest, ALargeFileOpensWithTheProgressWindowGoingOnAndSavesBackByteForByte)
+{
+    const std::string original = largeMessageFile(3 * 1024 * 1024);
+    testsupport::writeFile(conf("big.mes"), original);
+    TForm14 progress;
+    int progressPaints = 0;
+    struct PaintCounter : QObject {
+        int& paints;
+        explicit PaintCounter(int& p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter(progressPaints);
+    progress.Label1->installEventFilter(&counter);
+
+    std::vector<LoadSample> samples;
+    QTimer sampler;
+    sampler.setInterval(0);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        samples.push_back({progress.isVisible(), progress.Label1->text(), form->SynEditor->document()->blockCount()});
+    });
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.answerFile(QString::fromStdString(conf("big.mes").string()));
+    sampler.start();
+    form->Open1->trigger();
+    sampler.stop();
+
+    const int lines = form->SynEditor->document()->blockCount();
+    EXPECT_EQ(lines, static_cast<int>(std::count(original.begin(), original.end(), '\n')));
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_FALSE(form->isModified());
+    EXPECT_EQ(form->SynEditor->textCursor().position(), 0);
+    // Seen while loading: the window up, its figure growing, the text not yet whole.
+    std::vector<int> figures;
+    for (const LoadSample& s : samples) {
+        if (s.lines >= lines) continue;
+        EXPECT_TRUE(s.progressShown);
+        ASSERT_TRUE(s.status.startsWith("Loading big.mes ... ") && s.status.endsWith(" %")) << s.status.toStdString();
+        const int figure = s.status.mid(20, s.status.size() - 22).toInt();
+        if (figures.empty() || figures.back() != figure) figures.push_back(figure);
+    }
+    ASSERT_GE(figures.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(figures.begin(), figures.end()));
+    EXPECT_LT(figures.back(), 100);
+    EXPECT_GE(progressPaints, static_cast<int>(figures.size()));
+
+    form->Save1->trigger();
+    EXPECT_TRUE(dialogs.asked().size() == 1u);  // the Open dialog only
+    EXPECT_EQ(read(conf("big.mes")), original);
+    // The load made no undo step: the text cannot be undone to a part of itself.
+    EXPECT_FALSE(form->SynEditor->document()->isUndoAvailable());
+}
+
+// The window closed while a large file loads (the window manager's close comes in while keys and
+// clicks wait) stays open: no "save?" question, no save of a part of the text over the file that
+// was shown before, which still carries unsaved changes.
+TEST_F(MesEditorTest, TheFormStaysOpenWhenClosedWhileALargeFileLoads)
+{
+    testsupport::writeFile(conf("gamedesc.mes"), largeMessageFile(2 * 1024 * 1024));
+    form->AtelierVersion1Click();
+    type("x");
+    ASSERT_TRUE(form->isModified());
+    const std::string before = read(conf("description.mes"));
+    TForm14 progress;
+    int closes = 0;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        ++closes;
+        form->close();
+    });
+    testsupport::ScriptedDialogs dialogs;  // answers nothing: any question fails the test
+    closer.start();
+    form->GameVersion1Click();
+    closer.stop();
+    EXPECT_GE(closes, 2);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(read(conf("description.mes")), before);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Atelier Mes Editor - " + conf("gamedesc.mes").string());
 }
 
 } // namespace
