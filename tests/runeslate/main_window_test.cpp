@@ -1566,19 +1566,35 @@ TEST_F(RuneslateWindow, LettersOutsideTheCodePageStayInTheView)
     EXPECT_EQ(w->Script.scriptId, 0);
 }
 
-// A file name written into a dialog file as its text is in the game's code page: a script in a
-// folder whose name the code page cannot hold gets no override file, and a box names the letter.
-TEST_F(RuneslateWindow, DialogueOverrideNamingAFolderOutsideTheCodePageIsRefused)
+// Text written into a dialog file is in the game's code page: a random group's description
+// typed with a letter it cannot hold, or a script in a folder named so, gets no dialog file and
+// no editor, and a box names the letter.
+TEST_F(RuneslateWindow, DialogFilesRefuseTextOutsideTheCodePage)
 {
-    writeSettings("Use Compressed Data=0\r\n[Files]\r\nLastModuleDir=Mod1\r\n");
+    writeSettings("Use Compressed Data=0\r\nGenerate Dialogue Lines=1\r\n[Files]\r\nLastModuleDir=Mod1\r\n");
     auto w = start();
     const fs::path module = game / "modules" / "Mod1";
     fs::create_directories(module / "dlg");
+    const QString refusal = QString::fromUtf8("has no \"\u0434\" (U+0434)");
+
+    const fs::path plain = saveSample(module / "scr" / "00042hermit.scr");
+    dialogs.answerFile(qs(plain));
+    w->LoadScript1Click();
+    w->setViewLine(6, "1. random number 1 to 3 stored in Local 4");
+    w->setViewLine(7, "2. float line Local 4 over Attachee");
+    dialogs.answer(MsgResult::Yes);   // create the dialog file
+    dialogs.answerText(QString::fromUtf8("\u0434\u043e\u043c"));
+    w->EditDialogue1->trigger();
+    EXPECT_TRUE(dialogs.saw(refusal));
+    EXPECT_TRUE(platform::listFolder(module / "dlg", "*").empty());
+
     const fs::path file = saveSample(module / "scr" / "\u0434\u043e\u043c" / "00042hermit.scr");
+    dialogs.answer(MsgResult::No);   // the edited script is not saved
     dialogs.answerFile(qs(file));
     w->LoadScript1Click();
+    dialogs.clear();
     w->Createadialogueoverride1->trigger();
-    EXPECT_TRUE(dialogs.saw(QString::fromUtf8("has no \"\u0434\" (U+0434)")));
+    EXPECT_TRUE(dialogs.saw(refusal));
     EXPECT_TRUE(platform::listFolder(module / "dlg", "*").empty());
     EXPECT_TRUE(runner.calls().empty());
 }
