@@ -625,7 +625,8 @@ void TForm1::LoadScriptfromDAT1Click()
     const fs::path temp = platform::privateTempFolder();
     try {
         fs::path file = vordat::ExtractDatFile(GameDatDirectory, static_cast<std::size_t>(index), temp);
-        openScriptFile(file, name);
+        // Shown and proposed for saving as a file name, like every current script file.
+        openScriptFile(file, vordat::DatMemberFileName(name));
     } catch (const std::exception& e) {
         platform::showError(this, "Runeslate", QString::fromLocal8Bit(e.what()));
     }

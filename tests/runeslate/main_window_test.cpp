@@ -1152,14 +1152,16 @@ TEST_F(RuneslateWindow, EditDialogueWritesATemplateAndOpensTheEditor)
     EXPECT_EQ(runner.calls().size(), 3u);
 }
 
+// The member's name is stored in the game's code page ("scr\\00042h\xE9rmit.scr"); the script
+// becomes the current file under its name in the file-name encoding, as every path is.
 TEST_F(RuneslateWindow, OfficialScriptComesFromTheGameArchive)
 {
     testsupport::TempDir source;
     rstest::writeSyntheticWording(source / "semes");
-    saveSample(source / "scr" / "00042hermit.scr");
+    saveSample(source / "scr" / "00042h\u00e9rmit.scr");
     makeArchive(game / "vorlane3.dat", source.path(),
                 {"semes\\action.mes", "semes\\condition.mes", "semes\\focus.mes", "semes\\value.mes",
-                 "scr\\00042hermit.scr"});
+                 "scr\\00042h\u00e9rmit.scr"});
     writeSettings("Use Compressed Data=1\r\n");
     auto w = start();
     EXPECT_TRUE(w->TablesLoaded);
@@ -1171,23 +1173,23 @@ TEST_F(RuneslateWindow, OfficialScriptComesFromTheGameArchive)
         list.Button3Click();
         auto rows = list.ListView1->findItems("00042", Qt::MatchExactly, 0);
         if (rows.size() != 1) return int(QDialog::Rejected);
-        EXPECT_EQ(rows[0]->text(1), "hermit.scr");
+        EXPECT_EQ(rows[0]->text(1), QString::fromUtf8("h\u00e9rmit.scr"));
         EXPECT_EQ(rows[0]->text(2), "scr");
         list.ListView1->setCurrentItem(rows[0]);
         return int(QDialog::Accepted);
     });
     w->LoadScriptfromDAT1Click();
     EXPECT_EQ(w->viewLines(), kSampleText);
-    EXPECT_EQ(w->CurrentScriptFile, "scr\\00042hermit.scr");
-    EXPECT_TRUE(logHas(*w, "Opening script \"scr\\00042hermit.scr\""));
-    EXPECT_FALSE(fs::exists(platform::privateTempFolder() / "00042hermit.scr"));
+    EXPECT_EQ(w->CurrentScriptFile, "scr\\00042h\u00e9rmit.scr");
+    EXPECT_TRUE(logHas(*w, "Opening script \"scr\\00042h\u00e9rmit.scr\""));
+    EXPECT_TRUE(platform::listFolder(platform::privateTempFolder(), "*rmit*").empty());
 
     // The game's own script is saved through the save dialog, never by its archive name.
     w->setViewLine(8, "2. print 25");
     answerSave({});
     w->SaveScript1Click();
     EXPECT_EQ(saveDialogs, 1);
-    EXPECT_EQ(proposedSaveName, "hermit.scr");
+    EXPECT_EQ(proposedSaveName, "h\u00e9rmit.scr");
 }
 
 TEST_F(RuneslateWindow, MissingScriptListCacheLeavesTheWordingLoaded)
