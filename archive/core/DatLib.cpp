@@ -15,6 +15,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/GameText.h"
+#include "platform/Text.h"
 
 namespace vordat {
 
@@ -592,12 +593,18 @@ platform::Bytes ExtractDatMember(const datfileheader& dat, std::size_t index)
     return readMember(dat, memberAt(dat, index));
 }
 
+std::string DatMemberFileName(std::string_view storedName)
+{
+    return platform::toFileName(platform::fromCp1252(storedName));
+}
+
 fs::path ExtractDatFile(datfileheader& dat, std::size_t index, const fs::path& folder)
 {
     const datfilerec& e = memberAt(dat, index);
-    std::string bare = DatBareName(e.name);
+    const std::string name = DatMemberFileName(e.name);
+    std::string bare = DatBareName(name);
     if (!platform::isPlainName(bare))
-        throw platform::FormatError("the member name \"" + e.name + "\" has no usable file name");
+        throw platform::FormatError("the member name \"" + name + "\" has no usable file name");
     fs::path target = platform::join(folder, bare);
     extractTo(dat, e, target);
     dat.entries[index].extracted = 1;
@@ -608,9 +615,10 @@ fs::path ExtractDatFileWithPath(datfileheader& dat, std::size_t index, const fs:
                                 const DatExtractOptions& options)
 {
     const datfilerec& e = memberAt(dat, index);
-    if (!platform::isContainedRelativePath(e.name) || !platform::isPlainName(DatBareName(e.name)))
-        throw platform::FormatError("the member name \"" + e.name + "\" would leave the target folder");
-    fs::path target = platform::join(folder, e.name);
+    const std::string name = DatMemberFileName(e.name);
+    if (!platform::isContainedRelativePath(name) || !platform::isPlainName(DatBareName(name)))
+        throw platform::FormatError("the member name \"" + name + "\" would leave the target folder");
+    fs::path target = platform::join(folder, name);
     if (options.createFolders) {
         std::error_code ec;
         fs::create_directories(target.parent_path(), ec);
@@ -673,12 +681,12 @@ void ExtractDatFiles(datfileheader& dat, const std::vector<std::size_t>& indices
         Plan p;
         p.index = index;
         try {
-            const datfilerec& e = memberAt(dat, index);
-            std::string bare = DatBareName(e.name);
-            if (!platform::isPlainName(bare) || (withPaths && !platform::isContainedRelativePath(e.name)))
-                throw platform::FormatError("the member name \"" + e.name + "\" would leave the target folder");
+            const std::string name = DatMemberFileName(memberAt(dat, index).name);
+            std::string bare = DatBareName(name);
+            if (!platform::isPlainName(bare) || (withPaths && !platform::isContainedRelativePath(name)))
+                throw platform::FormatError("the member name \"" + name + "\" would leave the target folder");
             fs::path dir = folder;
-            std::string sub = withPaths ? DatFolderPart(e.name) : std::string();
+            std::string sub = withPaths ? DatFolderPart(name) : std::string();
             if (!sub.empty()) {
                 dir = platform::join(folder, sub);
                 if (options.createFolders) {
@@ -739,17 +747,18 @@ void DeleteExtractedFiles(datfileheader& dat, const fs::path& folder, DatExtract
         if (!e.extracted) continue;
         e.extracted = 0;
         std::error_code ec;
+        const std::string name = DatMemberFileName(e.name);
         if (layout == DatExtractedLayout::BareNames) {
-            std::string bare = DatBareName(e.name);
+            std::string bare = DatBareName(name);
             if (!platform::isPlainName(bare)) continue;
             fs::path file = platform::join(folder, bare);
             if (fs::is_regular_file(file, ec)) fs::remove(file, ec);
             continue;
         }
-        if (!platform::isContainedRelativePath(e.name)) continue;
-        fs::path file = platform::join(folder, e.name);
+        if (!platform::isContainedRelativePath(name)) continue;
+        fs::path file = platform::join(folder, name);
         if (fs::is_regular_file(file, ec)) fs::remove(file, ec);
-        std::string sub = DatFolderPart(e.name);
+        std::string sub = DatFolderPart(name);
         if (!sub.empty()) {
             fs::path dir = platform::join(folder, sub);
             if (fs::is_directory(dir, ec) && fs::is_empty(dir, ec)) fs::remove(dir, ec);

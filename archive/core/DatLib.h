@@ -123,6 +123,12 @@ void AddDatFiles(datfileheader& dat, const std::vector<DatAddItem>& items, const
 // unknown flag, a blob outside the archive or a stream that does not give the unpacked size.
 platform::Bytes ExtractDatMember(const datfileheader& dat, std::size_t index);
 
+// A member name (stored in the game's code page, Windows-1252) as text in the file-name encoding
+// of platform/Text.h, backslashes kept: every path made from a member name is made from this,
+// never from the stored bytes. Only letters outside ASCII change, so separators, dots and
+// drive colons stay where they were and the checks below see the same name.
+std::string DatMemberFileName(std::string_view storedName);
+
 // Writes the member into `folder` under its bare file name and sets its extracted mark;
 // returns the file written. The bare name must be a plain name (FormatError otherwise).
 fs::path ExtractDatFile(datfileheader& dat, std::size_t index, const fs::path& folder);

@@ -7,6 +7,7 @@
 #include "archive/core/DatLib.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "runeslate/core/ScriptFile.h"
 #include "runeslate/core/Settings.h"
 #include "runeslate/core/Words.h"
@@ -91,8 +92,9 @@ void ExtractModuleArchive(const fs::path& archive, const fs::path& moduleFolder,
     // Every name is checked before anything is written, so a crafted archive leaves the folder
     // untouched.
     for (const vordat::datfilerec& entry : dat.entries)
-        if (!platform::isContainedRelativePath(entry.name))
-            throw platform::FormatError("The archive member \"" + entry.name + "\" would leave the module folder.");
+        if (!platform::isContainedRelativePath(vordat::DatMemberFileName(entry.name)))
+            throw platform::FormatError("The archive member \"" + vordat::DatMemberFileName(entry.name) +
+                                        "\" would leave the module folder.");
     if (progress.start) progress.start(dat.count());
     vordat::DatExtractOptions options;
     options.createFolders = false;
@@ -100,10 +102,13 @@ void ExtractModuleArchive(const fs::path& archive, const fs::path& moduleFolder,
         if (progress.pump) progress.pump();
         const vordat::datfilerec& entry = dat.entries[i];
         if (progress.entry) progress.entry(static_cast<int>(i), entry.name);
+        // The folders are made under the member's name in the file-name encoding, as the
+        // extraction below writes the file.
+        const std::string name = vordat::DatMemberFileName(entry.name);
         std::string folderPart;
-        if (entry.isFolder()) folderPart = entry.name;
-        else if (std::size_t cut = entry.name.find_last_of('\\'); cut != std::string::npos)
-            folderPart = entry.name.substr(0, cut);
+        if (entry.isFolder()) folderPart = name;
+        else if (std::size_t cut = name.find_last_of('\\'); cut != std::string::npos)
+            folderPart = name.substr(0, cut);
         fs::path folder = folderPart.empty() ? moduleFolder : platform::join(moduleFolder, folderPart);
         if (!platform::ensureFolder(folder))
             throw platform::IoError("Could not create the folder \"" + folder.string() + "\".");
@@ -148,7 +153,8 @@ bool ExtractGameDialog(const fs::path& dataPath, const std::string& dialogName,
     auto say = [&](const std::string& s) {
         if (message) message(s);
     };
-    const std::string member = "dlg\\" + dialogName;
+    // The dialog file's name (file-name encoding) looked up among the stored names.
+    const std::string member = "dlg\\" + platform::toCp1252(platform::fromFileName(dialogName));
     const fs::path target = platform::join(dataPath, "data");
     vordat::DatExtractOptions options;
     options.createFolders = false;

@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
 #include "runeslate/core/ObjectNames.h"
@@ -54,6 +55,17 @@ QString q(const std::string& s)
 }
 
 } // namespace
+
+bool runeslate::forms::convertGameText(QWidget* parent, const QString& caption, const std::function<void()>& convert)
+{
+    try {
+        convert();
+        return true;
+    } catch (const platform::UnrepresentableText& e) {
+        platform::showError(parent, caption, QString::fromStdString(e.what()));
+        return false;
+    }
+}
 
 TForm1::TForm1(fs::path startupFolder, QWidget* parent) : QMainWindow(parent), StartupFolder(std::move(startupFolder))
 {
@@ -273,6 +285,15 @@ std::vector<std::string> TForm1::viewLines() const
     return lines;
 }
 
+std::vector<std::string> TForm1::viewLinesForGame() const
+{
+    QString text = ScriptView->toPlainText();
+    if (text.isEmpty()) return {};
+    std::vector<std::string> lines;
+    for (const QString& line : text.split('\n')) lines.push_back(platform::toGameText(line));
+    return lines;
+}
+
 void TForm1::setViewLines(const std::vector<std::string>& lines)
 {
     QStringList out;
@@ -284,6 +305,11 @@ void TForm1::setViewLines(const std::vector<std::string>& lines)
 
 void TForm1::setViewLine(int index, const std::string& text)
 {
+    setViewLineText(index, fromCp1252(text));
+}
+
+void TForm1::setViewLineText(int index, const QString& text)
+{
     QTextDocument* doc = ScriptView->document();
     while (doc->blockCount() <= index) {
         QTextCursor end(doc);
@@ -292,7 +318,7 @@ void TForm1::setViewLine(int index, const std::string& text)
     }
     QTextCursor cursor(doc->findBlockByNumber(index));
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(fromCp1252(text));
+    cursor.insertText(text);
 }
 
 void TForm1::insertViewLines(int at, const std::vector<std::string>& lines)
@@ -343,9 +369,9 @@ std::string TForm1::selectedText() const
     return toCp1252(ScriptView->textCursor().selectedText());
 }
 
-void TForm1::replaceSelection(const std::string& text)
+void TForm1::replaceSelection(const QString& text)
 {
-    ScriptView->textCursor().insertText(fromCp1252(text));
+    ScriptView->textCursor().insertText(text);
 }
 
 void TForm1::ScriptViewChange()
@@ -381,14 +407,16 @@ void TForm1::ScriptViewClick()
 void TForm1::ScriptViewTab()
 {
     computeCurrentLine();
-    QTextBlock block = ScriptView->document()->findBlockByNumber(CurrentLine);
-    std::string line = toCp1252(block.text());
-    std::string stripped = runeslate::ReplaceAll("\t", "", line);
-    if (runeslate::ContainsWord(stripped, "if")) {
+    // The line stays text of the view: only the word test reads it in the code page, so a
+    // letter the code page has not is kept when the tabs go.
+    const QString line = ScriptView->document()->findBlockByNumber(CurrentLine).text();
+    QString stripped = line;
+    stripped.remove('\t');
+    if (runeslate::ContainsWord(toCp1252(stripped), "if")) {
         ConditionCycle = ConditionCycle % runeslate::kLastCondition + 1;
-        stripped = "if " + Tables.ConditionNames[ConditionCycle];
+        stripped = fromCp1252("if " + Tables.ConditionNames[ConditionCycle]);
     }
-    if (stripped != line) setViewLine(CurrentLine, stripped);
+    if (stripped != line) setViewLineText(CurrentLine, stripped);
 }
 
 void TForm1::ScriptViewRightButton(const QPoint& at)
@@ -420,7 +448,7 @@ void TForm1::ObjectListClick(QListWidgetItem* item)
 {
     const std::string sel = selectedText();
     if (item && (sel.find("(obj)") != std::string::npos || !Tables.MatchFocusName(1, sel).empty()))
-        replaceSelection(toCp1252(item->text()));
+        replaceSelection(item->text());
     ObjectList->hide();
 }
 
@@ -428,18 +456,19 @@ void TForm1::ValueKindListClick(QListWidgetItem* item)
 {
     if (!item || selectedText().find("(num)") == std::string::npos) return;
     ValueKindList->hide();
-    const std::string kind = toCp1252(item->text());
+    // The answers go into the view as typed; compiling is what checks them.
+    const QString kind = item->text();
     std::optional<QString> number = platform::dialogs().inputText(this, "Number", "Enter a number here:", "0");
     if (!number) return;
     if (kind == "Number") {
-        replaceSelection(toCp1252(*number));
+        replaceSelection(*number);
     } else if (kind == "PC Flag" || kind == "PC Variable") {
         std::optional<QString> focus =
             platform::dialogs().inputText(this, "Focus", "Attachee/Player/Triggerer:", QString());
         if (!focus) return;
-        replaceSelection(kind + " " + toCp1252(*number) + " of " + toCp1252(*focus));
+        replaceSelection(kind + " " + *number + " of " + *focus);
     } else {
-        replaceSelection(kind + " " + toCp1252(*number));
+        replaceSelection(kind + " " + *number);
     }
 }
 
@@ -596,7 +625,8 @@ void TForm1::LoadScriptfromDAT1Click()
     const fs::path temp = platform::privateTempFolder();
     try {
         fs::path file = vordat::ExtractDatFile(GameDatDirectory, static_cast<std::size_t>(index), temp);
-        openScriptFile(file, name);
+        // Shown and proposed for saving as a file name, like every current script file.
+        openScriptFile(file, vordat::DatMemberFileName(name));
     } catch (const std::exception& e) {
         platform::showError(this, "Runeslate", QString::fromLocal8Bit(e.what()));
     }
@@ -612,6 +642,13 @@ bool TForm1::compile(bool forSave)
         ~Done() { flag = false; }
     } done{busy_};
 
+    // The view's text goes into the compiled file in the game's code page: a letter the code
+    // page cannot hold is refused before anything is compiled, and the view keeps it.
+    std::vector<std::string> input;
+    if (!runeslate::forms::convertGameText(this, "Runeslate", [&] { input = viewLinesForGame(); })) {
+        SaveScript1->setEnabled(false);
+        return false;
+    }
     MessageLog->clear();
     Form6->FilenamePanel->setText("Filename: " + platform::fromFileName(CurrentScriptFile));
     Form6->IdPanel->setText("Script ID: " + QString::number(Script.scriptId));
@@ -627,7 +664,7 @@ bool TForm1::compile(bool forSave)
             Form6->SizePanel->setText("File size: " + QString::number(n));
             QCoreApplication::processEvents();
         };
-        runeslate::CompileViewResult r = runeslate::CompileView(*compiler_, Script, viewLines(), Settings.debugMode,
+        runeslate::CompileViewResult r = runeslate::CompileView(*compiler_, Script, input, Settings.debugMode,
                                                                 Tables, Macros, platform::privateTempFolder(), hooks);
         if (!r.compiled) {
             Form6->setStatus("Status: There were errors.", false);
@@ -713,12 +750,15 @@ bool TForm1::saveUntitled(const std::string& proposedName)
     try {
         if (chosen->plainText) {
             // The view's lines as they are; the script itself stays unsaved.
-            platform::writeLines(target, viewLines());
+            platform::writeLines(target, viewLinesForGame());
             return false;
         }
         compile(true);
         if (!CompiledSinceEdit) return false;
         writeScriptTo(target);
+    } catch (const platform::UnrepresentableText& e) {
+        platform::showError(this, "Runeslate", QString::fromStdString(e.what()));
+        return false;
     } catch (const std::exception& e) {
         platform::showError(this, "Runeslate",
                             q("Could not save \"" + target.string() + "\": ") + QString::fromLocal8Bit(e.what()));
@@ -837,16 +877,26 @@ void TForm1::Prototypefinder1Click()
 void TForm1::Templates1Click()
 {
     if (platform::askQuestion(this, "Confirm", runeslate::kTemplateQuestion) != platform::MsgResult::Yes) return;
-    const std::string templ = runeslate::ScriptTemplateText(viewLines(), Macros);
+    // The template, its shortcut and its description are written into the macro file in the
+    // game's code page; a letter it cannot hold is refused and nothing is written.
+    std::string templ;
+    if (!runeslate::forms::convertGameText(
+            this, "Runeslate", [&] { templ = runeslate::ScriptTemplateText(viewLinesForGame(), Macros); }))
+        return;
     std::optional<QString> shortcut = platform::dialogs().inputText(this, runeslate::kTemplateCaption,
                                                                     runeslate::kTemplateShortcutPrompt, QString());
     if (!shortcut) return;
     std::optional<QString> description = platform::dialogs().inputText(this, runeslate::kTemplateCaption,
                                                                        runeslate::kTemplateDescriptionPrompt, QString());
+    std::string shortcutText, descriptionText;
+    if (!runeslate::forms::convertGameText(this, "Runeslate", [&] {
+            shortcutText = platform::toGameText(*shortcut);
+            descriptionText = platform::toGameText(description.value_or(QString()));
+        }))
+        return;
     try {
         std::string refused = runeslate::AddTemplateMacro(Macros, StartupFolder / runeslate::kMacroFileName,
-                                                          toCp1252(*shortcut), toCp1252(description.value_or("")),
-                                                          templ);
+                                                          shortcutText, descriptionText, templ);
         if (!refused.empty()) {
             platform::showError(this, "Runeslate", q(refused));
             return;
@@ -855,7 +905,7 @@ void TForm1::Templates1Click()
         platform::showError(this, "Runeslate", QString::fromLocal8Bit(e.what()));
         return;
     }
-    platform::showMessage(this, q(runeslate::TemplateAddedMessage(toCp1252(*shortcut))));
+    platform::showMessage(this, q(runeslate::TemplateAddedMessage(shortcutText)));
 }
 
 void TForm1::Reference1Click()
@@ -1007,9 +1057,12 @@ void TForm1::EditDialogue1Click()
                 std::optional<QString> a = platform::dialogs().inputText(this, "Enter description",
                                                                          "Enter description for this group", QString());
                 if (!a) return std::nullopt;
-                return toCp1252(*a);
+                // Refused (UnrepresentableText, below) before the file is written.
+                return platform::toGameText(*a);
             };
-            lines = runeslate::DialogueTemplate(viewLines(), scriptName.string(), CurrentModule, hooks);
+            // The names are written into the dialog file as its text, in the game's code page.
+            lines = runeslate::DialogueTemplate(viewLines(), platform::fileNameToGameText(scriptName.string()),
+                                                platform::fileNameToGameText(CurrentModule), hooks);
         }
         if (lines.empty()) platform::writeFileAtomic(dialog, std::string_view());
         else platform::writeLines(dialog, lines);
@@ -1029,7 +1082,8 @@ void TForm1::Createadialogueoverride1Click()
     std::error_code ec;
     if (fs::exists(dialog, ec)) return;
     try {
-        platform::writeLines(dialog, runeslate::OverrideTemplate(CurrentScriptFile, OverrideConsts));
+        platform::writeLines(dialog, runeslate::OverrideTemplate(platform::fileNameToGameText(CurrentScriptFile),
+                                                                 OverrideConsts));
     } catch (const std::exception& e) {
         platform::showError(this, "Runeslate", QString::fromLocal8Bit(e.what()));
         return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ class TForm13;
 class TAboutBox;
 class TSelectModule;
 class TModuleScriptList;
+
+namespace runeslate::forms {
+
+// Runs `convert`, which turns typed text into the game's code page for a file. A text the code
+// page cannot hold (platform::UnrepresentableText) is refused with a box naming the text and
+// the character; false then, and the caller writes nothing.
+bool convertGameText(QWidget* parent, const QString& caption, const std::function<void()>& convert);
+
+} // namespace runeslate::forms
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -111,8 +121,11 @@ public:
     TSelectModule* SelectModule;
     TModuleScriptList* ModuleScripts;
 
-    // The view as single-byte lines, and changes to it.
+    // The view as single-byte lines, and changes to it. viewLines() is for reading the view
+    // (a character the code page has not becomes "?"); what goes into a file comes from
+    // viewLinesForGame(), which throws platform::UnrepresentableText for such a character.
     std::vector<std::string> viewLines() const;
+    std::vector<std::string> viewLinesForGame() const;
     void setViewLines(const std::vector<std::string>& lines);
     void setViewLine(int index, const std::string& text);
     void insertViewLines(int at, const std::vector<std::string>& lines);
@@ -199,7 +212,8 @@ private:
     // Starts the editor program of the setting on the file; a box says so when it cannot start.
     void startEditor(const char* settingKey, const std::filesystem::path& file);
     std::string selectedText() const;
-    void replaceSelection(const std::string& text);
+    void replaceSelection(const QString& text);
+    void setViewLineText(int index, const QString& text);
 
     std::unique_ptr<runeslate::ScriptCompiler> compiler_;
     bool busy_ = false;

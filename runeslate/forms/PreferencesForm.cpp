@@ -9,6 +9,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 #include "runeslate/core/IniFile.h"
 #include "runeslate/forms/StatementForms.h"
@@ -154,6 +155,16 @@ void TForm9::FormShow()
 
 void TForm9::Button1Click()
 {
+    // The macros are written into the macro file in the game's code page: one the code page
+    // cannot hold is refused before anything is changed or written.
+    std::vector<runeslate::MacroRow> rows;
+    if (!runeslate::forms::convertGameText(this, "Preferences", [&] {
+            for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = ListView1->topLevelItem(i);
+                rows.push_back({platform::toGameText(item->text(0)), platform::toGameText(item->text(1))});
+            }
+        }))
+        return;
     runeslate::RuneslateSettings& s = main_.Settings;
     s.debugMode = CheckBox3->isChecked();
     s.dataPath = platform::toFileName(ZRDirectoryBox1->Directory());
@@ -175,11 +186,6 @@ void TForm9::Button1Click()
         runeslate::WritePreferences(ini, s);
         ini.save(main_.settingsPath());
 
-        std::vector<runeslate::MacroRow> rows;
-        for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = ListView1->topLevelItem(i);
-            rows.push_back({platform::toCp1252(item->text(0)), platform::toCp1252(item->text(1))});
-        }
         std::string refused = runeslate::StoreMacroRows(main_.Macros, rows,
                                                         main_.StartupFolder / runeslate::kMacroFileName);
         if (!refused.empty()) {

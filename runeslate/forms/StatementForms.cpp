@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Dialogs.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 #include "runeslate/core/ScriptSession.h"
 #include "runeslate/core/ScriptText.h"
@@ -139,8 +140,14 @@ void TForm7::AttachedBoxClick(int box)
 
 void TForm7::Button1Click()
 {
+    // The description goes into the compiled file in the game's code page; one the code page
+    // cannot hold is refused and the window stays open with it.
+    std::string description;
+    if (!runeslate::forms::convertGameText(this, "Script Properties",
+                                           [&] { description = platform::toGameText(Edit1->text()); }))
+        return;
     runeslate::scriptrec& s = main_.Script;
-    s.setDescription(platform::toCp1252(Edit1->text()));
+    s.setDescription(description);
     hide();
     for (int i = 0; i < 4; ++i) s.counters[i] = static_cast<std::uint8_t>(Counters[i]->value());
     main_.setViewLine(0, "description \"" + s.descriptionText() + "\"");
@@ -298,16 +305,20 @@ void TForm13::ShowCondition()
 
 void TForm13::Button1Click()
 {
+    // The statement's words become script text in the game's code page.
     std::vector<std::string> lines;
-    const std::string thenText = platform::toCp1252(ComboBox2->currentText());
-    if (AddStatementMode == "action") {
-        lines.push_back(thenText);
-    } else {
-        lines.push_back("IF " + platform::toCp1252(ComboBox1->currentText()));
-        lines.push_back("THEN " + thenText);
-        const std::string elseText = platform::toCp1252(ComboBox3->currentText());
-        if (elseText != "do nothing") lines.push_back("ELSE " + elseText);
-    }
+    const bool converted = runeslate::forms::convertGameText(this, "Add statement", [&] {
+        const std::string thenText = platform::toGameText(ComboBox2->currentText());
+        if (AddStatementMode == "action") {
+            lines.push_back(thenText);
+        } else {
+            lines.push_back("IF " + platform::toGameText(ComboBox1->currentText()));
+            lines.push_back("THEN " + thenText);
+            const std::string elseText = platform::toGameText(ComboBox3->currentText());
+            if (elseText != "do nothing") lines.push_back("ELSE " + elseText);
+        }
+    });
+    if (!converted) return;
     main_.insertViewLines(main_.CurrentLine, lines);
     hide();
 }

@@ -553,6 +553,71 @@ TEST(Bundlesmith, ExtractSelectedAllAndWithoutPaths)
     EXPECT_FALSE(fs::exists(tmp / "flat/a"));
 }
 
+// Members whose names the archive holds in the game's code page (Windows-1252) are extracted
+// under their names in the file-name encoding: "gam\xE9.mes" becomes the file "gamé.mes", with
+// and without pathnames, and a name added from "gamé.mes" comes back as "gamé.mes".
+TEST(Bundlesmith, ExtractWritesMemberNamesAsTheirFileNames)
+{
+    TempDir tmp;
+    const fs::path archive = tmp / "names.dat";
+    makeArchive(archive, {{"gam\u00e9.mes", "e"}, {"data\\\u00fcber\\m\u00fcll.mes", "u"}});
+    EXPECT_EQ(dattest::readArchive(archive).names(),
+              (std::vector<std::string>{"gam\xE9.mes", "data\\\xFC" "ber", "data\\\xFC" "ber\\m\xFC" "ll.mes"}));
+    ScriptedDialogs dlg;
+    TForm1 form;
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+
+    struct Case {
+        const char* folder;
+        bool withPaths;
+        std::vector<std::string> files;   // below the folder, with their text
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"paths", true, {"data/\u00fcber/m\u00fcll.mes", "gam\u00e9.mes"}, {"u", "e"}},
+        {"flat", false, {"gam\u00e9.mes", "m\u00fcll.mes"}, {"e", "u"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        form.ListView1->clearSelection();
+        form.ToolButton6Click();
+        form.Form2->extractpathnames->setChecked(c.withPaths);
+        form.Form2->Edit1->setText(q(tmp / c.folder));
+        form.Form2->Button1->click();
+        for (const auto& asked : dlg.asked()) EXPECT_NE(asked.icon, platform::MsgIcon::Error) << asked.text.toStdString();
+        std::vector<std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(tmp / c.folder))
+            if (e.is_regular_file()) found.push_back(fs::relative(e.path(), tmp / c.folder).generic_string());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.files);
+        for (std::size_t i = 0; i < c.files.size() && i < c.texts.size(); ++i)
+            EXPECT_EQ(text(tmp / c.folder / c.files[i]), c.texts[i]) << c.files[i];
+    }
+
+    // Added from "gamé.mes", written, and extracted as the selected row: "gamé.mes" again.
+    testsupport::writeFile(tmp / "mod/data/gam\u00e9.mes", std::string("caf\xE9 bytes"));
+    const fs::path added = tmp / "added.dat";
+    HomeFolder home(tmp.path());
+    dlg.answerFile(q(added));
+    form.ToolButton5Click();
+    dlg.answerFiles(QStringList{q(tmp / "mod/data/gam\u00e9.mes")});
+    form.Normal1Click();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+    QTreeWidgetItem* row = rowNamed(form.ListView1, QString::fromUtf8("gam\u00e9.mes"));
+    ASSERT_TRUE(row);
+    form.ListView1->clearSelection();
+    row->setSelected(true);
+    form.ToolButton6Click();
+    form.Form2->RadioButton1->setChecked(true);
+    form.Form2->extractpathnames->setChecked(false);
+    form.Form2->Edit1->setText(q(tmp / "back"));
+    form.Form2->Button1->click();
+    EXPECT_EQ(filesIn(tmp / "back"), (std::vector<std::string>{"gam\u00e9.mes"}));
+    EXPECT_EQ(text(tmp / "back/gam\u00e9.mes"), "caf\xE9 bytes");
+}
+
 TEST(Bundlesmith, ExtractReportsEscapingNamesAndGoesOn)
 {
     TempDir tmp;

@@ -447,6 +447,11 @@ TEST(DatExtract, NamesLeavingTheFolderAreRefused)
         {"/abs.txt", 2, 4, zs, 0},
         {"C:\\drive.txt", 2, 4, zs, 0},
         {"dir\\..", 2, 4, zs, 0},
+        // Letters of the game's code page change nothing: these leave the folder as well.
+        {"..\\gam\xE9.mes", 2, 4, zs, 0},
+        {"\xE9\\..\\..\\escaped.txt", 2, 4, zs, 0},
+        {"\\\xFC.txt", 2, 4, zs, 0},
+        {"C:\\\xFC.txt", 2, 4, zs, 0},
     }));
     datfileheader dat;
     OpenDatDirectory(dat, path.string());
@@ -455,6 +460,13 @@ TEST(DatExtract, NamesLeavingTheFolderAreRefused)
         EXPECT_THROW(ExtractDatFileWithPath(dat, i, tmp / "box/inner"), platform::FormatError)
             << dat.entries[i].name;
     EXPECT_THROW(ExtractDatFile(dat, 5, tmp / "box/inner"), platform::FormatError);  // bare name ".."
+    std::vector<std::size_t> all(dat.entries.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    int refused = 0;
+    DatCallbacks cb;
+    cb.onError = [&](const std::string&) { ++refused; };
+    ExtractDatFiles(dat, all, tmp / "box/inner", true, cb);
+    EXPECT_EQ(refused, static_cast<int>(all.size()));
     EXPECT_TRUE(filesBelow(tmp / "box").empty());
 
     // Deleting extracted files never reaches outside the folder either.
@@ -463,6 +475,46 @@ TEST(DatExtract, NamesLeavingTheFolderAreRefused)
     DeleteExtractedFiles(dat, tmp / "box/inner");
     EXPECT_TRUE(fs::exists(tmp / "box/escaped.txt"));
     EXPECT_TRUE(fs::exists(tmp / "box/inner"));
+}
+
+// Member names are stored in the game's code page (Windows-1252); every way of extracting writes
+// a member under its name in the file-name encoding (UTF-8 here), never under the stored bytes,
+// and deleting the extracted files finds them there.
+TEST(DatExtract, MemberNamesInTheGamesCodePageBecomeFileNames)
+{
+    TempDir tmp;
+    const fs::path archive = tmp / "names.dat";
+    testsupport::writeArchive(archive, {{"gam\u00e9.mes", "e"}, {"data\\\u00fcber\\m\u00fcll.mes", "u"}});
+    const dattest::ReadArchive stored = dattest::readArchive(archive);
+    EXPECT_EQ(stored.names(), (std::vector<std::string>{"gam\xE9.mes", "data\\\xFC" "ber",
+                                                        "data\\\xFC" "ber\\m\xFC" "ll.mes"}));
+    datfileheader dat;
+    OpenDatDirectory(dat, archive.string());
+    const std::size_t game = 0, deep = 2;
+    const std::vector<std::size_t> all = {0, 1, 2};
+    const fs::path gameFile = "gam\u00e9.mes", deepFile = "data/\u00fcber/m\u00fcll.mes", deepBare = "m\u00fcll.mes";
+
+    ExtractDatFiles(dat, all, tmp / "paths", true);
+    EXPECT_EQ(filesBelow(tmp / "paths"), (std::vector<fs::path>{deepFile, gameFile}));
+    EXPECT_EQ(platform::readFileText(tmp / "paths" / gameFile), "e");
+    EXPECT_EQ(platform::readFileText(tmp / "paths" / deepFile), "u");
+    DeleteExtractedFiles(dat, tmp / "paths");
+    EXPECT_TRUE(filesBelow(tmp / "paths").empty());
+
+    fs::create_directories(tmp / "bare");
+    ExtractDatFiles(dat, all, tmp / "bare", false);
+    EXPECT_EQ(filesBelow(tmp / "bare"), (std::vector<fs::path>{gameFile, deepBare}));
+    EXPECT_EQ(platform::readFileText(tmp / "bare" / deepBare), "u");
+    DeleteExtractedFiles(dat, tmp / "bare", DatExtractedLayout::BareNames);
+    EXPECT_TRUE(filesBelow(tmp / "bare").empty());
+
+    EXPECT_EQ(ExtractDatFileWithPath(dat, deep, tmp / "one"), tmp / "one" / deepFile);
+    EXPECT_EQ(platform::readFileText(tmp / "one" / deepFile), "u");
+    fs::create_directories(tmp / "single");
+    EXPECT_EQ(ExtractDatFile(dat, game, tmp / "single"), tmp / "single" / gameFile);
+    EXPECT_EQ(platform::readFileText(tmp / "single" / gameFile), "e");
+    DeleteExtractedFiles(dat, tmp / "single", DatExtractedLayout::BareNames);
+    EXPECT_FALSE(fs::exists(tmp / "single" / gameFile));
 }
 
 TEST(DatExtract, RuneslateLayoutOptions)

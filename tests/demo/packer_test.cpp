@@ -92,6 +92,24 @@ TEST(DatPack, ExtractsAnArchiveIntoItsFolderWithThePaths)
                                                   {"rules/town.mes", "{1}{Reedmarsh}\r\n"}}));
 }
 
+// Member names stored in the game's code page ("gam\xE9.mes") are extracted under their names in
+// the file-name encoding ("gamé.mes"), folders included.
+TEST(DatPack, ExtractsNamesInTheGamesCodePageUnderTheirFileNames)
+{
+    testsupport::TempDir tmp;
+    const fs::path module = tmp / "modules";
+    testsupport::writeArchive(module / "Vorlane.dat", {{"gam\u00e9.mes", "{1}{caf\xE9}\r\n"},
+                                                       {"maps\\\u00dcbersee\\m\u00fcll.mob", "MOB"}});
+    EXPECT_EQ(dattest::readArchive(module / "Vorlane.dat").names(),
+              (std::vector<std::string>{"gam\xE9.mes", "maps\\\xDC" "bersee", "maps\\\xDC" "bersee\\m\xFC" "ll.mob"}));
+    fs::create_directories(module / "out");
+    Ran r = runPacker({"-x", "../Vorlane.dat"}, module / "out");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(tree(module / "out"),
+              (std::map<std::string, std::string>{{"gam\u00e9.mes", "{1}{caf\xE9}\r\n"},
+                                                  {"maps/\u00dcbersee/m\u00fcll.mob", "MOB"}}));
+}
+
 // What the packer refuses: an exit code, a message, and no file changed or left half-written.
 struct Failure {
     const char* name;

@@ -3,6 +3,8 @@
 // dialogue commands and the external editors, and the browse boxes.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -1150,14 +1152,16 @@ TEST_F(RuneslateWindow, EditDialogueWritesATemplateAndOpensTheEditor)
     EXPECT_EQ(runner.calls().size(), 3u);
 }
 
+// The member's name is stored in the game's code page ("scr\\00042h\xE9rmit.scr"); the script
+// becomes the current file under its name in the file-name encoding, as every path is.
 TEST_F(RuneslateWindow, OfficialScriptComesFromTheGameArchive)
 {
     testsupport::TempDir source;
     rstest::writeSyntheticWording(source / "semes");
-    saveSample(source / "scr" / "00042hermit.scr");
+    saveSample(source / "scr" / "00042h\u00e9rmit.scr");
     makeArchive(game / "vorlane3.dat", source.path(),
                 {"semes\\action.mes", "semes\\condition.mes", "semes\\focus.mes", "semes\\value.mes",
-                 "scr\\00042hermit.scr"});
+                 "scr\\00042h\u00e9rmit.scr"});
     writeSettings("Use Compressed Data=1\r\n");
     auto w = start();
     EXPECT_TRUE(w->TablesLoaded);
@@ -1169,23 +1173,23 @@ TEST_F(RuneslateWindow, OfficialScriptComesFromTheGameArchive)
         list.Button3Click();
         auto rows = list.ListView1->findItems("00042", Qt::MatchExactly, 0);
         if (rows.size() != 1) return int(QDialog::Rejected);
-        EXPECT_EQ(rows[0]->text(1), "hermit.scr");
+        EXPECT_EQ(rows[0]->text(1), QString::fromUtf8("h\u00e9rmit.scr"));
         EXPECT_EQ(rows[0]->text(2), "scr");
         list.ListView1->setCurrentItem(rows[0]);
         return int(QDialog::Accepted);
     });
     w->LoadScriptfromDAT1Click();
     EXPECT_EQ(w->viewLines(), kSampleText);
-    EXPECT_EQ(w->CurrentScriptFile, "scr\\00042hermit.scr");
-    EXPECT_TRUE(logHas(*w, "Opening script \"scr\\00042hermit.scr\""));
-    EXPECT_FALSE(fs::exists(platform::privateTempFolder() / "00042hermit.scr"));
+    EXPECT_EQ(w->CurrentScriptFile, "scr\\00042h\u00e9rmit.scr");
+    EXPECT_TRUE(logHas(*w, "Opening script \"scr\\00042h\u00e9rmit.scr\""));
+    EXPECT_TRUE(platform::listFolder(platform::privateTempFolder(), "*rmit*").empty());
 
     // The game's own script is saved through the save dialog, never by its archive name.
     w->setViewLine(8, "2. print 25");
     answerSave({});
     w->SaveScript1Click();
     EXPECT_EQ(saveDialogs, 1);
-    EXPECT_EQ(proposedSaveName, "hermit.scr");
+    EXPECT_EQ(proposedSaveName, "h\u00e9rmit.scr");
 }
 
 TEST_F(RuneslateWindow, MissingScriptListCacheLeavesTheWordingLoaded)
@@ -1385,6 +1389,216 @@ TEST_F(RuneslateWindow, ScriptTemplateBecomesAMacro)
     EXPECT_EQ(ini.readInteger("Opcode Macros", "count", 0), 1);
     w->Reference1Click();
     EXPECT_TRUE(w->Form5->RichEdit1->toPlainText().startsWith("CURRENTLY DEFINED OPCODE MACROS"));
+}
+
+// Every file below the folder with its bytes: what a command wrote, anywhere.
+std::map<fs::path, platform::Bytes> filesBelow(const fs::path& folder)
+{
+    std::map<fs::path, platform::Bytes> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) files[e.path()] = platform::readFile(e.path());
+    return files;
+}
+
+// Text the game's code page (Windows-1252) cannot hold, typed where it would go into a file, is
+// refused when the command that writes it is given: a box names the text and the character,
+// no file is written or changed, and the text stays where it was typed.
+TEST_F(RuneslateWindow, TextTheCodePageCannotHoldIsRefusedAndNothingIsWritten)
+{
+    const QString word = QString::fromUtf8("\u0434\u043e\u043c");   // "дом"
+    const QString letter = QString::fromUtf8("\u0434");
+    auto typeAtTheEnd = [&](TForm1& w) {
+        QTextCursor end(w.ScriptView->document());
+        end.movePosition(QTextCursor::End);
+        w.ScriptView->setTextCursor(end);
+        pressKey(w.ScriptView, Qt::Key_Return, {}, "\r");
+        typeText(w.ScriptView, "print 25 " + word);
+    };
+    auto inTheView = [&](TForm1& w) { return w.ScriptView->toPlainText(); };
+    struct Case {
+        const char* what;
+        std::function<void(TForm1&)> type;      // what the user types
+        std::function<void(TForm1&)> command;   // the command that would write it
+        std::function<QString(TForm1&)> kept;   // where the typed text is still to be seen, if anywhere
+    };
+    const Case cases[] = {
+        {"Compile", typeAtTheEnd, [](TForm1& w) { w.Compile1->trigger(); }, inTheView},
+        {"Save Script", typeAtTheEnd, [](TForm1& w) { w.SaveScript1->trigger(); }, inTheView},
+        {"Save Script As, compiled",
+         typeAtTheEnd,
+         [&](TForm1& w) {
+             answerSave(root / "out" / "copy.scr");
+             w.SaveScriptAs1->trigger();
+         },
+         inTheView},
+        {"Save Script As, plain text",
+         typeAtTheEnd,
+         [&](TForm1& w) {
+             answerSave(root / "out" / "copy.txt", runeslate::forms::kTextSaveFilter);
+             w.SaveScriptAs1->trigger();
+         },
+         inTheView},
+        {"Script template of the view",
+         typeAtTheEnd,
+         [&](TForm1& w) {
+             dialogs.answer(MsgResult::Yes);
+             w.Templates1->trigger();
+         },
+         inTheView},
+        {"Script template's shortcut", [](TForm1&) {},
+         [&](TForm1& w) {
+             dialogs.answer(MsgResult::Yes);
+             dialogs.answerText(word);
+             dialogs.answerText("prints");
+             w.Templates1->trigger();
+         },
+         nullptr},
+        {"Script template's description", [](TForm1&) {},
+         [&](TForm1& w) {
+             dialogs.answer(MsgResult::Yes);
+             dialogs.answerText("tpl");
+             dialogs.answerText(word);
+             w.Templates1->trigger();
+         },
+         nullptr},
+        {"Script Properties' description",
+         [&](TForm1& w) {
+             w.Properties1->trigger();
+             w.Form7->Edit1->clear();
+             typeText(w.Form7->Edit1, word);
+         },
+         [](TForm1& w) { w.Form7->Button1->click(); },
+         [](TForm1& w) { return w.Form7->isVisible() ? w.Form7->Edit1->text() : QString(); }},
+        {"Preferences' macro",
+         [](TForm1&) {},
+         [&](TForm1& w) {
+             runeslate::forms::setModalRunner([&](QDialog& d) {
+                 auto& f = static_cast<TForm9&>(d);
+                 f.Button3Click();
+                 QTreeWidgetItem* row = f.ListView1->currentItem();
+                 f.ListView1->closePersistentEditor(row, 0);
+                 dialogs.answerText("print 5 " + word);
+                 row->setText(0, "p5");   // the in-place edit ends and asks for the replacement
+                 f.Button1->click();
+                 EXPECT_EQ(d.result(), int(QDialog::Rejected)) << "the window stays open";
+                 return d.result();
+             });
+             w.Preferences1->trigger();
+         },
+         [](TForm1& w) {
+             return w.Form9->ListView1->topLevelItemCount() ? w.Form9->ListView1->topLevelItem(0)->text(1) : QString();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root / "out");
+        fs::create_directories(root / "out");
+        auto w = start();
+        const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+        dialogs.answerFile(qs(file));
+        w->LoadScript1Click();
+        c.type(*w);
+        const std::string description = w->Script.descriptionText();
+        const std::map<fs::path, platform::Bytes> before = filesBelow(root.path());
+        dialogs.clear();
+        c.command(*w);
+
+        const auto refusal = std::find_if(dialogs.asked().begin(), dialogs.asked().end(), [&](const auto& d) {
+            return d.kind == "message" && d.icon == platform::MsgIcon::Error;
+        });
+        ASSERT_NE(refusal, dialogs.asked().end());
+        EXPECT_TRUE(refusal->text.contains(word)) << refusal->text.toStdString();
+        EXPECT_TRUE(refusal->text.contains("\"" + letter + "\"")) << refusal->text.toStdString();
+        EXPECT_TRUE(refusal->text.contains("Windows-1252")) << refusal->text.toStdString();
+        EXPECT_EQ(filesBelow(root.path()), before);
+        if (c.kept) EXPECT_TRUE(c.kept(*w).contains(word)) << c.kept(*w).toStdString();
+        EXPECT_EQ(w->Script.descriptionText(), description);
+        EXPECT_TRUE(w->Macros.empty());
+        EXPECT_EQ(dialogs.pending(), 0u);
+        runeslate::forms::setModalRunner({});
+    }
+}
+
+// A letter the code page holds is written in it: "Café" is stored as the bytes "Caf\xE9" in the
+// description field (offset 8) of the compiled file.
+TEST_F(RuneslateWindow, DescriptionWithALetterOfTheCodePageIsStoredInIt)
+{
+    auto w = start();
+    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    w->Properties1->trigger();
+    w->Form7->Edit1->clear();
+    typeText(w->Form7->Edit1, QString::fromUtf8("Caf\u00e9"));
+    w->Form7->Button1->click();
+    w->SaveScript1->trigger();
+    const platform::Bytes bytes = platform::readFile(file);
+    ASSERT_GE(bytes.size(), 48u);
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 13), std::string("Caf\xE9\0", 5));
+    EXPECT_EQ(w->viewLines()[0], "description \"Caf\xE9\"");
+}
+
+// Commands that only read the view, or put typed text into it, keep a letter the code page has
+// not: Tab takes the tabs away, the value kind list inserts the answer as typed, and a script
+// ID that is not a number is named in the box.
+TEST_F(RuneslateWindow, LettersOutsideTheCodePageStayInTheView)
+{
+    const QString word = QString::fromUtf8("\u0434\u043e\u043c");
+    auto w = start();
+    w->setViewLine(3, "\tprint 25 // ");
+    w->ScriptView->setTextCursor(QTextCursor(w->ScriptView->document()->findBlockByNumber(3)));
+    w->ScriptView->moveCursor(QTextCursor::EndOfBlock);
+    typeText(w->ScriptView, word);
+    pressKey(w->ScriptView, Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(w->ScriptView->document()->findBlockByNumber(3).text(), "print 25 // " + word);
+
+    w->setViewLine(4, "print (num)");
+    QTextCursor c(w->ScriptView->document()->findBlockByNumber(4));
+    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 6);
+    c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 5);
+    w->ScriptView->setTextCursor(c);
+    w->ScriptViewRightButton(QPoint(5, 5));
+    dialogs.answerText(word);
+    w->ValueKindListClick(w->ValueKindList->findItems("Number", Qt::MatchExactly)[0]);
+    EXPECT_EQ(w->ScriptView->document()->findBlockByNumber(4).text(), "print " + word);
+
+    dialogs.answerText("4" + word);
+    w->SetScriptID1->trigger();
+    EXPECT_TRUE(dialogs.saw("'4" + word + "' is not a script ID from 0 to 99999."));
+    EXPECT_EQ(w->Script.scriptId, 0);
+}
+
+// Text written into a dialog file is in the game's code page: a random group's description
+// typed with a letter it cannot hold, or a script in a folder named so, gets no dialog file and
+// no editor, and a box names the letter.
+TEST_F(RuneslateWindow, DialogFilesRefuseTextOutsideTheCodePage)
+{
+    writeSettings("Use Compressed Data=0\r\nGenerate Dialogue Lines=1\r\n[Files]\r\nLastModuleDir=Mod1\r\n");
+    auto w = start();
+    const fs::path module = game / "modules" / "Mod1";
+    fs::create_directories(module / "dlg");
+    const QString refusal = QString::fromUtf8("has no \"\u0434\" (U+0434)");
+
+    const fs::path plain = saveSample(module / "scr" / "00042hermit.scr");
+    dialogs.answerFile(qs(plain));
+    w->LoadScript1Click();
+    w->setViewLine(6, "1. random number 1 to 3 stored in Local 4");
+    w->setViewLine(7, "2. float line Local 4 over Attachee");
+    dialogs.answer(MsgResult::Yes);   // create the dialog file
+    dialogs.answerText(QString::fromUtf8("\u0434\u043e\u043c"));
+    w->EditDialogue1->trigger();
+    EXPECT_TRUE(dialogs.saw(refusal));
+    EXPECT_TRUE(platform::listFolder(module / "dlg", "*").empty());
+
+    const fs::path file = saveSample(module / "scr" / "\u0434\u043e\u043c" / "00042hermit.scr");
+    dialogs.answer(MsgResult::No);   // the edited script is not saved
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    dialogs.clear();
+    w->Createadialogueoverride1->trigger();
+    EXPECT_TRUE(dialogs.saw(refusal));
+    EXPECT_TRUE(platform::listFolder(module / "dlg", "*").empty());
+    EXPECT_TRUE(runner.calls().empty());
 }
 
 TEST(BrowseBoxes, FileBoxWithSeveralFilesGivesCommaText)

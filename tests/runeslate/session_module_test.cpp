@@ -12,6 +12,7 @@
 #include "runeslate/core/Words.h"
 #include "tests/runeslate/ScriptGenerator.h"
 #include "tests/runeslate/SyntheticWording.h"
+#include "tests/support/DatReader.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -415,6 +416,27 @@ TEST_F(Modules, PackedModuleIsExtractedWithItsFolders)
     EXPECT_TRUE(fs::is_regular_file(data() / "modules/Mod1/scr/00001a.scr"));
     EXPECT_GE(seen.size(), 2u);
     EXPECT_THROW(ExtractModuleArchive(data() / "modules/Missing.dat", data() / "modules/Missing"), std::exception);
+}
+
+// Names stored in the game's code page ("mes\\\xFC" "ber\\gam\xE9.mes") are extracted under their
+// names in the file-name encoding, folders included; a dialog file named so is found by its name.
+TEST_F(Modules, MemberNamesInTheGamesCodePageBecomeFileNames)
+{
+    testsupport::TempDir source;
+    testsupport::writeFile(source / "mes/\u00fcber/gam\u00e9.mes", "{1}{caf\xE9}\r\n");
+    testsupport::writeFile(source / "dlg/00042h\u00e9ros.dlg", "dlg");
+    makeArchive(data() / "modules/Mod1.dat", source.path(), {"mes\\\u00fcber\\gam\u00e9.mes"});
+    ASSERT_EQ(dattest::readArchive(data() / "modules/Mod1.dat").names(),
+              (Lines{"mes\\\xFC" "ber", "mes\\\xFC" "ber\\gam\xE9.mes"}));
+    ExtractModuleArchive(data() / "modules/Mod1.dat", data() / "modules/Mod1");
+    EXPECT_EQ(platform::readFileText(data() / "modules/Mod1/mes/\u00fcber/gam\u00e9.mes"), "{1}{caf\xE9}\r\n");
+    EXPECT_EQ(platform::listFolder(data() / "modules/Mod1", "*", platform::ListKind::Both),
+              (std::vector<fs::path>{data() / "modules/Mod1/mes"}));
+
+    makeArchive(data() / "vorlane3.dat", source.path(), {"dlg\\00042h\u00e9ros.dlg"});
+    fs::create_directories(data() / "data/dlg");
+    ASSERT_TRUE(ExtractGameDialog(data(), "00042h\u00e9ros.dlg", {}));
+    EXPECT_EQ(platform::readFileText(data() / "data/dlg/00042h\u00e9ros.dlg"), "dlg");
 }
 
 TEST_F(Modules, CraftedArchiveNameLeavesTheModuleUntouched)
