@@ -248,7 +248,7 @@ bool TForm1::FormCreate()
         platform::showMessage(this, "Runeslate has been started in Override mode.\r\nYou can change to module editing "
                                     "mode by selecting a module from the \r\nFile->Select Module menu.");
     }
-    Modulespecificv1->setTitle(q("Module: " + CurrentModule));
+    Modulespecificv1->setTitle(platform::fromFileName("Module: " + CurrentModule));
     Modulespecificv1->menuAction()->setVisible(!overrideMode());
     LoadScriptfromDAT1->setVisible(Settings.useCompressedData);
 
@@ -519,8 +519,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 bool TForm1::askSaveBefore(const std::string& tail)
 {
     // A failed compile disables Save Script, yet the edits are still unsaved: they are asked for.
+    // The script and any module the question names are file names.
     if (!SaveScript1->isEnabled() && !Modified) return true;
-    platform::MsgResult r = platform::askQuestion(this, "Confirm", q("Save script \"" + CurrentScriptFile + "\"" + tail),
+    platform::MsgResult r = platform::askQuestion(this, "Confirm", platform::fromFileName("Save script \"" + CurrentScriptFile + "\"" + tail),
                                                   platform::MsgButtons::YesNoCancel);
     if (r == platform::MsgResult::Cancel) return false;
     // Yes goes on only when the script was written; a failed or cancelled save keeps it open.
@@ -729,7 +730,7 @@ bool TForm1::saveScript()
         writeScriptTo(target);
     } catch (const std::exception& e) {
         platform::showError(this, "Runeslate",
-                            q("Could not save \"" + target.string() + "\": ") + QString::fromLocal8Bit(e.what()));
+                            platform::fromFileName("Could not save \"" + target.string() + "\": ") + QString::fromLocal8Bit(e.what()));
         return false;
     }
     Modified = false;
@@ -761,7 +762,7 @@ bool TForm1::saveUntitled(const std::string& proposedName)
         return false;
     } catch (const std::exception& e) {
         platform::showError(this, "Runeslate",
-                            q("Could not save \"" + target.string() + "\": ") + QString::fromLocal8Bit(e.what()));
+                            platform::fromFileName("Could not save \"" + target.string() + "\": ") + QString::fromLocal8Bit(e.what()));
         return false;
     }
     CurrentScriptFile = target.string();
@@ -941,10 +942,10 @@ void TForm1::ModuleSelected(const std::string& name)
         platform::ensureFolder(scr);
         Settings.openDir = Settings.saveDir = scr.string();
     }
-    Modulespecificv1->setTitle(q("Module: " + name));
+    Modulespecificv1->setTitle(platform::fromFileName("Module: " + name));
 
     if (std::optional<fs::path> archive = runeslate::ModuleArchive(Settings.dataPath, name)) {
-        if (platform::askQuestion(this, "Confirm", q(runeslate::CompressedModuleQuestion(name))) ==
+        if (platform::askQuestion(this, "Confirm", platform::fromFileName(runeslate::CompressedModuleQuestion(name))) ==
             platform::MsgResult::Yes) {
             TForm3 progress("Opening module", this);
             progress.show();
@@ -965,8 +966,8 @@ void TForm1::ModuleSelected(const std::string& name)
         }
     }
     if (overrideMode())
-        platform::showMessage(this, q("Working in override mode.\r\n Scripts and dialogue will be saved in " +
-                                      Settings.dataPath + "\\data\\"));
+        platform::showMessage(this, platform::fromFileName("Working in override mode.\r\n Scripts and dialogue will be saved in " +
+                                                   Settings.dataPath + "\\data\\"));
 }
 
 void TForm1::Selectscript1Click()

@@ -330,12 +330,19 @@ TEST_F(RuneslateWindow, PathsOutsideAsciiReadAsTheyAreOnDisk)
     w->Compile1Click();
     EXPECT_EQ(w->Form6->FilenamePanel->text(), "Filename: " + shown);
 
+    // The question before leaving an edited script names its file as it is on disk.
+    w->setViewLine(8, "2. print 25");
+    dialogs.answer(MsgResult::Cancel);
+    w->LoadScript1Click();
+    EXPECT_EQ(dialogs.last()->text, "Save script \"" + shown + "\" before loading another?");
+
     const std::string module = "M\u00f6dul \u0433\u043e\u0440\u043e\u0434";
     fs::create_directories(game / "modules" / module);
     selectModule(*w, module);
     EXPECT_TRUE(w->MessageLog->toPlainText().contains(
         QString::fromUtf8("Selected module \"" + module + "\" (" + game.string() + "\\modules\\" + module + ")")))
         << w->MessageLog->toPlainText().toStdString();
+    EXPECT_EQ(w->Modulespecificv1->title(), QString::fromUtf8("Module: " + module));
 }
 
 TEST_F(RuneslateWindow, SaveAfterACompileDoesNotCompileAgain)
@@ -1511,7 +1518,9 @@ TEST_F(RuneslateWindow, TextTheCodePageCannotHoldIsRefusedAndNothingIsWritten)
         EXPECT_TRUE(refusal->text.contains("\"" + letter + "\"")) << refusal->text.toStdString();
         EXPECT_TRUE(refusal->text.contains("Windows-1252")) << refusal->text.toStdString();
         EXPECT_EQ(filesBelow(root.path()), before);
-        if (c.kept) EXPECT_TRUE(c.kept(*w).contains(word)) << c.kept(*w).toStdString();
+        if (c.kept) {
+            EXPECT_TRUE(c.kept(*w).contains(word)) << c.kept(*w).toStdString();
+        }
         EXPECT_EQ(w->Script.descriptionText(), description);
         EXPECT_TRUE(w->Macros.empty());
         EXPECT_EQ(dialogs.pending(), 0u);
