@@ -108,6 +108,9 @@ TEST(DatPack, ExtractsNamesInTheGamesCodePageUnderTheirFileNames)
     EXPECT_EQ(tree(module / "out"),
               (std::map<std::string, std::string>{{"gam\u00e9.mes", "{1}{caf\xE9}\r\n"},
                                                   {"maps/\u00dcbersee/m\u00fcll.mob", "MOB"}}));
+    // What it says names the members as the files it wrote.
+    EXPECT_NE(r.output.find("Extracting gam\u00e9.mes"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Extracting maps\\\u00dcbersee\\m\u00fcll.mob"), std::string::npos) << r.output;
 }
 
 // What the packer refuses: an exit code, a message, and no file changed or left half-written.

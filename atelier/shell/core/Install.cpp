@@ -125,8 +125,6 @@ OperationResult refused(const char* event, std::string refusal)
     return result;
 }
 
-constexpr const char* kInstallRefusedEvent = " - Vorlane Content Update Refused";
-constexpr const char* kRestoreRefusedEvent = " - Vorlane Content Restore Refused";
 
 // Restore's copies of the clean prototypes.
 CopyPlan cleanPrototypesPlan(const fs::path& game)

@@ -83,6 +83,9 @@ bool rebuildBackgroundList(Problems& problems);
 // The game's data folders made below `root`; a failure is added to problems.
 void ensureDataFolders(const std::filesystem::path& root, Problems& problems);
 
+inline constexpr const char* kInstallRefusedEvent = " - Vorlane Content Update Refused";
+inline constexpr const char* kRestoreRefusedEvent = " - Vorlane Content Restore Refused";
+
 // A refusal added to the log as one line.
 void logRefusal(const std::string& event, const std::string& refusal);
 

@@ -331,7 +331,8 @@ void TForm16::buildMenus()
 
 void TForm16::addLogLine(const std::string& line)
 {
-    LogEdit->append(platform::fromCp1252(line));
+    // Log lines are made of the program's own words and the names of files and folders.
+    LogEdit->append(platform::fromFileName(line));
 }
 
 // ---- Start-up ----------------------------------------------------------------------------

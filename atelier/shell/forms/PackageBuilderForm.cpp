@@ -79,10 +79,13 @@ bool reportOperation(QWidget* parent, const QString& caption, const OperationRes
     return false;
 }
 
-// What stands against the command, said before its question is asked; true when refused.
-static bool refuseBeforeAsking(QWidget* parent, const QString& caption, const std::string& refusal)
+// What stands against the command, said before its question is asked and logged as a refusal
+// found later is; true when refused.
+static bool refuseBeforeAsking(QWidget* parent, const QString& caption, const char* event,
+                               const std::string& refusal)
 {
     if (refusal.empty()) return false;
+    logRefusal(event, refusal);
     platform::showWarning(parent, caption, QString::fromStdString(refusal));
     return true;
 }
@@ -90,7 +93,7 @@ static bool refuseBeforeAsking(QWidget* parent, const QString& caption, const st
 void ApplyModToVorlane(QWidget* parent)
 {
     if (refuseWhileBusy(parent)) return;
-    if (refuseBeforeAsking(parent, "Applying Changes", CheckInstall())) return;
+    if (refuseBeforeAsking(parent, "Applying Changes", kInstallRefusedEvent, CheckInstall())) return;
     auto answer = platform::askQuestion(
         parent, "Applying Changes",
         "The Atelier will overwrite Vorlane\\data\\ folder and .patch6 file.\n\rPlease make sure you have a "
@@ -107,7 +110,7 @@ void ApplyModToVorlane(QWidget* parent)
 void RestoreVorlaneContent(QWidget* parent)
 {
     if (refuseWhileBusy(parent)) return;
-    if (refuseBeforeAsking(parent, "Restoring Vorlane Content", CheckRestore())) return;
+    if (refuseBeforeAsking(parent, "Restoring Vorlane Content", kRestoreRefusedEvent, CheckRestore())) return;
     auto answer = platform::askQuestion(
         parent, "Restoring Vorlane Content",
         "This will restore Vorlane Game Files and delete previous mods.\n\rYour current Atelier Project will "
@@ -220,10 +223,9 @@ void TForm20::SpeedButton2Click()
         platform::showWarning(this, "Packer Busy", atelier::kBusyText);
         return;
     }
-    if (std::string refusal = atelier::checkPackingPrerequisites(); !refusal.empty()) {
-        platform::showWarning(this, "Creating Package", QString::fromStdString(refusal));
+    if (atelier::refuseBeforeAsking(this, "Creating Package", atelier::kPackageRefusedEvent,
+                                    atelier::checkPackingPrerequisites()))
         return;
-    }
     auto answer = platform::askQuestion(
         this, "Creating Package",
         "This will create and compile all the necessary files. (Really Fast)\n\rDo you want to proceed?",

@@ -69,7 +69,7 @@ int Pack(const fs::path& folder, const fs::path& archive, const std::vector<std:
         vordat::datfileheader dat;
         vordat::NewDatFile(dat, partial.string());
         vordat::DatCallbacks cb;
-        cb.onAdding = [&](const std::string& name) { say(onLine, "Adding " + name); };
+        cb.onAdding = [&](const std::string& name) { say(onLine, "Adding " + vordat::DatMemberFileName(name)); };
         cb.onError = [&](const std::string& text) { unreadable.push_back(text); };
         vordat::AddDatFiles(dat, items, cb);
         if (unreadable.empty()) vordat::WriteDatDirectory(dat);
@@ -98,7 +98,7 @@ int Extract(const fs::path& folder, const fs::path& archive, const LineHandler& 
         if (dat.entries[i].isMember()) members.push_back(i);
     int failed = 0;
     vordat::DatCallbacks cb;
-    cb.onAdding = [&](const std::string& name) { say(onLine, "Extracting " + name); };
+    cb.onAdding = [&](const std::string& name) { say(onLine, "Extracting " + vordat::DatMemberFileName(name)); };
     cb.onError = [&](const std::string& text) {
         say(onLine, "Not extracted: " + text);
         ++failed;

@@ -45,6 +45,22 @@ TEST_F(MainWindowInstall, ApplyAndRestoreRunFromTheMenuAndLog)
     EXPECT_TRUE(Form16->LogEdit->toPlainText().contains(" - Vorlane Content Restored..."));
 }
 
+// The log names files and folders as they are on disk, as the boxes do.
+TEST_F(MainWindowInstall, TheLogNamesAFileOutsideAsciiAsItIsOnDisk)
+{
+    const std::string name = "00002Schwert M\u00fcller.scr";
+    testsupport::writeFile(project / "Scr" / name, "SCR");
+    const fs::path installed = game.root / "data" / "scr" / name;
+    testsupport::writeFile(installed, "old");
+    fs::permissions(installed, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    Form16->ApplyModToVorlane1->trigger();
+    EXPECT_TRUE(dialogs.saw(QString::fromUtf8(name + " is read-only")));
+    const QString log = Form16->LogEdit->toPlainText();
+    EXPECT_TRUE(log.contains(" - Vorlane Content Update Refused")) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8(name + " is read-only"))) << log.toStdString();
+}
+
 TEST_F(MainWindowInstall, CreateModInstallerShowsThePackageBuilder)
 {
     ASSERT_NE(Form20, nullptr);

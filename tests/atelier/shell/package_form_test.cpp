@@ -123,6 +123,12 @@ TEST_P(SaidBeforeAsking, InstallAndPackageBuilding)
         EXPECT_EQ(asked.icon, platform::MsgIcon::Warning);
         EXPECT_TRUE(asked.text.contains(GetParam().says)) << asked.text.toStdString();
     }
+    // Each refusal is written to the log too.
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].find(" - Vorlane Content Update Refused: "), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[1].find(" - Vorlane Package Refused: "), std::string::npos) << log.lines[1];
+    for (const std::string& line : log.lines)
+        EXPECT_NE(line.find(GetParam().says), std::string::npos) << line;
     EXPECT_EQ(snapshot(tmp.path()), before);
     EXPECT_TRUE(runner.calls().empty());
 }
