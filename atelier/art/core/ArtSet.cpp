@@ -11,6 +11,7 @@
 #include "atelier/shell/core/State.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 namespace art {
 
@@ -185,7 +186,9 @@ ArtSetResult SaveArtSet(const ArtSetRequest& rq)
         if (!platform::isPlainName(name) || name.size() <= 4)
             return failure("Wrong Name", "\"" + name + "\" is not a plain art file name.", rq.slotLine,
                            ArtSetIcon::Warning);
-    const std::string schemeName = slotText(rq.slot) + "- " + rq.setName + ".gart";
+    // The set name is game text (Windows-1252); the scheme's file is named in the file system's encoding.
+    const std::string schemeName =
+        platform::toFileName(platform::fromCp1252(slotText(rq.slot) + "- " + rq.setName + ".gart"));
     if (withScheme && !platform::isPlainName(schemeName))
         return failure("Wrong Name", "The set name \"" + rq.setName + "\" cannot be part of a file name.",
                        rq.slotLine, ArtSetIcon::Warning);

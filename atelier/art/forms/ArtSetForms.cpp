@@ -10,9 +10,11 @@
 #include <exception>
 
 #include "atelier/art/core/Pictures.h"
+#include "atelier/objects/forms/ErrorText.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 namespace {
@@ -427,7 +429,18 @@ void ArtSetSlotList::Button1Click()
         platform::showInfo(this, "Missing", "Please enter a Name and choose a Slot for your set.");
         return;
     }
-    editor->SaveArtSet(*slot, named ? platform::toCp1252(Edit1->text()) : std::string());
+    // The set name goes into the graphic scheme in the game's code page: a name it cannot hold is
+    // refused before anything is written, and stays in its box to be corrected.
+    std::string name;
+    if (named) {
+        try {
+            name = platform::toGameText(Edit1->text());
+        } catch (const platform::UnrepresentableText& e) {
+            platform::showWarning(this, "Wrong Name", errorText(e));
+            return;
+        }
+    }
+    editor->SaveArtSet(*slot, name);
 }
 
 void ArtSetSlotList::Button2Click()
