@@ -344,14 +344,16 @@ art::ArtSetResult ArtSetEditor::SaveArtSet(std::int32_t slot, const std::string&
     rq.skin = Skin;
     ArtSetSlotList* list = slotList();
     rq.slotLine = list->selectedLine();
+    QWidget* owner = list->isVisible() ? static_cast<QWidget*>(list) : this;
     art::ArtSetResult result;
     try {
         result = art::SaveArtSet(rq);
     } catch (const std::exception& e) {
-        result = {false, "Art Not Saved", e.what(), art::ArtSetIcon::Error, rq.slotLine};
+        platform::showError(owner, "Art Not Saved", errorText(e));
+        return {false, "Art Not Saved", e.what(), art::ArtSetIcon::Error, rq.slotLine};
     }
     if (result.ok) list->setSelectedLine(result.slotLine);
-    showArtSetResult(list->isVisible() ? static_cast<QWidget*>(list) : this, result);
+    showArtSetResult(owner, result);
     return result;
 }
 

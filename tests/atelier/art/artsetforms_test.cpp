@@ -389,6 +389,38 @@ TEST_F(ArtSetForms, ASetNameTheGameCodePageCannotHoldIsRefusedOnSave)
     EXPECT_EQ(list->ListBox1->currentItem()->text(), QString::fromUtf8("2185- Bleu \xC3\xA9t\xC3\xA9"));
 }
 
+// A chosen art file's name goes into the art-name lists, which the game reads in Windows-1252. A
+// name holding a letter of another script is refused on Save, naming it: no list changes and
+// nothing is copied. A name the code page holds is listed in it, the copy keeps the file's name.
+TEST_F(ArtSetForms, AnArtFileNameTheGameCodePageCannotHoldIsRefusedOnSave)
+{
+    TFormPotArt items;
+    items.FormActivate();
+    items.GroupBox1->CheckBox1->setChecked(true);  // "apple"
+    chooseFiles(items.GroupBox2, "\xD0\xBC\xD1\x91\xD0\xB4");
+    items.EditSets1Click();
+    ArtSetSlotList* list = items.slotList();
+    const std::string inven = platform::readFileText(project("Conf/item_inven.mes"));
+    const std::string ground = platform::readFileText(project("Conf/item_ground.mes"));
+    dialogs.clear();
+    list->Button1->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->caption, "Art Not Saved");
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8("\"\xD0\xBC\" (U+043C)"))) << dialogs.last()->text.toStdString();
+    EXPECT_EQ(list->ListBox1->currentItem()->text(), "4100- needart.art");
+    EXPECT_EQ(platform::readFileText(project("Conf/item_inven.mes")), inven);
+    EXPECT_EQ(platform::readFileText(project("Conf/item_ground.mes")), ground);
+    EXPECT_TRUE(platform::listFolder(project("Pack/Current/art/item")).empty());
+
+    chooseFiles(items.GroupBox2, "p\xC3\xA2t\xC3\xA9");
+    list->Button1->click();
+    EXPECT_EQ(dialogs.last()->caption, "Art Saved");
+    EXPECT_EQ(entry("item_inven.mes", 4100), "p\xE2t\xE9.art");
+    EXPECT_EQ(list->ListBox1->currentItem()->text(), QString::fromUtf8("4100- p\xC3\xA2t\xC3\xA9.art"));
+    EXPECT_TRUE(fs::exists(project("Pack/Current/art/item/p\xC3\xA2t\xC3\xA9.art")));
+}
+
 TEST_F(ArtSetForms, DeletingAsksFirstAndPutsTheLineRight)
 {
     TFormArtManager editor;
