@@ -31,7 +31,6 @@ std::string withoutArtExtension(const std::string& name)
     return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
 }
 
-// Entry n of a parsed art-name list, as ReadMesEntry gives it (empty for a missing file).
 // A scheme's file name (in the file system's encoding) as the lists show it, in Windows-1252 like
 // every text of the lists.
 std::string shownName(const fs::path& p)
@@ -39,6 +38,7 @@ std::string shownName(const fs::path& p)
     return platform::toCp1252(platform::fromFileName(p.filename().string()));
 }
 
+// Entry n of a parsed art-name list, as ReadMesEntry gives it (empty for a missing file).
 std::string entryOf(const MesFilePtr& data, std::int32_t n)
 {
     return data ? atelier::mesEntryText(*data, n, 0) : std::string();

@@ -154,6 +154,22 @@ TEST_F(ArtSetForms, FirstActivationFillsSkinAndGameArtListsOnce)
     EXPECT_EQ(weapons.Skin.kind, 2);
 }
 
+// A skin scheme is named in the file system's encoding: the list shows its name as the file
+// system holds it, and choosing it reads that file.
+TEST_F(ArtSetForms, ASkinOfANonAsciiFileNameIsListedAsNamedAndRead)
+{
+    writeScheme(project("Conf/GraphicSchemes/8020 - Bronz\xC3\xA9.gart"), "Bronze", 1, 2, 1);
+    TFormArtManager editor;
+    editor.FormActivate();
+    EXPECT_EQ(items(editor.ComboBox4),
+              QStringList({"8000 - Chest", "8010 - Medallion", QString::fromUtf8("8020 - Bronz\xC3\xA9")}));
+    dialogs.clear();
+    editor.ComboBox4->setCurrentIndex(2);
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(editor.Skin.words[0], 2);
+    EXPECT_EQ(editor.Skin.words[1], 1);
+}
+
 TEST_F(ArtSetForms, ItemGroundArtsAreNamedUpToCapitalArt)
 {
     TFormPotArt editor;
