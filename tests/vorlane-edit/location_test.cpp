@@ -131,15 +131,39 @@ TEST_F(VorEditTest, MainCharacterIsTheRecordBeforeTheFirstOccurrenceOfTheName)
     EXPECT_EQ(form->TxtStat1->text(), "11");
 }
 
+// The save holds names in Windows-1252: a letter of it is searched as its single byte; a name with
+// a letter of another script is in no save, and is not searched with "?" in its place (which would
+// find, and let Save write into, the record of a name holding "?").
 TEST_F(VorEditTest, NameIsSearchedAsTheGameSingleByteText)
 {
-    SaveBuilder b;
-    b.filler(10);
-    CharRecipe recipe;
-    recipe.stats[0] = 13;
-    b.mainCharacter("Zo\xEB", recipe);
-    open(b, QString::fromUtf8("Zo\u00EB"));
-    EXPECT_EQ(form->TxtStat1->text(), "13");
+    struct Case {
+        const char* typed;  // UTF-8
+        bool found;
+    };
+    for (const Case& c : {Case{"Zo\xC3\xAB", true}, Case{"Zo\xD0\xB4", false}, Case{"Zo\xE4\xB8\xAD", false}}) {
+        SCOPED_TRACE(c.typed);
+        SaveBuilder b;
+        b.filler(10);
+        CharRecipe question;
+        question.stats[0] = 11;
+        b.mainCharacter("Zo?", question);
+        b.filler(10);
+        CharRecipe recipe;
+        recipe.stats[0] = 13;
+        b.mainCharacter("Zo\xEB", recipe);
+        dialogs.clear();
+        open(b, QString::fromUtf8(c.typed));
+        if (c.found) {
+            EXPECT_EQ(form->TxtStat1->text(), "13");
+            continue;
+        }
+        EXPECT_TRUE(dialogs.saw("Searched to end.")) << c.typed;
+        EXPECT_FALSE(form->shownRecord().has_value());
+        EXPECT_TRUE(form->TxtStat1->text().isEmpty());
+        form->UpDown2->stepUp();
+        form->mnuitmSave->trigger();
+        EXPECT_EQ(readBytes(file), b.bytes);
+    }
 }
 
 TEST_F(VorEditTest, MissingOrEmptyNameClearsAndDisablesTheSheet)

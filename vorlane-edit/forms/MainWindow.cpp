@@ -18,7 +18,7 @@
 #include <QPushButton>
 
 #include "platform/Dialogs.h"
-#include "platform/Text.h"
+#include "platform/GameText.h"
 #include "vorlane-edit/core/Alignment.h"
 #include "vorlane-edit/core/Backgrounds.h"
 #include "vorlane-edit/core/Companions.h"
@@ -395,7 +395,13 @@ void frmVorEdit::mnuitmmcClick()
 void frmVorEdit::FindName()
 {
     const QString name = TxtCName->text();
-    auto n = findName(fileBytes, platform::toCp1252(name));
+    // The save holds names in the game's code page. A name it cannot hold is in no save: it is
+    // not found, rather than searched for with "?" in place of its letters.
+    std::optional<std::size_t> n;
+    try {
+        n = findName(fileBytes, platform::toGameText(name));
+    } catch (const platform::UnrepresentableText&) {
+    }
     if (!n) {
         clearSheet();
         platform::showMessage(this, name + "\r\n\r\nSearched to end.");

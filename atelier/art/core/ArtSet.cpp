@@ -11,6 +11,8 @@
 #include "atelier/shell/core/State.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
+#include "platform/Text.h"
 
 namespace art {
 
@@ -160,7 +162,9 @@ ArtSetResult SaveArtSet(const ArtSetRequest& rq)
         return failure("Missing Files", k.missingTexts[std::min(rq.views.size(), k.missingTexts.size() - 1)],
                        rq.slotLine);
 
-    // 1. Every view is checked before anything is copied.
+    // 1. Every view is checked before anything is copied. The art names go into the lists in the
+    // game's code page (a chosen file's name it cannot hold is refused here, by
+    // platform::UnrepresentableText); the copies keep the chosen files' names.
     std::vector<std::string> artNames;
     for (std::size_t v = 0; v < rq.views.size(); ++v) {
         const ArtSetView& view = rq.views[v];
@@ -168,7 +172,7 @@ ArtSetResult SaveArtSet(const ArtSetRequest& rq)
         if (view.useGameArt && rq.kind != ArtSetKind::Schematic) {
             artNames.push_back(view.gameArtName.empty() ? std::string() : view.gameArtName + ".art");
         } else if (fs::is_regular_file(view.picture, ec) && fs::is_regular_file(view.artFile, ec)) {
-            artNames.push_back(view.artFile.filename().string());
+            artNames.push_back(platform::fileNameToGameText(view.artFile.filename().string()));
         } else {
             return failure(k.missingCaption, k.missingTexts[v], rq.slotLine);
         }
@@ -185,7 +189,9 @@ ArtSetResult SaveArtSet(const ArtSetRequest& rq)
         if (!platform::isPlainName(name) || name.size() <= 4)
             return failure("Wrong Name", "\"" + name + "\" is not a plain art file name.", rq.slotLine,
                            ArtSetIcon::Warning);
-    const std::string schemeName = slotText(rq.slot) + "- " + rq.setName + ".gart";
+    // The set name is game text (Windows-1252); the scheme's file is named in the file system's encoding.
+    const std::string schemeName =
+        platform::toFileName(platform::fromCp1252(slotText(rq.slot) + "- " + rq.setName + ".gart"));
     if (withScheme && !platform::isPlainName(schemeName))
         return failure("Wrong Name", "The set name \"" + rq.setName + "\" cannot be part of a file name.",
                        rq.slotLine, ArtSetIcon::Warning);
@@ -208,8 +214,9 @@ ArtSetResult SaveArtSet(const ArtSetRequest& rq)
     for (std::size_t v = 0; v < rq.views.size(); ++v) {
         const ArtSetView& view = rq.views[v];
         if (view.useGameArt && rq.kind != ArtSetKind::Schematic) continue;
-        const std::string base4 = artNames[v].substr(0, artNames[v].size() - 4);
-        bool copied = platform::copyFile(view.artFile, artFolder / artNames[v]);
+        const std::string fileName = view.artFile.filename().string();
+        const std::string base4 = fileName.substr(0, fileName.size() - 4);
+        bool copied = platform::copyFile(view.artFile, artFolder / fileName);
         for (const char* root : {"Conf\\Pics\\", "Conf\\NewContent\\Pics\\"}) {
             fs::path to = preview(root, k.previewFolders[v], base4);
             platform::ensureFolder(to.parent_path());
@@ -313,7 +320,8 @@ ArtSetResult DeleteArtSet(ArtSetKind kind, std::int32_t slot, const std::string&
         const fs::path artFolder = atelier::projectPath(k.artFolder);
         for (const std::string& name : named) {
             if (stillNamed.count(lower(name))) continue;
-            fs::path file = platform::join(artFolder, name);
+            // The entry is game text; the file carries its name in the file system's encoding.
+            fs::path file = platform::join(artFolder, platform::toFileName(platform::fromCp1252(name)));
             std::error_code ec;
             if (fs::is_regular_file(file, ec)) fs::remove(file, ec);
         }

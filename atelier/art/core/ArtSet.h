@@ -52,7 +52,8 @@ struct ArtSetResult {
 };
 
 // Saves the set; everything is checked (slot, views, names, the entries of every list, the
-// skin's range) before the first file is written.
+// skin's range) before the first file is written. The set name is Windows-1252 text; a chosen art
+// file whose name the game's code page cannot hold is refused with platform::UnrepresentableText.
 ArtSetResult SaveArtSet(const ArtSetRequest& request);
 
 // The question the slot list asks before deleting.

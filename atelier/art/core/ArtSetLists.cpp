@@ -10,6 +10,7 @@
 #include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 namespace art {
 
@@ -28,6 +29,13 @@ const char* schemeFolderOf(ArtSetKind kind)
 std::string withoutArtExtension(const std::string& name)
 {
     return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
+}
+
+// A scheme's file name (in the file system's encoding) as the lists show it, in Windows-1252 like
+// every text of the lists.
+std::string shownName(const fs::path& p)
+{
+    return platform::toCp1252(platform::fromFileName(p.filename().string()));
 }
 
 // Entry n of a parsed art-name list, as ReadMesEntry gives it (empty for a missing file).
@@ -73,7 +81,7 @@ std::vector<std::string> skinList(ArtSetKind kind)
     std::map<std::int32_t, std::string> lastByNumber;
     for (const fs::path& p : platform::listFolder(atelier::projectPath(schemeFolderOf(kind)), "*.gart",
                                                   platform::ListKind::Both)) {
-        const std::string name = p.filename().string();
+        const std::string name = shownName(p);
         std::int32_t n = 0;
         auto [end, ec] = std::from_chars(name.data(), name.data() + std::min<std::size_t>(4, name.size()), n);
         if (ec != std::errc() || end != name.data() + 4 || name[0] == '-' || n < first || n > last) continue;
@@ -86,7 +94,8 @@ std::vector<std::string> skinList(ArtSetKind kind)
 
 fs::path skinFile(ArtSetKind kind, const std::string& skin)
 {
-    return atelier::projectPath(std::string(schemeFolderOf(kind)) + skin + ".gart");
+    return atelier::projectPath(std::string(schemeFolderOf(kind)) + platform::toFileName(platform::fromCp1252(skin)) +
+                                ".gart");
 }
 
 GameArtLists gameArtLists(ArtSetKind kind)

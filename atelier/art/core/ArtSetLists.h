@@ -20,7 +20,8 @@ enum class ArtView { Ground = 0, Inventory = 1, PaperDoll = 2 };
 
 // The skin schemes of the armor editor ("Conf\GraphicSchemes\", 8000 to 8600) or the weapon
 // editor ("Conf\GraphicSchemes\Weapon\", 6000 to 6300): for each number, the last scheme whose
-// name begins with it, named without ".gart". The folder is listed once.
+// name begins with it, named without ".gart" and in Windows-1252 like the other texts of the
+// lists. The folder is listed once.
 std::vector<std::string> skinList(ArtSetKind kind);
 // The scheme file of a skin of that list.
 std::filesystem::path skinFile(ArtSetKind kind, const std::string& skin);

@@ -9,6 +9,8 @@
 #include "atelier/shell/core/State.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
+#include "platform/Text.h"
 
 namespace art {
 
@@ -25,9 +27,25 @@ std::string lower(std::string s)
     return s;
 }
 
+// The race code and name are game text (Windows-1252); the file is named in the platform's
+// file-name encoding, as the game finds it through the file system.
 std::string portraitFileName(const std::string& raceCode, const std::string& name, std::string_view suffix)
 {
-    return raceCode + name + std::string(suffix);
+    return platform::toFileName(platform::fromCp1252(raceCode + name + std::string(suffix)));
+}
+
+// The portrait list of the big pictures in the folder. The names go into the list in the game's
+// code page: platform::UnrepresentableText for a file name it cannot hold.
+std::string portraitListText(const fs::path& folder)
+{
+    std::string text;
+    int i = 0;
+    for (const fs::path& p : platform::listFolder(folder, "*_b.bmp", platform::ListKind::Files)) {
+        std::string name = platform::fileNameToGameText(p.filename().string());
+        name.erase(lower(name).find(kBigSuffix), kBigSuffix.size());
+        text += "{" + std::to_string(++i) + "}{" + name + "}\r\n";
+    }
+    return text;
 }
 
 // The picture at `path`, reduced to an 8-bit BMP of its own size.
@@ -91,6 +109,8 @@ void ImportPortrait(const PortraitImport& portrait)
         throw platform::FormatError("The name \"" + portrait.name + "\" cannot be part of a file name.");
     const platform::Bytes small = portraitBmp(portrait.smallPicture, kSmallPortraitSize);
     const platform::Bytes big = portraitBmp(portrait.bigPicture, kBigPortraitSize);
+    // A picture already there whose name the list cannot hold stops the import before it writes.
+    portraitListText(atelier::projectPath("Portraits"));
     platform::ensureFolder(atelier::projectPath("Portraits"));
     platform::writeFileAtomic(smallPortraitFile(portrait.raceCode, portrait.name), small);
     platform::writeFileAtomic(bigPortraitFile(portrait.raceCode, portrait.name), big);
@@ -101,13 +121,7 @@ void RebuildUserPortraitList()
 {
     const fs::path folder = atelier::projectPath("Portraits");
     platform::ensureFolder(folder);
-    std::string text;
-    int i = 0;
-    for (const fs::path& p : platform::listFolder(folder, "*_b.bmp", platform::ListKind::Files)) {
-        std::string name = p.filename().string();
-        name.erase(lower(name).find(kBigSuffix), kBigSuffix.size());
-        text += "{" + std::to_string(++i) + "}{" + name + "}\r\n";
-    }
+    const std::string text = portraitListText(folder);
     const fs::path list = platform::join(folder, "userport.mes");
     platform::writeFileAtomic(list, text);
     atelier::forgetMesFile(list);

@@ -26,7 +26,7 @@ QImage loadPortraitPicture(const std::filesystem::path& path);
 
 struct PortraitImport {
     std::string raceCode;
-    std::string name;                   // usually name and number, no extension
+    std::string name;                   // usually name and number, no extension (Windows-1252)
     std::filesystem::path smallPicture;  // 64 x 64
     std::filesystem::path bigPicture;    // 128 x 128
 };
@@ -38,12 +38,14 @@ std::filesystem::path bigPortraitFile(const std::string& raceCode, const std::st
 // Reduces both pictures to at most 256 colours and writes them as 8-bit BMP pictures, then
 // rebuilds the portrait list. Both pictures are loaded and checked before the first file is
 // written. platform::FormatError when a picture cannot be read, has the wrong size, or the race
-// code and name cannot form a file name of "Portraits\"; platform::IoError when a file cannot be
-// written.
+// code and name cannot form a file name of "Portraits\"; platform::UnrepresentableText when a big
+// picture already in the folder has a name the portrait list cannot hold; platform::IoError when a
+// file cannot be written.
 void ImportPortrait(const PortraitImport& portrait);
 
 // Rewrites "Portraits\userport.mes": one line "{i}{name}" per big picture ("*_b.bmp", in the
-// folder's order, i from 1), the name being the file name with its "_b.bmp" removed.
+// folder's order, i from 1), the name being the file name with its "_b.bmp" removed, in the game's
+// code page (platform::UnrepresentableText, with nothing written, for a name it cannot hold).
 void RebuildUserPortraitList();
 
 } // namespace art

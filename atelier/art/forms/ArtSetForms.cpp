@@ -10,9 +10,11 @@
 #include <exception>
 
 #include "atelier/art/core/Pictures.h"
+#include "atelier/objects/forms/ErrorText.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 namespace {
@@ -342,14 +344,16 @@ art::ArtSetResult ArtSetEditor::SaveArtSet(std::int32_t slot, const std::string&
     rq.skin = Skin;
     ArtSetSlotList* list = slotList();
     rq.slotLine = list->selectedLine();
+    QWidget* owner = list->isVisible() ? static_cast<QWidget*>(list) : this;
     art::ArtSetResult result;
     try {
         result = art::SaveArtSet(rq);
     } catch (const std::exception& e) {
-        result = {false, "Art Not Saved", e.what(), art::ArtSetIcon::Error, rq.slotLine};
+        platform::showError(owner, "Art Not Saved", errorText(e));
+        return {false, "Art Not Saved", e.what(), art::ArtSetIcon::Error, rq.slotLine};
     }
     if (result.ok) list->setSelectedLine(result.slotLine);
-    showArtSetResult(list->isVisible() ? static_cast<QWidget*>(list) : this, result);
+    showArtSetResult(owner, result);
     return result;
 }
 
@@ -427,7 +431,18 @@ void ArtSetSlotList::Button1Click()
         platform::showInfo(this, "Missing", "Please enter a Name and choose a Slot for your set.");
         return;
     }
-    editor->SaveArtSet(*slot, named ? platform::toCp1252(Edit1->text()) : std::string());
+    // The set name goes into the graphic scheme in the game's code page: a name it cannot hold is
+    // refused before anything is written, and stays in its box to be corrected.
+    std::string name;
+    if (named) {
+        try {
+            name = platform::toGameText(Edit1->text());
+        } catch (const platform::UnrepresentableText& e) {
+            platform::showWarning(this, "Wrong Name", errorText(e));
+            return;
+        }
+    }
+    editor->SaveArtSet(*slot, name);
 }
 
 void ArtSetSlotList::Button2Click()

@@ -9,9 +9,11 @@
 #include <exception>
 
 #include "atelier/art/core/Portraits.h"
+#include "atelier/objects/forms/ErrorText.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 namespace {
@@ -109,13 +111,15 @@ void TFormPortraitArt::Button3Click()
     }
     art::PortraitImport portrait;
     portrait.raceCode = art::portraitRaceCode(platform::toCp1252(ComboBox1->currentText()));
-    portrait.name = platform::toCp1252(Edit1->text());
     portrait.smallPicture = toPath(Edit3->text());
     portrait.bigPicture = toPath(Edit2->text());
     try {
+        // The name goes into the portrait list in the game's code page: a name it cannot hold is
+        // refused before a picture is written.
+        portrait.name = platform::toGameText(Edit1->text());
         art::ImportPortrait(portrait);
     } catch (const std::exception& e) {
-        platform::showError(this, "Portrait Art", platform::fromCp1252(e.what()));
+        platform::showError(this, "Portrait Art", errorText(e));
         return;
     }
     platform::showInfo(this, "Portrait Imported", "Portrait has been imported, it will be available for the selected race.");

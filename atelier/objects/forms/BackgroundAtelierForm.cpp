@@ -27,6 +27,7 @@
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
 #include "platform/Dialogs.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 BackgroundStruct Background;
@@ -41,13 +42,14 @@ std::string cp(const QString& s) { return platform::toCp1252(s); }
 std::filesystem::path slotFile() { return atelier::projectPath("Conf\\backgrnd.mes"); }
 std::filesystem::path gameBackFile() { return atelier::projectPath("Conf\\gameback.mes"); }
 
-// Line breaks of the description box as the message files keep them.
-std::string crLf(const QString& text)
+// The description as the message files keep it: lines broken by CR LF, in the game's code page
+// (platform::UnrepresentableText for a character the code page lacks).
+std::string descriptionText(const QString& text)
 {
     QString t = text;
     t.replace("\r\n", "\n");
     t.replace("\n", "\r\n");
-    return cp(t);
+    return platform::toGameText(t);
 }
 
 } // namespace
@@ -94,8 +96,9 @@ atelier::BackgroundSaveResult BackgroundStruct::SaveToID(std::int32_t id)
     std::int32_t effect = 0;
     std::string effectText = cp(f->ComboBox2->currentText()).substr(0, 4);
     data.effect = atelier::RowNumber(effectText, effect) ? std::to_string(effect) : f->ShownEffect;
-    data.title = cp(f->Edit1->text());
-    data.description = crLf(f->Memo1->toPlainText());
+    // The typed texts first: one the game's code page cannot hold is refused before any file is touched.
+    data.title = platform::toGameText(f->Edit1->text());
+    data.description = descriptionText(f->Memo1->toPlainText());
     data.gold = cp(f->Edit2->text());
     for (int i = 0; i < f->ListBox1->count(); ++i)
         data.items.push_back(atelier::RowPrefix(cp(f->ListBox1->item(i)->text())));

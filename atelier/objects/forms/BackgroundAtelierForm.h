@@ -31,7 +31,9 @@ struct BackgroundStruct {
 
     // Shows slot id in the editor; throws platform::IoError when "Conf\gameback.mes" is missing.
     void LoadFromID(std::int32_t id);
-    // Writes the editor into slot id; throws platform::IoError when a message file is missing.
+    // Writes the editor into slot id; throws platform::IoError when a message file is missing and
+    // platform::UnrepresentableText, with nothing written, for a title or description the game's
+    // code page cannot hold.
     atelier::BackgroundSaveResult SaveToID(std::int32_t id);
 };
 extern BackgroundStruct Background;

@@ -11,6 +11,7 @@
 
 #include "atelier/objects/core/Backgrounds.h"
 #include "atelier/objects/forms/BackgroundAtelierForm.h"
+#include "atelier/objects/forms/ErrorText.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
@@ -87,7 +88,7 @@ void TFormBackManager::Button3Click()
     try {
         result = Background.SaveToID(slot);
     } catch (const std::exception& e) {
-        platform::showError(this, kCaption, qt(e.what()));
+        platform::showError(this, kCaption, errorText(e));
         return;
     }
     if (!result.complete()) {

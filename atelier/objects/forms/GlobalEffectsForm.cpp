@@ -18,11 +18,13 @@
 
 #include "atelier/objects/core/GlobalEffects.h"
 #include "atelier/objects/forms/DragListBox.h"
+#include "atelier/objects/forms/ErrorText.h"
 #include "atelier/objects/forms/FormStart.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 namespace {
@@ -212,6 +214,15 @@ void TFormArmorBonus::Button4Click()
         statusBar()->showMessage(kNotWholeHint);  // the entry stays as it is in the file
         return;
     }
+    // The typed comment in the game's code page: one it cannot hold is refused before the list or
+    // the file changes, and stays in its box to be corrected.
+    std::string comment;
+    try {
+        comment = platform::toGameText(Edit2->text());
+    } catch (const platform::UnrepresentableText& e) {
+        platform::showError(this, kCaption, errorText(e));
+        return;
+    }
     while (EffectComments.size() <= p) EffectComments << QString();
     EffectComments[p] = Edit2->text();
     std::vector<std::string> changes;
@@ -226,9 +237,9 @@ void TFormArmorBonus::Button4Click()
     ComboBox1Change();
     bool written = false;
     try {
-        written = atelier::SaveEffectEntry(effectFile(), n, changes, cp(EffectComments[p]));
+        written = atelier::SaveEffectEntry(effectFile(), n, changes, comment);
     } catch (const std::exception& e) {
-        platform::showError(this, kCaption, qt(e.what()));
+        platform::showError(this, kCaption, errorText(e));
         return;
     }
     if (!written) {

@@ -21,6 +21,7 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include "atelier/objects/forms/ErrorText.h"
 #include "atelier/objects/forms/FormStart.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/objects/forms/SchematicItemSlotsForm.h"
@@ -30,6 +31,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 atelier::SchematicRecord SchematicEditRecord;
@@ -53,7 +55,7 @@ bool guarded(QWidget* parent, const std::function<void()>& work)
         return true;
     } catch (const std::exception& e) {
         atelier::closeProgress();
-        platform::showError(parent, kCaption, qt(e.what()));
+        platform::showError(parent, kCaption, errorText(e));
         return false;
     }
 }
@@ -371,11 +373,15 @@ void TForm17::Button1Click()
         return;
     }
     atelier::FormulaSave data;
-    data.title = cp(Edit1->text());
     QString description = Memo1->toPlainText();
     description.replace("\r\n", "\n");
     description.replace("\n", "\r\n");
-    data.description = cp(description);
+    // The typed texts in the game's code page: one it cannot hold is refused before any file is touched.
+    if (!guarded(this, [&] {
+            data.title = platform::toGameText(Edit1->text());
+            data.description = platform::toGameText(description);
+        }))
+        return;
     data.drawing = atelier::RowNumberText(cp(ComboBox11->currentText()));
     for (std::size_t c = 0; c < 3; ++c)
         for (std::size_t s = 0; s < 3; ++s)

@@ -16,6 +16,7 @@
 #include "atelier/shell/core/MesFiles.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
+#include "tests/atelier/objects/proto_fixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -151,6 +152,22 @@ TEST_F(ArtSetForms, FirstActivationFillsSkinAndGameArtListsOnce)
     EXPECT_EQ(items(weapons.ComboBox4), QStringList({"6000 - Sword"}));
     EXPECT_EQ(items(weapons.GroupBox1->ComboBox1), QStringList({"blade"}));
     EXPECT_EQ(weapons.Skin.kind, 2);
+}
+
+// A skin scheme is named in the file system's encoding: the list shows its name as the file
+// system holds it, and choosing it reads that file.
+TEST_F(ArtSetForms, ASkinOfANonAsciiFileNameIsListedAsNamedAndRead)
+{
+    writeScheme(project("Conf/GraphicSchemes/8020 - Bronz\xC3\xA9.gart"), "Bronze", 1, 2, 1);
+    TFormArtManager editor;
+    editor.FormActivate();
+    EXPECT_EQ(items(editor.ComboBox4),
+              QStringList({"8000 - Chest", "8010 - Medallion", QString::fromUtf8("8020 - Bronz\xC3\xA9")}));
+    dialogs.clear();
+    editor.ComboBox4->setCurrentIndex(2);
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(editor.Skin.words[0], 2);
+    EXPECT_EQ(editor.Skin.words[1], 1);
 }
 
 TEST_F(ArtSetForms, ItemGroundArtsAreNamedUpToCapitalArt)
@@ -331,6 +348,93 @@ TEST_F(ArtSetForms, EveryRefusalOfTheCoreIsShownAndNothingIsWritten)
     EXPECT_EQ(list->ListBox1->currentItem()->text(), "2185- Old");
     EXPECT_EQ(platform::readFileText(project("Conf/item_inven.mes")), inven);
     EXPECT_TRUE(platform::listFolder(project("Pack/Current/art/item")).empty());
+}
+
+// The set name goes into the graphic scheme, which the game reads in Windows-1252. A typed name
+// holding a letter of another script is refused on Save, in a box naming the name and the letter:
+// no file is written or removed and the box keeps what was typed. A letter of the code page is
+// stored as its single byte.
+TEST_F(ArtSetForms, ASetNameTheGameCodePageCannotHoldIsRefusedOnSave)
+{
+    TFormArtManager editor;
+    editor.FormActivate();
+    chooseFiles(editor.GroupBox1, "blue_gr");
+    chooseFiles(editor.GroupBox2, "blue_inv");
+    editor.GroupBox3->CheckBox1->setChecked(true);
+    editor.EditSets1Click();
+    ArtSetSlotList* list = editor.slotList();
+    const std::string oldScheme = platform::readFileText(project("Conf/GraphicSchemes/2185- Old.gart"));
+    const std::string inven = platform::readFileText(project("Conf/item_inven.mes"));
+
+    struct Case {
+        const char* typed;    // UTF-8
+        const char* refused;  // the letter named in the box, nullptr when the set is saved
+    };
+    for (const Case& c : {Case{"\xD0\x91\xD0\xBB\xD1\x83", "\"\xD0\x91\" (U+0411)"},
+                          Case{"Blue \xE4\xB8\xAD", "\"\xE4\xB8\xAD\" (U+4E2D)"}}) {
+        SCOPED_TRACE(c.typed);
+        list->ListBox1->setCurrentRow(5);
+        list->Edit1->clear();
+        protofix::typeText(list->Edit1, QString::fromUtf8(c.typed));
+        dialogs.clear();
+        list->Button1->click();
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_EQ(dialogs.last()->caption, "Wrong Name");
+        EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+        EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8(c.refused))) << dialogs.last()->text.toStdString();
+        EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8(c.typed)));
+        EXPECT_EQ(list->Edit1->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(list->ListBox1->currentItem()->text(), "2185- Old");
+        EXPECT_EQ(platform::listFolder(project("Conf/GraphicSchemes"), "2185-*").size(), 1u);
+        EXPECT_EQ(platform::readFileText(project("Conf/GraphicSchemes/2185- Old.gart")), oldScheme);
+        EXPECT_EQ(platform::readFileText(project("Conf/item_inven.mes")), inven);
+        EXPECT_TRUE(platform::listFolder(project("Pack/Current/art/item")).empty());
+    }
+
+    list->Edit1->clear();
+    protofix::typeText(list->Edit1, QString::fromUtf8("Bleu \xC3\xA9t\xC3\xA9"));
+    list->Button1->click();
+    EXPECT_EQ(dialogs.last()->caption, "Art Saved");
+    EXPECT_EQ(list->ListBox1->currentItem()->text(), QString::fromUtf8("2185- Bleu \xC3\xA9t\xC3\xA9"));
+    // The name inside the scheme is in the game's code page, the scheme's file is named in the file
+    // system's encoding, and the list built anew from the files shows the name as typed.
+    const GraphicScheme s = readGraphicScheme(project("Conf/GraphicSchemes/2185- Bleu \xC3\xA9t\xC3\xA9.gart"));
+    EXPECT_EQ(s.name, "Bleu \xE9t\xE9");
+    editor.EditSets1Click();
+    list->ListBox1->setCurrentRow(5);
+    EXPECT_EQ(list->ListBox1->currentItem()->text(), QString::fromUtf8("2185- Bleu \xC3\xA9t\xC3\xA9"));
+}
+
+// A chosen art file's name goes into the art-name lists, which the game reads in Windows-1252. A
+// name holding a letter of another script is refused on Save, naming it: no list changes and
+// nothing is copied. A name the code page holds is listed in it, the copy keeps the file's name.
+TEST_F(ArtSetForms, AnArtFileNameTheGameCodePageCannotHoldIsRefusedOnSave)
+{
+    TFormPotArt items;
+    items.FormActivate();
+    items.GroupBox1->CheckBox1->setChecked(true);  // "apple"
+    chooseFiles(items.GroupBox2, "\xD0\xBC\xD1\x91\xD0\xB4");
+    items.EditSets1Click();
+    ArtSetSlotList* list = items.slotList();
+    const std::string inven = platform::readFileText(project("Conf/item_inven.mes"));
+    const std::string ground = platform::readFileText(project("Conf/item_ground.mes"));
+    dialogs.clear();
+    list->Button1->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->caption, "Art Not Saved");
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8("\"\xD0\xBC\" (U+043C)"))) << dialogs.last()->text.toStdString();
+    EXPECT_EQ(list->ListBox1->currentItem()->text(), "4100- needart.art");
+    EXPECT_EQ(platform::readFileText(project("Conf/item_inven.mes")), inven);
+    EXPECT_EQ(platform::readFileText(project("Conf/item_ground.mes")), ground);
+    EXPECT_TRUE(platform::listFolder(project("Pack/Current/art/item")).empty());
+
+    chooseFiles(items.GroupBox2, "p\xC3\xA2t\xC3\xA9");
+    list->Button1->click();
+    EXPECT_EQ(dialogs.last()->caption, "Art Saved");
+    EXPECT_EQ(entry("item_inven.mes", 4100), "p\xE2t\xE9.art");
+    EXPECT_EQ(list->ListBox1->currentItem()->text(), QString::fromUtf8("4100- p\xC3\xA2t\xC3\xA9.art"));
+    EXPECT_TRUE(fs::exists(project("Pack/Current/art/item/p\xC3\xA2t\xC3\xA9.art")));
 }
 
 TEST_F(ArtSetForms, DeletingAsksFirstAndPutsTheLineRight)

@@ -10,6 +10,7 @@
 #include "atelier/shell/core/State.h"
 #include "platform/Bytes.h"
 #include "platform/Files.h"
+#include "tests/atelier/objects/proto_fixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -159,6 +160,57 @@ TEST_F(Portraits, ImportIsRefusedWithoutWritingAnything)
     EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
     EXPECT_TRUE(platform::listFolder(portraits()).empty());
     EXPECT_FALSE(fs::exists(dir / "escape_b.bmp"));
+}
+
+// The name goes into the portrait list, which the game reads in Windows-1252. A typed name holding
+// a letter of another script is refused on Import, in a box naming the name and the letter: no
+// picture is written, the list stays byte for byte and the box keeps what was typed. A letter of
+// the code page is stored in the list as its single byte.
+TEST_F(Portraits, ANameTheGameCodePageCannotHoldIsRefusedOnImport)
+{
+    testsupport::writeFile(portraits() / "HUMbob_b.bmp", "BM");
+    testsupport::writeFile(portraits() / "userport.mes", "{1}{HUMbob}\r\n");
+    TFormPortraitArt form;
+    form.show();
+    choosePictures(form);
+    for (const char* typed : {"\xD0\x92\xD0\xB0\xD0\xBD\xD1\x8F", "bob\xE4\xB8\xAD"}) {
+        SCOPED_TRACE(typed);
+        form.Edit1->clear();
+        protofix::typeText(form.Edit1, QString::fromUtf8(typed));
+        dialogs.clear();
+        form.Button3->click();
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_EQ(dialogs.last()->caption, "Portrait Art");
+        EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+        EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8(typed))) << dialogs.last()->text.toStdString();
+        EXPECT_TRUE(dialogs.last()->text.contains("(U+")) << dialogs.last()->text.toStdString();
+        EXPECT_EQ(form.Edit1->text(), QString::fromUtf8(typed));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(platform::listFolder(portraits()).size(), 2u);
+        EXPECT_EQ(list(), "{1}{HUMbob}\r\n");
+    }
+
+    form.Edit1->clear();
+    protofix::typeText(form.Edit1, QString::fromUtf8("Ren\xC3\xA9""e"));
+    form.Button3->click();
+    EXPECT_EQ(dialogs.last()->caption, "Portrait Imported");
+    EXPECT_NE(list().find("}{HUMRen\xE9""e}\r\n"), std::string::npos) << list();
+    EXPECT_NE(list().find("}{HUMbob}\r\n"), std::string::npos) << list();
+    // The pictures carry the name in the file system's encoding.
+    EXPECT_TRUE(fs::exists(portraits() / "HUMRen\xC3\xA9""e.bmp"));
+    EXPECT_TRUE(fs::exists(portraits() / "HUMRen\xC3\xA9""e_b.bmp"));
+
+    // A big picture put into the folder by hand whose name the list cannot hold: the import stops
+    // before it writes, naming it.
+    testsupport::writeFile(portraits() / "ELF\xD0\xB4_b.bmp", "BM");
+    const std::string listBefore = list();
+    form.Edit1->setText("fey2");
+    form.Button3->click();
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8("\"\xD0\xB4\" (U+0434)"))) << dialogs.last()->text.toStdString();
+    EXPECT_FALSE(fs::exists(portraits() / "HUMfey2.bmp"));
+    EXPECT_FALSE(fs::exists(portraits() / "HUMfey2_b.bmp"));
+    EXPECT_EQ(list(), listBefore);
 }
 
 TEST_F(Portraits, ListHoldsEveryBigPictureInFolderOrder)

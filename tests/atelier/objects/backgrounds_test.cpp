@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include "atelier/objects/core/Backgrounds.h"
@@ -402,4 +403,55 @@ TEST_F(BackgroundFormsTest, LoadWithTheTextFileGoneReportsAndKeepsTheEditor)
     m()->Button2Click();
     EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Error);
     EXPECT_EQ(f()->Edit1->text(), "Farmer");
+}
+
+// The game reads its message files in Windows-1252. A typed title or description holding a letter
+// of another script is refused on Save, in a box naming the text and the letter: neither file
+// changes by a byte and the box keeps what was typed. A letter of the code page is stored as its
+// single byte.
+TEST_F(BackgroundFormsTest, TypedTextsTheGameCodePageCannotHoldAreRefusedOnSave)
+{
+    struct Case {
+        const char* what;
+        QWidget* box;
+        const char* typed;    // UTF-8
+        const char* refused;  // the letter named in the box, nullptr when the text is stored
+        const char* stored;   // the gameback entry's start as written (Windows-1252)
+    };
+    const Case cases[] = {
+        {"title, Cyrillic", f()->Edit1, "Hermit \xD0\xB4", "\"\xD0\xB4\" (U+0434)", nullptr},
+        {"description, Chinese", f()->Memo1, "\xE4\xB8\xAD", "\"\xE4\xB8\xAD\" (U+4E2D)", nullptr},
+        {"title, Latin", f()->Edit1, "Caf\xC3\xA9", nullptr, "{1078}{Caf\xE9\r\n\r\nYou grew up\r\non a farm.}"},
+        {"description, Latin", f()->Memo1, "N\xC3\xA9", nullptr, "{1078}{Farmer\r\n\r\nN\xE9}"},
+    };
+    auto shown = [](QWidget* box) {
+        if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
+        return static_cast<QPlainTextEdit*>(box)->toPlainText();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pickSlot(0);
+        m()->Button2Click();  // the farmer, as the files hold it
+        const std::string slotsBefore = read(slots_), gameBackBefore = read(gameBack_);
+        if (auto* line = qobject_cast<QLineEdit*>(c.box)) line->clear();
+        else static_cast<QPlainTextEdit*>(c.box)->clear();
+        protofix::typeText(c.box, QString::fromUtf8(c.typed));
+        pickSlot(800);
+        dialogs_.clear();
+        m()->Button3->click();
+        if (c.refused) {
+            ASSERT_NE(dialogs_.last(), nullptr);
+            EXPECT_EQ(dialogs_.last()->caption, "Manage Backgrounds");
+            EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Error);
+            EXPECT_TRUE(dialogs_.last()->text.contains(QString::fromUtf8(c.refused))) << dialogs_.last()->text.toStdString();
+            EXPECT_TRUE(dialogs_.last()->text.contains(QString::fromUtf8(c.typed)));
+            EXPECT_FALSE(dialogs_.saw("The background has been saved."));
+            EXPECT_EQ(read(slots_), slotsBefore);
+            EXPECT_EQ(read(gameBack_), gameBackBefore);
+            EXPECT_EQ(shown(c.box), QString::fromUtf8(c.typed));
+        } else {
+            EXPECT_TRUE(dialogs_.saw("The background has been saved."));
+            EXPECT_NE(read(gameBack_).find(c.stored), std::string::npos) << read(gameBack_);
+        }
+    }
 }

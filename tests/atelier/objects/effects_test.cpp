@@ -327,6 +327,47 @@ TEST_F(EffectsFormTest, BracesTypedIntoTheCommentAreRefusedWithAHint)
     EXPECT_NE(read().find("{50}{st +1} //x\r\n"), std::string::npos);
 }
 
+// The game reads "Conf\effect.mes" in Windows-1252. A typed comment holding a letter of another
+// script is refused on Save, in a box naming the text and the letter: the file does not change by
+// a byte, the list row and the box stay as they were. A letter of the code page is stored as its
+// single byte.
+TEST_F(EffectsFormTest, ATypedCommentTheGameCodePageCannotHoldIsRefusedOnSave)
+{
+    struct Case {
+        const char* typed;    // UTF-8
+        const char* refused;  // the letter named in the box, nullptr when the comment is stored
+        const char* stored;   // the line as written (Windows-1252)
+    };
+    const Case cases[] = {
+        {"\xD0\xA1\xD0\xB8\xD0\xBB\xD0\xB0", "\"\xD0\xA1\" (U+0421)", nullptr},
+        {"Strength \xE4\xB8\xAD", "\"\xE4\xB8\xAD\" (U+4E2D)", nullptr},
+        {"Forc\xC3\xA9", nullptr, "\r\n{50}{st +1} //Forc\xE9\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        select(0);
+        const std::string before = read();
+        const QString row = form_->ComboBox1->itemText(0);
+        form_->Edit2->clear();
+        protofix::typeText(form_->Edit2, QString::fromUtf8(c.typed));
+        dialogs_.clear();
+        form_->Button4->click();
+        ASSERT_NE(dialogs_.last(), nullptr);
+        if (c.refused) {
+            EXPECT_EQ(dialogs_.last()->caption, "Global Effects");
+            EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Error);
+            EXPECT_TRUE(dialogs_.last()->text.contains(QString::fromUtf8(c.refused))) << dialogs_.last()->text.toStdString();
+            EXPECT_TRUE(dialogs_.last()->text.contains(QString::fromUtf8(c.typed)));
+            EXPECT_EQ(read(), before);
+            EXPECT_EQ(form_->ComboBox1->itemText(0), row);
+            EXPECT_EQ(form_->Edit2->text(), QString::fromUtf8(c.typed));
+        } else {
+            EXPECT_EQ(dialogs_.last()->text, "Effect has been saved.");
+            EXPECT_NE(read().find(c.stored), std::string::npos) << read();
+        }
+    }
+}
+
 TEST_F(EffectsFormTest, SavingAnEffectWhoseLineIsGoneWritesNothingAndSaysSo)
 {
     testsupport::writeFile(file_, std::string("{50}{st +1} //Strength\r\n"));

@@ -19,6 +19,7 @@
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
 #include "platform/Files.h"
+#include "tests/atelier/objects/proto_fixtures.h"
 #include "tests/platform/shown_box.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
@@ -508,4 +509,22 @@ TEST_F(ItemAtelier, LoadOfADamagedItemAsksInABoxOwnedByTheManager)
     EXPECT_EQ(catcher.shown().parent, manager_.get()) << "the box is owned by another window than the manager";
     EXPECT_TRUE(catcher.shown().staysOnTop());
     EXPECT_EQ(platform::readFile(project_ / "Items" / "010200 - Broken.pro"), damaged);
+}
+
+// The item's names and descriptions are numbers of message-file entries, chosen from their lists:
+// letters typed into those boxes, of any script, change nothing, and Raw Save writes the prototype
+// byte for byte as it was.
+TEST_F(ItemAtelier, LettersTypedIntoTheNameListsChangeNothingInThePrototype)
+{
+    form_->TemplateClick(0);
+    const fs::path junk = project_ / "Template" / "Generic Junk.pro";
+    const platform::Bytes before = platform::readFile(junk);
+    for (QComboBox* box : {form_->ComboBox2, form_->ComboBox3, form_->ComboBox4, form_->ComboBox5}) {
+        const QString shown = box->currentText();
+        protofix::typeText(box->lineEdit(), QString::fromUtf8("\xD0\xB4\xC3\xA9\xE4\xB8\xAD"));
+        EXPECT_EQ(box->currentText(), shown);
+    }
+    form_->RawSave1->trigger();
+    EXPECT_EQ(dialogs_.last()->caption, "Saved");
+    EXPECT_EQ(platform::readFile(junk), before);
 }

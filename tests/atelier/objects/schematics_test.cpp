@@ -385,6 +385,56 @@ TEST_F(SchematicFormsTest, BracesTypedIntoTheTitleOrDescriptionAreRefusedWithAHi
     EXPECT_NE(text.find("{600}{Sword Kit v2}"), std::string::npos);
 }
 
+// The game reads its message files in Windows-1252. A typed title or description holding a letter
+// of another script is refused on "Save Formula", in a box naming the text and the letter: neither
+// file changes by a byte and the box keeps what was typed. A letter of the code page is stored as
+// its single byte.
+TEST_F(SchematicFormsTest, TypedTextsTheGameCodePageCannotHoldAreRefusedOnSave)
+{
+    struct Case {
+        const char* what;
+        QWidget* box;
+        const char* typed;    // UTF-8
+        const char* refused;  // the letter named in the box, nullptr when the text is stored
+        const char* stored;   // the text entry as written (Windows-1252)
+    };
+    const Case cases[] = {
+        {"title, Cyrillic", Form17->Edit1, "\xD0\x9B\xD0\xB0\xD0\xBC\xD0\xBF\xD0\xB0", "\"\xD0\x9B\" (U+041B)", nullptr},
+        {"description, Chinese", Form17->Memo1, "Rope \xE4\xB8\xAD", "\"\xE4\xB8\xAD\" (U+4E2D)", nullptr},
+        {"title, Latin", Form17->Edit1, "Lampe \xC3\xA9", nullptr, "{600}{Lampe \xE9}"},
+        {"description, Latin", Form17->Memo1, "Fa\xC3\xA7on", nullptr, "{601}{Fa\xE7on}"},
+    };
+    auto shown = [](QWidget* box) {
+        if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
+        return static_cast<QPlainTextEdit*>(box)->toPlainText();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form17->ComboBox1Change(0);  // the formula as the files hold it
+        const std::string formulas = read(conf_ / "schematic.mes"), texts = read(conf_ / "schematic_text.mes");
+        if (auto* line = qobject_cast<QLineEdit*>(c.box)) line->clear();
+        else static_cast<QPlainTextEdit*>(c.box)->clear();
+        protofix::typeText(c.box, QString::fromUtf8(c.typed));
+        dialogs_.clear();
+        Form17->Button1->click();
+        if (c.refused) {
+            ASSERT_NE(dialogs_.last(), nullptr);
+            EXPECT_EQ(dialogs_.last()->caption, "Schematic Atelier");
+            EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Error);
+            EXPECT_TRUE(dialogs_.last()->text.contains(QString::fromUtf8(c.refused))) << dialogs_.last()->text.toStdString();
+            EXPECT_TRUE(dialogs_.last()->text.contains(QString::fromUtf8(c.typed)));
+            EXPECT_EQ(read(conf_ / "schematic.mes"), formulas);
+            EXPECT_EQ(read(conf_ / "schematic_text.mes"), texts);
+            EXPECT_EQ(shown(c.box), QString::fromUtf8(c.typed));
+            EXPECT_EQ(Form17->ComboBox1->itemText(0).left(6), "7000- ");
+            EXPECT_FALSE(Form17->ComboBox1->itemText(0).contains(QString::fromUtf8(c.typed)));
+        } else {
+            EXPECT_TRUE(dialogs_.asked().empty());
+            EXPECT_NE(read(conf_ / "schematic_text.mes").find(c.stored), std::string::npos);
+        }
+    }
+}
+
 TEST_F(SchematicFormsTest, SaveFormulaWithoutItsItemsWritesNothing)
 {
     std::string before = read(conf_ / "schematic.mes");
