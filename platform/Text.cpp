@@ -93,10 +93,13 @@ std::string toGameText(const QString& text, CodePage page)
         const std::optional<char> byte = western ? byteFor(u, decode1252) : byteFor(u, decode1251);
         if (!byte) {
             const QString letter = QString::fromUcs4(&u, 1);
+            // A long text (a dialog line may run to megabytes) is named by its beginning.
+            constexpr qsizetype kNamedLength = 80;
+            const QString named = text.size() > kNamedLength ? text.left(kNamedLength) + QStringLiteral("...") : text;
             throw UnrepresentableText(
                 QStringLiteral("\"%1\" cannot be written into the game's files: the game's code page (%2) has no "
                                "\"%3\" (U+%4).")
-                    .arg(text, western ? QStringLiteral("Windows-1252") : QStringLiteral("Windows-1251"), letter,
+                    .arg(named, western ? QStringLiteral("Windows-1252") : QStringLiteral("Windows-1251"), letter,
                          QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QLatin1Char('0')))
                     .toStdString());
         }
