@@ -5,11 +5,23 @@
 
 #include <QLineEdit>
 
+#include "platform/GameText.h"
+
 namespace parleyer {
 
 void takeAnyLength(QLineEdit* edit)
 {
     edit->setMaxLength(std::numeric_limits<int>::max());
+}
+
+std::optional<std::string> typedFieldBytes(const QString& typed, QString& why)
+{
+    try {
+        return platform::toGameText(typed, platform::CodePage::Windows1251);
+    } catch (const platform::UnrepresentableText& e) {
+        why = QString::fromStdString(e.what());
+        return std::nullopt;
+    }
 }
 
 QWidget* FieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -31,6 +31,7 @@
 #include "parleyer/forms/FieldEditor.h"
 #include "parleyer/forms/MainWindow.h"
 #include "platform/Dialogs.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 namespace parleyer {
@@ -42,6 +43,7 @@ QString q(const std::string& bytes)
     return platform::fromCp1251(bytes);
 }
 
+// Bytes of a text shown from the row, to look something up (a number, a choice).
 std::string b(const QString& text)
 {
     return platform::toCp1251(text);
@@ -504,6 +506,14 @@ void TWizardForm::refuse(const QString& why)
     Text2Form();
 }
 
+std::optional<std::string> TWizardForm::typed(const QString& text)
+{
+    QString why;
+    std::optional<std::string> bytes = typedFieldBytes(text, why);
+    if (!bytes) refuse(why);
+    return bytes;
+}
+
 void TWizardForm::showField(Column column, const std::string& text)
 {
     row_.cells[static_cast<std::size_t>(column)] = text;
@@ -533,7 +543,8 @@ void TWizardForm::loadFromMain()
 void TWizardForm::SGSetEditText(int column, const QString& text)
 {
     if (column < 0 || column >= ColumnCount) return;
-    if (!setField(static_cast<Column>(column), b(text))) {
+    const std::optional<std::string> bytes = typed(text);
+    if (!bytes || !setField(static_cast<Column>(column), *bytes)) {
         showField(static_cast<Column>(column), field(static_cast<Column>(column)));
         return;
     }
@@ -601,7 +612,7 @@ int kindFlags(const LanguageTables& lang, const QComboBox* list)
 // "X:" of the kind list's current entry.
 std::string kindPrefix(const QComboBox* list)
 {
-    return platform::toCp1251(list->currentText().left(2));
+    return platform::toGameText(list->currentText().left(2), platform::CodePage::Windows1251);
 }
 
 } // namespace
@@ -751,8 +762,9 @@ void TWizardForm::textEdited(int which)
     QToolButton* toggle = which == 1 ? DiaBtn1 : DiaBtn2;
     QComboBox* kinds = which == 1 ? CBL1 : CBL2;
     QLineEdit* edit = which == 1 ? LineEdit1 : LineEdit2;
-    std::string value = (toggle->isChecked() ? kindPrefix(kinds) : std::string()) + b(edit->text());
-    setField(which == 1 ? ColText : ColG, value);
+    const std::optional<std::string> text = typed(edit->text());
+    if (!text) return;
+    setField(which == 1 ? ColText : ColG, (toggle->isChecked() ? kindPrefix(kinds) : std::string()) + *text);
 }
 
 void TWizardForm::LineEdit1Change() { textEdited(1); }
@@ -890,13 +902,19 @@ void TWizardForm::GenderBoxChange()
 void TWizardForm::ResLineBoxChange()
 {
     if (!update_) return;
-    switch (ResLineBox->currentIndex()) {
-    case 0: setField(ColR, b(ResLineEdit->text())); break;
+    const int kind = ResLineBox->currentIndex();
+    std::optional<std::string> line;
+    if (kind == 0 || kind == 2) {
+        line = typed(ResLineEdit->text());
+        if (!line) return;
+    }
+    switch (kind) {
+    case 0: setField(ColR, *line); break;
     case 1:
         setField(ColR, "0");
         ResLineEdit->setText(QStringLiteral("0"));
         break;
-    case 2: setField(ColR, "-" + b(ResLineEdit->text())); break;
+    case 2: setField(ColR, "-" + *line); break;
     case 3: setField(ColR, {}); break;
     default: break;
     }
@@ -929,12 +947,19 @@ void TWizardForm::listClick(Side& s)
     fill(s.cb2, s.op2, s.choices2);
 }
 
+std::optional<std::string> TWizardForm::typedItem(const Side& s)
+{
+    // One message for the item, however many of its edits hold such a character.
+    return typed(s.code->text() + s.op1->text() + QLatin1Char(' ') + s.op2->text());
+}
+
 void TWizardForm::itemEnter(Side& s)
 {
     int index = s.list->currentRow();
     if (index < 0) return;
-    std::string item = b(s.code->text()) + b(s.op1->text()) + " " + b(s.op2->text());
-    setField(s.column, ReplaceItem(field(s.column), static_cast<std::size_t>(index), item));
+    const std::optional<std::string> item = typedItem(s);
+    if (!item) return;
+    setField(s.column, ReplaceItem(field(s.column), static_cast<std::size_t>(index), *item));
     Text2Form();
     s.list->setCurrentRow(index);
     listClick(s);
@@ -957,8 +982,9 @@ void TWizardForm::choiceMade(Side& s, int which)
 
 void TWizardForm::addClick(Side& s)
 {
-    std::string item = b(s.code->text()) + b(s.op1->text()) + " " + b(s.op2->text());
-    setField(s.column, AppendItem(field(s.column), item));
+    const std::optional<std::string> item = typedItem(s);
+    if (!item) return;
+    setField(s.column, AppendItem(field(s.column), *item));
     Text2Form();
     s.list->setCurrentRow(s.list->count() - 1);
     listClick(s);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <QDialog>
@@ -200,6 +201,11 @@ private:
     // Puts a field into row 1 and its cell, unchecked (the row comes from the main grid).
     void showField(Column column, const std::string& text);
     void refuse(const QString& why);
+    // The bytes of a text typed into a control; nothing, after a message, for a text the dialog
+    // file's code page cannot hold.
+    std::optional<std::string> typed(const QString& text);
+    // The item that the code and operand edits of a side make, typed.
+    std::optional<std::string> typedItem(const Side& s);
     // Whether a copy button may put `copied` into a field; a message when not.
     bool copyAllowed(Column to, const QString& copied, int captionLine, const char* command);
     void itemEnter(Side& s);

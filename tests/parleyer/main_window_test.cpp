@@ -659,3 +659,54 @@ TEST_F(MainFormTest, NarrowColumnsKeepTheirWidthsAndShowTheirTextsInTips)
     EXPECT_EQ(model->data(model->index(1, ColR), Qt::ToolTipRole).toString(), "10");
     EXPECT_EQ(model->data(model->index(0, ColComment), Qt::ToolTipRole).toString(), "greeting");
 }
+
+TEST_F(MainFormTest, ATypedCharacterTheCodePageLacksIsRefusedAndTheFileKept)
+{
+    auto path = writeDialog("00015letters.dlg");
+    ASSERT_TRUE(form->LoadDlg(path));
+    form->show();
+    form->EditModeItem->trigger();
+    struct Case {
+        int row;
+        Column column;
+        const char* typed;  // at the end of the cell
+        const char* named;  // the character the message names; null when the text is stored
+    };
+    const Case cases[] = {
+        {1, ColText, "\u00e9", "has no \"\u00e9\" (U+00E9)"},    // a Western letter
+        {1, ColComment, "\u4e2d", "has no \"\u4e2d\" (U+4E2D)"},  // a Chinese one
+        {2, ColResult, "\u00fc", "has no \"\u00fc\" (U+00FC)"},   // into an empty field
+        {3, ColText, "!\u2116\u20ac", nullptr},                  // Windows-1251 holds these
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        const std::string before = cell(c.row, c.column);
+        QLineEdit* editor = parleyer_test::openCellEditor(form->SG, form->model()->index(c.row - 1, c.column));
+        ASSERT_NE(editor, nullptr) << c.typed;
+        parleyer_test::pressKey(editor, Qt::Key_End);
+        parleyer_test::typeText(editor, QString::fromUtf8(c.typed));
+        parleyer_test::pressKey(editor, Qt::Key_Return);
+        if (!c.named) {
+            EXPECT_EQ(dialogs.last(), nullptr) << c.typed;
+            continue;
+        }
+        ASSERT_EQ(dialogs.asked().size(), 1u) << c.typed;
+        EXPECT_TRUE(dialogs.last()->text.contains("Windows-1251")) << dialogs.last()->text.toStdString();
+        EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8(c.named))) << dialogs.last()->text.toStdString();
+        EXPECT_EQ(cell(c.row, c.column), before) << c.typed;
+        EXPECT_EQ(form->model()->data(form->model()->index(c.row - 1, c.column), Qt::EditRole).toString(),
+                  QString::fromStdString(before));
+        EXPECT_FALSE(form->modified()) << c.typed;
+    }
+    EXPECT_TRUE(form->modified());
+    ASSERT_TRUE(form->N4Click());
+    // Only the line whose text was stored changed, in Windows-1251 bytes.
+    EXPECT_EQ(platform::readFileText(path),
+              "//greeting\r\n"
+              "{1}{Hello, stranger}{}{}{}{}{}\r\n"
+              "{2}{Who are you?}{}{5}{gf3 1}{10}{}\r\n"
+              "{3}{Bye!\xB9\x88}{}{-4}{}{0}{}\r\n"
+              "\r\n"
+              "//answer\r\n"
+              "{10}{I am the keeper}{}{}{}{}{}\r\n");
+}
