@@ -21,6 +21,7 @@
 
 #include "parleyer/core/Misc.h"
 #include "parleyer/forms/DialogTableModel.h"
+#include "parleyer/forms/FieldEditor.h"
 #include "parleyer/forms/MainWindow.h"
 #include "parleyer/forms/WizardForm.h"
 #include "platform/Files.h"
@@ -649,4 +650,50 @@ TEST_F(WizardFormTest, ATypedCharacterTheCodePageLacksIsRefusedAndTheFileKept)
               "{2}{Who are you?\xB9}{1}{-7}{ra-3}{10}{jo0 5}\r\n"
               "{3}{Bye}{}{30}{}{0}{}\r\n"
               "{10}{B:4}{Hello}{}{}{}{}\r\n");
+}
+
+TEST_F(WizardFormTest, AVeryLongTextIsEditedInParagraphsAndWrittenWhole)
+{
+    const std::string text = parleyer_test::longWords(150'000);
+    auto path = gameDir / "dlg" / "00201huge.dlg";
+    testsupport::writeFile(path, "{1}{" + text + "}{Hello}{}{}{}{}\r\n{2}{Bye}{}{}{}{}{}\r\n");
+    ASSERT_TRUE(form->LoadDlg(path));
+    open(1);
+    wizard->show();
+    QCoreApplication::processEvents();
+    // Past the length a line edit lays out quickly, the text box edits it in paragraphs.
+    EXPECT_TRUE(shown(wizard->LongEdit1));
+    EXPECT_FALSE(shown(wizard->LineEdit1));
+    EXPECT_TRUE(wizard->LineEdit1->text().isEmpty());
+    EXPECT_TRUE(shown(wizard->LineEdit2));
+    EXPECT_EQ(wizard->LineEdit2->text(), "Hello");
+    EXPECT_TRUE(wizard->LongEdit1->text() == QString::fromStdString(text));
+    EXPECT_LT(wizard->SG->item(0, ColText)->text().size(), 5000);
+
+    parleyer_test::pressKey(wizard->LongEdit1, Qt::Key_End, {}, Qt::ControlModifier);
+    parleyer_test::typeText(wizard->LongEdit1, "!");
+    EXPECT_TRUE(f(ColText) == text + "!");
+    // A brace typed into it is refused as in the line edit's place, with the text kept.
+    parleyer_test::typeText(wizard->LongEdit1, "{");
+    EXPECT_TRUE(dialogs.saw("Braces"));
+    EXPECT_TRUE(f(ColText) == text + "!");
+    EXPECT_TRUE(wizard->LongEdit1->text() == QString::fromStdString(text + "!"));
+
+    // The copy to the second text puts it into a long editor there too.
+    wizard->CopyLine12Btn->click();
+    EXPECT_TRUE(f(ColG) == text + "!");
+    EXPECT_TRUE(shown(wizard->LongEdit2));
+    EXPECT_FALSE(shown(wizard->LineEdit2));
+
+    // A line of short texts has its line edits back.
+    wizard->SpeedButton2Click();
+    EXPECT_EQ(form->currentRow(), 2);
+    EXPECT_TRUE(shown(wizard->LineEdit1));
+    EXPECT_FALSE(shown(wizard->LongEdit1));
+    EXPECT_EQ(wizard->LineEdit1->text(), "Bye");
+    EXPECT_FALSE(shown(wizard->LongEdit2));
+    wizard->hide();
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_TRUE(platform::readFileText(path) ==
+                "{1}{" + text + "!}{" + text + "!}{}{}{}{}\r\n{2}{Bye}{}{}{}{}{}\r\n");
 }
