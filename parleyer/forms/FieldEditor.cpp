@@ -126,7 +126,9 @@ QWidget* FieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     if (needsLongFieldEdit(index.data(Qt::EditRole).toString())) {
         auto* edit = new LongFieldEdit(parent);
         edit->setFrameShape(QFrame::NoFrame);
+        // One line of the cell's height: the lines wrap, and the keys move through them.
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit->document()->setDocumentMargin(1);
         connect(edit, &LongFieldEdit::returnPressed, this, [this, edit] {
             emit const_cast<FieldDelegate*>(this)->commitData(edit);
