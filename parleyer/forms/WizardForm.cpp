@@ -656,11 +656,12 @@ void TWizardForm::Text2Form()
         QComboBox* kinds;
         int box;
         QPushButton* params;
-        std::string value;  // what the box was given
+        const std::string* value;  // what the box was given
     };
-    for (const TextControls& t : {TextControls{DiaBtn1, CBL1, 1, DiaParamsBtn1, text},
-                                  TextControls{DiaBtn2, CBL2, 2, DiaParamsBtn2, isPlayerLine(row_) ? std::string() : G}}) {
-        const std::string& value = t.value;
+    const std::string none;
+    for (const TextControls& t : {TextControls{DiaBtn1, CBL1, 1, DiaParamsBtn1, &text},
+                                  TextControls{DiaBtn2, CBL2, 2, DiaParamsBtn2, isPlayerLine(row_) ? &none : &G}}) {
+        const std::string& value = *t.value;
         int found = -1;
         if (value.size() >= 2 && value[1] == ':') {
             char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
