@@ -72,14 +72,24 @@ std::string encodeWith(const QString& text, Decode decode)
     return out;
 }
 
+// The byte of each character of the basic plane that a code page holds above ASCII (0: none),
+// made once from the code page's table: a text of megabytes is stored without a search per letter.
+using ByteTable = std::array<unsigned char, 0x10000>;
+
+ByteTable byteTableOf(char16_t (*decode)(unsigned char))
+{
+    ByteTable table{};
+    // From the top down, so that a character of two bytes (none is) would take the lower one.
+    for (int b = 0xFF; b >= 0x80; --b) table[decode(static_cast<unsigned char>(b))] = static_cast<unsigned char>(b);
+    return table;
+}
+
 // The byte of the code page for a character, if it has one.
-template <typename Decode>
-std::optional<char> byteFor(char32_t u, Decode decode)
+std::optional<char> byteFor(char32_t u, const ByteTable& table)
 {
     if (u < 0x80) return static_cast<char>(u);
-    for (int b = 0x80; b < 256; ++b)
-        if (decode(static_cast<unsigned char>(b)) == u) return static_cast<char>(b);
-    return std::nullopt;
+    if (u > 0xFFFF || table[u] == 0) return std::nullopt;
+    return static_cast<char>(table[u]);
 }
 
 } // namespace
@@ -87,16 +97,22 @@ std::optional<char> byteFor(char32_t u, Decode decode)
 std::string toGameText(const QString& text, CodePage page)
 {
     const bool western = page == CodePage::Windows1252;
+    static const ByteTable table1252 = byteTableOf(decode1252);
+    static const ByteTable table1251 = byteTableOf(decode1251);
+    const ByteTable& table = western ? table1252 : table1251;
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
     for (char32_t u : text.toUcs4()) {
-        const std::optional<char> byte = western ? byteFor(u, decode1252) : byteFor(u, decode1251);
+        const std::optional<char> byte = byteFor(u, table);
         if (!byte) {
             const QString letter = QString::fromUcs4(&u, 1);
+            // A long text (a dialog line may run to megabytes) is named by its beginning.
+            constexpr qsizetype kNamedLength = 80;
+            const QString named = text.size() > kNamedLength ? text.left(kNamedLength) + QStringLiteral("...") : text;
             throw UnrepresentableText(
                 QStringLiteral("\"%1\" cannot be written into the game's files: the game's code page (%2) has no "
                                "\"%3\" (U+%4).")
-                    .arg(text, western ? QStringLiteral("Windows-1252") : QStringLiteral("Windows-1251"), letter,
+                    .arg(named, western ? QStringLiteral("Windows-1252") : QStringLiteral("Windows-1251"), letter,
                          QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QLatin1Char('0')))
                     .toStdString());
         }

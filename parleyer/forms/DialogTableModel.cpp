@@ -6,6 +6,7 @@
 
 #include "parleyer/core/Misc.h"
 #include "parleyer/core/TxtConsts.h"
+#include "parleyer/forms/FieldEditor.h"
 #include "platform/Text.h"
 
 namespace parleyer {
@@ -68,7 +69,13 @@ bool DialogTableModel::setData(const QModelIndex& index, const QVariant& value, 
 bool DialogTableModel::setCell(int gridRow, Column column, const QString& text)
 {
     if (gridRow < 1 || gridRow >= grid_.rowCount()) return false;
-    std::string bytes = platform::toCp1251(text);
+    QString why;
+    std::optional<std::string> typed = typedFieldBytes(text, why);
+    if (!typed) {
+        emit textRefused(why);
+        return false;
+    }
+    std::string bytes = std::move(*typed);
     if (FieldRefusal why = CheckFieldChange(grid_.row(gridRow), column, bytes); why != FieldRefusal::None) {
         emit editRefused(gridRow, column, why);
         return false;

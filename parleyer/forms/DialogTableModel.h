@@ -1,6 +1,7 @@
 // The main grid's model: a table view over the dialog grid's rows (eight columns, texts shown
 // as Windows-1251). A change that the file could not read back as shown is refused: braces and
-// line breaks typed into a field, and a field read from inside the field before it. A row that
+// line breaks typed into a field, a field read from inside the field before it, and a character
+// that Windows-1251 cannot hold. A row that
 // only shows a comment line shows that line across its Text cell.
 #pragma once
 
@@ -40,6 +41,8 @@ signals:
     void cellEdited(int gridRow, int column);
     // A typed text was refused, and why.
     void editRefused(int gridRow, int column, parleyer::FieldRefusal why);
+    // A typed text held a character the dialog file's code page cannot hold; the message names it.
+    void textRefused(const QString& why);
 
 private:
     DialogGrid& grid_;

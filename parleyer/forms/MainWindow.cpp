@@ -155,6 +155,8 @@ void TMainForm::createControls()
     connect(model_, &DialogTableModel::editRefused, this, [this](int, int, FieldRefusal why) {
         platform::showWarning(this, text(CapWarning, "Warning"), refusalText(why));
     });
+    connect(model_, &DialogTableModel::textRefused, this,
+            [this](const QString& why) { platform::showWarning(this, text(CapWarning, "Warning"), why); });
     connect(MoveList, &QListWidget::itemDoubleClicked, this, &TMainForm::MoveListDblClick);
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
         if (height() > 0) gridRatio_ = static_cast<double>(Splitter1->sizes().value(0)) / height();

@@ -66,6 +66,8 @@ void TMainForm::N16Click()
 
     RenumberForm->applyCaptions(lang_);
     if (RenumberForm->exec() != QDialog::Accepted) return;
+    // The edits are numbers and never stored: a character the code page lacks reads as no
+    // number, which makes the options invalid.
     auto options = ReadRenumberOptions(
         RenumberForm->RB2->isChecked(), platform::toCp1251(RenumberForm->Edit1->text()),
         platform::toCp1251(RenumberForm->Edit2->text()), platform::toCp1251(RenumberForm->Edit3->text()),

@@ -31,6 +31,7 @@
 #include "parleyer/forms/FieldEditor.h"
 #include "parleyer/forms/MainWindow.h"
 #include "platform/Dialogs.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 namespace parleyer {
@@ -42,6 +43,7 @@ QString q(const std::string& bytes)
     return platform::fromCp1251(bytes);
 }
 
+// Bytes of a text shown from the row, to look something up (a number, a choice).
 std::string b(const QString& text)
 {
     return platform::toCp1251(text);
@@ -63,9 +65,10 @@ public:
     {
         // Before the base class tells the table: a handler of that may set the item again.
         if (role == Qt::DisplayRole || role == Qt::EditRole) {
-            const std::string whole = b(value.toString());
-            cut_ = whole.size() > kShownTextLimit;
-            shown_ = cut_ ? q(ShownText(whole)) : QString();
+            // Only the beginning is converted: one character is one byte of the field.
+            const QString whole = value.toString();
+            cut_ = static_cast<std::size_t>(whole.size()) > kShownTextLimit;
+            shown_ = cut_ ? q(ShownText(b(whole.left(static_cast<qsizetype>(kShownTextLimit) + 1)))) : QString();
         }
         QTableWidgetItem::setData(role, value);
     }
@@ -164,6 +167,12 @@ void TWizardForm::createControls()
     LineEdit2 = edit();
     takeAnyLength(LineEdit1);
     takeAnyLength(LineEdit2);
+    LongEdit1 = new LongFieldEdit(this);
+    LongEdit2 = new LongFieldEdit(this);
+    for (LongFieldEdit* e : {LongEdit1, LongEdit2}) {
+        e->setFixedHeight(LineEdit1->sizeHint().height() * 3);
+        e->hide();
+    }
     DiaBtn1 = tool("Generated");
     DiaBtn2 = tool("Generated");
     CBL1 = new QComboBox(this);
@@ -178,15 +187,19 @@ void TWizardForm::createControls()
     texts->addWidget(CBL1, 0, 1);
     texts->addWidget(DiaParamsBtn1, 0, 2);
     texts->addWidget(LineEdit1, 0, 3);
+    texts->addWidget(LongEdit1, 0, 3);
     texts->addWidget(CopyLine21Btn, 0, 4);
     texts->addWidget(DiaBtn2, 1, 0);
     texts->addWidget(CBL2, 1, 1);
     texts->addWidget(DiaParamsBtn2, 1, 2);
     texts->addWidget(LineEdit2, 1, 3);
+    texts->addWidget(LongEdit2, 1, 3);
     texts->addWidget(CopyLine12Btn, 1, 4);
     texts->setColumnStretch(3, 1);
     connect(LineEdit1, &QLineEdit::textEdited, this, &TWizardForm::LineEdit1Change);
     connect(LineEdit2, &QLineEdit::textEdited, this, &TWizardForm::LineEdit2Change);
+    connect(LongEdit1, &LongFieldEdit::textEdited, this, &TWizardForm::LineEdit1Change);
+    connect(LongEdit2, &LongFieldEdit::textEdited, this, &TWizardForm::LineEdit2Change);
     connect(CBL1, &QComboBox::activated, this, &TWizardForm::CBL1Change);
     connect(CBL2, &QComboBox::activated, this, &TWizardForm::CBL2Change);
     connect(DiaBtn1, &QToolButton::clicked, this, &TWizardForm::DiaBtn1Click);
@@ -504,6 +517,14 @@ void TWizardForm::refuse(const QString& why)
     Text2Form();
 }
 
+std::optional<std::string> TWizardForm::typed(const QString& text)
+{
+    QString why;
+    std::optional<std::string> bytes = typedFieldBytes(text, why);
+    if (!bytes) refuse(why);
+    return bytes;
+}
+
 void TWizardForm::showField(Column column, const std::string& text)
 {
     row_.cells[static_cast<std::size_t>(column)] = text;
@@ -533,7 +554,8 @@ void TWizardForm::loadFromMain()
 void TWizardForm::SGSetEditText(int column, const QString& text)
 {
     if (column < 0 || column >= ColumnCount) return;
-    if (!setField(static_cast<Column>(column), b(text))) {
+    const std::optional<std::string> bytes = typed(text);
+    if (!bytes || !setField(static_cast<Column>(column), *bytes)) {
         showField(static_cast<Column>(column), field(static_cast<Column>(column)));
         return;
     }
@@ -601,7 +623,7 @@ int kindFlags(const LanguageTables& lang, const QComboBox* list)
 // "X:" of the kind list's current entry.
 std::string kindPrefix(const QComboBox* list)
 {
-    return platform::toCp1251(list->currentText().left(2));
+    return platform::toGameText(list->currentText().left(2), platform::CodePage::Windows1251);
 }
 
 } // namespace
@@ -614,30 +636,32 @@ void TWizardForm::Text2Form()
     const std::string& I = field(ColI);
     const std::string& R = field(ColR);
 
-    LineEdit1->setText(q(text));
+    setEditText(1, q(text));
     setTrackPosition(std::abs(StrToIntOr(I)));
     IntEdit->setText(QString::number(IntTrack->value()));
     if (isPlayerLine(row_)) {
         IntBtn->setText(QString::fromLatin1(StrToIntOr(I) <= 0 ? kMax : kMin));
         int g = StrToIntOr(G);
         GenderBox->setCurrentIndex((g > 0 ? 1 : g < 0 ? -1 : 0) + 1);
-        LineEdit2->clear();
+        setEditText(2, {});
         PCRB->setChecked(true);
     } else {
         NPCRB->setChecked(true);
-        LineEdit2->setText(q(G));
+        setEditText(2, q(G));
     }
     FillDialogKinds();
 
     struct TextControls {
         QToolButton* toggle;
         QComboBox* kinds;
-        QLineEdit* edit;
+        int box;
         QPushButton* params;
+        const std::string* value;  // what the box was given
     };
-    for (const TextControls& t : {TextControls{DiaBtn1, CBL1, LineEdit1, DiaParamsBtn1},
-                                  TextControls{DiaBtn2, CBL2, LineEdit2, DiaParamsBtn2}}) {
-        std::string value = b(t.edit->text());
+    const std::string none;
+    for (const TextControls& t : {TextControls{DiaBtn1, CBL1, 1, DiaParamsBtn1, &text},
+                                  TextControls{DiaBtn2, CBL2, 2, DiaParamsBtn2, isPlayerLine(row_) ? &none : &G}}) {
+        const std::string& value = *t.value;
         int found = -1;
         if (value.size() >= 2 && value[1] == ':') {
             char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
@@ -649,7 +673,7 @@ void TWizardForm::Text2Form()
         if (found >= 0) {
             t.toggle->setChecked(true);
             t.kinds->setCurrentIndex(found);
-            t.edit->setText(q(value.substr(2)));
+            setEditText(t.box, q(value.substr(2)));
             t.params->setEnabled(kindFlags(lang(), t.kinds) > 4);
         } else {
             t.toggle->setChecked(false);
@@ -689,7 +713,7 @@ void TWizardForm::fillList(Side& s)
 void TWizardForm::UpdateLayout()
 {
     const bool player = PCRB->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{CopyLine21Btn, CopyLine12Btn, LineEdit2, DiaBtn2})
+    for (QWidget* w : std::initializer_list<QWidget*>{CopyLine21Btn, CopyLine12Btn, DiaBtn2})
         w->setVisible(!player);
     for (QWidget* w : std::initializer_list<QWidget*>{GenderBox, GenderLabel, IntLabel, IntBetweenLabel, IntBtn,
                                                       IntEdit, IntTrack, Shape1, Shape2, Shape3})
@@ -700,8 +724,12 @@ void TWizardForm::UpdateLayout()
     DiaParamsBtn1->setVisible(kinds1);
     CBL2->setVisible(kinds2);
     DiaParamsBtn2->setVisible(kinds2);
-    LineEdit1->setVisible(!kinds1 || DiaParamsBtn1->isEnabled());
-    LineEdit2->setVisible(!player && (!kinds2 || DiaParamsBtn2->isEnabled()));
+    const bool box1 = !kinds1 || DiaParamsBtn1->isEnabled();
+    const bool box2 = !player && (!kinds2 || DiaParamsBtn2->isEnabled());
+    LineEdit1->setVisible(box1 && !longText_[0]);
+    LongEdit1->setVisible(box1 && longText_[0]);
+    LineEdit2->setVisible(box2 && !longText_[1]);
+    LongEdit2->setVisible(box2 && longText_[1]);
     const int response = ResLineBox->currentIndex();
     ResLineEdit->setVisible(response == 0 || response == 2);
 }
@@ -716,8 +744,8 @@ void TWizardForm::PCRBClick()
         PCRB->setChecked(true);
         DiaBtn1->setChecked(false);
         DiaBtn2->setChecked(false);
-        LineEdit1->clear();
-        LineEdit2->clear();
+        setEditText(1, {});
+        setEditText(2, {});
         GenderBox->setCurrentIndex(0);
     }
     FillDialogKinds();
@@ -735,8 +763,8 @@ void TWizardForm::NPCRBClick()
         NPCRB->setChecked(true);
         DiaBtn1->setChecked(false);
         DiaBtn2->setChecked(false);
-        LineEdit1->clear();
-        LineEdit2->clear();
+        setEditText(1, {});
+        setEditText(2, {});
     }
     FillDialogKinds();
     setField(ColText, {});
@@ -750,9 +778,38 @@ void TWizardForm::textEdited(int which)
     if (!update_) return;
     QToolButton* toggle = which == 1 ? DiaBtn1 : DiaBtn2;
     QComboBox* kinds = which == 1 ? CBL1 : CBL2;
-    QLineEdit* edit = which == 1 ? LineEdit1 : LineEdit2;
-    std::string value = (toggle->isChecked() ? kindPrefix(kinds) : std::string()) + b(edit->text());
-    setField(which == 1 ? ColText : ColG, value);
+    const std::optional<std::string> text = typed(editText(which));
+    if (!text) return;
+    setField(which == 1 ? ColText : ColG, (toggle->isChecked() ? kindPrefix(kinds) : std::string()) + *text);
+}
+
+QString TWizardForm::editText(int which) const
+{
+    if (longText_[static_cast<std::size_t>(which - 1)]) return (which == 1 ? LongEdit1 : LongEdit2)->text();
+    return (which == 1 ? LineEdit1 : LineEdit2)->text();
+}
+
+void TWizardForm::setEditText(int which, const QString& text)
+{
+    QLineEdit* line = which == 1 ? LineEdit1 : LineEdit2;
+    LongFieldEdit* long_ = which == 1 ? LongEdit1 : LongEdit2;
+    const bool wasLong = longText_[static_cast<std::size_t>(which - 1)];
+    const bool isLong = needsLongFieldEdit(text);
+    longText_[static_cast<std::size_t>(which - 1)] = isLong;
+    // The editor not in use is emptied (setting a text is no edit: neither tells of it).
+    if (isLong) {
+        line->clear();
+        long_->setText(text);
+    } else {
+        long_->setText({});
+        line->setText(text);
+    }
+    if (isLong != wasLong) {
+        // The shown editor follows at once when the box is shown.
+        const bool shown = !line->isHidden() || !long_->isHidden();
+        line->setVisible(shown && !isLong);
+        long_->setVisible(shown && isLong);
+    }
 }
 
 void TWizardForm::LineEdit1Change() { textEdited(1); }
@@ -763,11 +820,10 @@ void TWizardForm::kindChanged(int which)
     if (!update_) return;
     QToolButton* toggle = which == 1 ? DiaBtn1 : DiaBtn2;
     QComboBox* kinds = which == 1 ? CBL1 : CBL2;
-    QLineEdit* edit = which == 1 ? LineEdit1 : LineEdit2;
     QPushButton* params = which == 1 ? DiaParamsBtn1 : DiaParamsBtn2;
     {
         Filling filling(update_);
-        edit->clear();
+        setEditText(which, {});
     }
     // With the toggle up the text is plain again and starts empty.
     setField(which == 1 ? ColText : ColG, toggle->isChecked() ? kindPrefix(kinds) : std::string());
@@ -792,7 +848,7 @@ bool TWizardForm::copyAllowed(Column to, const QString& copied, int captionLine,
 void TWizardForm::CopyLine21BtnClick()
 {
     if (!update_) return;
-    if (!copyAllowed(ColText, LineEdit2->text(), 33, "Copy second text to text")) return;
+    if (!copyAllowed(ColText, editText(2), 33, "Copy second text to text")) return;
     if (DiaBtn2->isChecked() && !DiaBtn2->isHidden()) {
         DiaBtn1->setChecked(true);
         {
@@ -801,7 +857,7 @@ void TWizardForm::CopyLine21BtnClick()
         }
         CBL1Change();
     }
-    LineEdit1->setText(LineEdit2->text());
+    setEditText(1, editText(2));
     LineEdit1Change();
     UpdateLayout();
 }
@@ -809,7 +865,7 @@ void TWizardForm::CopyLine21BtnClick()
 void TWizardForm::CopyLine12BtnClick()
 {
     if (!update_) return;
-    if (!copyAllowed(ColG, LineEdit1->text(), 34, "Copy text to second text")) return;
+    if (!copyAllowed(ColG, editText(1), 34, "Copy text to second text")) return;
     if (DiaBtn1->isChecked() && !DiaBtn1->isHidden()) {
         DiaBtn2->setChecked(true);
         {
@@ -818,7 +874,7 @@ void TWizardForm::CopyLine12BtnClick()
         }
         CBL2Change();
     }
-    LineEdit2->setText(LineEdit1->text());
+    setEditText(2, editText(1));
     LineEdit2Change();
     UpdateLayout();
 }
@@ -890,13 +946,19 @@ void TWizardForm::GenderBoxChange()
 void TWizardForm::ResLineBoxChange()
 {
     if (!update_) return;
-    switch (ResLineBox->currentIndex()) {
-    case 0: setField(ColR, b(ResLineEdit->text())); break;
+    const int kind = ResLineBox->currentIndex();
+    std::optional<std::string> line;
+    if (kind == 0 || kind == 2) {
+        line = typed(ResLineEdit->text());
+        if (!line) return;
+    }
+    switch (kind) {
+    case 0: setField(ColR, *line); break;
     case 1:
         setField(ColR, "0");
         ResLineEdit->setText(QStringLiteral("0"));
         break;
-    case 2: setField(ColR, "-" + b(ResLineEdit->text())); break;
+    case 2: setField(ColR, "-" + *line); break;
     case 3: setField(ColR, {}); break;
     default: break;
     }
@@ -929,12 +991,19 @@ void TWizardForm::listClick(Side& s)
     fill(s.cb2, s.op2, s.choices2);
 }
 
+std::optional<std::string> TWizardForm::typedItem(const Side& s)
+{
+    // One message for the item, however many of its edits hold such a character.
+    return typed(s.code->text() + s.op1->text() + QLatin1Char(' ') + s.op2->text());
+}
+
 void TWizardForm::itemEnter(Side& s)
 {
     int index = s.list->currentRow();
     if (index < 0) return;
-    std::string item = b(s.code->text()) + b(s.op1->text()) + " " + b(s.op2->text());
-    setField(s.column, ReplaceItem(field(s.column), static_cast<std::size_t>(index), item));
+    const std::optional<std::string> item = typedItem(s);
+    if (!item) return;
+    setField(s.column, ReplaceItem(field(s.column), static_cast<std::size_t>(index), *item));
     Text2Form();
     s.list->setCurrentRow(index);
     listClick(s);
@@ -957,8 +1026,9 @@ void TWizardForm::choiceMade(Side& s, int which)
 
 void TWizardForm::addClick(Side& s)
 {
-    std::string item = b(s.code->text()) + b(s.op1->text()) + " " + b(s.op2->text());
-    setField(s.column, AppendItem(field(s.column), item));
+    const std::optional<std::string> item = typedItem(s);
+    if (!item) return;
+    setField(s.column, AppendItem(field(s.column), *item));
     Text2Form();
     s.list->setCurrentRow(s.list->count() - 1);
     listClick(s);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <QDialog>
@@ -31,6 +32,7 @@ class QToolButton;
 
 namespace parleyer {
 
+class LongFieldEdit;
 class TMainForm;
 
 class TWizardForm : public QDialog {
@@ -48,6 +50,9 @@ public:
     QGroupBox* GroupBox2;
     QLineEdit* LineEdit1;
     QLineEdit* LineEdit2;
+    // In place of LineEdit1 and LineEdit2 for a text of megabytes.
+    LongFieldEdit* LongEdit1;
+    LongFieldEdit* LongEdit2;
     QToolButton* DiaBtn1;
     QToolButton* DiaBtn2;
     QComboBox* CBL1;
@@ -200,6 +205,11 @@ private:
     // Puts a field into row 1 and its cell, unchecked (the row comes from the main grid).
     void showField(Column column, const std::string& text);
     void refuse(const QString& why);
+    // The bytes of a text typed into a control; nothing, after a message, for a text the dialog
+    // file's code page cannot hold.
+    std::optional<std::string> typed(const QString& text);
+    // The item that the code and operand edits of a side make, typed.
+    std::optional<std::string> typedItem(const Side& s);
     // Whether a copy button may put `copied` into a field; a message when not.
     bool copyAllowed(Column to, const QString& copied, int captionLine, const char* command);
     void itemEnter(Side& s);
@@ -208,6 +218,10 @@ private:
     void deleteClick(Side& s);
     void fillList(Side& s);
     void textEdited(int which);
+    // The text of text box 1 (Text) or 2 (second text), from whichever editor shows it.
+    QString editText(int which) const;
+    // Puts a text into text box 1 or 2, in the editor that suits its length.
+    void setEditText(int which, const QString& text);
     void kindChanged(int which);
     void setTrackPosition(int position);
     void writeIntelligence();
@@ -221,6 +235,7 @@ private:
     TMainForm* main_;
     DialogRow row_;
     bool update_ = true;  // off while the controls are filled from the row
+    std::array<bool, 2> longText_{};  // text box 1 or 2 shows its text in its LongFieldEdit
     Side tests_{};
     Side results_{};
     SkillPreset preset_;

@@ -25,7 +25,7 @@ namespace parleyer_test {
 
 // Opens the cell editor of a view as the user does, by a double-click on the cell, and
 // returns it (null when none opened).
-inline QLineEdit* openCellEditor(QAbstractItemView* view, const QModelIndex& index)
+inline QWidget* openCellEditorWidget(QAbstractItemView* view, const QModelIndex& index)
 {
     view->scrollTo(index);
     const QPoint at = view->visualRect(index).center();
@@ -37,7 +37,23 @@ inline QLineEdit* openCellEditor(QAbstractItemView* view, const QModelIndex& ind
                           Qt::NoModifier);
         QCoreApplication::sendEvent(view->viewport(), &event);
     }
-    return qobject_cast<QLineEdit*>(view->indexWidget(index));
+    return view->indexWidget(index);
+}
+
+// The same, for a cell whose editor is a line edit.
+inline QLineEdit* openCellEditor(QAbstractItemView* view, const QModelIndex& index)
+{
+    return qobject_cast<QLineEdit*>(openCellEditorWidget(view, index));
+}
+
+// A text of words `length` characters long, as a very long spoken line would be.
+inline std::string longWords(std::size_t length)
+{
+    static const std::string words = "The keeper of the old road speaks of the ruins beyond the hills, ";
+    std::string text;
+    while (text.size() < length) text += words;
+    text.resize(length);
+    return text;
 }
 
 // One key pressed on a widget (with the text it types, if any), and what it queued done (a

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,11 +17,13 @@
 #include <QMimeDatabase>
 #include <QMenu>
 #include <QTableView>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 
 #include "parleyer/forms/AboutBox.h"
 #include "parleyer/forms/DialogTableModel.h"
+#include "parleyer/forms/FieldEditor.h"
 #include "parleyer/forms/MainWindow.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -658,4 +661,135 @@ TEST_F(MainFormTest, NarrowColumnsKeepTheirWidthsAndShowTheirTextsInTips)
     EXPECT_EQ(model->headerData(ColR, Qt::Horizontal, Qt::ToolTipRole).toString(), "{R}");
     EXPECT_EQ(model->data(model->index(1, ColR), Qt::ToolTipRole).toString(), "10");
     EXPECT_EQ(model->data(model->index(0, ColComment), Qt::ToolTipRole).toString(), "greeting");
+}
+
+TEST_F(MainFormTest, ATypedCharacterTheCodePageLacksIsRefusedAndTheFileKept)
+{
+    auto path = writeDialog("00015letters.dlg");
+    ASSERT_TRUE(form->LoadDlg(path));
+    form->show();
+    form->EditModeItem->trigger();
+    struct Case {
+        int row;
+        Column column;
+        const char* typed;  // at the end of the cell
+        const char* named;  // the character the message names; null when the text is stored
+    };
+    const Case cases[] = {
+        {1, ColText, "\u00e9", "has no \"\u00e9\" (U+00E9)"},    // a Western letter
+        {1, ColComment, "\u4e2d", "has no \"\u4e2d\" (U+4E2D)"},  // a Chinese one
+        {2, ColResult, "\u00fc", "has no \"\u00fc\" (U+00FC)"},   // into an empty field
+        {3, ColText, "!\u2116\u20ac", nullptr},                  // Windows-1251 holds these
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        const std::string before = cell(c.row, c.column);
+        QLineEdit* editor = parleyer_test::openCellEditor(form->SG, form->model()->index(c.row - 1, c.column));
+        ASSERT_NE(editor, nullptr) << c.typed;
+        parleyer_test::pressKey(editor, Qt::Key_End);
+        parleyer_test::typeText(editor, QString::fromUtf8(c.typed));
+        parleyer_test::pressKey(editor, Qt::Key_Return);
+        if (!c.named) {
+            EXPECT_EQ(dialogs.last(), nullptr) << c.typed;
+            continue;
+        }
+        ASSERT_EQ(dialogs.asked().size(), 1u) << c.typed;
+        EXPECT_TRUE(dialogs.last()->text.contains("Windows-1251")) << dialogs.last()->text.toStdString();
+        EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8(c.named))) << dialogs.last()->text.toStdString();
+        EXPECT_EQ(cell(c.row, c.column), before) << c.typed;
+        EXPECT_EQ(form->model()->data(form->model()->index(c.row - 1, c.column), Qt::EditRole).toString(),
+                  QString::fromStdString(before));
+        EXPECT_FALSE(form->modified()) << c.typed;
+    }
+    EXPECT_TRUE(form->modified());
+    ASSERT_TRUE(form->N4Click());
+    // Only the line whose text was stored changed, in Windows-1251 bytes.
+    EXPECT_EQ(platform::readFileText(path),
+              "//greeting\r\n"
+              "{1}{Hello, stranger}{}{}{}{}{}\r\n"
+              "{2}{Who are you?}{}{5}{gf3 1}{10}{}\r\n"
+              "{3}{Bye!\xB9\x88}{}{-4}{}{0}{}\r\n"
+              "\r\n"
+              "//answer\r\n"
+              "{10}{I am the keeper}{}{}{}{}{}\r\n");
+}
+
+TEST_F(MainFormTest, AVeryLongFieldIsEditedInItsCellWholeAndWrittenByteForByte)
+{
+    // Past the length a line edit lays out quickly: the cell is edited in paragraphs.
+    const std::string text = parleyer_test::longWords(150'000);
+    const std::string file = "{1}{" + text + "}{}{}{}{}{}\r\n{2}{Bye}{}{}{}{}{}\r\n";
+    auto path = writeDialog("00201huge.dlg", file.c_str());
+    ASSERT_TRUE(form->LoadDlg(path));
+    form->show();
+    form->EditModeItem->trigger();
+    const QModelIndex cellIndex = form->model()->index(0, ColText);
+    auto open = [&] {
+        auto* editor = qobject_cast<LongFieldEdit*>(parleyer_test::openCellEditorWidget(form->SG, cellIndex));
+        EXPECT_NE(editor, nullptr);
+        if (editor) {
+            EXPECT_GT(editor->document()->blockCount(), 100);
+        }
+        return editor;
+    };
+
+    // Opened and closed with Enter: nothing changes.
+    LongFieldEdit* editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->text() == QString::fromStdString(text));
+    parleyer_test::pressKey(editor, Qt::Key_Return);
+    EXPECT_EQ(form->SG->indexWidget(cellIndex), nullptr);
+    EXPECT_FALSE(form->modified());
+
+    // A character the code page lacks: one message, the field kept.
+    editor = open();
+    ASSERT_NE(editor, nullptr);
+    parleyer_test::pressKey(editor, Qt::Key_End, {}, Qt::ControlModifier);
+    parleyer_test::typeText(editor, QString::fromUtf8("\u4e2d"));
+    parleyer_test::pressKey(editor, Qt::Key_Return);
+    EXPECT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(cell(1, ColText) == text);
+    EXPECT_FALSE(form->modified());
+
+    // A pasted line break stays in the text and is refused, never dropped.
+    dialogs.clear();
+    editor = open();
+    ASSERT_NE(editor, nullptr);
+    QGuiApplication::clipboard()->setText("a\r\nb");
+    parleyer_test::pressKey(editor, Qt::Key_V, {}, Qt::ControlModifier);
+    EXPECT_TRUE(editor->text().startsWith("a\nb")) << editor->text().left(10).toStdString();
+    parleyer_test::pressKey(editor, Qt::Key_Return);
+    EXPECT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(cell(1, ColText) == text);
+    EXPECT_FALSE(form->modified());
+
+    // Backspace at the start of a paragraph and Delete at the end of one take a character of
+    // the field each; the key typed at the end goes there.
+    editor = open();
+    ASSERT_NE(editor, nullptr);
+    const QTextBlock second = editor->document()->firstBlock().next();
+    // Block k starts at the field's position plus the k cuts before it.
+    const std::size_t backspaced = static_cast<std::size_t>(second.position()) - 2;  // the first block's last
+    QTextCursor cursor(second);
+    editor->setTextCursor(cursor);
+    parleyer_test::pressKey(editor, Qt::Key_Backspace);
+    const QTextBlock third = editor->document()->firstBlock().next().next();
+    const std::size_t deleted = static_cast<std::size_t>(third.position()) - 2;  // the third block's first
+    cursor = QTextCursor(third.previous());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor->setTextCursor(cursor);
+    parleyer_test::pressKey(editor, Qt::Key_Delete);
+    parleyer_test::pressKey(editor, Qt::Key_End, {}, Qt::ControlModifier);
+    parleyer_test::typeText(editor, "!");
+    parleyer_test::pressKey(editor, Qt::Key_Return);
+    EXPECT_TRUE(form->modified());
+    std::string edited = text;
+    edited.erase(backspaced, 1);
+    edited.erase(deleted, 1);
+    edited += "!";
+    ASSERT_TRUE(form->N4Click());
+    const std::string written = platform::readFileText(path);
+    EXPECT_EQ(written.size(), file.size() - 1);
+    const std::string expected = "{1}{" + edited + "}{}{}{}{}{}\r\n{2}{Bye}{}{}{}{}{}\r\n";
+    EXPECT_TRUE(written == expected);
 }

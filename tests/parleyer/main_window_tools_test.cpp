@@ -93,6 +93,23 @@ TEST_F(MainFormToolsTest, RenumberRewritesTheDialogAndShowsTheReportOnTop)
     EXPECT_EQ(cell(2, ColN), "20");
 }
 
+TEST_F(MainFormToolsTest, RenumberWithACharacterTheCodePageLacksChangesNothing)
+{
+    // The edits are numbers, never stored: such a step is no valid option, and the command ends
+    // silently before anything changes.
+    const std::string before = platform::readFileText(path);
+    for (const char* step : {"1\u00e9", "\u4e2d", "\uff11"}) {
+        answerRenumber([step](TRenumberForm* f) { f->Edit1->setText(QString::fromUtf8(step)); });
+        form->N16Click();
+        EXPECT_TRUE(dialogs.asked().empty()) << step;
+        EXPECT_FALSE(form->RenReport->isVisible()) << step;
+        EXPECT_FALSE(form->modified()) << step;
+        EXPECT_EQ(cell(4, ColN), "") << step;
+    }
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path), before);
+}
+
 TEST_F(MainFormToolsTest, RenumberLeavesTheDescriptionAsItWas)
 {
     form->setCurrentRow(2);

@@ -1,4 +1,6 @@
 // The line wizard driven through its handlers on the offscreen platform.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -19,6 +21,7 @@
 
 #include "parleyer/core/Misc.h"
 #include "parleyer/forms/DialogTableModel.h"
+#include "parleyer/forms/FieldEditor.h"
 #include "parleyer/forms/MainWindow.h"
 #include "parleyer/forms/WizardForm.h"
 #include "platform/Files.h"
@@ -578,4 +581,119 @@ TEST_F(WizardFormTest, StepsPassOverCommentRows)
     EXPECT_EQ(form->currentRow(), 3);
     wizard->SpeedButton4Click();
     EXPECT_EQ(form->currentRow(), 1);
+}
+
+TEST_F(WizardFormTest, ATypedCharacterTheCodePageLacksIsRefusedAndTheFileKept)
+{
+    const auto path = gameDir / "dlg" / "00001test.dlg";
+    open(2);
+    wizard->show();
+    QCoreApplication::processEvents();
+    struct Case {
+        int row;
+        const char* control;
+        std::function<QLineEdit*()> edit;  // ready to be typed into
+        const char* typed;                 // at the end of the edit
+        bool enter;
+        const char* named;  // the character the message names
+    };
+    const Case cases[] = {
+        {2, "Text", [this] { return wizard->LineEdit1; }, "\u00e9", false, "has no \"\u00e9\" (U+00E9)"},
+        {4, "second text", [this] { return wizard->LineEdit2; }, "\u4e2d", false, "has no \"\u4e2d\" (U+4E2D)"},
+        {4, "grid cell",
+         [this] { return parleyer_test::openCellEditor(wizard->SG, wizard->SG->model()->index(0, ColText)); },
+         "\u00fc", true, "has no \"\u00fc\" (U+00FC)"},
+        {2, "result operand",
+         [this] {
+             wizard->ResultList->setCurrentRow(0);
+             return wizard->RNumEdit2;
+         },
+         "\u00e9", true, "has no \"\u00e9\" (U+00E9)"},
+        {2, "response line", [this] { return wizard->ResLineEdit; }, "\u00e9", false, "has no \"\u00e9\" (U+00E9)"},
+    };
+    for (const Case& c : cases) {
+        open(c.row);
+        QCoreApplication::processEvents();
+        dialogs.clear();
+        QLineEdit* edit = c.edit();
+        ASSERT_NE(edit, nullptr) << c.control;
+        ASSERT_TRUE(shown(edit)) << c.control;
+        const QString before = edit->text();
+        parleyer_test::pressKey(edit, Qt::Key_End);
+        parleyer_test::typeText(edit, QString::fromUtf8(c.typed));
+        if (c.enter) parleyer_test::pressKey(edit, Qt::Key_Return);
+        ASSERT_EQ(dialogs.asked().size(), 1u) << c.control;
+        EXPECT_TRUE(dialogs.last()->text.contains("Windows-1251")) << dialogs.last()->text.toStdString();
+        EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8(c.named))) << dialogs.last()->text.toStdString();
+        // The row and the controls stay as they were.
+        if (!c.enter) {
+            EXPECT_EQ(edit->text(), before) << c.control;
+        }
+        for (int column = 0; column < ColumnCount; ++column) {
+            const std::string& kept = form->grid().row(c.row).cell(static_cast<Column>(column));
+            EXPECT_EQ(f(static_cast<Column>(column)), kept) << c.control;
+            EXPECT_EQ(wizard->SG->item(0, column)->text(), QString::fromStdString(kept)) << c.control;
+        }
+    }
+
+    // A letter Windows-1251 holds is stored in it.
+    open(2);
+    dialogs.clear();
+    parleyer_test::pressKey(wizard->LineEdit1, Qt::Key_End);
+    parleyer_test::typeText(wizard->LineEdit1, QString::fromUtf8("\u2116"));
+    EXPECT_EQ(dialogs.last(), nullptr);
+    wizard->SpeedButton6Click();
+    wizard->hide();
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path),
+              "{1}{A:12}{}{}{}{}{}\r\n"
+              "{2}{Who are you?\xB9}{1}{-7}{ra-3}{10}{jo0 5}\r\n"
+              "{3}{Bye}{}{30}{}{0}{}\r\n"
+              "{10}{B:4}{Hello}{}{}{}{}\r\n");
+}
+
+TEST_F(WizardFormTest, AVeryLongTextIsEditedInParagraphsAndWrittenWhole)
+{
+    const std::string text = parleyer_test::longWords(150'000);
+    auto path = gameDir / "dlg" / "00201huge.dlg";
+    testsupport::writeFile(path, "{1}{" + text + "}{Hello}{}{}{}{}\r\n{2}{Bye}{}{}{}{}{}\r\n");
+    ASSERT_TRUE(form->LoadDlg(path));
+    open(1);
+    wizard->show();
+    QCoreApplication::processEvents();
+    // Past the length a line edit lays out quickly, the text box edits it in paragraphs.
+    EXPECT_TRUE(shown(wizard->LongEdit1));
+    EXPECT_FALSE(shown(wizard->LineEdit1));
+    EXPECT_TRUE(wizard->LineEdit1->text().isEmpty());
+    EXPECT_TRUE(shown(wizard->LineEdit2));
+    EXPECT_EQ(wizard->LineEdit2->text(), "Hello");
+    EXPECT_TRUE(wizard->LongEdit1->text() == QString::fromStdString(text));
+    EXPECT_LT(wizard->SG->item(0, ColText)->text().size(), 5000);
+
+    parleyer_test::pressKey(wizard->LongEdit1, Qt::Key_End, {}, Qt::ControlModifier);
+    parleyer_test::typeText(wizard->LongEdit1, "!");
+    EXPECT_TRUE(f(ColText) == text + "!");
+    // A brace typed into it is refused as in the line edit's place, with the text kept.
+    parleyer_test::typeText(wizard->LongEdit1, "{");
+    EXPECT_TRUE(dialogs.saw("Braces"));
+    EXPECT_TRUE(f(ColText) == text + "!");
+    EXPECT_TRUE(wizard->LongEdit1->text() == QString::fromStdString(text + "!"));
+
+    // The copy to the second text puts it into a long editor there too.
+    wizard->CopyLine12Btn->click();
+    EXPECT_TRUE(f(ColG) == text + "!");
+    EXPECT_TRUE(shown(wizard->LongEdit2));
+    EXPECT_FALSE(shown(wizard->LineEdit2));
+
+    // A line of short texts has its line edits back.
+    wizard->SpeedButton2Click();
+    EXPECT_EQ(form->currentRow(), 2);
+    EXPECT_TRUE(shown(wizard->LineEdit1));
+    EXPECT_FALSE(shown(wizard->LongEdit1));
+    EXPECT_EQ(wizard->LineEdit1->text(), "Bye");
+    EXPECT_FALSE(shown(wizard->LongEdit2));
+    wizard->hide();
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_TRUE(platform::readFileText(path) ==
+                "{1}{" + text + "!}{" + text + "!}{}{}{}{}\r\n{2}{Bye}{}{}{}{}{}\r\n");
 }

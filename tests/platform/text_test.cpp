@@ -118,6 +118,17 @@ TEST(Text, GameTextIsStoredInTheCodePageOrRefusedNamingIt)
             EXPECT_NE(message.find(c.named), std::string::npos) << message;
         }
     }
+    // A long text is named by its beginning; the character is named all the same.
+    const QString longText = QString(100'000, QLatin1Char('x')) + QString::fromUtf8("\u4e2d");
+    try {
+        toGameText(longText, CodePage::Windows1251);
+        ADD_FAILURE() << "a long text was stored";
+    } catch (const UnrepresentableText& e) {
+        const std::string message = e.what();
+        EXPECT_LT(message.size(), 300u);
+        EXPECT_NE(message.find("\"" + std::string(80, 'x') + "...\""), std::string::npos) << message;
+        EXPECT_NE(message.find("\"\u4e2d\" (U+4E2D)"), std::string::npos) << message;
+    }
     // A file name that is no valid text in the file-name encoding is refused too.
     EXPECT_THROW(fileNameToGameText("bad\xFF.mes"), UnrepresentableText);
 }
