@@ -24,5 +24,8 @@ public:
 std::string toGameText(const QString& text, CodePage page = CodePage::Windows1252);
 // A file name (in the file-name encoding of platform/Text.h) that becomes a name inside a game file.
 std::string fileNameToGameText(std::string_view fileName, CodePage page = CodePage::Windows1252);
+// The other way: a name stored in a game file (a member of an archive, an art named in a message
+// file) as the file name it has on disk.
+std::string gameTextToFileName(std::string_view bytes, CodePage page = CodePage::Windows1252);
 
 } // namespace platform

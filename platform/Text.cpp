@@ -126,6 +126,11 @@ std::string fileNameToGameText(std::string_view fileName, CodePage page)
     return toGameText(fromFileName(fileName), page);
 }
 
+std::string gameTextToFileName(std::string_view bytes, CodePage page)
+{
+    return toFileName(page == CodePage::Windows1252 ? fromCp1252(bytes) : fromCp1251(bytes));
+}
+
 QString fromCp1252(std::string_view bytes)
 {
     return decodeWith(bytes, decode1252);

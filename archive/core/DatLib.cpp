@@ -595,7 +595,7 @@ platform::Bytes ExtractDatMember(const datfileheader& dat, std::size_t index)
 
 std::string DatMemberFileName(std::string_view storedName)
 {
-    return platform::toFileName(platform::fromCp1252(storedName));
+    return platform::gameTextToFileName(storedName);
 }
 
 fs::path ExtractDatFile(datfileheader& dat, std::size_t index, const fs::path& folder)

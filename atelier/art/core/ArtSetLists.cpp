@@ -147,10 +147,7 @@ GameArtLists gameArtLists(ArtSetKind kind)
 
 fs::path gameArtPreview(ArtView view, const std::string& name)
 {
-    const std::string file = name + "_0_0_0.bmp";
-    if (!platform::isPlainName(file)) return {};
-    return atelier::projectPath(std::string(view == ArtView::Ground ? "Conf\\Pics\\Ground\\" : "Conf\\Pics\\Inventory\\") +
-                                file);
+    return atelier::previewPicture(view == ArtView::Ground ? "Conf\\Pics\\Ground\\" : "Conf\\Pics\\Inventory\\", name);
 }
 
 ArmorSlotGroup armorSlotGroup(const ArtSkin& skin)

@@ -35,7 +35,8 @@ struct GameArtLists {
 GameArtLists gameArtLists(ArtSetKind kind);
 
 // The preview picture of a game art in a view ("Conf\Pics\Ground\" or "Conf\Pics\Inventory\",
-// the name and "_0_0_0.bmp"); empty when the name cannot be a file name of that folder.
+// the name and "_0_0_0.bmp"); empty when the name cannot be a file name of that folder or the
+// folder has no such picture.
 std::filesystem::path gameArtPreview(ArtView view, const std::string& name);
 
 // The slot list of a kind: its group caption and one line per slot, in slot order.

@@ -130,11 +130,9 @@ void TForm1::showPreviews()
         std::vector<std::string> parts;
         atelier::SplitDelimited('.', entry, parts);
         QPixmap picture;
-        if (!parts.empty() && platform::isPlainName(parts[0])) {
-            std::filesystem::path file = atelier::projectPath(std::string(v.folder) + parts[0] + "_0_0_0.bmp");
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(file, ec)) picture.load(QString::fromStdString(file.string()));
-        }
+        const std::filesystem::path file = parts.empty() ? std::filesystem::path()
+                                                         : atelier::previewPicture(v.folder, parts[0]);
+        if (!file.empty()) picture.load(QString::fromStdString(file.string()));
         v.label->setPixmap(picture);
     }
 }

@@ -315,9 +315,8 @@ void TForm18::ComboBox6Change(int row)
     }
     std::string base = atelier::inventoryArtBaseName(inven.get(), key);
     if (!base.empty()) {
-        std::filesystem::path pic = atelier::projectPath("Conf\\Pics\\Inventory\\" + base + "_0_0_0.bmp");
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(pic, ec)) Image1->setPixmap(QPixmap(QString::fromStdString(pic.string())));
+        const std::filesystem::path pic = atelier::previewPicture("Conf\\Pics\\Inventory\\", base);
+        if (!pic.empty()) Image1->setPixmap(QPixmap(QString::fromStdString(pic.string())));
     }
     atelier::setItemArtForKey(ItemEditRecord, key);
 }
@@ -384,9 +383,8 @@ void TForm18::showCurrentArt()
     }
     std::string base = atelier::inventoryArtBaseName(inven.get(), a);
     if (base.empty()) return;
-    std::filesystem::path pic = atelier::projectPath("Conf\\Pics\\Inventory\\" + base + "_0_0_0.bmp");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(pic, ec)) return;
+    const std::filesystem::path pic = atelier::previewPicture("Conf\\Pics\\Inventory\\", base);
+    if (pic.empty()) return;
     Image1->setPixmap(QPixmap(QString::fromStdString(pic.string())));
     ComboBox6->setCurrentIndex(-1);
     ComboBox6->setEditText(text(std::to_string(a) + "- " + atelier::withoutInventoryPrefix(base)));

@@ -304,12 +304,9 @@ void TForm17::CopyComboBoxNames()
 
 void TForm17::showPicture(const std::string& name)
 {
-    std::string file = name + "_0_0_0.bmp";
     // A name taken from a message file stays inside the pictures folder.
-    if (name.empty() || !platform::isPlainName(file)) return;
-    std::filesystem::path path = atelier::projectPath("Conf\\Pics\\Interface\\" + file);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return;
+    const std::filesystem::path path = atelier::previewPicture("Conf\\Pics\\Interface\\", name);
+    if (path.empty()) return;
     QPixmap picture(QString::fromStdString(path.string()));
     if (!picture.isNull()) Image1->setPixmap(picture);
 }

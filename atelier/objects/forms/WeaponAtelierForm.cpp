@@ -120,10 +120,7 @@ void TFormWeapon1::showPreview(QLabel* label, std::uint16_t a, std::uint16_t b, 
         if (!parts.empty()) name = parts[0].substr(0, parts[0].find(' '));
     }
     QPixmap picture;
-    if (!name.empty() && platform::isPlainName(name)) {
-        std::filesystem::path file = atelier::projectPath(std::string(folder) + name + "_0_0_0.bmp");
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) picture.load(QString::fromStdString(file.string()));
-    }
+    if (const std::filesystem::path file = atelier::previewPicture(folder, name); !file.empty())
+        picture.load(QString::fromStdString(file.string()));
     label->setPixmap(picture);
 }

@@ -2,6 +2,7 @@
 #include "atelier/shell/core/State.h"
 
 #include "platform/Files.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 namespace atelier {
@@ -14,6 +15,15 @@ LogSink* g_log = nullptr;
 std::filesystem::path projectPath(std::string_view relative)
 {
     return platform::join(AtelierFolder, relative);
+}
+
+std::filesystem::path previewPicture(std::string_view folder, std::string_view artName)
+{
+    const std::string file = platform::gameTextToFileName(artName) + "_0_0_0.bmp";
+    if (artName.empty() || !platform::isPlainName(file)) return {};
+    std::filesystem::path path = projectPath(std::string(folder) + file);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? path : std::filesystem::path();
 }
 
 std::filesystem::path gameFolder()

@@ -38,6 +38,10 @@ inline std::int32_t EffectCount = 2000;
 
 // A path below the project folder, written as the program writes it ("Conf\Config.conf").
 std::filesystem::path projectPath(std::string_view relative);
+// The preview picture "<art>_0_0_0.bmp" of an art named in a message file (in the game's code
+// page) in one of the project's picture folders ("Conf\Pics\Inventory\"); empty when the name
+// is not one plain file name or the folder has no such picture.
+std::filesystem::path previewPicture(std::string_view folder, std::string_view artName);
 // The game folder: the folder of GameExePath.
 std::filesystem::path gameFolder();
 // A path below the game folder ("data\proto\").

@@ -80,15 +80,16 @@ protected:
         testsupport::writeMesFile(project_ / "Conf" / "oname.mes", internal);
         testsupport::writeMesFile(project_ / "Conf" / "item_effect.mes", {{0, "No effect"}, {5, "Fire"}});
 
-        // Previews of the bronze plate's inventory art (its ground art has no picture).
+        // Previews of the bronze plate's inventory art (its ground art has no picture). The list
+        // names the art in the game's code page; its picture has that name on disk.
         Bytes plate = atelier::makeArmorTemplate(4);
         std::uint16_t inv = artNumber(platform::getU16(plate, 0x34C, "a"), platform::getU16(plate, 0x34E, "b"));
-        testsupport::writeMesFile(project_ / "Conf" / "item_inven.mes", {{inv, "plate_inv.art"}});
+        testsupport::writeMesFile(project_ / "Conf" / "item_inven.mes", {{inv, "pl\xE2te_inv.art"}});
         testsupport::writeMesFile(project_ / "Conf" / "item_ground.mes", {{inv, "plate_gr.art"}});
         fs::create_directories(project_ / "Conf" / "Pics" / "Inventory");
         QImage pic(4, 4, QImage::Format_RGB32);
         pic.fill(Qt::red);
-        ASSERT_TRUE(pic.save(QString::fromStdString((project_ / "Conf/Pics/Inventory/plate_inv_0_0_0.bmp").string()), "BMP"));
+        ASSERT_TRUE(pic.save(QString::fromStdString((project_ / "Conf/Pics/Inventory/pl\u00e2te_inv_0_0_0.bmp").string()), "BMP"));
 
         scheme("8000 - Robe.gart", 0, 100);
         scheme("8001 - Helm.gart", 9, 200);
