@@ -64,13 +64,20 @@ fs::path archiveFile(const datfileheader& dat)
     return platform::resolveCase(fs::path(dat.archivePath));
 }
 
+// A member in a message. Messages are in the file-name encoding, as the paths they hold, so a
+// member is named as the file it would be, not by the bytes stored in the archive.
+std::string named(const std::string& storedName)
+{
+    return "\"" + DatMemberFileName(storedName) + "\"";
+}
+
 const datfilerec& memberAt(const datfileheader& dat, std::size_t index)
 {
     if (index >= dat.entries.size())
         throw platform::FormatError("there is no entry " + std::to_string(index) + " in the DAT file");
     const datfilerec& e = dat.entries[index];
     if (!e.isMember())
-        throw platform::FormatError("the entry \"" + e.name + "\" is not a file (flags " +
+        throw platform::FormatError("the entry " + named(e.name) + " is not a file (flags " +
                                     std::to_string(e.flags) + ")");
     return e;
 }
@@ -81,7 +88,7 @@ DatIoFile openBlob(const datfileheader& dat, const datfilerec& e)
     DatIoFile f(archiveFile(dat), DatIoFile::Mode::Read);
     std::uint64_t size = f.size();
     if (std::uint64_t(e.offset) + e.blobSize() > size)
-        throw platform::FormatError("the data of \"" + e.name + "\" (offset " + std::to_string(e.offset) +
+        throw platform::FormatError("the data of " + named(e.name) + " (offset " + std::to_string(e.offset) +
                                     ", " + std::to_string(e.blobSize()) +
                                     " bytes) lies past the end of the DAT file (" + std::to_string(size) +
                                     " bytes)");
@@ -319,7 +326,7 @@ public:
 private:
     [[noreturn]] static void tooLarge(const std::string& name)
     {
-        throw platform::IoError("adding \"" + name + "\" would make the DAT file larger than 2 GiB");
+        throw platform::IoError("adding " + named(name) + " would make the DAT file larger than 2 GiB");
     }
     void record(const std::string& storedName, std::uint64_t unpacked, std::uint64_t offset, std::uint64_t packed)
     {
@@ -379,7 +386,7 @@ void checkDirectoryLimits(const std::vector<datfilerec>& entries)
         throw platform::IoError(tooManyEntriesText(entries.size()));
     for (const datfilerec& e : entries)
         if (e.name.size() + 1 > kDatMaxNameBytes)
-            throw platform::IoError("the name \"" + e.name + "\" is longer than " +
+            throw platform::IoError("the name " + named(e.name) + " is longer than " +
                                     std::to_string(kDatMaxNameBytes - 1) + " characters");
 }
 
@@ -868,7 +875,7 @@ datfileheader RebuildDat(const datfileheader& dat, const DatCallbacks& cb)
 
 std::string DatRebuildSkippedText(const std::string& name, const std::string& error)
 {
-    return "The entry \"" + name + "\" could not be read and was left out of the rebuilt DAT:\r\n" + error;
+    return "The entry " + named(name) + " could not be read and was left out of the rebuilt DAT:\r\n" + error;
 }
 
 void DiscardAppendedData(datfileheader& dat)

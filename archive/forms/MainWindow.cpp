@@ -411,7 +411,7 @@ void TForm1::AddItems(const std::vector<vordat::DatAddItem>& items)
 {
     vordat::DatCallbacks cb;
     cb.onAdding = [this](const std::string& name) { setStatus("Adding " + fromBytes(name)); };
-    cb.onError = [this](const std::string& text) { platform::showError(this, kTitle, fromBytes(text)); };
+    cb.onError = [this](const std::string& text) { platform::showError(this, kTitle, platform::fromFileName(text)); };
     cb.pump = [] { QCoreApplication::processEvents(); };
     beginBusy();
     try {
@@ -545,7 +545,7 @@ void TForm1::ToolButton3Click()
     cb.onAdding = [this](const std::string& name) { setStatus("Rebuilding DAT ... Adding " + fromBytes(name)); };
     // Members that cannot be read are listed in one box once the rebuild is over, not one box each.
     QStringList skipped;
-    cb.onError = [&skipped](const std::string& text) { skipped << fromBytes(text); };
+    cb.onError = [&skipped](const std::string& text) { skipped << platform::fromFileName(text); };
     cb.pump = [] { QCoreApplication::processEvents(); };
     beginBusy();
     try {

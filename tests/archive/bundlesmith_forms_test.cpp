@@ -1109,6 +1109,43 @@ TEST(Bundlesmith, RebuildListsEveryUnreadableMemberInOneBox)
     EXPECT_EQ(dattest::readArchive(archive).names(), std::vector<std::string>{"good.mes"});
 }
 
+// Every message names members and files as they are on disk: a member stored in the game's code
+// page by the file name it has when extracted, a file by its own name.
+TEST(Bundlesmith, MessagesNameMembersAndFilesAsTheyAreOnDisk)
+{
+    TempDir tmp;
+    platform::Bytes good = vordat::DeflateBytes(reinterpret_cast<const std::uint8_t*>("good"), 4);
+    const auto g = static_cast<std::uint32_t>(good.size());
+    const fs::path archive = tmp / "odd.dat";
+    testsupport::writeFile(archive, dattest::archiveImage(good, {{"good.mes", 2, 4, g, 0},
+                                                                 {"b\xE4" "d.mes", 2, 4, 999999, 0}}));
+    const QString damaged = QString::fromUtf8("\"b\u00e4d.mes\"");
+    ScriptedDialogs dlg;
+    TForm1 form;
+    ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
+
+    // Extracting the damaged member with its path.
+    dlg.clear();
+    form.ToolButton6Click();
+    form.Form2->Edit1->setText(q(tmp / "out"));
+    form.Form2->Button1Click();
+    EXPECT_TRUE(dlg.saw(damaged)) << (dlg.last() ? dlg.last()->text.toStdString() : std::string());
+
+    // Adding a file that cannot be read.
+    dlg.clear();
+    const fs::path unreadable = tmp / "m\u00fcll" / "gone.mes";
+    dlg.answerFiles(QStringList{q(unreadable)});
+    form.Normal1Click();
+    EXPECT_TRUE(dlg.saw(QString::fromUtf8("m\u00fcll"))) << (dlg.last() ? dlg.last()->text.toStdString() : std::string());
+
+    // Rebuilding past the damaged member.
+    dlg.clear();
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+    EXPECT_TRUE(dlg.saw(damaged + " could not be read")) << (dlg.last() ? dlg.last()->text.toStdString() : std::string());
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"good.mes"}));
+}
+
 // Remapping checks only the rows the user changed: a name the archive already holds that would
 // be refused as a new path does not block the others, and keeps its name.
 TEST(Bundlesmith, RemapChecksOnlyTheRowsTheUserChanged)
