@@ -390,17 +390,25 @@ void drawFigure(QPainter& p, Figure figure, QColor c, const QRectF& box)
     }
 }
 
-// The art as the game holds it: one frame of `size` x `size` pixels, the figure on index 0
-// (transparent), its colours in one palette.
-platform::Bytes artOfFigure(const DemoGameArt& a, std::uint32_t size, double scale)
+// The art's figure centred on a square picture of `size` pixels, `scale` of its side: on a
+// plain opaque `ground` (a preview picture), or on a transparent one (the art's own frame).
+QImage figurePicture(const DemoGameArt& a, int size, double scale, QColor ground)
 {
-    QImage picture(static_cast<int>(size), static_cast<int>(size), QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
+    QImage picture(size, size, ground.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    picture.fill(ground);
     {
         QPainter p(&picture);
         const double side = size * scale;
         drawFigure(p, a.figure, QColor::fromRgb(a.colour), QRectF((size - side) / 2, (size - side) / 2, side, side));
     }
+    return picture;
+}
+
+// The art as the game holds it: one frame of `size` x `size` pixels, the figure on index 0
+// (transparent), its colours in one palette.
+platform::Bytes artOfFigure(const DemoGameArt& a, std::uint32_t size, double scale)
+{
+    const QImage picture = figurePicture(a, static_cast<int>(size), scale, Qt::transparent);
     art::ArtPalette palette{};
     std::map<QRgb, std::uint8_t> indexOf;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * size, 0);
@@ -882,14 +890,7 @@ std::vector<std::pair<std::string, platform::Bytes>> demoArtPreviews()
                                 {"Ground\\" + std::string(a.base) + "_gnd_0_0_0.bmp", QColor(74, 102, 52), kGroundScale}};
         if (a.paperDoll) views.push_back({"Inventory\\" + std::string(a.base) + "_pd_0_0_0.bmp", QColor(40, 38, 46), kInventoryScale});
         for (const View& v : views) {
-            QImage picture(64, 64, QImage::Format_RGB32);
-            picture.fill(v.ground);
-            {
-                QPainter p(&picture);
-                const double side = 64 * v.scale;
-                drawFigure(p, a.figure, QColor::fromRgb(a.colour), QRectF((64 - side) / 2, (64 - side) / 2, side, side));
-            }
-            out.emplace_back(v.file, bmpOf(picture));
+            out.emplace_back(v.file, bmpOf(figurePicture(a, 64, v.scale, v.ground)));
         }
     }
     return out;
