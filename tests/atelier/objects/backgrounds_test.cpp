@@ -424,31 +424,22 @@ TEST_F(BackgroundFormsTest, TypedTextsTheGameCodePageCannotHoldAreRefusedOnSave)
         {"title, Latin", f()->Edit1, "Caf\xC3\xA9", nullptr, "{1078}{Caf\xE9\r\n\r\nYou grew up\r\non a farm.}"},
         {"description, Latin", f()->Memo1, "N\xC3\xA9", nullptr, "{1078}{Farmer\r\n\r\nN\xE9}"},
     };
-    auto shown = [](QWidget* box) {
-        if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
-        return static_cast<QPlainTextEdit*>(box)->toPlainText();
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pickSlot(0);
         m()->Button2Click();  // the farmer, as the files hold it
         const std::string slotsBefore = read(slots_), gameBackBefore = read(gameBack_);
-        if (auto* line = qobject_cast<QLineEdit*>(c.box)) line->clear();
-        else static_cast<QPlainTextEdit*>(c.box)->clear();
-        protofix::typeText(c.box, QString::fromUtf8(c.typed));
+        protofix::retypeText(c.box, QString::fromUtf8(c.typed));
         pickSlot(800);
         dialogs_.clear();
         m()->Button3->click();
         if (c.refused) {
             ASSERT_NE(dialogs_.last(), nullptr);
-            EXPECT_EQ(dialogs_.last()->caption, "Manage Backgrounds");
-            EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Error);
-            EXPECT_TRUE(dialogs_.last()->text.contains(QString::fromUtf8(c.refused))) << dialogs_.last()->text.toStdString();
-            EXPECT_TRUE(dialogs_.last()->text.contains(QString::fromUtf8(c.typed)));
+            protofix::expectCodePageRefusal(*dialogs_.last(), "Manage Backgrounds", c.typed, c.refused);
             EXPECT_FALSE(dialogs_.saw("The background has been saved."));
             EXPECT_EQ(read(slots_), slotsBefore);
             EXPECT_EQ(read(gameBack_), gameBackBefore);
-            EXPECT_EQ(shown(c.box), QString::fromUtf8(c.typed));
+            EXPECT_EQ(protofix::shownText(c.box), QString::fromUtf8(c.typed));
         } else {
             EXPECT_TRUE(dialogs_.saw("The background has been saved."));
             EXPECT_NE(read(gameBack_).find(c.stored), std::string::npos) << read(gameBack_);

@@ -348,16 +348,12 @@ TEST_F(EffectsFormTest, ATypedCommentTheGameCodePageCannotHoldIsRefusedOnSave)
         select(0);
         const std::string before = read();
         const QString row = form_->ComboBox1->itemText(0);
-        form_->Edit2->clear();
-        protofix::typeText(form_->Edit2, QString::fromUtf8(c.typed));
+        protofix::retypeText(form_->Edit2, QString::fromUtf8(c.typed));
         dialogs_.clear();
         form_->Button4->click();
         ASSERT_NE(dialogs_.last(), nullptr);
         if (c.refused) {
-            EXPECT_EQ(dialogs_.last()->caption, "Global Effects");
-            EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Error);
-            EXPECT_TRUE(dialogs_.last()->text.contains(QString::fromUtf8(c.refused))) << dialogs_.last()->text.toStdString();
-            EXPECT_TRUE(dialogs_.last()->text.contains(QString::fromUtf8(c.typed)));
+            protofix::expectCodePageRefusal(*dialogs_.last(), "Global Effects", c.typed, c.refused);
             EXPECT_EQ(read(), before);
             EXPECT_EQ(form_->ComboBox1->itemText(0), row);
             EXPECT_EQ(form_->Edit2->text(), QString::fromUtf8(c.typed));

@@ -7,13 +7,18 @@
 #include <optional>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
 
 #include "atelier/objects/core/ProtoRecord.h"
 #include "platform/Bytes.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace protofix {
 
@@ -134,6 +139,32 @@ inline void typeText(QWidget* box, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(box, &release);
     }
+}
+
+// What a line box or a text box shows.
+inline QString shownText(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
+    return static_cast<QPlainTextEdit*>(box)->toPlainText();
+}
+
+// Empties a line box or a text box and types `text` into it key by key.
+inline void retypeText(QWidget* box, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->clear();
+    else static_cast<QPlainTextEdit*>(box)->clear();
+    typeText(box, text);
+}
+
+// The box refusing a typed text the game's code page cannot hold: an error under the window's
+// `caption`, naming the text (`typed`, UTF-8) and the letter (`refused`, UTF-8).
+inline void expectCodePageRefusal(const testsupport::AskedDialog& box, const char* caption, const char* typed,
+                                  const char* refused)
+{
+    EXPECT_EQ(box.caption, caption);
+    EXPECT_EQ(box.icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(box.text.contains(QString::fromUtf8(refused))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QString::fromUtf8(typed)));
 }
 
 } // namespace protofix

@@ -404,28 +404,19 @@ TEST_F(SchematicFormsTest, TypedTextsTheGameCodePageCannotHoldAreRefusedOnSave)
         {"title, Latin", Form17->Edit1, "Lampe \xC3\xA9", nullptr, "{600}{Lampe \xE9}"},
         {"description, Latin", Form17->Memo1, "Fa\xC3\xA7on", nullptr, "{601}{Fa\xE7on}"},
     };
-    auto shown = [](QWidget* box) {
-        if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
-        return static_cast<QPlainTextEdit*>(box)->toPlainText();
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Form17->ComboBox1Change(0);  // the formula as the files hold it
         const std::string formulas = read(conf_ / "schematic.mes"), texts = read(conf_ / "schematic_text.mes");
-        if (auto* line = qobject_cast<QLineEdit*>(c.box)) line->clear();
-        else static_cast<QPlainTextEdit*>(c.box)->clear();
-        protofix::typeText(c.box, QString::fromUtf8(c.typed));
+        protofix::retypeText(c.box, QString::fromUtf8(c.typed));
         dialogs_.clear();
         Form17->Button1->click();
         if (c.refused) {
             ASSERT_NE(dialogs_.last(), nullptr);
-            EXPECT_EQ(dialogs_.last()->caption, "Schematic Atelier");
-            EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Error);
-            EXPECT_TRUE(dialogs_.last()->text.contains(QString::fromUtf8(c.refused))) << dialogs_.last()->text.toStdString();
-            EXPECT_TRUE(dialogs_.last()->text.contains(QString::fromUtf8(c.typed)));
+            protofix::expectCodePageRefusal(*dialogs_.last(), "Schematic Atelier", c.typed, c.refused);
             EXPECT_EQ(read(conf_ / "schematic.mes"), formulas);
             EXPECT_EQ(read(conf_ / "schematic_text.mes"), texts);
-            EXPECT_EQ(shown(c.box), QString::fromUtf8(c.typed));
+            EXPECT_EQ(protofix::shownText(c.box), QString::fromUtf8(c.typed));
             EXPECT_EQ(Form17->ComboBox1->itemText(0).left(6), "7000- ");
             EXPECT_FALSE(Form17->ComboBox1->itemText(0).contains(QString::fromUtf8(c.typed)));
         } else {
