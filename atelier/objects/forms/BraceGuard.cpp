@@ -36,10 +36,8 @@ void guardEntryText(QLineEdit* box, QMainWindow* window, EntryTextLimits limits)
         const char* why = nullptr;
         for (int i = 0; i < text.size(); ++i) {
             QChar before = kept.isEmpty() ? QChar() : kept.back();
-            QChar after = i + 1 < text.size() ? text[i + 1] : QChar();
-            // Of a "//" the second slash goes, so one typed after another is the one refused.
-            if (limits.doubleSlash && text[i] == QLatin1Char('/')) after = QChar();
-            if (const char* r = refusal(text[i], before, after, kept.isEmpty(), limits)) {
+            // Of a "//" the second slash goes, so only the character kept before a slash counts.
+            if (const char* r = refusal(text[i], before, QChar(), kept.isEmpty(), limits)) {
                 why = r;
                 continue;
             }
