@@ -54,7 +54,6 @@ QGroupBox* AtelierWindow::flagGroup(QWidget* parent, const std::vector<FlagBoxRu
         c->installEventFilter(this);
         connect(c, &QCheckBox::clicked, this, [this, i] { FlagClick(static_cast<int>(i)); });
         FlagBoxes.push_back(c);
-        flagCaptions_.push_back(flags[i].caption);
         grid->addWidget(c, static_cast<int>(i) / 3, static_cast<int>(i) % 3);
     }
     return group;
@@ -69,8 +68,8 @@ QLineEdit* AtelierWindow::edit(const char* label) const
 
 QCheckBox* AtelierWindow::checkBox(const char* caption) const
 {
-    for (std::size_t i = 0; i < flagCaptions_.size(); ++i)
-        if (QString(flagCaptions_[i]) == caption) return FlagBoxes[i];
+    for (QCheckBox* box : FlagBoxes)
+        if (box->text() == caption) return box;
     return nullptr;
 }
 

@@ -89,5 +89,4 @@ private:
 
     std::vector<NumericBoxRule> rules_;
     std::vector<QString> lastGoodText_;
-    std::vector<const char*> flagCaptions_;
 };
