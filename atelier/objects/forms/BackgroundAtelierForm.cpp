@@ -42,16 +42,6 @@ std::string cp(const QString& s) { return platform::toCp1252(s); }
 std::filesystem::path slotFile() { return atelier::projectPath("Conf\\backgrnd.mes"); }
 std::filesystem::path gameBackFile() { return atelier::projectPath("Conf\\gameback.mes"); }
 
-// The description as the message files keep it: lines broken by CR LF, in the game's code page
-// (platform::UnrepresentableText for a character the code page lacks).
-std::string descriptionText(const QString& text)
-{
-    QString t = text;
-    t.replace("\r\n", "\n");
-    t.replace("\n", "\r\n");
-    return platform::toGameText(t);
-}
-
 } // namespace
 
 void BackgroundStruct::LoadFromID(std::int32_t id)
@@ -98,7 +88,7 @@ atelier::BackgroundSaveResult BackgroundStruct::SaveToID(std::int32_t id)
     data.effect = atelier::RowNumber(effectText, effect) ? std::to_string(effect) : f->ShownEffect;
     // The typed texts first: one the game's code page cannot hold is refused before any file is touched.
     data.title = platform::toGameText(f->Edit1->text());
-    data.description = descriptionText(f->Memo1->toPlainText());
+    data.description = multiLineEntryText(f->Memo1);
     data.gold = cp(f->Edit2->text());
     for (int i = 0; i < f->ListBox1->count(); ++i)
         data.items.push_back(atelier::RowPrefix(cp(f->ListBox1->item(i)->text())));

@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QTextCursor>
 
+#include "platform/GameText.h"
+
 namespace {
 
 bool isBrace(QChar c) { return c == QLatin1Char('{') || c == QLatin1Char('}'); }
@@ -77,4 +79,12 @@ void guardEntryText(QPlainTextEdit* box, QMainWindow* window, EntryTextLimits li
         }
         if (why) window->statusBar()->showMessage(why);
     });
+}
+
+std::string multiLineEntryText(const QPlainTextEdit* box)
+{
+    QString t = box->toPlainText();
+    t.replace("\r\n", "\n");
+    t.replace("\n", "\r\n");
+    return platform::toGameText(t);
 }

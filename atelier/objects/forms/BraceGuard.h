@@ -5,6 +5,8 @@
 // and the window's status line says why.
 #pragma once
 
+#include <string>
+
 class QLineEdit;
 class QMainWindow;
 class QPlainTextEdit;
@@ -25,3 +27,7 @@ struct EntryTextLimits {
 
 void guardEntryText(QLineEdit* box, QMainWindow* window, EntryTextLimits limits = {});
 void guardEntryText(QPlainTextEdit* box, QMainWindow* window, EntryTextLimits limits = {});
+
+// The text of a multi-line box as a message-file entry keeps it: lines broken by CR LF, in the
+// game's code page (platform::UnrepresentableText for a character the code page lacks).
+std::string multiLineEntryText(const QPlainTextEdit* box);

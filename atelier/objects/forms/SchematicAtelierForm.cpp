@@ -370,13 +370,10 @@ void TForm17::Button1Click()
         return;
     }
     atelier::FormulaSave data;
-    QString description = Memo1->toPlainText();
-    description.replace("\r\n", "\n");
-    description.replace("\n", "\r\n");
     // The typed texts in the game's code page: one it cannot hold is refused before any file is touched.
     if (!guarded(this, [&] {
             data.title = platform::toGameText(Edit1->text());
-            data.description = platform::toGameText(description);
+            data.description = multiLineEntryText(Memo1);
         }))
         return;
     data.drawing = atelier::RowNumberText(cp(ComboBox11->currentText()));
