@@ -12,7 +12,6 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/GameText.h"
-#include "platform/Text.h"
 
 namespace art {
 
@@ -191,7 +190,7 @@ ArtSetResult SaveArtSet(const ArtSetRequest& rq)
                            ArtSetIcon::Warning);
     // The set name is game text (Windows-1252); the scheme's file is named in the file system's encoding.
     const std::string schemeName =
-        platform::toFileName(platform::fromCp1252(slotText(rq.slot) + "- " + rq.setName + ".gart"));
+        platform::gameTextToFileName(slotText(rq.slot) + "- " + rq.setName + ".gart");
     if (withScheme && !platform::isPlainName(schemeName))
         return failure("Wrong Name", "The set name \"" + rq.setName + "\" cannot be part of a file name.",
                        rq.slotLine, ArtSetIcon::Warning);
@@ -321,7 +320,7 @@ ArtSetResult DeleteArtSet(ArtSetKind kind, std::int32_t slot, const std::string&
         for (const std::string& name : named) {
             if (stillNamed.count(lower(name))) continue;
             // The entry is game text; the file carries its name in the file system's encoding.
-            fs::path file = platform::join(artFolder, platform::toFileName(platform::fromCp1252(name)));
+            fs::path file = platform::join(artFolder, platform::gameTextToFileName(name));
             std::error_code ec;
             if (fs::is_regular_file(file, ec)) fs::remove(file, ec);
         }

@@ -10,6 +10,7 @@
 #include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 namespace art {
@@ -94,7 +95,7 @@ std::vector<std::string> skinList(ArtSetKind kind)
 
 fs::path skinFile(ArtSetKind kind, const std::string& skin)
 {
-    return atelier::projectPath(std::string(schemeFolderOf(kind)) + platform::toFileName(platform::fromCp1252(skin)) +
+    return atelier::projectPath(std::string(schemeFolderOf(kind)) + platform::gameTextToFileName(skin) +
                                 ".gart");
 }
 

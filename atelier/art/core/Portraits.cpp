@@ -10,7 +10,6 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/GameText.h"
-#include "platform/Text.h"
 
 namespace art {
 
@@ -31,7 +30,7 @@ std::string lower(std::string s)
 // file-name encoding, as the game finds it through the file system.
 std::string portraitFileName(const std::string& raceCode, const std::string& name, std::string_view suffix)
 {
-    return platform::toFileName(platform::fromCp1252(raceCode + name + std::string(suffix)));
+    return platform::gameTextToFileName(raceCode + name + std::string(suffix));
 }
 
 // The portrait list of the big pictures in the folder. The names go into the list in the game's
