@@ -4,8 +4,6 @@
 
 #include <functional>
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 
 #include "atelier/objects/forms/BackgroundAtelierForm.h"
@@ -13,23 +11,6 @@
 #include "atelier/objects/forms/GlobalEffectsForm.h"
 #include "atelier/objects/forms/SchematicAtelierForm.h"
 #include "tests/atelier/objects/proto_fixtures.h"
-
-namespace {
-
-// The text a box holds, whichever kind it is.
-QString textOf(QWidget* box)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
-    return static_cast<QPlainTextEdit*>(box)->toPlainText();
-}
-
-void clear(QWidget* box)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->clear();
-    else static_cast<QPlainTextEdit*>(box)->clear();
-}
-
-} // namespace
 
 TEST(EntryTextGuard, EachBoxRefusesWhatItsReaderCannotGiveBack)
 {
@@ -65,11 +46,10 @@ TEST(EntryTextGuard, EachBoxRefusesWhatItsReaderCannotGiveBack)
     for (const Box& b : boxes) {
         for (const Typed& t : typed) {
             SCOPED_TRACE(std::string(b.name) + ": " + t.typed);
-            clear(b.box);
             b.window->statusBar()->clearMessage();
-            protofix::typeText(b.box, QString::fromLatin1(t.typed));
+            protofix::retypeText(b.box, QString::fromLatin1(t.typed));
             bool refused = t.limit == nullptr || b.*(t.limit);
-            EXPECT_EQ(textOf(b.box).toStdString(), refused ? t.refused : t.typed);
+            EXPECT_EQ(protofix::shownText(b.box).toStdString(), refused ? t.refused : t.typed);
             EXPECT_EQ(b.window->statusBar()->currentMessage().toStdString(), refused ? t.hint : "");
         }
     }
