@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/Screen.h"
+
 void focusFirstChild(QWidget* group)
 {
     for (QWidget* w = group->nextInFocusChain(); w && w != group; w = w->nextInFocusChain()) {
@@ -20,17 +22,11 @@ void placeOnScreen(QWidget* window)
 {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QRect area = screen->availableGeometry();
     window->adjustSize();
-    // The frame around the window (title bar, borders) counts towards its size on the screen.
-    const QSize frame = window->frameGeometry().size() - window->geometry().size();
-    QSize size = window->size().boundedTo(area.size() - frame).expandedTo(window->minimumSizeHint());
-    window->resize(size);
+    // Centred with its frame (title bar, borders); then moved and shrunk onto the free area as
+    // every window of the program is.
     QRect outer(QPoint(), window->frameGeometry().size());
-    outer.moveCenter(area.center());
-    if (outer.bottom() > area.bottom()) outer.moveBottom(area.bottom());
-    if (outer.right() > area.right()) outer.moveRight(area.right());
-    if (outer.top() < area.top()) outer.moveTop(area.top());
-    if (outer.left() < area.left()) outer.moveLeft(area.left());
+    outer.moveCenter(screen->availableGeometry().center());
     window->move(outer.topLeft());
+    platform::moveOnScreen(window);
 }
