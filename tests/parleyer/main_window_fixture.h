@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "parleyer/core/DialogFile.h"
 #include "parleyer/forms/MainWindow.h"
 #include "platform/Files.h"
 #include "tests/parleyer/shipped_data.h"
@@ -93,6 +94,14 @@ struct MainWindowFixture : ::testing::Test {
     }
 
     std::string cell(int row, parleyer::Column c) { return form->grid().row(row).cell(c); }
+
+    // Reads the saved dialog file into `back`: it holds the grid's rows, every field as shown.
+    void readBackAsShown(const std::filesystem::path& path, parleyer::DialogGrid& back)
+    {
+        parleyer::LoadDlgFile(back, path);
+        ASSERT_EQ(back.rowCount(), form->grid().rowCount());
+        for (int r = 1; r < back.rowCount(); ++r) EXPECT_EQ(back.row(r).cells, form->grid().row(r).cells) << r;
+    }
 };
 
 } // namespace parleyer_test
