@@ -135,6 +135,20 @@ protected:
         runeslate::SaveScriptFile(sampleScript(), path);
         return path;
     }
+    // The sample saved into the scripts folder and opened through Load Script, as the user
+    // does; `before` is the file as it was saved, before the window read it.
+    struct OpenedSample {
+        fs::path file;
+        platform::Bytes before;
+    };
+    OpenedSample openSample(TForm1& w)
+    {
+        OpenedSample opened{saveSample(root / "scripts" / "00042hermit.scr"), {}};
+        opened.before = platform::readFile(opened.file);
+        dialogs.answerFile(qs(opened.file));
+        w.LoadScript1Click();
+        return opened;
+    }
     // Answers the next Save dialog of scripts as the user does: picks the filter in its
     // file-type box, types the name and presses Save; an empty path cancels. The name the
     // dialog proposed is kept in `proposedSaveName`.
@@ -287,9 +301,7 @@ TEST_F(RuneslateWindow, StartShowsItsStepsOnTheSplash)
 TEST_F(RuneslateWindow, LoadEditAndSaveAScript)
 {
     auto w = start();
-    fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const fs::path file = openSample(*w).file;
     EXPECT_EQ(w->viewLines(), kSampleText);
     EXPECT_TRUE(logHas(*w, "Opening script \"" + file.string() + "\""));
     EXPECT_TRUE(logHas(*w, "2 line(s) in script."));
@@ -348,9 +360,7 @@ TEST_F(RuneslateWindow, PathsOutsideAsciiReadAsTheyAreOnDisk)
 TEST_F(RuneslateWindow, SaveAfterACompileDoesNotCompileAgain)
 {
     auto w = start();
-    fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const fs::path file = openSample(*w).file;
     w->setViewLine(8, "2. print 25");
     w->Compile1Click();
     EXPECT_TRUE(w->CompiledSinceEdit);
@@ -423,10 +433,7 @@ TEST_F(RuneslateWindow, CompileRefusesAStatementItWouldChange)
     for (bool debug : {false, true}) {
         auto w = start();
         w->Settings.debugMode = debug;
-        const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-        const platform::Bytes before = platform::readFile(file);
-        dialogs.answerFile(qs(file));
-        w->LoadScript1Click();
+        const auto [file, before] = openSample(*w);
         w->setViewLine(8, "2. print PC Variable 4464 of Any Portal in Vicinity");
         const Lines typed = w->viewLines();
         w->SaveScript1Click();
@@ -508,10 +515,7 @@ TEST_F(RuneslateWindow, MixedCaseShortcutPutBackByTheWriterCompiles)
     writeFile(startup / "opcode_macros.ini",
               "[Opcode Macros]\r\ncount=1\r\nmacro1=Att|Attachee\r\nsection_valid_opcode1=3-0-1-5\r\n");
     auto w = start();
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    const platform::Bytes before = platform::readFile(file);
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const auto [file, before] = openSample(*w);
     EXPECT_EQ(w->viewLines()[6], "1. float line 7 over Att");
     w->Compile1Click();
     EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: OK") << w->MessageLog->toPlainText().toStdString();
@@ -672,10 +676,7 @@ TEST_F(RuneslateWindow, SavingAnUntitledScriptAsksBeforeReplacingTheFileWritten)
 TEST_F(RuneslateWindow, AScriptThatDoesNotCompileCanBeKeptAsText)
 {
     auto w = start();
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    const platform::Bytes before = platform::readFile(file);
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const auto [file, before] = openSample(*w);
     w->setViewLine(8, "2. fly to the moon");
     w->SaveScript1Click();
     EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: There were errors.");
@@ -797,9 +798,7 @@ TEST_F(RuneslateWindow, DialogsStartBesideTheOpenScript)
     w->LoadScript1Click();
     EXPECT_EQ(dialogs.last()->options.initialDir, qs(game));
 
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    openSample(*w);
     dialogs.answerFile(std::nullopt);
     w->LoadScript1Click();
     EXPECT_EQ(dialogs.last()->options.initialDir, qs(root / "scripts"));
@@ -842,10 +841,7 @@ TEST_F(RuneslateWindow, UnsavedEditsSurviveAFailedOrCancelledSave)
 {
     auto w = start();
     w->show();
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    const platform::Bytes before = platform::readFile(file);
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const auto [file, before] = openSample(*w);
     w->setViewLine(8, "2. fly to the moon");
 
     // Quit > Yes with a line that does not compile.
@@ -901,10 +897,7 @@ TEST_F(RuneslateWindow, PlainTextFilterWritesTheViewAsText)
 TEST_F(RuneslateWindow, AfterATextLoadSaveAsksForAName)
 {
     auto w = start();
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    const platform::Bytes before = platform::readFile(file);
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const auto [file, before] = openSample(*w);
     writeFile(root / "notes.txt", "description \"\"\r\nMAX_LINES_ALLOCATED 10\r\n\r\n0. print 9\r\n");
     dialogs.answerFile(qs(root / "notes.txt"), "Plain text (*.txt)");
     w->LoadScript1Click();
@@ -1216,9 +1209,7 @@ TEST_F(RuneslateWindow, MissingScriptListCacheLeavesTheWordingLoaded)
     EXPECT_EQ(w->Tables.ActionNames[13], "end the script");
     EXPECT_EQ(w->Tables.FocusNames[9], "Attachee");
 
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    openSample(*w);
     EXPECT_EQ(w->viewLines(), kSampleText);
 }
 
@@ -1501,9 +1492,7 @@ TEST_F(RuneslateWindow, TextTheCodePageCannotHoldIsRefusedAndNothingIsWritten)
         fs::remove_all(root / "out");
         fs::create_directories(root / "out");
         auto w = start();
-        const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-        dialogs.answerFile(qs(file));
-        w->LoadScript1Click();
+        const fs::path file = openSample(*w).file;
         c.type(*w);
         const std::string description = w->Script.descriptionText();
         const std::map<fs::path, platform::Bytes> before = filesBelow(root.path());
@@ -1533,9 +1522,7 @@ TEST_F(RuneslateWindow, TextTheCodePageCannotHoldIsRefusedAndNothingIsWritten)
 TEST_F(RuneslateWindow, DescriptionWithALetterOfTheCodePageIsStoredInIt)
 {
     auto w = start();
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const fs::path file = openSample(*w).file;
     w->Properties1->trigger();
     w->Form7->Edit1->clear();
     typeText(w->Form7->Edit1, QString::fromUtf8("Caf\u00e9"));
