@@ -19,6 +19,7 @@
 #include "parleyer/forms/MainWindow.h"
 #include "platform/Files.h"
 #include "tests/parleyer/shipped_data.h"
+#include "tests/support/Keys.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 
@@ -57,20 +58,8 @@ inline std::string longWords(std::size_t length)
     return text;
 }
 
-// One key pressed on a widget (with the text it types, if any), and what it queued done (a
-// cell editor commits its text after Enter that way).
-inline void pressKey(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &press);
-    QCoreApplication::processEvents();
-}
-
-// Types a text key by key.
-inline void typeText(QWidget* widget, const QString& text)
-{
-    for (QChar c : text) pressKey(widget, c.toUpper().unicode(), QString(c));
-}
+using testsupport::pressKey;
+using testsupport::typeText;
 
 struct MainWindowFixture : ::testing::Test {
     testsupport::TempDir programDir;

@@ -30,6 +30,7 @@
 #include "runeslate/forms/PreferencesForm.h"
 #include "runeslate/forms/ZRControls.h"
 #include "tests/runeslate/SyntheticWording.h"
+#include "tests/support/Keys.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/StubRunner.h"
 #include "tests/support/TempDir.h"
@@ -39,6 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 using platform::MsgResult;
+using testsupport::pressKey;
+using testsupport::typeText;
 using testsupport::writeFile;
 
 // Two lines: "always" with THEN "end the script", and "float line 7 over Attachee".
@@ -63,26 +66,6 @@ const Lines kSampleText = {"description \"hermit\"", "MAX_LINES_ALLOCATED 10", "
 QString qs(const fs::path& p)
 {
     return QString::fromStdString(p.string());
-}
-
-// A key pressed and released on the widget, as the keyboard sends it.
-void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
-void typeText(QWidget* widget, const QString& text)
-{
-    for (QChar c : text) {
-        const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
-                        : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
-                        : c == ' '    ? int(Qt::Key_Space)
-                                      : int(Qt::Key_unknown);
-        pressKey(widget, key, {}, c);
-    }
 }
 
 bool logHas(const TForm1& w, const std::string& part)
@@ -1244,13 +1227,13 @@ TEST_F(RuneslateWindow, KeysInTheScriptView)
     ASSERT_EQ(w->viewLines().size(), 4u);
 
     // Tab on a line without "if" leaves no tab character; on an "if" line it cycles the condition.
-    pressKey(w->ScriptView, Qt::Key_Tab, Qt::NoModifier, "\t");
+    pressKey(w->ScriptView, Qt::Key_Tab, "\t");
     EXPECT_EQ(w->viewLines()[3], "print 25");
     w->setViewLine(3, "give life to Player");
-    pressKey(w->ScriptView, Qt::Key_Tab, Qt::NoModifier, "\t");
+    pressKey(w->ScriptView, Qt::Key_Tab, "\t");
     EXPECT_EQ(w->viewLines()[3], "give life to Player");
     w->setViewLine(3, "if");
-    pressKey(w->ScriptView, Qt::Key_Tab, Qt::NoModifier, "\t");
+    pressKey(w->ScriptView, Qt::Key_Tab, "\t");
     EXPECT_EQ(w->viewLines()[3], "if (num) == (num)");
 
     // Ctrl+A is the menu's Action: the view leaves the key to the shortcut instead of taking it
@@ -1409,7 +1392,7 @@ TEST_F(RuneslateWindow, TextTheCodePageCannotHoldIsRefusedAndNothingIsWritten)
         QTextCursor end(w.ScriptView->document());
         end.movePosition(QTextCursor::End);
         w.ScriptView->setTextCursor(end);
-        pressKey(w.ScriptView, Qt::Key_Return, {}, "\r");
+        pressKey(w.ScriptView, Qt::Key_Return, "\r");
         typeText(w.ScriptView, "print 25 " + word);
     };
     auto inTheView = [&](TForm1& w) { return w.ScriptView->toPlainText(); };
@@ -1545,7 +1528,7 @@ TEST_F(RuneslateWindow, LettersOutsideTheCodePageStayInTheView)
     w->ScriptView->setTextCursor(QTextCursor(w->ScriptView->document()->findBlockByNumber(3)));
     w->ScriptView->moveCursor(QTextCursor::EndOfBlock);
     typeText(w->ScriptView, word);
-    pressKey(w->ScriptView, Qt::Key_Tab, Qt::NoModifier, "\t");
+    pressKey(w->ScriptView, Qt::Key_Tab, "\t");
     EXPECT_EQ(w->ScriptView->document()->findBlockByNumber(3).text(), "print 25 // " + word);
 
     w->setViewLine(4, "print (num)");
