@@ -36,14 +36,10 @@ bool isDialogLine(const std::string& line)
     return !isCommentLine(line) && !GetBraceField(line, 1).empty();
 }
 
-namespace {
-
 bool hasBrace(std::string_view text)
 {
     return text.find_first_of("{}") != std::string_view::npos;
 }
-
-} // namespace
 
 bool isInsideEarlierField(const DialogRow& row, Column column)
 {

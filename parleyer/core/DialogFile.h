@@ -75,6 +75,8 @@ std::string RowFieldsLine(const DialogRow& row);
 // Whether a file line is read as a dialog line (a line beginning with "//" is a comment).
 bool isDialogLine(const std::string& line);
 bool isCommentLine(const std::string& line);
+// Whether a text holds a "{" or "}", which open and end the fields of a dialog line.
+bool hasBrace(std::string_view text);
 
 class DialogGrid {
 public:

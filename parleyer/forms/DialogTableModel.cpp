@@ -34,17 +34,16 @@ QVariant DialogTableModel::data(const QModelIndex& index, int role) const
     // the comment line, greyed, while the field itself stays empty.
     const bool commentLine = index.column() == ColText && row.isCommentRow();
     switch (role) {
+    case Qt::ToolTipRole:
+        // Narrow columns cut their texts; the tip shows what the cell shows.
+        if (!commentLine && cell.empty()) return {};
+        [[fallthrough]];
     case Qt::DisplayRole:
         // The grid shows the beginning of a long field (a cell is one line); editing gets it whole.
         if (commentLine) return platform::fromCp1251("//" + ShownText(row.cell(ColComment)));
         return platform::fromCp1251(ShownText(cell));
     case Qt::EditRole:
         return platform::fromCp1251(cell);
-    case Qt::ToolTipRole:
-        // Narrow columns cut their texts; the tip shows them.
-        if (commentLine) return platform::fromCp1251("//" + ShownText(row.cell(ColComment)));
-        if (cell.empty()) return {};
-        return platform::fromCp1251(ShownText(cell));
     case Qt::ForegroundRole:
         if (commentLine) return QColor(Qt::darkGray);
         return {};

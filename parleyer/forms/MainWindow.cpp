@@ -460,10 +460,10 @@ void TMainForm::showFileError(int caption, const char* fallback, const std::file
 
 QString TMainForm::copyRefusalText(const QString& command, const std::string& copied, FieldRefusal why) const
 {
-    const bool braces = copied.find_first_of("{}") != std::string::npos;
-    const QString reason = !braces ? refusalText(why)
-                                   : text(CapCopyBrace, "The copied text holds a brace, which would shift every later "
-                                                        "field of the line when the file is read. Nothing was copied.");
+    const QString reason = !hasBrace(copied)
+                               ? refusalText(why)
+                               : text(CapCopyBrace, "The copied text holds a brace, which would shift every later "
+                                                    "field of the line when the file is read. Nothing was copied.");
     return QString(command).remove(QLatin1Char('&')) + QStringLiteral("\n\n") + reason;
 }
 

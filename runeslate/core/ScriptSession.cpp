@@ -152,6 +152,12 @@ std::string StatementWords(std::string_view line)
 
 namespace {
 
+// The opcode table a statement's slot reads from.
+OpcodeKind kindOf(StatementSlot slot)
+{
+    return slot == StatementSlot::Condition ? OpcodeKind::Condition : OpcodeKind::Action;
+}
+
 const ScriptStatement& statementAt(const scriptrec& script, const CompiledStatement& s)
 {
     const ScriptLine& line = script.lines[static_cast<std::size_t>(s.line)];
@@ -184,7 +190,7 @@ bool statementsChange(const scriptrec& script, const ScriptCompiler& compiler, c
     bool changed = false;
     for (const CompiledStatement& s : compiler.compiledStatements()) {
         const ScriptStatement& st = statementAt(script, s);
-        const OpcodeKind kind = s.slot == StatementSlot::Condition ? OpcodeKind::Condition : OpcodeKind::Action;
+        const OpcodeKind kind = kindOf(s.slot);
         const std::string typed = StatementWords(input[s.input]);
         // "do nothing" is action 0 whatever the wording file calls it.
         if (kind == OpcodeKind::Action && st.opcode == 0 && EqualsIgnoringCase(typed, "do nothing")) continue;
@@ -238,7 +244,7 @@ bool statementsReadFromOthers(const scriptrec& shown, const scriptrec& script, c
         const ScriptStatement& was = statementAt(shown, s);
         const ScriptStatement& now = statementAt(script, s);
         if (was.opcode == now.opcode) continue;
-        const OpcodeKind kind = s.slot == StatementSlot::Condition ? OpcodeKind::Condition : OpcodeKind::Action;
+        const OpcodeKind kind = kindOf(s.slot);
         if (!EqualsIgnoringCase(StatementWords(input[s.input]), StatementWords(StatementWording(was, kind, tables))))
             continue;
         say("Error: the statement on line " + std::to_string(viewLineOf[s.input]) + " was read from " +

@@ -569,8 +569,10 @@ bool TForm1::openScriptFile(const fs::path& file, const std::string& shownName)
     updateStatusText();
     if (!commentWarnings.empty()) {
         std::string text;
-        for (const std::string& w : commentWarnings) text += (text.empty() ? "" : "\r\n") + w;
-        for (const std::string& w : commentWarnings) log("Warning: " + w);
+        for (const std::string& w : commentWarnings) {
+            text += (text.empty() ? "" : "\r\n") + w;
+            log("Warning: " + w);
+        }
         platform::showWarning(this, "Runeslate", q(text));
     }
     return true;

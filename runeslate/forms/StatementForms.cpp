@@ -102,8 +102,13 @@ void TForm7::FormShow()
         shownCounters_[i] = s.counters[i];
         Counters[i]->setValue(s.counters[i]);
     }
-    for (int i = 0; i < 9; ++i) FlagBoxes[i]->setChecked((s.flags & (1 << i)) != 0);
+    showFlags();
     for (int k = 1; k <= 32; ++k) AttachedBoxes[k - 1]->setChecked((s.attachedBits & attachedMask(k)) != 0);
+}
+
+void TForm7::showFlags()
+{
+    for (int i = 0; i < 9; ++i) FlagBoxes[i]->setChecked((main_.Script.flags & (1 << i)) != 0);
 }
 
 void TForm7::scriptReplaced()
@@ -119,7 +124,7 @@ void TForm7::headerChanged()
         shownDescription_ = platform::fromCp1252(s.descriptionText());
         Edit1->setText(shownDescription_);
     }
-    for (int i = 0; i < 9; ++i) FlagBoxes[i]->setChecked((s.flags & (1 << i)) != 0);
+    showFlags();
 }
 
 void TForm7::FlagBoxClick(int index)

@@ -48,6 +48,8 @@ private:
     TForm1& main_;
     std::array<int, 4> shownCounters_{};   // the stored counters the boxes were filled with
     QString shownDescription_;             // the description the box was filled with
+    // Ticks the flag boxes of the script's flags.
+    void showFlags();
 };
 
 // Prototype finder: categories and names of "protoenum.ini" and the chosen number.

@@ -15,9 +15,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "parleyer/core/DialogFile.h"
 #include "parleyer/forms/MainWindow.h"
 #include "platform/Files.h"
 #include "tests/parleyer/shipped_data.h"
+#include "tests/support/Keys.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 
@@ -56,20 +58,8 @@ inline std::string longWords(std::size_t length)
     return text;
 }
 
-// One key pressed on a widget (with the text it types, if any), and what it queued done (a
-// cell editor commits its text after Enter that way).
-inline void pressKey(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &press);
-    QCoreApplication::processEvents();
-}
-
-// Types a text key by key.
-inline void typeText(QWidget* widget, const QString& text)
-{
-    for (QChar c : text) pressKey(widget, c.toUpper().unicode(), QString(c));
-}
+using testsupport::pressKey;
+using testsupport::typeText;
 
 struct MainWindowFixture : ::testing::Test {
     testsupport::TempDir programDir;
@@ -93,6 +83,14 @@ struct MainWindowFixture : ::testing::Test {
     }
 
     std::string cell(int row, parleyer::Column c) { return form->grid().row(row).cell(c); }
+
+    // Reads the saved dialog file into `back`: it holds the grid's rows, every field as shown.
+    void readBackAsShown(const std::filesystem::path& path, parleyer::DialogGrid& back)
+    {
+        parleyer::LoadDlgFile(back, path);
+        ASSERT_EQ(back.rowCount(), form->grid().rowCount());
+        for (int r = 1; r < back.rowCount(); ++r) EXPECT_EQ(back.row(r).cells, form->grid().row(r).cells) << r;
+    }
 };
 
 } // namespace parleyer_test

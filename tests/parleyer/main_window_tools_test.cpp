@@ -145,9 +145,7 @@ TEST_F(MainFormToolsTest, RowsWithBracesReadBackAfterEveryKindOfRebuild)
     ASSERT_TRUE(form->N4Click());
 
     DialogGrid back;
-    LoadDlgFile(back, path);
-    ASSERT_EQ(back.rowCount(), form->grid().rowCount());
-    for (int r = 1; r < back.rowCount(); ++r) EXPECT_EQ(back.row(r).cells, form->grid().row(r).cells) << r;
+    ASSERT_NO_FATAL_FAILURE(readBackAsShown(path, back));
     EXPECT_EQ(back.row(1).cell(ColText), "What brings you {here");
     EXPECT_EQ(back.row(1).cell(ColI), "");
     EXPECT_EQ(back.row(3).cell(ColText), "Unclosed field");
@@ -435,9 +433,7 @@ TEST_F(MainFormToolsTest, AResponseReadFromInsideTheTestsIsLeftAsItWas)
     EXPECT_TRUE(form->RenReport->RichEdit1->toPlainText().contains("left as it was"));
     ASSERT_TRUE(form->N4Click());
     DialogGrid back;
-    LoadDlgFile(back, path);
-    ASSERT_EQ(back.rowCount(), form->grid().rowCount());
-    for (int r = 1; r < back.rowCount(); ++r) EXPECT_EQ(back.row(r).cells, form->grid().row(r).cells) << r;
+    ASSERT_NO_FATAL_FAILURE(readBackAsShown(path, back));
     EXPECT_EQ(back.row(1).cell(ColN), "5");
     EXPECT_EQ(back.row(2).cell(ColR), "10");
 }

@@ -30,6 +30,7 @@
 #include "runeslate/forms/PreferencesForm.h"
 #include "runeslate/forms/ZRControls.h"
 #include "tests/runeslate/SyntheticWording.h"
+#include "tests/support/Keys.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/StubRunner.h"
 #include "tests/support/TempDir.h"
@@ -39,6 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 using platform::MsgResult;
+using testsupport::pressKey;
+using testsupport::typeText;
 using testsupport::writeFile;
 
 // Two lines: "always" with THEN "end the script", and "float line 7 over Attachee".
@@ -63,26 +66,6 @@ const Lines kSampleText = {"description \"hermit\"", "MAX_LINES_ALLOCATED 10", "
 QString qs(const fs::path& p)
 {
     return QString::fromStdString(p.string());
-}
-
-// A key pressed and released on the widget, as the keyboard sends it.
-void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
-void typeText(QWidget* widget, const QString& text)
-{
-    for (QChar c : text) {
-        const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
-                        : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
-                        : c == ' '    ? int(Qt::Key_Space)
-                                      : int(Qt::Key_unknown);
-        pressKey(widget, key, {}, c);
-    }
 }
 
 bool logHas(const TForm1& w, const std::string& part)
@@ -134,6 +117,20 @@ protected:
         fs::create_directories(path.parent_path());
         runeslate::SaveScriptFile(sampleScript(), path);
         return path;
+    }
+    // The sample saved into the scripts folder and opened through Load Script, as the user
+    // does; `before` is the file as it was saved, before the window read it.
+    struct OpenedSample {
+        fs::path file;
+        platform::Bytes before;
+    };
+    OpenedSample openSample(TForm1& w)
+    {
+        OpenedSample opened{saveSample(root / "scripts" / "00042hermit.scr"), {}};
+        opened.before = platform::readFile(opened.file);
+        dialogs.answerFile(qs(opened.file));
+        w.LoadScript1Click();
+        return opened;
     }
     // Answers the next Save dialog of scripts as the user does: picks the filter in its
     // file-type box, types the name and presses Save; an empty path cancels. The name the
@@ -287,9 +284,7 @@ TEST_F(RuneslateWindow, StartShowsItsStepsOnTheSplash)
 TEST_F(RuneslateWindow, LoadEditAndSaveAScript)
 {
     auto w = start();
-    fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const fs::path file = openSample(*w).file;
     EXPECT_EQ(w->viewLines(), kSampleText);
     EXPECT_TRUE(logHas(*w, "Opening script \"" + file.string() + "\""));
     EXPECT_TRUE(logHas(*w, "2 line(s) in script."));
@@ -348,9 +343,7 @@ TEST_F(RuneslateWindow, PathsOutsideAsciiReadAsTheyAreOnDisk)
 TEST_F(RuneslateWindow, SaveAfterACompileDoesNotCompileAgain)
 {
     auto w = start();
-    fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const fs::path file = openSample(*w).file;
     w->setViewLine(8, "2. print 25");
     w->Compile1Click();
     EXPECT_TRUE(w->CompiledSinceEdit);
@@ -423,10 +416,7 @@ TEST_F(RuneslateWindow, CompileRefusesAStatementItWouldChange)
     for (bool debug : {false, true}) {
         auto w = start();
         w->Settings.debugMode = debug;
-        const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-        const platform::Bytes before = platform::readFile(file);
-        dialogs.answerFile(qs(file));
-        w->LoadScript1Click();
+        const auto [file, before] = openSample(*w);
         w->setViewLine(8, "2. print PC Variable 4464 of Any Portal in Vicinity");
         const Lines typed = w->viewLines();
         w->SaveScript1Click();
@@ -508,10 +498,7 @@ TEST_F(RuneslateWindow, MixedCaseShortcutPutBackByTheWriterCompiles)
     writeFile(startup / "opcode_macros.ini",
               "[Opcode Macros]\r\ncount=1\r\nmacro1=Att|Attachee\r\nsection_valid_opcode1=3-0-1-5\r\n");
     auto w = start();
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    const platform::Bytes before = platform::readFile(file);
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const auto [file, before] = openSample(*w);
     EXPECT_EQ(w->viewLines()[6], "1. float line 7 over Att");
     w->Compile1Click();
     EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: OK") << w->MessageLog->toPlainText().toStdString();
@@ -672,10 +659,7 @@ TEST_F(RuneslateWindow, SavingAnUntitledScriptAsksBeforeReplacingTheFileWritten)
 TEST_F(RuneslateWindow, AScriptThatDoesNotCompileCanBeKeptAsText)
 {
     auto w = start();
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    const platform::Bytes before = platform::readFile(file);
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const auto [file, before] = openSample(*w);
     w->setViewLine(8, "2. fly to the moon");
     w->SaveScript1Click();
     EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: There were errors.");
@@ -797,9 +781,7 @@ TEST_F(RuneslateWindow, DialogsStartBesideTheOpenScript)
     w->LoadScript1Click();
     EXPECT_EQ(dialogs.last()->options.initialDir, qs(game));
 
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    openSample(*w);
     dialogs.answerFile(std::nullopt);
     w->LoadScript1Click();
     EXPECT_EQ(dialogs.last()->options.initialDir, qs(root / "scripts"));
@@ -842,10 +824,7 @@ TEST_F(RuneslateWindow, UnsavedEditsSurviveAFailedOrCancelledSave)
 {
     auto w = start();
     w->show();
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    const platform::Bytes before = platform::readFile(file);
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const auto [file, before] = openSample(*w);
     w->setViewLine(8, "2. fly to the moon");
 
     // Quit > Yes with a line that does not compile.
@@ -901,10 +880,7 @@ TEST_F(RuneslateWindow, PlainTextFilterWritesTheViewAsText)
 TEST_F(RuneslateWindow, AfterATextLoadSaveAsksForAName)
 {
     auto w = start();
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    const platform::Bytes before = platform::readFile(file);
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const auto [file, before] = openSample(*w);
     writeFile(root / "notes.txt", "description \"\"\r\nMAX_LINES_ALLOCATED 10\r\n\r\n0. print 9\r\n");
     dialogs.answerFile(qs(root / "notes.txt"), "Plain text (*.txt)");
     w->LoadScript1Click();
@@ -1216,9 +1192,7 @@ TEST_F(RuneslateWindow, MissingScriptListCacheLeavesTheWordingLoaded)
     EXPECT_EQ(w->Tables.ActionNames[13], "end the script");
     EXPECT_EQ(w->Tables.FocusNames[9], "Attachee");
 
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    openSample(*w);
     EXPECT_EQ(w->viewLines(), kSampleText);
 }
 
@@ -1253,13 +1227,13 @@ TEST_F(RuneslateWindow, KeysInTheScriptView)
     ASSERT_EQ(w->viewLines().size(), 4u);
 
     // Tab on a line without "if" leaves no tab character; on an "if" line it cycles the condition.
-    pressKey(w->ScriptView, Qt::Key_Tab, Qt::NoModifier, "\t");
+    pressKey(w->ScriptView, Qt::Key_Tab, "\t");
     EXPECT_EQ(w->viewLines()[3], "print 25");
     w->setViewLine(3, "give life to Player");
-    pressKey(w->ScriptView, Qt::Key_Tab, Qt::NoModifier, "\t");
+    pressKey(w->ScriptView, Qt::Key_Tab, "\t");
     EXPECT_EQ(w->viewLines()[3], "give life to Player");
     w->setViewLine(3, "if");
-    pressKey(w->ScriptView, Qt::Key_Tab, Qt::NoModifier, "\t");
+    pressKey(w->ScriptView, Qt::Key_Tab, "\t");
     EXPECT_EQ(w->viewLines()[3], "if (num) == (num)");
 
     // Ctrl+A is the menu's Action: the view leaves the key to the shortcut instead of taking it
@@ -1418,7 +1392,7 @@ TEST_F(RuneslateWindow, TextTheCodePageCannotHoldIsRefusedAndNothingIsWritten)
         QTextCursor end(w.ScriptView->document());
         end.movePosition(QTextCursor::End);
         w.ScriptView->setTextCursor(end);
-        pressKey(w.ScriptView, Qt::Key_Return, {}, "\r");
+        pressKey(w.ScriptView, Qt::Key_Return, "\r");
         typeText(w.ScriptView, "print 25 " + word);
     };
     auto inTheView = [&](TForm1& w) { return w.ScriptView->toPlainText(); };
@@ -1501,9 +1475,7 @@ TEST_F(RuneslateWindow, TextTheCodePageCannotHoldIsRefusedAndNothingIsWritten)
         fs::remove_all(root / "out");
         fs::create_directories(root / "out");
         auto w = start();
-        const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-        dialogs.answerFile(qs(file));
-        w->LoadScript1Click();
+        const fs::path file = openSample(*w).file;
         c.type(*w);
         const std::string description = w->Script.descriptionText();
         const std::map<fs::path, platform::Bytes> before = filesBelow(root.path());
@@ -1533,9 +1505,7 @@ TEST_F(RuneslateWindow, TextTheCodePageCannotHoldIsRefusedAndNothingIsWritten)
 TEST_F(RuneslateWindow, DescriptionWithALetterOfTheCodePageIsStoredInIt)
 {
     auto w = start();
-    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    dialogs.answerFile(qs(file));
-    w->LoadScript1Click();
+    const fs::path file = openSample(*w).file;
     w->Properties1->trigger();
     w->Form7->Edit1->clear();
     typeText(w->Form7->Edit1, QString::fromUtf8("Caf\u00e9"));
@@ -1558,7 +1528,7 @@ TEST_F(RuneslateWindow, LettersOutsideTheCodePageStayInTheView)
     w->ScriptView->setTextCursor(QTextCursor(w->ScriptView->document()->findBlockByNumber(3)));
     w->ScriptView->moveCursor(QTextCursor::EndOfBlock);
     typeText(w->ScriptView, word);
-    pressKey(w->ScriptView, Qt::Key_Tab, Qt::NoModifier, "\t");
+    pressKey(w->ScriptView, Qt::Key_Tab, "\t");
     EXPECT_EQ(w->ScriptView->document()->findBlockByNumber(3).text(), "print 25 // " + word);
 
     w->setViewLine(4, "print (num)");
