@@ -566,7 +566,7 @@ void AddDatFiles(datfileheader& dat, const std::vector<DatAddItem>& items, const
         const std::string folder = DatFolderPart(stored);
         const std::size_t needed = 1 + (!folder.empty() && !FindDatDirEntry(dat, folder) ? 1 : 0);
         if (dat.entries.size() + needed > kDatMaxEntries)
-            throw platform::IoError("\"" + stored + "\" cannot be added: " +
+            throw platform::IoError(named(stored) + " cannot be added: " +
                                     tooManyEntriesText(dat.entries.size() + needed));
         app.folderFor(stored);
         if (p.error.empty() && stored.size() + 1 > kDatMaxNameBytes)

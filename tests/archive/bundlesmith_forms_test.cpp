@@ -832,14 +832,15 @@ TEST(Bundlesmith, AddingToAFullArchiveMakesNoEntryAndTheNextWriteStaysWithinTheL
 {
     TempDir tmp;
     HomeFolder home(tmp.path());
-    testsupport::writeFile(tmp / "mod/d/x.mes", std::string("new"));
+    testsupport::writeFile(tmp / "mod/d/caf\u00e9.mes", std::string("new"));
     const fs::path archive = tmp / "full.dat";
     dattest::writeManyMemberArchive(archive, 80001, "");
     ScriptedDialogs dlg;
     TForm1 form;
     openArchive(dlg, form, archive);
-    addFiles(dlg, form, {tmp / "mod/d/x.mes"});
+    addFiles(dlg, form, {tmp / "mod/d/caf\u00e9.mes"});
     EXPECT_TRUE(dlg.saw("holds at most 80001"));
+    EXPECT_TRUE(dlg.saw(QString::fromUtf8("\"d\\caf\u00e9.mes\" cannot be added"))) << lastText(dlg);
     EXPECT_EQ(form.CurrentDat.count(), 80001);
 
     writeDirTree(dlg, form);  // finalize: appends the directory
@@ -1099,7 +1100,8 @@ TEST(Bundlesmith, RebuildListsEveryUnreadableMemberInOneBox)
 }
 
 // Every message names members and files as they are on disk: a member stored in the game's code
-// page by the file name it has when extracted, a file by its own name.
+// page by the file name it has when extracted (whether its data lies past the end of the archive
+// or its stream is cut short), a file by its own name.
 TEST(Bundlesmith, MessagesNameMembersAndFilesAsTheyAreOnDisk)
 {
     TempDir tmp;
@@ -1107,8 +1109,10 @@ TEST(Bundlesmith, MessagesNameMembersAndFilesAsTheyAreOnDisk)
     const auto g = static_cast<std::uint32_t>(good.size());
     const fs::path archive = tmp / "odd.dat";
     testsupport::writeFile(archive, dattest::archiveImage(good, {{"good.mes", 2, 4, g, 0},
-                                                                 {"b\xE4" "d.mes", 2, 4, 999999, 0}}));
+                                                                 {"b\xE4" "d.mes", 2, 4, 999999, 0},
+                                                                 {"d\xFC" "rr.mes", 2, 4, 2, 0}}));
     const QString damaged = QString::fromUtf8("\"b\u00e4d.mes\"");
+    const QString cutShort = QString::fromUtf8("the member \"d\u00fcrr.mes\" is damaged");
     ScriptedDialogs dlg;
     TForm1 form;
     ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
@@ -1119,6 +1123,7 @@ TEST(Bundlesmith, MessagesNameMembersAndFilesAsTheyAreOnDisk)
     form.Form2->Edit1->setText(q(tmp / "out"));
     form.Form2->Button1Click();
     EXPECT_TRUE(dlg.saw(damaged)) << lastText(dlg);
+    EXPECT_TRUE(dlg.saw(cutShort)) << lastText(dlg);
 
     // Adding a file that cannot be read.
     dlg.clear();
@@ -1130,6 +1135,7 @@ TEST(Bundlesmith, MessagesNameMembersAndFilesAsTheyAreOnDisk)
     dlg.clear();
     writeDirTree(dlg, form);
     EXPECT_TRUE(dlg.saw(damaged + " could not be read")) << lastText(dlg);
+    EXPECT_TRUE(dlg.saw(cutShort)) << lastText(dlg);
     EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"good.mes"}));
 }
 
