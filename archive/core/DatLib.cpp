@@ -270,10 +270,17 @@ public:
         }
     }
 
-    void folderFor(const std::string& storedName)
+    // Whether the member needs a folder entry made for it: it lies in a folder the directory
+    // has no entry for yet.
+    bool needsFolderEntry(const std::string& storedName) const
     {
         std::string folder = DatFolderPart(storedName);
-        if (!folder.empty() && !FindDatDirEntry(dat_, folder)) AddDatDirEntry(dat_, storedName);
+        return !folder.empty() && !FindDatDirEntry(dat_, folder);
+    }
+
+    void folderFor(const std::string& storedName)
+    {
+        if (needsFolderEntry(storedName)) AddDatDirEntry(dat_, storedName);
     }
 
     void append(const std::string& storedName, const Packed& p, DatIoFile* streamSource)
@@ -563,10 +570,9 @@ void AddDatFiles(datfileheader& dat, const std::vector<DatAddItem>& items, const
         if (cb.onAdding) cb.onAdding(stored);
         // The member and the folder entry it may need must both fit, or neither is made: a
         // folder entry left behind by a refused add would be written with the next directory.
-        const std::string folder = DatFolderPart(stored);
-        const std::size_t needed = 1 + (!folder.empty() && !FindDatDirEntry(dat, folder) ? 1 : 0);
+        const std::size_t needed = app.needsFolderEntry(stored) ? 2 : 1;
         if (dat.entries.size() + needed > kDatMaxEntries)
-            throw platform::IoError("\"" + stored + "\" cannot be added: " +
+            throw platform::IoError(named(stored) + " cannot be added: " +
                                     tooManyEntriesText(dat.entries.size() + needed));
         app.folderFor(stored);
         if (p.error.empty() && stored.size() + 1 > kDatMaxNameBytes)

@@ -9,6 +9,7 @@
 
 #include "archive/core/DatIo.h"
 #include "platform/Errors.h"
+#include "platform/GameText.h"
 
 namespace vordat {
 
@@ -51,9 +52,10 @@ struct Inflater {
     ~Inflater() { inflateEnd(&zs); }
 };
 
+// Messages are in the file-name encoding, so the member is named as the file it would be.
 [[noreturn]] void badStream(const std::string& what, const std::string& why)
 {
-    throw platform::FormatError("the member \"" + what + "\" is damaged: " + why);
+    throw platform::FormatError("the member \"" + platform::gameTextToFileName(what) + "\" is damaged: " + why);
 }
 
 } // namespace

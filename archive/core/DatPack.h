@@ -31,7 +31,8 @@ std::uint64_t DeflateFileStream(DatIoFile& in, std::uint64_t size,
                                 const std::function<void(const std::uint8_t*, std::size_t)>& sink);
 
 // Inflates one zlib stream that must give exactly `unpacked` bytes and end within `blob`;
-// throws platform::FormatError naming `what` otherwise.
+// throws platform::FormatError otherwise, naming the member whose stored name is `what` by its
+// file name.
 platform::Bytes InflateExact(const std::uint8_t* blob, std::size_t size, std::uint32_t unpacked,
                              const std::string& what);
 

@@ -29,6 +29,7 @@
 #include "platform/Files.h"
 #include "tests/archive/dat_fixtures.h"
 #include "tests/support/DatReader.h"
+#include "tests/support/Environment.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
@@ -80,14 +81,49 @@ std::string text(const fs::path& p)
     return platform::readFileText(p);
 }
 
+// Makes a new archive through the New dialog.
+void newArchive(ScriptedDialogs& dlg, TForm1& form, const fs::path& archive)
+{
+    dlg.answerFile(q(archive));
+    form.ToolButton5Click();
+}
+
+// Opens the archive through the Open dialog.
+void openArchive(ScriptedDialogs& dlg, TForm1& form, const fs::path& archive)
+{
+    dlg.answerFile(q(archive));
+    form.ToolButton4Click();
+}
+
+// Adds the files through Add > Normal, choosing them in its file dialog.
+void addFiles(ScriptedDialogs& dlg, TForm1& form, std::initializer_list<fs::path> files)
+{
+    QStringList chosen;
+    for (const fs::path& f : files) chosen << q(f);
+    dlg.answerFiles(chosen);
+    form.Normal1Click();
+}
+
+// Write DirTree, answering Yes to its question: finalizes the archive, or rebuilds it once a
+// directory has been written in this run.
+void writeDirTree(ScriptedDialogs& dlg, TForm1& form)
+{
+    dlg.answer(MsgResult::Yes);
+    form.ToolButton3Click();
+}
+
+// The last message's text, to show beside a failed check.
+std::string lastText(const ScriptedDialogs& dlg)
+{
+    return dlg.last() ? dlg.last()->text.toStdString() : std::string();
+}
+
 // Opens the archive through the Open dialog and finalizes it: its directory is written once
 // more, so the window's next write rebuilds the archive.
 void openAndFinalize(ScriptedDialogs& dlg, TForm1& form, const fs::path& archive)
 {
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();
+    openArchive(dlg, form, archive);
+    writeDirTree(dlg, form);
     ASSERT_TRUE(form.DirTreeWritten);
 }
 
@@ -102,13 +138,8 @@ std::vector<std::string> filesIn(const fs::path& folder)
 }
 
 // The user's home folder for one test: it plays the drive root when files are added.
-class HomeFolder {
-public:
-    explicit HomeFolder(const fs::path& home) : old_(qgetenv("HOME")) { qputenv("HOME", home.string().c_str()); }
-    ~HomeFolder() { qputenv("HOME", old_); }
-
-private:
-    QByteArray old_;
+struct HomeFolder : testsupport::ScopedEnv {
+    explicit HomeFolder(const fs::path& home) : ScopedEnv("HOME", home.string()) {}
 };
 
 } // namespace
@@ -122,8 +153,7 @@ TEST(Bundlesmith, CaptionShowsAnArchiveInAFolderWithLettersOutsideAscii)
         HomeFolder home(tmp.path());
         ScriptedDialogs dlg;
         TForm1 form;
-        dlg.answerFile(q(archive));
-        form.ToolButton5Click();
+        newArchive(dlg, form, archive);
         EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0 - [" + q(archive) + "]") << folder;
     }
 }
@@ -139,19 +169,16 @@ TEST(Bundlesmith, NewAddNormalAndFinalize)
     EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0");
     EXPECT_FALSE(form.ToolButton1->isEnabled());
 
-    dlg.answerFile(q(archive));
-    form.ToolButton5Click();
+    newArchive(dlg, form, archive);
     EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0 - [" + q(archive) + "]");
     EXPECT_TRUE(form.ToolButton1->isEnabled() && form.ToolButton3->isEnabled() && form.ToolButton7->isEnabled());
 
-    dlg.answerFiles(QStringList{q(tmp / "mod/data/a.mes"), q(tmp / "mod/data/b.mes"), q(tmp / "mod/data/c.mes")});
-    form.Normal1Click();
+    addFiles(dlg, form, {tmp / "mod/data/a.mes", tmp / "mod/data/b.mes", tmp / "mod/data/c.mes"});
     EXPECT_EQ(form.ListView1->topLevelItemCount(), 4);
     EXPECT_EQ(form.statusText(), "4 file(s) total. (display finished)");
     EXPECT_TRUE(form.UnfinishedWarningDue());
 
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();
+    writeDirTree(dlg, form);
     EXPECT_TRUE(dlg.saw("Dat Header written.\r\nTotal size: "));
     EXPECT_TRUE(form.DirFinalized && form.DirTreeWritten);
     EXPECT_FALSE(form.UnfinishedWarningDue());
@@ -176,25 +203,21 @@ TEST(Bundlesmith, AddedNamesAreStoredInTheGamesCodePageOrRefused)
     HomeFolder home(tmp.path());
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton5Click();
+    newArchive(dlg, form, archive);
 
-    dlg.answerFiles(QStringList{q(tmp / "mod/data/gam\u00e9.mes")});
-    form.Normal1Click();
+    addFiles(dlg, form, {tmp / "mod/data/gam\u00e9.mes"});
     for (const auto& asked : dlg.asked()) EXPECT_NE(asked.icon, platform::MsgIcon::Error) << asked.text.toStdString();
     EXPECT_TRUE(rowNamed(form.ListView1, QString::fromUtf8("gam\u00e9.mes")));
 
     const platform::Bytes before = platform::readFile(archive);
-    dlg.answerFiles(QStringList{q(tmp / "mod/data/\u0438\u0433\u0440\u0430.mes")});
-    form.Normal1Click();
+    addFiles(dlg, form, {tmp / "mod/data/\u0438\u0433\u0440\u0430.mes"});
     ASSERT_NE(dlg.last(), nullptr);
     EXPECT_EQ(dlg.last()->icon, platform::MsgIcon::Error);
     EXPECT_TRUE(dlg.last()->text.contains(QString::fromUtf8("\u0438\u0433\u0440\u0430.mes"))) << dlg.last()->text.toStdString();
     EXPECT_EQ(platform::readFile(archive), before);
     EXPECT_FALSE(rowNamed(form.ListView1, QString::fromUtf8("\u0438\u0433\u0440\u0430.mes")));
 
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();
+    writeDirTree(dlg, form);
     EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"data", "data\\gam\xE9.mes"}));
 }
 
@@ -205,8 +228,7 @@ TEST(Bundlesmith, CancelledNewChangesNothing)
     testsupport::writeFile(tmp / "src/x.mes", std::string("x"));
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(other));
-    form.ToolButton5Click();
+    newArchive(dlg, form, other);
     // The unfinished new archive is asked about first; Cancel keeps it, then the save dialog
     // is cancelled too.
     dlg.answer(MsgResult::Cancel);
@@ -229,8 +251,7 @@ TEST(Bundlesmith, OpenWarnsAboutAppendsToAnOpenedArchiveAndNoDiscardsThem)
     testsupport::writeFile(tmp / "add/x.mes", std::string("x"));
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
+    openArchive(dlg, form, archive);
     EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
     EXPECT_TRUE(form.ToolButton1->isEnabled());
     EXPECT_FALSE(form.UnfinishedWarningDue());
@@ -269,8 +290,7 @@ TEST(Bundlesmith, SecondWriteRebuildsWithoutDeletedEntries)
     ASSERT_TRUE(root);
     EXPECT_EQ(root->text(1), "\\");
 
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();  // rebuild
+    writeDirTree(dlg, form);  // rebuild
     EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"a", "a\\two.mes", "root.mes"}));
     EXPECT_EQ(form.statusText(), "3 file(s) total. (display finished)");
     EXPECT_EQ(form.CurrentDat.count(), 3);
@@ -322,10 +342,8 @@ TEST(Bundlesmith, DeletedArchiveLeavesTheWindowEmpty)
         SCOPED_TRACE(viaNew ? "New" : "Open");
         ScriptedDialogs dlg;
         TForm1 form;
-        dlg.answerFile(q(archive));
-        form.ToolButton5Click();
-        dlg.answerFiles(QStringList{q(tmp / "mod/data/a.mes")});
-        form.Normal1Click();
+        newArchive(dlg, form, archive);
+        addFiles(dlg, form, {tmp / "mod/data/a.mes"});
         ASSERT_GT(form.ListView1->topLevelItemCount(), 0);
 
         dlg.answer(MsgResult::No);
@@ -352,8 +370,7 @@ TEST(Bundlesmith, ClickingTheAddButtonOpensItsMenu)
     ScriptedDialogs dlg;
     TForm1 form;
     form.show();
-    dlg.answerFile(q(tmp / "a.dat"));
-    form.ToolButton5Click();
+    newArchive(dlg, form, tmp / "a.dat");
     ASSERT_TRUE(form.ToolButton1->isEnabled());
     bool shown = false;
     QTimer::singleShot(0, &form, [&] {
@@ -393,8 +410,7 @@ TEST(Bundlesmith, SelectedRowsAreVisible)
             palette.setColor(group, QPalette::HighlightedText, look.highlightedText);
         }
         form.ListView1->setPalette(palette);
-        dlg.answerFile(q(archive));
-        form.ToolButton4Click();
+        openArchive(dlg, form, archive);
         form.show();
         QTreeWidgetItem* one = rowNamed(form.ListView1, "one.mes");
         QTreeWidgetItem* two = rowNamed(form.ListView1, "two.mes");
@@ -424,8 +440,7 @@ TEST(Bundlesmith, RebuildShowsEachMemberExtractedAndAdded)
     QObject::connect(&form, &TForm1::statusChanged, [&](const QString& t) {
         if (t.startsWith("Rebuilding DAT")) seen << t;
     });
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();
+    writeDirTree(dlg, form);
     EXPECT_EQ(seen, (QStringList{"Rebuilding DAT", "Rebuilding DAT ... Extracting a\\one.mes",
                                  "Rebuilding DAT ... Adding a\\one.mes", "Rebuilding DAT ... Extracting two.mes",
                                  "Rebuilding DAT ... Adding two.mes"}));
@@ -446,8 +461,7 @@ TEST(Bundlesmith, ListingProgressEveryTenthOfASecond)
     QObject::connect(&form, &TForm1::statusChanged, [&](const QString& t) {
         if (t.startsWith("Displaying DAT file entries.. ")) seen << t;
     });
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
+    openArchive(dlg, form, archive);
     EXPECT_EQ(seen, (QStringList{"Displaying DAT file entries.. 0 added, 3 remaining.",
                                  "Displaying DAT file entries.. 2 added, 1 remaining."}));
 }
@@ -522,8 +536,7 @@ TEST(Bundlesmith, ExtractSelectedAllAndWithoutPaths)
     makeArchive(archive, {{"a\\one.mes", "1"}, {"a\\two.mes", "2"}, {"b\\two.mes", "B2"}});
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
+    openArchive(dlg, form, archive);
 
     // A folder row and two member rows: the two members, once each.
     rowNamed(form.ListView1, "a")->setSelected(true);
@@ -565,8 +578,7 @@ TEST(Bundlesmith, ExtractWritesMemberNamesAsTheirFileNames)
               (std::vector<std::string>{"gam\xE9.mes", "data\\\xFC" "ber", "data\\\xFC" "ber\\m\xFC" "ll.mes"}));
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
+    openArchive(dlg, form, archive);
 
     struct Case {
         const char* folder;
@@ -599,12 +611,9 @@ TEST(Bundlesmith, ExtractWritesMemberNamesAsTheirFileNames)
     testsupport::writeFile(tmp / "mod/data/gam\u00e9.mes", std::string("caf\xE9 bytes"));
     const fs::path added = tmp / "added.dat";
     HomeFolder home(tmp.path());
-    dlg.answerFile(q(added));
-    form.ToolButton5Click();
-    dlg.answerFiles(QStringList{q(tmp / "mod/data/gam\u00e9.mes")});
-    form.Normal1Click();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();
+    newArchive(dlg, form, added);
+    addFiles(dlg, form, {tmp / "mod/data/gam\u00e9.mes"});
+    writeDirTree(dlg, form);
     QTreeWidgetItem* row = rowNamed(form.ListView1, QString::fromUtf8("gam\u00e9.mes"));
     ASSERT_TRUE(row);
     form.ListView1->clearSelection();
@@ -630,8 +639,7 @@ TEST(Bundlesmith, ExtractReportsEscapingNamesAndGoesOn)
 
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
+    openArchive(dlg, form, archive);
     form.ToolButton6Click();
     form.Form2->Edit1->setText(q(tmp / "deep/out"));
     form.Form2->Button1Click();
@@ -648,8 +656,7 @@ TEST(Bundlesmith, RemapPathsRenamesByRowAndRefusesStaleRows)
     makeArchive(archive, {{"art\\a.art", "A"}, {"art\\b.art", "B"}, {"top.mes", "T"}, {"keep\\k.mes", "K"}});
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
+    openArchive(dlg, form, archive);
     form.ToolButton7Click();
     TfrmPathRemap* remap = form.frmPathRemap;
     ASSERT_EQ(remap->ListView1->topLevelItemCount(), 4);
@@ -677,8 +684,7 @@ TEST(Bundlesmith, RemapPathsRenamesByRowAndRefusesStaleRows)
     fs::path other = tmp / "other.dat";
     makeArchive(other, {{"x\\y.mes", "Y"}});
     form.ToolButton7Click();
-    dlg.answerFile(q(other));
-    form.ToolButton4Click();
+    openArchive(dlg, form, other);
     remap->Edit1->setText("z");
     remap->Button4Click();
     remap->Button1Click();
@@ -694,8 +700,7 @@ TEST(Bundlesmith, WildcardRowsNameFilesRelativeToTheirPath)
     testsupport::writeFile(tmp / "mod/sub/z.art", std::string("z"));
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(tmp / "w.dat"));
-    form.ToolButton5Click();
+    newArchive(dlg, form, tmp / "w.dat");
     Twildcardadd* w = form.wildcardadd;
     w->Edit1->setText(q(tmp / "mod"));
     w->Edit2->setText("*.mes");
@@ -775,8 +780,7 @@ TEST(Bundlesmith, ListFileAddsEveryMatchBelowEachLine)
     testsupport::writeFile(tmp / "mods.lst", (tmp / "mod/art/*.art").string() + "\r\n../*.mes\r\n");
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(tmp / "l.dat"));
-    form.ToolButton5Click();
+    newArchive(dlg, form, tmp / "l.dat");
     dlg.answerFiles(QStringList{q(tmp / "mods.lst")});
     form.Fromlistfile1Click();
     EXPECT_TRUE(dlg.saw("leaves the archive's root"));
@@ -812,8 +816,7 @@ TEST(Bundlesmith, ExitWithUnwrittenNewArchiveAndNoDeletesIt)
     TempDir tmp;
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(tmp / "gone.dat"));
-    form.ToolButton5Click();
+    newArchive(dlg, form, tmp / "gone.dat");
     ASSERT_TRUE(fs::exists(tmp / "gone.dat"));
     dlg.answer(MsgResult::Cancel);
     form.Exit1Click();  // Cancel stays
@@ -829,20 +832,18 @@ TEST(Bundlesmith, AddingToAFullArchiveMakesNoEntryAndTheNextWriteStaysWithinTheL
 {
     TempDir tmp;
     HomeFolder home(tmp.path());
-    testsupport::writeFile(tmp / "mod/d/x.mes", std::string("new"));
+    testsupport::writeFile(tmp / "mod/d/caf\u00e9.mes", std::string("new"));
     const fs::path archive = tmp / "full.dat";
     dattest::writeManyMemberArchive(archive, 80001, "");
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
-    dlg.answerFiles(QStringList{q(tmp / "mod/d/x.mes")});
-    form.Normal1Click();
+    openArchive(dlg, form, archive);
+    addFiles(dlg, form, {tmp / "mod/d/caf\u00e9.mes"});
     EXPECT_TRUE(dlg.saw("holds at most 80001"));
+    EXPECT_TRUE(dlg.saw(QString::fromUtf8("\"d\\caf\u00e9.mes\" cannot be added"))) << lastText(dlg);
     EXPECT_EQ(form.CurrentDat.count(), 80001);
 
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();  // finalize: appends the directory
+    writeDirTree(dlg, form);  // finalize: appends the directory
     const dattest::ReadArchive back = dattest::readArchive(archive);
     EXPECT_EQ(back.entries.size(), 80001u);
     EXPECT_EQ(back.entries.back().name, "m80000.mes");
@@ -861,8 +862,7 @@ TEST(Bundlesmith, RebuildThatWouldPassTheEntryLimitIsRefusedAndChangesNothing)
     const platform::Bytes before = platform::readFile(archive);
 
     dlg.clear();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();
+    writeDirTree(dlg, form);
     EXPECT_TRUE(dlg.saw("cannot be rebuilt"));
     EXPECT_TRUE(dlg.saw("would hold 80002 entries"));
     EXPECT_EQ(platform::readFile(archive), before);
@@ -903,8 +903,7 @@ TEST(Bundlesmith, RebuildCopiesCompressedMembersUnchangedAndCompressesStoredOnes
     ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
     rowNamed(form.ListView1, "gone.mes")->setSelected(true);
     form.ToolButton2Click();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();
+    writeDirTree(dlg, form);
 
     const dattest::ReadArchive back = dattest::readArchive(archive);
     ASSERT_EQ(back.names(), (std::vector<std::string>{"a", "a\\low.mes", "a\\stored.mes", "a\\big.bin"}));
@@ -932,8 +931,7 @@ TEST(Bundlesmith, RebuildWritesTheRealFileOfALinkAndKeepsItsPermissions)
     ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, link));
     rowNamed(form.ListView1, "one.mes")->setSelected(true);
     form.ToolButton2Click();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();  // rebuild
+    writeDirTree(dlg, form);  // rebuild
 
     ASSERT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), fs::path("real.dat"));
@@ -959,15 +957,13 @@ TEST(Bundlesmith, RebuildOfAReadOnlyArchiveIsRefusedBeforeAnyWork)
     TForm1 form;
     // Once a directory has been written in this run, Write DirTree rebuilds any archive.
     ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, tmp / "first.dat"));
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
+    openArchive(dlg, form, archive);
     rowNamed(form.ListView1, "one.mes")->setSelected(true);
     form.ToolButton2Click();
     QStringList statuses;
     QObject::connect(&form, &TForm1::statusChanged, [&](const QString& t) { statuses << t; });
     dlg.clear();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();
+    writeDirTree(dlg, form);
 
     EXPECT_TRUE(dlg.saw("read-only"));
     EXPECT_TRUE(statuses.filter("Extracting").isEmpty());
@@ -990,15 +986,11 @@ TEST(Bundlesmith, NoAfterFinalizingANewArchiveKeepsItAndDropsLaterAdds)
         ScriptedDialogs dlg;
         TForm1 form;
         form.show();
-        dlg.answerFile(q(archive));
-        form.ToolButton5Click();
-        dlg.answerFiles(QStringList{q(tmp / "mod/art/sword.art")});
-        form.Normal1Click();
-        dlg.answer(MsgResult::Yes);
-        form.ToolButton3Click();
+        newArchive(dlg, form, archive);
+        addFiles(dlg, form, {tmp / "mod/art/sword.art"});
+        writeDirTree(dlg, form);
         const platform::Bytes finalized = platform::readFile(archive);
-        dlg.answerFiles(QStringList{q(tmp / "mod/art/axe.art")});
-        form.Normal1Click();
+        addFiles(dlg, form, {tmp / "mod/art/axe.art"});
         ASSERT_GT(platform::readFile(archive).size(), finalized.size());
 
         dlg.clear();
@@ -1023,8 +1015,7 @@ TEST(Bundlesmith, ClosingWithUnwrittenNewArchiveYesWritesIt)
     ScriptedDialogs dlg;
     TForm1 form;
     form.show();
-    dlg.answerFile(q(tmp / "kept.dat"));
-    form.ToolButton5Click();
+    newArchive(dlg, form, tmp / "kept.dat");
     form.AddItems({vordat::DatAddItemFor("x.mes", tmp / "d")});
     dlg.answer(MsgResult::Yes);
     form.close();
@@ -1099,8 +1090,7 @@ TEST(Bundlesmith, RebuildListsEveryUnreadableMemberInOneBox)
     TForm1 form;
     ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
     dlg.clear();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();
+    writeDirTree(dlg, form);
     std::vector<QString> boxes;
     for (const auto& a : dlg.asked())
         if (a.text.contains("could not be read")) boxes.push_back(a.text);
@@ -1110,7 +1100,8 @@ TEST(Bundlesmith, RebuildListsEveryUnreadableMemberInOneBox)
 }
 
 // Every message names members and files as they are on disk: a member stored in the game's code
-// page by the file name it has when extracted, a file by its own name.
+// page by the file name it has when extracted (whether its data lies past the end of the archive
+// or its stream is cut short), a file by its own name.
 TEST(Bundlesmith, MessagesNameMembersAndFilesAsTheyAreOnDisk)
 {
     TempDir tmp;
@@ -1118,8 +1109,10 @@ TEST(Bundlesmith, MessagesNameMembersAndFilesAsTheyAreOnDisk)
     const auto g = static_cast<std::uint32_t>(good.size());
     const fs::path archive = tmp / "odd.dat";
     testsupport::writeFile(archive, dattest::archiveImage(good, {{"good.mes", 2, 4, g, 0},
-                                                                 {"b\xE4" "d.mes", 2, 4, 999999, 0}}));
+                                                                 {"b\xE4" "d.mes", 2, 4, 999999, 0},
+                                                                 {"d\xFC" "rr.mes", 2, 4, 2, 0}}));
     const QString damaged = QString::fromUtf8("\"b\u00e4d.mes\"");
+    const QString cutShort = QString::fromUtf8("the member \"d\u00fcrr.mes\" is damaged");
     ScriptedDialogs dlg;
     TForm1 form;
     ASSERT_NO_FATAL_FAILURE(openAndFinalize(dlg, form, archive));
@@ -1129,20 +1122,20 @@ TEST(Bundlesmith, MessagesNameMembersAndFilesAsTheyAreOnDisk)
     form.ToolButton6Click();
     form.Form2->Edit1->setText(q(tmp / "out"));
     form.Form2->Button1Click();
-    EXPECT_TRUE(dlg.saw(damaged)) << (dlg.last() ? dlg.last()->text.toStdString() : std::string());
+    EXPECT_TRUE(dlg.saw(damaged)) << lastText(dlg);
+    EXPECT_TRUE(dlg.saw(cutShort)) << lastText(dlg);
 
     // Adding a file that cannot be read.
     dlg.clear();
     const fs::path unreadable = tmp / "m\u00fcll" / "gone.mes";
-    dlg.answerFiles(QStringList{q(unreadable)});
-    form.Normal1Click();
-    EXPECT_TRUE(dlg.saw(QString::fromUtf8("m\u00fcll"))) << (dlg.last() ? dlg.last()->text.toStdString() : std::string());
+    addFiles(dlg, form, {unreadable});
+    EXPECT_TRUE(dlg.saw(QString::fromUtf8("m\u00fcll"))) << lastText(dlg);
 
     // Rebuilding past the damaged member.
     dlg.clear();
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();
-    EXPECT_TRUE(dlg.saw(damaged + " could not be read")) << (dlg.last() ? dlg.last()->text.toStdString() : std::string());
+    writeDirTree(dlg, form);
+    EXPECT_TRUE(dlg.saw(damaged + " could not be read")) << lastText(dlg);
+    EXPECT_TRUE(dlg.saw(cutShort)) << lastText(dlg);
     EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"good.mes"}));
 }
 
@@ -1157,8 +1150,7 @@ TEST(Bundlesmith, RemapChecksOnlyTheRowsTheUserChanged)
     testsupport::writeFile(archive, dattest::archiveImage(x, {{"..\\..\\odd.mes", 2, 1, n, 0}, {"a\\x.mes", 2, 1, n, 0}}));
     ScriptedDialogs dlg;
     TForm1 form;
-    dlg.answerFile(q(archive));
-    form.ToolButton4Click();
+    openArchive(dlg, form, archive);
     dlg.clear();
     form.ToolButton7Click();
     TfrmPathRemap* remap = form.frmPathRemap;
@@ -1169,8 +1161,7 @@ TEST(Bundlesmith, RemapChecksOnlyTheRowsTheUserChanged)
     remap->Button3->click();
     remap->Button1->click();
     EXPECT_TRUE(dlg.asked().empty());
-    dlg.answer(MsgResult::Yes);
-    form.ToolButton3Click();  // finalize: the new names are written
+    writeDirTree(dlg, form);  // finalize: the new names are written
     const dattest::ReadArchive back = dattest::readArchive(archive);
     EXPECT_EQ(back.names(), (std::vector<std::string>{"..\\..\\odd.mes", "b\\x.mes"}));
     EXPECT_EQ(back.member("b\\x.mes"), "x");
@@ -1185,8 +1176,7 @@ TEST(Bundlesmith, NewClearsThePreviousArchivesCount)
     TForm1 form;
     form.OpenFromCommandLine(q(tmp / "old.dat"));
     ASSERT_EQ(form.statusText(), "2 file(s) total. (display finished)");
-    dlg.answerFile(q(tmp / "new.dat"));
-    form.ToolButton5Click();
+    newArchive(dlg, form, tmp / "new.dat");
     EXPECT_EQ(form.ListView1->topLevelItemCount(), 0);
     EXPECT_FALSE(form.statusText().contains("file(s) total"));
 }

@@ -76,9 +76,14 @@ void ScriptedDialogs::chooseFilter(const platform::FileDialogOptions& o, const Q
     *o.selectedFilter = filter;
 }
 
+void ScriptedDialogs::recordFileDialog(const QString& kind, const platform::FileDialogOptions& o)
+{
+    asked_.push_back({kind, o.title, o.title, platform::MsgIcon::None, platform::MsgButtons::Ok, o});
+}
+
 std::optional<QString> ScriptedDialogs::openFile(QWidget*, const platform::FileDialogOptions& o)
 {
-    asked_.push_back({"open", o.title, o.title, platform::MsgIcon::None, platform::MsgButtons::Ok, o});
+    recordFileDialog("open", o);
     auto r = take<FileAnswer>("open dialog \"" + o.title + "\"");
     if (r) chooseFilter(o, r->filter);
     return r ? r->path : std::nullopt;
@@ -86,32 +91,30 @@ std::optional<QString> ScriptedDialogs::openFile(QWidget*, const platform::FileD
 
 std::optional<QStringList> ScriptedDialogs::openFiles(QWidget*, const platform::FileDialogOptions& o)
 {
-    asked_.push_back({"openMany", o.title, o.title, platform::MsgIcon::None, platform::MsgButtons::Ok, o});
+    recordFileDialog("openMany", o);
     auto r = take<FilesAnswer>("open dialog (many) \"" + o.title + "\"");
     return r ? r->paths : std::nullopt;
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(QWidget*, const platform::FileDialogOptions& o)
 {
-    asked_.push_back({"save", o.title, o.title, platform::MsgIcon::None, platform::MsgButtons::Ok, o});
+    recordFileDialog("save", o);
     auto r = take<FileAnswer>("save dialog \"" + o.title + "\"");
     if (r) chooseFilter(o, r->filter);
     return r ? r->path : std::nullopt;
 }
 
-std::optional<QString> ScriptedDialogs::selectFolder(QWidget*, const QString& title, const QString& initialDir)
+std::optional<QString> ScriptedDialogs::selectFolder(QWidget* parent, const QString& title, const QString& initialDir)
 {
     platform::FileDialogOptions o;
     o.title = title;
     o.initialDir = initialDir;
-    asked_.push_back({"folder", title, title, platform::MsgIcon::None, platform::MsgButtons::Ok, o});
-    auto r = take<FileAnswer>("folder dialog \"" + title + "\"");
-    return r ? r->path : std::nullopt;
+    return chooseFolder(parent, o);
 }
 
 std::optional<QString> ScriptedDialogs::chooseFolder(QWidget*, const platform::FileDialogOptions& o)
 {
-    asked_.push_back({"folder", o.title, o.title, platform::MsgIcon::None, platform::MsgButtons::Ok, o});
+    recordFileDialog("folder", o);
     auto r = take<FileAnswer>("folder dialog \"" + o.title + "\"");
     return r ? r->path : std::nullopt;
 }

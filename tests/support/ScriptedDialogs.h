@@ -69,6 +69,8 @@ private:
     template <typename T>
     std::optional<T> take(const QString& what);
     static void chooseFilter(const platform::FileDialogOptions& o, const QString& filter);
+    // Notes a file or folder dialog among the asked ones.
+    void recordFileDialog(const QString& kind, const platform::FileDialogOptions& o);
 
     std::function<void(const AskedDialog&)> onMessage_;
     std::deque<Answer> answers_;
