@@ -130,10 +130,17 @@ OperationResult refused(const char* event, std::string refusal)
 CopyPlan cleanPrototypesPlan(const fs::path& game)
 {
     CopyPlan plan;
-    const fs::path proto = platform::join(game, "data\\proto");
-    for (const fs::path& file : platform::listFolder(projectPath("Conf\\CleanBackup"), "*.pro", platform::ListKind::Files))
-        plan.push_back({file, platform::join(proto, file.filename().string())});
+    addMaskRow({"Conf\\CleanBackup", "*.pro", "data\\proto"}, game, plan);
     return plan;
+}
+
+// The game's data folders made below `root`; a failure is added to problems.
+void ensureDataFolders(const fs::path& root, Problems& problems)
+{
+    for (const char* folder : kDataFolders) {
+        fs::path p = platform::join(root, folder);
+        if (!platform::ensureFolder(p)) problems.push_back("cannot create the folder " + quoted(p));
+    }
 }
 
 } // namespace
@@ -212,23 +219,17 @@ void runCopyPlan(const CopyPlan& plan, Problems& problems)
     }
 }
 
-void ensureDataFolders(const fs::path& root, Problems& problems)
+std::string PrepareModule(bool pumpEvents)
 {
-    for (const char* folder : kDataFolders) {
-        fs::path p = platform::join(root, folder);
-        if (!platform::ensureFolder(p)) problems.push_back("cannot create the folder " + quoted(p));
-    }
-}
-
-bool rebuildBackgroundList(Problems& problems)
-{
+    Problems problems;
+    runCopyPlan(descriptionFilesPlan(packingFolder(), true), problems);
     try {
         BuildBackgroundList();
-        return true;
     } catch (const std::exception& e) {
         problems.push_back(std::string("\"Conf\\backgrnd2.mes\" was not built: ") + e.what());
-        return false;
     }
+    if (!problems.empty()) return problems.front();
+    return BuildModule(pumpEvents);
 }
 
 std::string CheckInstall()
@@ -280,13 +281,8 @@ OperationResult InstallProject(bool pumpEvents)
     const CopyPlan files = installCopyPlan(game);
 
     // The project's side first: a packer that fails leaves the game as it was.
-    Problems prepared;
-    runCopyPlan(descriptionFilesPlan(packingFolder(), true), prepared);
-    rebuildBackgroundList(prepared);
-    if (prepared.empty())
-        if (std::string packer = BuildModule(pumpEvents); !packer.empty()) prepared.push_back(packer);
-    if (!prepared.empty())
-        return refused(kInstallRefusedEvent, "The module could not be built:\n" + prepared.front() + kNothingChanged);
+    if (std::string module = PrepareModule(pumpEvents); !module.empty())
+        return refused(kInstallRefusedEvent, "The module could not be built:\n" + module + kNothingChanged);
 
     OperationResult result;
     Problems& problems = result.problems;

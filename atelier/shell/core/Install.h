@@ -77,11 +77,10 @@ std::string checkCopyPlan(const CopyPlan& plan);
 // Copies every step; a failure is added to problems and the others go on.
 void runCopyPlan(const CopyPlan& plan, Problems& problems);
 
-// Rebuilds "Conf\backgrnd2.mes"; false (with the reason added to problems) when it failed.
-bool rebuildBackgroundList(Problems& problems);
-
-// The game's data folders made below `root`; a failure is added to problems.
-void ensureDataFolders(const std::filesystem::path& root, Problems& problems);
+// The project's side of install and package build: the description files into the packing
+// folder, "Conf\backgrnd2.mes" rebuilt and the packer run, leaving the module in the packing
+// folder (BuildModule). An empty text on success, else the first thing that went wrong.
+std::string PrepareModule(bool pumpEvents);
 
 inline constexpr const char* kInstallRefusedEvent = " - Vorlane Content Update Refused";
 inline constexpr const char* kRestoreRefusedEvent = " - Vorlane Content Restore Refused";

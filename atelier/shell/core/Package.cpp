@@ -124,13 +124,8 @@ OperationResult CreatePackage(const PackageRequest& request)
     if (!refusal.empty()) return refuse(refusal);
 
     // The project's side first: a packer that fails leaves no package behind.
-    Problems prepared;
-    runCopyPlan(descriptionFilesPlan(packingFolder(), true), prepared);
-    rebuildBackgroundList(prepared);
-    if (prepared.empty())
-        if (std::string packer = BuildModule(request.pumpEvents); !packer.empty()) prepared.push_back(packer);
-    if (!prepared.empty())
-        return refuse("The module could not be built:\n" + prepared.front() + "\n\nNo package was made.");
+    if (std::string module = PrepareModule(request.pumpEvents); !module.empty())
+        return refuse("The module could not be built:\n" + module + "\n\nNo package was made.");
 
     platform::ensureFolder(package.parent_path());
     std::error_code ec;
