@@ -115,6 +115,15 @@ void addMaskRow(const MaskInstallRow& row, const fs::path& root, CopyPlan& plan)
         plan.push_back({file, platform::join(destination, file.filename().string())});
 }
 
+// The refusal of a command that found the packer taken by another install or package build.
+OperationResult busy()
+{
+    OperationResult result;
+    result.status = OperationStatus::Busy;
+    result.refusal = kBusyText;
+    return result;
+}
+
 // The refusal of a command that checked something and found it wrong: logged, nothing changed.
 OperationResult refused(const char* event, std::string refusal)
 {
@@ -265,12 +274,7 @@ std::string CheckRestore()
 OperationResult InstallProject(bool pumpEvents)
 {
     PackerSession session;
-    if (!session.acquired()) {
-        OperationResult busy;
-        busy.status = OperationStatus::Busy;
-        busy.refusal = kBusyText;
-        return busy;
-    }
+    if (!session.acquired()) return busy();
     if (std::string refusal = CheckInstall(); !refusal.empty()) return refused(kInstallRefusedEvent, refusal);
 
     // Every path is taken now: settings changed while the packer runs do not reach this install.
@@ -301,12 +305,7 @@ OperationResult RestoreGame()
 {
     // Restore deletes what install copies: never while an install or package build runs.
     PackerSession session;
-    if (!session.acquired()) {
-        OperationResult busy;
-        busy.status = OperationStatus::Busy;
-        busy.refusal = kBusyText;
-        return busy;
-    }
+    if (!session.acquired()) return busy();
     if (std::string refusal = CheckRestore(); !refusal.empty()) return refused(kRestoreRefusedEvent, refusal);
 
     OperationResult result;
