@@ -115,25 +115,6 @@ void addMaskRow(const MaskInstallRow& row, const fs::path& root, CopyPlan& plan)
         plan.push_back({file, platform::join(destination, file.filename().string())});
 }
 
-// The refusal of a command that found the packer taken by another install or package build.
-OperationResult busy()
-{
-    OperationResult result;
-    result.status = OperationStatus::Busy;
-    result.refusal = kBusyText;
-    return result;
-}
-
-// The refusal of a command that checked something and found it wrong: logged, nothing changed.
-OperationResult refused(const char* event, std::string refusal)
-{
-    OperationResult result;
-    result.status = OperationStatus::Refused;
-    result.refusal = std::move(refusal);
-    logRefusal(event, result.refusal);
-    return result;
-}
-
 
 // Restore's copies of the clean prototypes.
 CopyPlan cleanPrototypesPlan(const fs::path& game)
@@ -164,6 +145,23 @@ void logRefusal(const std::string& event, const std::string& refusal)
         text += line;
     }
     logEvent(event + ": " + text);
+}
+
+OperationResult busyResult()
+{
+    OperationResult result;
+    result.status = OperationStatus::Busy;
+    result.refusal = kBusyText;
+    return result;
+}
+
+OperationResult refusedResult(const char* event, std::string refusal)
+{
+    OperationResult result;
+    result.status = OperationStatus::Refused;
+    result.refusal = std::move(refusal);
+    logRefusal(event, result.refusal);
+    return result;
 }
 
 std::string checkPackingPrerequisites()
@@ -274,8 +272,8 @@ std::string CheckRestore()
 OperationResult InstallProject(bool pumpEvents)
 {
     PackerSession session;
-    if (!session.acquired()) return busy();
-    if (std::string refusal = CheckInstall(); !refusal.empty()) return refused(kInstallRefusedEvent, refusal);
+    if (!session.acquired()) return busyResult();
+    if (std::string refusal = CheckInstall(); !refusal.empty()) return refusedResult(kInstallRefusedEvent, refusal);
 
     // Every path is taken now: settings changed while the packer runs do not reach this install.
     const fs::path game = gameFolder();
@@ -286,7 +284,7 @@ OperationResult InstallProject(bool pumpEvents)
 
     // The project's side first: a packer that fails leaves the game as it was.
     if (std::string module = PrepareModule(pumpEvents); !module.empty())
-        return refused(kInstallRefusedEvent, "The module could not be built:\n" + module + kNothingChanged);
+        return refusedResult(kInstallRefusedEvent, "The module could not be built:\n" + module + kNothingChanged);
 
     OperationResult result;
     Problems& problems = result.problems;
@@ -305,8 +303,8 @@ OperationResult RestoreGame()
 {
     // Restore deletes what install copies: never while an install or package build runs.
     PackerSession session;
-    if (!session.acquired()) return busy();
-    if (std::string refusal = CheckRestore(); !refusal.empty()) return refused(kRestoreRefusedEvent, refusal);
+    if (!session.acquired()) return busyResult();
+    if (std::string refusal = CheckRestore(); !refusal.empty()) return refusedResult(kRestoreRefusedEvent, refusal);
 
     OperationResult result;
     const fs::path game = gameFolder();

@@ -87,5 +87,10 @@ inline constexpr const char* kRestoreRefusedEvent = " - Vorlane Content Restore 
 
 // A refusal added to the log as one line.
 void logRefusal(const std::string& event, const std::string& refusal);
+// The result of a command refused after a check: the refusal, logged under `event` (logRefusal).
+OperationResult refusedResult(const char* event, std::string refusal);
+// The result of a command refused because another install, restore or package build holds the
+// packer (kBusyText).
+OperationResult busyResult();
 
 } // namespace atelier

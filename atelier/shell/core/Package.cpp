@@ -97,17 +97,7 @@ OperationResult CreatePackage(const PackageRequest& request)
         break;
     }
     PackerSession session;
-    if (!session.acquired()) {
-        result.status = OperationStatus::Busy;
-        result.refusal = kBusyText;
-        return result;
-    }
-    auto refuse = [&result](std::string refusal) {
-        result.status = OperationStatus::Refused;
-        result.refusal = std::move(refusal);
-        logRefusal(kPackageRefusedEvent, result.refusal);
-        return result;
-    };
+    if (!session.acquired()) return busyResult();
 
     const fs::path package = packageFolder(request.name);
     const fs::path content = package / "content";
@@ -121,17 +111,18 @@ OperationResult CreatePackage(const PackageRequest& request)
     // The files checked are the files copied, whatever happens to the folders meanwhile.
     const CopyPlan files = installCopyPlan(content);
     if (refusal.empty()) refusal = checkCopyPlan(files);
-    if (!refusal.empty()) return refuse(refusal);
+    if (!refusal.empty()) return refusedResult(kPackageRefusedEvent, refusal);
 
     // The project's side first: a packer that fails leaves no package behind.
     if (std::string module = PrepareModule(request.pumpEvents); !module.empty())
-        return refuse("The module could not be built:\n" + module + "\n\nNo package was made.");
+        return refusedResult(kPackageRefusedEvent,
+                             "The module could not be built:\n" + module + "\n\nNo package was made.");
 
     platform::ensureFolder(package.parent_path());
     std::error_code ec;
     if (!fs::create_directory(package, ec)) {
         DiscardModule();
-        return refuse("The package folder cannot be created:\n" + package.string());
+        return refusedResult(kPackageRefusedEvent, "The package folder cannot be created:\n" + package.string());
     }
     Problems& problems = result.problems;
     for (const char* folder : kPackageFolders) {
