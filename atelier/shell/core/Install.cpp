@@ -23,12 +23,6 @@ namespace {
 constexpr const char* kNothingChanged = "\n\nNothing was changed.";
 constexpr const char* kGeneratedBackgrounds = "Conf\\backgrnd2.mes";
 
-bool isFile(const fs::path& p)
-{
-    std::error_code ec;
-    return fs::is_regular_file(platform::resolveCase(p), ec);
-}
-
 bool isFolder(const fs::path& p)
 {
     std::error_code ec;
@@ -46,7 +40,7 @@ fs::path configuredWorldEditor()
 {
     if (WorldEditorPath.empty() || WorldEditorPath == "NONE") return {};
     fs::path editor = worldEditorFile();
-    return isFile(editor) ? editor : fs::path();
+    return IsFileIgnoringCase(editor) ? editor : fs::path();
 }
 
 // The world editor, when one is configured, must hold every patch point and be writable.
@@ -64,7 +58,7 @@ std::string checkWorldEditor(const std::vector<ExePatch>& patches)
 std::string checkGameExecutable(const std::vector<ExePatch>& patches)
 {
     fs::path exe = gameExeFile();
-    if (GameExePath.empty() || GameExePath == "NONE" || !isFile(exe))
+    if (GameExePath.empty() || GameExePath == "NONE" || !IsFileIgnoringCase(exe))
         return "The game executable was not found:\n" + GameExePath +
                "\n\nPlease set the path to Vorlane.exe in the General Settings. Nothing was changed.";
     bool supported = false;
@@ -174,7 +168,7 @@ std::string checkPackingPrerequisites()
     if (std::string packer = checkPacker(); !packer.empty()) return packer + kNothingChanged;
     for (const char* list : {"Conf\\backgrnd.mes", "Conf\\backgrnd_tmp.mes"}) {
         fs::path p = projectPath(list);
-        if (!isFile(p))
+        if (!IsFileIgnoringCase(p))
             return "The background list was not found:\n" + p.string() + kNothingChanged;
     }
     return {};
@@ -207,7 +201,7 @@ std::string checkCopyPlan(const CopyPlan& plan)
 {
     const fs::path generated = projectPath(kGeneratedBackgrounds);
     for (const CopyStep& step : plan) {
-        if (step.from != generated && !isFile(step.from))
+        if (step.from != generated && !IsFileIgnoringCase(step.from))
             return "A file to copy is missing:\n" + step.from.string() + kNothingChanged;
         if (std::string why = platform::whyFileNotWritable(step.to); !why.empty())
             return "A file cannot be written:\n" + why + kNothingChanged;
@@ -219,7 +213,7 @@ void runCopyPlan(const CopyPlan& plan, Problems& problems)
 {
     for (const CopyStep& step : plan) {
         platform::ensureFolder(step.to.parent_path());
-        if (!isFile(step.from))
+        if (!IsFileIgnoringCase(step.from))
             problems.push_back(quoted(step.from) + " is missing");
         else if (!platform::copyFile(step.from, step.to, true))
             problems.push_back("cannot copy " + quoted(step.from) + " to " + quoted(step.to));

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "atelier/shell/core/Packer.h"
+#include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
 
@@ -34,12 +35,6 @@ constexpr std::array<const char*, 12> kPackageFolders{{
     "content\\data\\art\\interface", "content\\data\\rules", "content\\data\\mes", "content\\data\\proto",
     "content\\data\\scr", "content\\data\\dlg", "content\\modules", "content\\data\\portrait",
 }};
-
-bool isFile(const fs::path& p)
-{
-    std::error_code ec;
-    return fs::is_regular_file(platform::resolveCase(p), ec);
-}
 
 } // namespace
 
@@ -103,7 +98,7 @@ OperationResult CreatePackage(const PackageRequest& request)
     const fs::path content = package / "content";
     // The description files also go into the game, as install puts them there. The package does
     // not need them there: a game that cannot be reached leaves the package whole.
-    const bool gameReachable = !GameExePath.empty() && GameExePath != "NONE" && isFile(gameExeFile());
+    const bool gameReachable = !GameExePath.empty() && GameExePath != "NONE" && IsFileIgnoringCase(gameExeFile());
     const fs::path game = gameReachable ? gameFolder() : fs::path();
     std::string refusal = checkPackingPrerequisites();
     if (refusal.empty()) refusal = checkCopyPlan(descriptionFilesPlan(packingFolder(), true));
@@ -145,7 +140,7 @@ OperationResult CreatePackage(const PackageRequest& request)
     runCopyPlan(files, problems);
     if (!request.previewPath.empty()) {
         fs::path preview(request.previewPath);
-        if (isFile(preview)) runCopyPlan({{preview, package / (request.name + ".png")}}, problems);
+        if (IsFileIgnoringCase(preview)) runCopyPlan({{preview, package / (request.name + ".png")}}, problems);
     }
 
     if (problems.empty()) {
