@@ -10,6 +10,7 @@
 
 #include "atelier/shell/forms/PackageBuilderForm.h"
 #include "atelier/shell/tools/MesGather.h"
+#include "tests/atelier/shell/install_fixture.h"
 #include "tests/support/DatReader.h"
 #include "tests/support/builders/DemoWorld.h"
 
@@ -93,15 +94,6 @@ TEST_F(DemoInstall, InstallRestoreAndPackageRunWithTheAtelierPacker)
     EXPECT_TRUE(log().contains(" - Vorlane Package Created..."));
 }
 
-// Every file below a folder with its bytes.
-std::map<std::string, std::string> tree(const fs::path& root)
-{
-    std::map<std::string, std::string> out;
-    for (const fs::path& f : platform::listRecursive(root, "*"))
-        out[fs::relative(f, root).generic_string()] = platform::readFileText(f);
-    return out;
-}
-
 // The files that differ between two trees, by name (their bytes are too long to show).
 std::vector<std::string> differences(const std::map<std::string, std::string>& a,
                                      const std::map<std::string, std::string>& b)
@@ -120,17 +112,17 @@ TEST_F(DemoInstall, InstallThenRestoreGivesTheDemoWorldBack)
     fs::create_directories(project / "Utilities" / "runeslate_beta_26");
     testsupport::pointSettingsAtDemoWorld(world.game.root, tmp.path());
     ASSERT_EQ(platform::listFolder(project / "Conf" / "CleanBackup", "*.pro").size(), world.prototypes.size());
-    const auto shipped = tree(world.game.root);
+    const auto shipped = installtest::snapshot(world.game.root);
 
     dialogs.answer(MsgResult::Ok);
     Form16->ApplyModToVorlane1->trigger();
     ASSERT_TRUE(dialogs.saw("Vorlane is Ready")) << dialogs.last()->text.toStdString();
-    EXPECT_FALSE(differences(shipped, tree(world.game.root)).empty());
+    EXPECT_FALSE(differences(shipped, installtest::snapshot(world.game.root)).empty());
 
     dialogs.answer(MsgResult::Ok);
     Form16->RestoreVorlane1->trigger();
     ASSERT_TRUE(dialogs.saw("Vorlane Restored")) << dialogs.last()->text.toStdString();
-    EXPECT_EQ(differences(shipped, tree(world.game.root)), std::vector<std::string>{});
+    EXPECT_EQ(differences(shipped, installtest::snapshot(world.game.root)), std::vector<std::string>{});
 }
 
 TEST_F(DemoInstall, CampaignExtractionFillsTheWorkingModule)

@@ -162,10 +162,12 @@ void expectShows(QLabel* label, const fs::path& project, int number, const char*
     EXPECT_EQ(label->pixmap().toImage().convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
 }
 
-int artNumber(std::uint16_t a, std::uint16_t b)
+// The number of the art a prototype file names in its two words at `at` and `at + 2`.
+int artNumberAt(const fs::path& proto, std::size_t at)
 {
+    const platform::Bytes b = platform::readFile(proto);
     atelier::ArtIdFields f{};
-    return atelier::DecodeArtId(f, a, b);
+    return atelier::DecodeArtId(f, platform::getU16(b, at, "art word"), platform::getU16(b, at + 2, "art word"));
 }
 
 // Opened as a newcomer opens them: the weapon atelier's art list and the weapon art editor's
@@ -191,10 +193,8 @@ TEST_F(OnTheDemoWorld, TheArtListsHoldTheDemosArtAndEveryTemplateShowsItsPicture
     for (std::size_t i = 0; i < Form1->TemplateActions.size(); ++i) {
         Form1->TemplateActions[i]->trigger();
         SCOPED_TRACE(Form1->CurrentArmorFile.filename().string());
-        platform::Bytes b = platform::readFile(Form1->CurrentArmorFile);
-        auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(b.at(at) | b.at(at + 1) << 8); };
-        expectShows(Form1->Image1, project, artNumber(u16(0x32D + 0x1F), u16(0x32D + 0x21)), "item_inven.mes", "Inventory");
-        expectShows(Form1->Image2, project, artNumber(u16(0x48), u16(0x4A)), "item_ground.mes", "Ground");
+        expectShows(Form1->Image1, project, artNumberAt(Form1->CurrentArmorFile, 0x32D + 0x1F), "item_inven.mes", "Inventory");
+        expectShows(Form1->Image2, project, artNumberAt(Form1->CurrentArmorFile, 0x48), "item_ground.mes", "Ground");
     }
 
     // Item templates: the picture and the art list's text name the inventory art.
@@ -204,9 +204,7 @@ TEST_F(OnTheDemoWorld, TheArtListsHoldTheDemosArtAndEveryTemplateShowsItsPicture
     for (std::size_t i = 0; i < Form18->TemplateActions.size(); ++i) {
         Form18->TemplateActions[i]->trigger();
         SCOPED_TRACE(Form18->CurrentItemFile.filename().string());
-        platform::Bytes b = platform::readFile(Form18->CurrentItemFile);
-        auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(b.at(at) | b.at(at + 1) << 8); };
-        const int number = artNumber(u16(0x32D + 0x1F), u16(0x32D + 0x21));
+        const int number = artNumberAt(Form18->CurrentItemFile, 0x32D + 0x1F);
         expectShows(Form18->Image1, project, number, "item_inven.mes", "Inventory");
         EXPECT_TRUE(Form18->ComboBox6->currentText().startsWith(QString::number(number) + "- "))
             << Form18->ComboBox6->currentText().toStdString();

@@ -74,6 +74,12 @@ std::string FindLastFileName(const fs::path& mask)
     return found.empty() ? std::string() : found.back().filename().string();
 }
 
+bool IsFileIgnoringCase(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(platform::resolveCase(path), ec);
+}
+
 std::int32_t DeleteFilesByMask(const fs::path& mask)
 {
     auto found = platform::listByMask(maskText(mask), platform::ListKind::Both);

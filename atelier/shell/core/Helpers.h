@@ -12,6 +12,8 @@
 namespace atelier {
 
 // File helpers; a mask is a path whose last component holds the wildcards.
+// A regular file at the path, its components found ignoring letter case.
+bool IsFileIgnoringCase(const std::filesystem::path& path);
 std::string FindLastFileName(const std::filesystem::path& mask);
 std::int32_t DeleteFilesByMask(const std::filesystem::path& mask);
 std::int32_t CopyFilesByMask(const std::filesystem::path& mask, const std::filesystem::path& destFolder,

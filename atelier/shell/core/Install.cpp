@@ -23,12 +23,6 @@ namespace {
 constexpr const char* kNothingChanged = "\n\nNothing was changed.";
 constexpr const char* kGeneratedBackgrounds = "Conf\\backgrnd2.mes";
 
-bool isFile(const fs::path& p)
-{
-    std::error_code ec;
-    return fs::is_regular_file(platform::resolveCase(p), ec);
-}
-
 bool isFolder(const fs::path& p)
 {
     std::error_code ec;
@@ -46,7 +40,7 @@ fs::path configuredWorldEditor()
 {
     if (WorldEditorPath.empty() || WorldEditorPath == "NONE") return {};
     fs::path editor = worldEditorFile();
-    return isFile(editor) ? editor : fs::path();
+    return IsFileIgnoringCase(editor) ? editor : fs::path();
 }
 
 // The world editor, when one is configured, must hold every patch point and be writable.
@@ -64,7 +58,7 @@ std::string checkWorldEditor(const std::vector<ExePatch>& patches)
 std::string checkGameExecutable(const std::vector<ExePatch>& patches)
 {
     fs::path exe = gameExeFile();
-    if (GameExePath.empty() || GameExePath == "NONE" || !isFile(exe))
+    if (GameExePath.empty() || GameExePath == "NONE" || !IsFileIgnoringCase(exe))
         return "The game executable was not found:\n" + GameExePath +
                "\n\nPlease set the path to Vorlane.exe in the General Settings. Nothing was changed.";
     bool supported = false;
@@ -115,25 +109,22 @@ void addMaskRow(const MaskInstallRow& row, const fs::path& root, CopyPlan& plan)
         plan.push_back({file, platform::join(destination, file.filename().string())});
 }
 
-// The refusal of a command that checked something and found it wrong: logged, nothing changed.
-OperationResult refused(const char* event, std::string refusal)
-{
-    OperationResult result;
-    result.status = OperationStatus::Refused;
-    result.refusal = std::move(refusal);
-    logRefusal(event, result.refusal);
-    return result;
-}
-
 
 // Restore's copies of the clean prototypes.
 CopyPlan cleanPrototypesPlan(const fs::path& game)
 {
     CopyPlan plan;
-    const fs::path proto = platform::join(game, "data\\proto");
-    for (const fs::path& file : platform::listFolder(projectPath("Conf\\CleanBackup"), "*.pro", platform::ListKind::Files))
-        plan.push_back({file, platform::join(proto, file.filename().string())});
+    addMaskRow({"Conf\\CleanBackup", "*.pro", "data\\proto"}, game, plan);
     return plan;
+}
+
+// The game's data folders made below `root`; a failure is added to problems.
+void ensureDataFolders(const fs::path& root, Problems& problems)
+{
+    for (const char* folder : kDataFolders) {
+        fs::path p = platform::join(root, folder);
+        if (!platform::ensureFolder(p)) problems.push_back("cannot create the folder " + quoted(p));
+    }
 }
 
 } // namespace
@@ -150,6 +141,23 @@ void logRefusal(const std::string& event, const std::string& refusal)
     logEvent(event + ": " + text);
 }
 
+OperationResult busyResult()
+{
+    OperationResult result;
+    result.status = OperationStatus::Busy;
+    result.refusal = kBusyText;
+    return result;
+}
+
+OperationResult refusedResult(const char* event, std::string refusal)
+{
+    OperationResult result;
+    result.status = OperationStatus::Refused;
+    result.refusal = std::move(refusal);
+    logRefusal(event, result.refusal);
+    return result;
+}
+
 std::string checkPackingPrerequisites()
 {
     fs::path folder = packingFolder();
@@ -160,7 +168,7 @@ std::string checkPackingPrerequisites()
     if (std::string packer = checkPacker(); !packer.empty()) return packer + kNothingChanged;
     for (const char* list : {"Conf\\backgrnd.mes", "Conf\\backgrnd_tmp.mes"}) {
         fs::path p = projectPath(list);
-        if (!isFile(p))
+        if (!IsFileIgnoringCase(p))
             return "The background list was not found:\n" + p.string() + kNothingChanged;
     }
     return {};
@@ -193,7 +201,7 @@ std::string checkCopyPlan(const CopyPlan& plan)
 {
     const fs::path generated = projectPath(kGeneratedBackgrounds);
     for (const CopyStep& step : plan) {
-        if (step.from != generated && !isFile(step.from))
+        if (step.from != generated && !IsFileIgnoringCase(step.from))
             return "A file to copy is missing:\n" + step.from.string() + kNothingChanged;
         if (std::string why = platform::whyFileNotWritable(step.to); !why.empty())
             return "A file cannot be written:\n" + why + kNothingChanged;
@@ -205,30 +213,24 @@ void runCopyPlan(const CopyPlan& plan, Problems& problems)
 {
     for (const CopyStep& step : plan) {
         platform::ensureFolder(step.to.parent_path());
-        if (!isFile(step.from))
+        if (!IsFileIgnoringCase(step.from))
             problems.push_back(quoted(step.from) + " is missing");
         else if (!platform::copyFile(step.from, step.to, true))
             problems.push_back("cannot copy " + quoted(step.from) + " to " + quoted(step.to));
     }
 }
 
-void ensureDataFolders(const fs::path& root, Problems& problems)
+std::string PrepareModule(bool pumpEvents)
 {
-    for (const char* folder : kDataFolders) {
-        fs::path p = platform::join(root, folder);
-        if (!platform::ensureFolder(p)) problems.push_back("cannot create the folder " + quoted(p));
-    }
-}
-
-bool rebuildBackgroundList(Problems& problems)
-{
+    Problems problems;
+    runCopyPlan(descriptionFilesPlan(packingFolder(), true), problems);
     try {
         BuildBackgroundList();
-        return true;
     } catch (const std::exception& e) {
         problems.push_back(std::string("\"Conf\\backgrnd2.mes\" was not built: ") + e.what());
-        return false;
     }
+    if (!problems.empty()) return problems.front();
+    return BuildModule(pumpEvents);
 }
 
 std::string CheckInstall()
@@ -264,13 +266,8 @@ std::string CheckRestore()
 OperationResult InstallProject(bool pumpEvents)
 {
     PackerSession session;
-    if (!session.acquired()) {
-        OperationResult busy;
-        busy.status = OperationStatus::Busy;
-        busy.refusal = kBusyText;
-        return busy;
-    }
-    if (std::string refusal = CheckInstall(); !refusal.empty()) return refused(kInstallRefusedEvent, refusal);
+    if (!session.acquired()) return busyResult();
+    if (std::string refusal = CheckInstall(); !refusal.empty()) return refusedResult(kInstallRefusedEvent, refusal);
 
     // Every path is taken now: settings changed while the packer runs do not reach this install.
     const fs::path game = gameFolder();
@@ -280,13 +277,8 @@ OperationResult InstallProject(bool pumpEvents)
     const CopyPlan files = installCopyPlan(game);
 
     // The project's side first: a packer that fails leaves the game as it was.
-    Problems prepared;
-    runCopyPlan(descriptionFilesPlan(packingFolder(), true), prepared);
-    rebuildBackgroundList(prepared);
-    if (prepared.empty())
-        if (std::string packer = BuildModule(pumpEvents); !packer.empty()) prepared.push_back(packer);
-    if (!prepared.empty())
-        return refused(kInstallRefusedEvent, "The module could not be built:\n" + prepared.front() + kNothingChanged);
+    if (std::string module = PrepareModule(pumpEvents); !module.empty())
+        return refusedResult(kInstallRefusedEvent, "The module could not be built:\n" + module + kNothingChanged);
 
     OperationResult result;
     Problems& problems = result.problems;
@@ -305,13 +297,8 @@ OperationResult RestoreGame()
 {
     // Restore deletes what install copies: never while an install or package build runs.
     PackerSession session;
-    if (!session.acquired()) {
-        OperationResult busy;
-        busy.status = OperationStatus::Busy;
-        busy.refusal = kBusyText;
-        return busy;
-    }
-    if (std::string refusal = CheckRestore(); !refusal.empty()) return refused(kRestoreRefusedEvent, refusal);
+    if (!session.acquired()) return busyResult();
+    if (std::string refusal = CheckRestore(); !refusal.empty()) return refusedResult(kRestoreRefusedEvent, refusal);
 
     OperationResult result;
     const fs::path game = gameFolder();

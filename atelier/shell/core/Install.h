@@ -77,16 +77,20 @@ std::string checkCopyPlan(const CopyPlan& plan);
 // Copies every step; a failure is added to problems and the others go on.
 void runCopyPlan(const CopyPlan& plan, Problems& problems);
 
-// Rebuilds "Conf\backgrnd2.mes"; false (with the reason added to problems) when it failed.
-bool rebuildBackgroundList(Problems& problems);
-
-// The game's data folders made below `root`; a failure is added to problems.
-void ensureDataFolders(const std::filesystem::path& root, Problems& problems);
+// The project's side of install and package build: the description files into the packing
+// folder, "Conf\backgrnd2.mes" rebuilt and the packer run, leaving the module in the packing
+// folder (BuildModule). An empty text on success, else the first thing that went wrong.
+std::string PrepareModule(bool pumpEvents);
 
 inline constexpr const char* kInstallRefusedEvent = " - Vorlane Content Update Refused";
 inline constexpr const char* kRestoreRefusedEvent = " - Vorlane Content Restore Refused";
 
 // A refusal added to the log as one line.
 void logRefusal(const std::string& event, const std::string& refusal);
+// The result of a command refused after a check: the refusal, logged under `event` (logRefusal).
+OperationResult refusedResult(const char* event, std::string refusal);
+// The result of a command refused because another install, restore or package build holds the
+// packer (kBusyText).
+OperationResult busyResult();
 
 } // namespace atelier

@@ -155,16 +155,13 @@ public:
     // The first match starting at or after `from` and ending at or before `limit`.
     bool next(const std::string& text, std::size_t from, std::size_t limit, MesMatch& out, std::string& error)
     {
-        for (Line l = lineAt(text, from);; l = lineAt(text, l.start + l.length + 1)) {
-            if (l.start > limit) return false;
-            for (const MesMatch& m : matchesIn(text, l, error)) {
-                if (m.start < from) continue;
-                if (m.start + m.length > limit) return false;
-                out = m;
-                return true;
-            }
-            if (l.start + l.length >= text.size()) return false;
-        }
+        bool found = false;
+        forward(text, from, limit, error, [&](const MesMatch& m) {
+            out = m;
+            found = true;
+            return false;
+        });
+        return found;
     }
 
     // The last match starting at or after `floor` and ending at or before `limit`.
@@ -188,18 +185,30 @@ public:
     std::vector<MesMatch> all(const std::string& text, std::size_t from, std::size_t limit, std::string& error)
     {
         std::vector<MesMatch> out;
-        for (Line l = lineAt(text, from);; l = lineAt(text, l.start + l.length + 1)) {
-            if (l.start > limit) return out;
-            for (const MesMatch& m : matchesIn(text, l, error)) {
-                if (m.start < from) continue;
-                if (m.start + m.length > limit) return out;
-                out.push_back(m);
-            }
-            if (l.start + l.length >= text.size()) return out;
-        }
+        forward(text, from, limit, error, [&](const MesMatch& m) {
+            out.push_back(m);
+            return true;
+        });
+        return out;
     }
 
 private:
+    // Hands `take` the matches starting at or after `from` and ending at or before `limit`, in
+    // text order, until it returns false.
+    template <typename Take>
+    void forward(const std::string& text, std::size_t from, std::size_t limit, std::string& error, Take take)
+    {
+        for (Line l = lineAt(text, from);; l = lineAt(text, l.start + l.length + 1)) {
+            if (l.start > limit) return;
+            for (const MesMatch& m : matchesIn(text, l, error)) {
+                if (m.start < from) continue;
+                if (m.start + m.length > limit) return;
+                if (!take(m)) return;
+            }
+            if (l.start + l.length >= text.size()) return;
+        }
+    }
+
     std::vector<MesMatch> matchesIn(const std::string& text, const Line& l, std::string& error)
     {
         auto found = FindMatchesInLine(text.substr(l.start, l.length), pattern_, options_, replace_, &error);

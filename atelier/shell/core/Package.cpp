@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "atelier/shell/core/Packer.h"
+#include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
 
@@ -34,12 +35,6 @@ constexpr std::array<const char*, 12> kPackageFolders{{
     "content\\data\\art\\interface", "content\\data\\rules", "content\\data\\mes", "content\\data\\proto",
     "content\\data\\scr", "content\\data\\dlg", "content\\modules", "content\\data\\portrait",
 }};
-
-bool isFile(const fs::path& p)
-{
-    std::error_code ec;
-    return fs::is_regular_file(platform::resolveCase(p), ec);
-}
 
 } // namespace
 
@@ -97,23 +92,13 @@ OperationResult CreatePackage(const PackageRequest& request)
         break;
     }
     PackerSession session;
-    if (!session.acquired()) {
-        result.status = OperationStatus::Busy;
-        result.refusal = kBusyText;
-        return result;
-    }
-    auto refuse = [&result](std::string refusal) {
-        result.status = OperationStatus::Refused;
-        result.refusal = std::move(refusal);
-        logRefusal(kPackageRefusedEvent, result.refusal);
-        return result;
-    };
+    if (!session.acquired()) return busyResult();
 
     const fs::path package = packageFolder(request.name);
     const fs::path content = package / "content";
     // The description files also go into the game, as install puts them there. The package does
     // not need them there: a game that cannot be reached leaves the package whole.
-    const bool gameReachable = !GameExePath.empty() && GameExePath != "NONE" && isFile(gameExeFile());
+    const bool gameReachable = !GameExePath.empty() && GameExePath != "NONE" && IsFileIgnoringCase(gameExeFile());
     const fs::path game = gameReachable ? gameFolder() : fs::path();
     std::string refusal = checkPackingPrerequisites();
     if (refusal.empty()) refusal = checkCopyPlan(descriptionFilesPlan(packingFolder(), true));
@@ -121,22 +106,18 @@ OperationResult CreatePackage(const PackageRequest& request)
     // The files checked are the files copied, whatever happens to the folders meanwhile.
     const CopyPlan files = installCopyPlan(content);
     if (refusal.empty()) refusal = checkCopyPlan(files);
-    if (!refusal.empty()) return refuse(refusal);
+    if (!refusal.empty()) return refusedResult(kPackageRefusedEvent, refusal);
 
     // The project's side first: a packer that fails leaves no package behind.
-    Problems prepared;
-    runCopyPlan(descriptionFilesPlan(packingFolder(), true), prepared);
-    rebuildBackgroundList(prepared);
-    if (prepared.empty())
-        if (std::string packer = BuildModule(request.pumpEvents); !packer.empty()) prepared.push_back(packer);
-    if (!prepared.empty())
-        return refuse("The module could not be built:\n" + prepared.front() + "\n\nNo package was made.");
+    if (std::string module = PrepareModule(request.pumpEvents); !module.empty())
+        return refusedResult(kPackageRefusedEvent,
+                             "The module could not be built:\n" + module + "\n\nNo package was made.");
 
     platform::ensureFolder(package.parent_path());
     std::error_code ec;
     if (!fs::create_directory(package, ec)) {
         DiscardModule();
-        return refuse("The package folder cannot be created:\n" + package.string());
+        return refusedResult(kPackageRefusedEvent, "The package folder cannot be created:\n" + package.string());
     }
     Problems& problems = result.problems;
     for (const char* folder : kPackageFolders) {
@@ -159,7 +140,7 @@ OperationResult CreatePackage(const PackageRequest& request)
     runCopyPlan(files, problems);
     if (!request.previewPath.empty()) {
         fs::path preview(request.previewPath);
-        if (isFile(preview)) runCopyPlan({{preview, package / (request.name + ".png")}}, problems);
+        if (IsFileIgnoringCase(preview)) runCopyPlan({{preview, package / (request.name + ".png")}}, problems);
     }
 
     if (problems.empty()) {

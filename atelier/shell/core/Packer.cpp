@@ -4,6 +4,7 @@
 #include <atomic>
 #include <system_error>
 
+#include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -24,12 +25,6 @@ std::string tail(const std::string& output)
     return "..." + output.substr(output.size() - keep);
 }
 
-bool isFile(const fs::path& p)
-{
-    std::error_code ec;
-    return fs::is_regular_file(platform::resolveCase(p), ec);
-}
-
 fs::path builtModule()
 {
     return platform::resolveCase(packingFolder() / kModuleFile);
@@ -45,7 +40,7 @@ fs::path packingFolder()
 fs::path packerProgram()
 {
     fs::path theirs = platform::join(packingFolder(), kPackerProgram);
-    if (isFile(theirs)) return theirs;
+    if (IsFileIgnoringCase(theirs)) return theirs;
     return projectPath(std::string("Conf\\") + kOwnPackerProgram);
 }
 
@@ -91,7 +86,7 @@ std::string BuildModule(bool pumpEvents)
     std::string problem;
     if (run.exitCode != 0)
         problem = "the packer failed (exit code " + std::to_string(run.exitCode) + ")";
-    else if (!isFile(builtModule()))
+    else if (!IsFileIgnoringCase(builtModule()))
         problem = "the packer did not write \"" + std::string(kModuleFile) + "\"";
     if (!problem.empty()) {
         DiscardModule();

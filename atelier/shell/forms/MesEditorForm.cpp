@@ -276,18 +276,6 @@ void TSearchTextHightlighterSynEditPlugin::refresh()
     AfterPaint(visible);
 }
 
-void TSearchTextHightlighterSynEditPlugin::AfterPaint(int firstLine, int lastLine)
-{
-    std::vector<VisibleRange> visible;
-    QTextDocument* doc = editor_->document();
-    for (int line = firstLine; line <= lastLine; ++line) {
-        QTextBlock block = doc->findBlockByNumber(line);
-        if (!block.isValid()) break;
-        visible.push_back({line, 0, block.length()});
-    }
-    AfterPaint(visible);
-}
-
 void TSearchTextHightlighterSynEditPlugin::AfterPaint(const std::vector<VisibleRange>& visible)
 {
     if (busy_) return;

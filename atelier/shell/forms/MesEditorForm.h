@@ -85,11 +85,10 @@ public:
         bool operator==(const VisibleRange&) const = default;
     };
 
-    // Paints the matches of the lines first..last (counted from 0). A line is matched against
-    // the pattern once per change of its text or of the pattern; repaints reuse the result.
-    void AfterPaint(int firstLine, int lastLine);
-    // Paints the matches inside the visible part of the text. Nothing is done again while that
-    // part, the text, the pattern and the selection are the same as at the last call.
+    // Paints the matches inside the visible part of the text. A line is matched against the
+    // pattern once per change of its text or of the pattern; repaints reuse the result. Nothing
+    // is done again while that part, the text, the pattern and the selection are the same as at
+    // the last call.
     void AfterPaint(const std::vector<VisibleRange>& visible);
     // Recomputes them for the part of the text now visible.
     void refresh();

@@ -170,12 +170,6 @@ struct Refusal {
     const char* says;
 };
 
-void markReadOnly(const fs::path& file)
-{
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
-                    fs::perm_options::replace);
-}
-
 class InstallRefusal : public InstallWorld, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(InstallRefusal, LeavesEverythingAsItWas)

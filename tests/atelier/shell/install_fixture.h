@@ -52,6 +52,13 @@ inline std::string read(const fs::path& p)
     return platform::readFileText(p);
 }
 
+// A file no one may write (the read-only attribute, which binds the superuser too).
+inline void markReadOnly(const fs::path& file)
+{
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+}
+
 inline std::uint32_t wordAt(const fs::path& file, std::size_t offset)
 {
     return platform::getU32(platform::readFile(file), offset, "test word");

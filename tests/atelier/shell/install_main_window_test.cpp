@@ -52,8 +52,7 @@ TEST_F(MainWindowInstall, TheLogNamesAFileOutsideAsciiAsItIsOnDisk)
     testsupport::writeFile(project / "Scr" / name, "SCR");
     const fs::path installed = game.root / "data" / "scr" / name;
     testsupport::writeFile(installed, "old");
-    fs::permissions(installed, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
-                    fs::perm_options::replace);
+    markReadOnly(installed);
     Form16->ApplyModToVorlane1->trigger();
     EXPECT_TRUE(dialogs.saw(QString::fromUtf8(name + " is read-only")));
     const QString log = Form16->LogEdit->toPlainText();

@@ -76,12 +76,6 @@ struct RestoreRefusal {
 
 class RestoreRefused : public InstallWorld, public ::testing::WithParamInterface<RestoreRefusal> {};
 
-void markReadOnly(const fs::path& file)
-{
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
-                    fs::perm_options::replace);
-}
-
 TEST_P(RestoreRefused, WithoutTouchingTheGame)
 {
     testsupport::writeFile(gamePath("data/mes/gamedesc.mes"), "installed");
