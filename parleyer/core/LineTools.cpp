@@ -50,44 +50,46 @@ bool NumberAnswers(DialogGrid& grid, int current)
 
 int BlankLineBeforeSpeakers(DialogGrid& grid)
 {
-    if (grid.rowCount() - 1 < 2) return 0;
+    auto& rows = grid.rows();
+    if (rows.size() < 2) return 0;
+    // One pass building the new rows: the first and the last row get no blank row before them;
+    // every other speaker line and empty row gets one, above the comment rows that lead into it
+    // (between a comment line and its line of the file an empty line is no row), unless only
+    // comment rows stand above it.
+    std::vector<DialogRow> out;
+    out.reserve(rows.size() + rows.size() / 2);
+    std::vector<DialogRow> leading;  // comment rows not yet placed
     int inserted = 0;
-    int r = 2;
-    while (r < grid.rowCount() - 1) {
-        const DialogRow& row = grid.row(r);
-        if (row.isCommentRow() || isPlayerLine(row)) {
-            ++r;
+    const std::size_t last = rows.size() - 1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        DialogRow& row = rows[i];
+        if (row.isCommentRow() && i != last) {
+            leading.push_back(std::move(row));
             continue;
         }
-        // The blank row goes above the comment rows that lead into the line: between a comment
-        // line and its line of the file an empty line is no row.
-        int at = r;
-        while (at > 1 && grid.row(at - 1).isCommentRow()) --at;
-        if (at > 1) {
-            grid.insertRow(at);
+        if (i > 0 && i < last && !isPlayerLine(row) && !out.empty()) {
+            out.emplace_back();
             ++inserted;
-            r += 2;
-        } else {
-            ++r;
         }
+        for (DialogRow& comment : leading) out.push_back(std::move(comment));
+        leading.clear();
+        out.push_back(std::move(row));
     }
+    rows = std::move(out);
     return inserted;
 }
 
 int DeleteEmptyLines(DialogGrid& grid)
 {
-    if (grid.rowCount() - 1 < 2) return 0;
-    int deleted = 0;
-    int r = 1;
-    while (r < grid.rowCount() - 1) {
-        const DialogRow& row = grid.row(r);
-        if (row.fieldsEmpty() && !row.isCommentRow()) {
-            grid.deleteRows(r, r);
-            ++deleted;
-        } else {
-            ++r;
-        }
-    }
+    auto& rows = grid.rows();
+    if (rows.size() < 2) return 0;
+    // Every row but the last whose seven fields are empty goes, its comment with it; comment rows
+    // stay. One pass that keeps the order.
+    const auto kept = std::remove_if(rows.begin(), rows.end() - 1, [](const DialogRow& row) {
+        return row.fieldsEmpty() && !row.isCommentRow();
+    });
+    const int deleted = static_cast<int>(rows.end() - 1 - kept);
+    rows.erase(kept, rows.end() - 1);
     return deleted;
 }
 

@@ -68,6 +68,14 @@ TEST(ParleyerBuffers, ACommentLineBelongsToTheLineRightAfterIt)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].cell(ColComment), "");
     EXPECT_EQ(rows[1].cell(ColComment), "second");
+
+    // Seven empty fields under a comment: a row that holds only a comment, as the dialog file
+    // reads it; without the comment, an empty row.
+    rows = ParseBuffer("//only\r\n{}{}{}{}{}{}{}\r\n{}{}{}{}{}{}{}\r\n//on a line\r\n{}{x}{}{}{}{}{}\r\n");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0].isCommentRow());
+    EXPECT_FALSE(rows[1].isCommentRow());
+    EXPECT_FALSE(rows[2].isCommentRow());
 }
 
 TEST(ParleyerBuffers, HintsTellWhatABufferHolds)
