@@ -51,32 +51,35 @@ bool NumberAnswers(DialogGrid& grid, int current)
 int BlankLineBeforeSpeakers(DialogGrid& grid)
 {
     auto& rows = grid.rows();
-    if (rows.size() < 2) return 0;
-    // One pass building the new rows: the first and the last row get no blank row before them;
-    // every other speaker line and empty row gets one, above the comment rows that lead into it
-    // (between a comment line and its line of the file an empty line is no row), unless only
-    // comment rows stand above it.
-    std::vector<DialogRow> out;
-    out.reserve(rows.size() + rows.size() / 2);
-    std::vector<DialogRow> leading;  // comment rows not yet placed
-    int inserted = 0;
-    const std::size_t last = rows.size() - 1;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        DialogRow& row = rows[i];
-        if (row.isCommentRow() && i != last) {
-            leading.push_back(std::move(row));
-            continue;
-        }
-        if (i > 0 && i < last && !isPlayerLine(row) && !out.empty()) {
-            out.emplace_back();
+    const std::size_t count = rows.size();
+    if (count < 2) return 0;
+    // The first and the last row get no blank row before them; every other speaker line and
+    // empty row gets one, above the comment rows that lead into it (between a comment line and
+    // its line of the file an empty line is no row), unless only comment rows stand above it.
+    // One pass marks where the blank rows go, a second moves the rows into place from the end,
+    // so that each row moves once.
+    std::vector<char> blankBefore(count, 0);
+    std::size_t run = 0;       // where the comment rows before the current row begin
+    bool lineAbove = false;    // a row other than a comment row stands above that run
+    std::size_t inserted = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const DialogRow& row = rows[i];
+        if (row.isCommentRow() && i + 1 != count) continue;
+        if (i > 0 && i + 1 < count && !isPlayerLine(row) && lineAbove) {
+            blankBefore[run] = 1;
             ++inserted;
         }
-        for (DialogRow& comment : leading) out.push_back(std::move(comment));
-        leading.clear();
-        out.push_back(std::move(row));
+        lineAbove = true;
+        run = i + 1;
     }
-    rows = std::move(out);
-    return inserted;
+    if (inserted == 0) return 0;
+    rows.resize(count + inserted);
+    std::size_t to = rows.size();
+    for (std::size_t from = count; from-- > 0;) {
+        if (--to != from) rows[to] = std::move(rows[from]);
+        if (blankBefore[from]) rows[--to] = DialogRow{};
+    }
+    return static_cast<int>(inserted);
 }
 
 int DeleteEmptyLines(DialogGrid& grid)

@@ -118,7 +118,8 @@ TEST(ParleyerLongFieldEdit, DeletingKeysAtACutTakeCharactersOfTheField)
         if (c.atEndOfFirst) edit.moveCursor(QTextCursor::PreviousCharacter);
         parleyer_test::pressKey(&edit, c.key, {}, c.modifiers);
         const QString after = edit.text();
-        ASSERT_LT(after.size(), text.size()) << c.name;
+        EXPECT_LT(after.size(), text.size()) << c.name;
+        if (after.size() >= text.size()) continue;
         const qsizetype taken = text.size() - after.size();
         // The characters taken lie on the key's side of the cut, and nothing else changed.
         const qsizetype at = c.key == Qt::Key_Backspace ? cut - taken : cut;
