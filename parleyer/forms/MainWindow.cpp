@@ -709,8 +709,15 @@ bool TMainForm::refuseUnwritableRows()
         for (const UnwritableRow& r : rows) {
             if (r.why != why || count++ >= kNamed) continue;
             const DialogRow& row = grid_.row(r.row);
-            // The row by its place and by what it shows: its text, or its comment.
-            const std::string shown = why == UnwritableRow::Why::NoNumber ? row.cell(ColText) : "//" + row.cell(ColComment);
+            // The row by its place and by what it shows: its first field that holds something, or
+            // its comment line.
+            std::string shown = "//" + row.cell(ColComment);
+            if (why == UnwritableRow::Why::NoNumber)
+                for (int c = ColText; c <= ColResult; ++c)
+                    if (!row.cells[static_cast<std::size_t>(c)].empty()) {
+                        shown = row.cells[static_cast<std::size_t>(c)];
+                        break;
+                    }
             named << QStringLiteral("%1 %2: %3").arg(text(CapRow, "Row")).arg(r.row).arg(q(ShownText(shown, 60)));
         }
         if (count == 0) continue;
