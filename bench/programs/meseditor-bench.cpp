@@ -100,7 +100,7 @@ int replaceBench(const std::vector<long>& counts)
 
         atelier::MesTextState state{line, 0, 0, 0};
         atelier::MesSearchCallbacks callbacks;
-        callbacks.confirm = [](const atelier::MesMatch&, const atelier::MesTextState&) {
+        callbacks.confirm = [](const atelier::MesMatch&, const auto&) {
             return atelier::MesReplaceAction::ReplaceAll;
         };
         auto start = Clock::now();

@@ -263,8 +263,15 @@ void MesTextEdit::keyPressEvent(QKeyEvent* event)
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if (key == Qt::Key_F1 || (shift && (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter)))
         return;
-    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+    const bool undo = event->matches(QKeySequence::Undo);
+    if (undo || event->matches(QKeySequence::Redo)) {
+        // Taking back (or making again) a change of a large text is one step of the document
+        // that gives no account of its progress: the progress window says what is going on.
+        const bool large = static_cast<std::size_t>(document()->characterCount()) > kSlicedLoadLimit &&
+                           (undo ? document()->isUndoAvailable() : document()->isRedoAvailable());
+        if (large) atelier::showProgress(undo ? "Undoing ..." : "Redoing ...");
         QPlainTextEdit::keyPressEvent(event);
+        if (large) atelier::closeProgress();
         return;
     }
     UserEdit edit(*this);

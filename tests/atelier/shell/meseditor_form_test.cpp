@@ -873,7 +873,10 @@ TEST_F(MesEditorTest, TheLinesTheUserEditsLoseTheirTrailingBlanksAndNoOtherLine)
 // layout. The next file opened after it is not marked as changed.
 TEST_F(MesEditorTest, AHugeFileOpenedWhileASearchIsActiveMarksOnlyWhatIsOnScreen)
 {
-    std::string big = manyMatchesLine() + "\r\n";
+    // A line of a million matches, then ordinary lines past 4 MiB.
+    std::string big = "{1}{";
+    for (int i = 0; i < 1000000; ++i) big += "a ";
+    big += "}\r\n";
     for (int i = 2; big.size() <= 4 * 1024 * 1024 + 1000; ++i) big += "{" + std::to_string(i) + "}{The line}\r\n";
     testsupport::writeFile(conf("big.mes"), big);
     form->GameVersion1Click();
@@ -952,7 +955,10 @@ TEST_F(MesEditorTest, LongCommandsShowTheirProgressAndAReplaceOfAllIsUndoneInOne
     std::string replaced = original;
     for (std::size_t at = 0; (at = replaced.find("line", at)) != std::string::npos; at += 3) replaced.replace(at, 4, "row");
     EXPECT_EQ(read(conf("big.mes")), replaced);
-    form->SynEditor->undo();
+    // Ctrl+Z: the progress window says what goes on while the one step is taken back.
+    meseditortest::pressKey(form->SynEditor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(progress.Label1->text(), "Undoing ...");
+    EXPECT_FALSE(progress.isVisible());
     form->Save1Click();
     EXPECT_EQ(read(conf("big.mes")), original);
 }
