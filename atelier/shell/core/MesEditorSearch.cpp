@@ -278,18 +278,18 @@ void collapse(MesSelection& s, bool backwards)
 
 namespace {
 
-// The matches of the line that end after `from` and start before `to`, in order.
+// The matches of the line in order.
 std::vector<MesMatch> matchesOf(const std::string& line, const std::string& pattern, const MesSearchOptions& options,
-                                const std::string& replaceWith, std::string* error, std::size_t from, std::size_t to)
+                                const std::string& replaceWith, std::string* error)
 {
     std::vector<MesMatch> out;
     if (pattern.empty()) return out;
     if (!options.regularExpression) {
         if (pattern.size() > line.size()) return out;
-        for (std::size_t i = 0; i + pattern.size() <= line.size() && i < to;) {
+        for (std::size_t i = 0; i + pattern.size() <= line.size();) {
             if (sameAt(line, i, pattern, options.caseSensitive) &&
                 (!options.wholeWords || isWholeWord(line, i, pattern.size()))) {
-                if (i + pattern.size() > from) out.push_back({i, pattern.size(), replaceWith});
+                out.push_back({i, pattern.size(), replaceWith});
                 i += pattern.size();
             } else {
                 ++i;
@@ -311,8 +311,6 @@ std::vector<MesMatch> matchesOf(const std::string& line, const std::string& patt
         if (m.capturedLength(0) == 0) continue;  // an empty match marks no text
         auto start = static_cast<std::size_t>(m.capturedStart(0));
         auto length = static_cast<std::size_t>(m.capturedLength(0));
-        if (start >= to) break;
-        if (start + length <= from) continue;
         if (options.wholeWords && !isWholeWord(line, start, length)) continue;
         out.push_back({start, length, expandReplacement(m, line, replaceWith)});
     }
@@ -325,13 +323,7 @@ std::vector<MesMatch> FindMatchesInLine(const std::string& line, const std::stri
                                         const MesSearchOptions& options, const std::string& replaceWith,
                                         std::string* error)
 {
-    return matchesOf(line, pattern, options, replaceWith, error, 0, std::string::npos);
-}
-
-std::vector<MesMatch> FindMatchesInLinePart(const std::string& line, const std::string& pattern,
-                                            const MesSearchOptions& options, std::size_t from, std::size_t to)
-{
-    return matchesOf(line, pattern, options, {}, nullptr, from, to);
+    return matchesOf(line, pattern, options, replaceWith, error);
 }
 
 MesSearchResult SearchAndReplace(MesText& text, MesSelection& state, const std::string& search,

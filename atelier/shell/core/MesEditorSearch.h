@@ -42,10 +42,6 @@ struct MesMatch {
 std::vector<MesMatch> FindMatchesInLine(const std::string& line, const std::string& pattern,
                                         const MesSearchOptions& options,
                                         const std::string& replaceWith = {}, std::string* error = nullptr);
-// The matches of the whole line that reach into the part [from, to) of it, found by going over
-// the line no further than that part: the part of a very long line that shows.
-std::vector<MesMatch> FindMatchesInLinePart(const std::string& line, const std::string& pattern,
-                                            const MesSearchOptions& options, std::size_t from, std::size_t to);
 
 // The selection and the caret, as offsets into the text.
 struct MesSelection {

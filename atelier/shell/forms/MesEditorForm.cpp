@@ -40,7 +40,7 @@ constexpr std::size_t kColouredFileLimit = 4 * 1024 * 1024;
 // progress window up and the windows repainted between the slices; a smaller one at once.
 constexpr std::size_t kSlicedLoadLimit = 1024 * 1024;
 constexpr std::size_t kLoadSlice = 512 * 1024;
-// A line longer than this has its matches worked out for the part that shows, not kept whole.
+// A line longer than this gets no marks of the searched text (see AfterPaint).
 constexpr int kLongLine = 64 * 1024;
 
 QString pathText(const std::filesystem::path& p)
@@ -439,29 +439,21 @@ void TSearchTextHightlighterSynEditPlugin::AfterPaint(const std::vector<VisibleR
         for (const VisibleRange& range : visible) {
             if (!block.isValid() || block.blockNumber() != range.line) block = doc->findBlockByNumber(range.line);
             if (!block.isValid()) break;
-            // A very long line is matched anew for the part that shows, going no further into
-            // it: its matches in full could run to millions.
-            std::vector<atelier::MesMatch> part;
-            const std::vector<atelier::MesMatch>* lineMatches = &part;
-            if (block.length() > kLongLine) {
+            // A line of more than kLongLine characters is not marked: each mark placed on it
+            // costs the whole line's length in the editor's layout, so a screenful of them on a
+            // line of megabytes would hold the editor for minutes.
+            if (block.length() > kLongLine) continue;
+            auto cached = matches_.find(range.line);
+            if (cached == matches_.end()) {
                 ++lineMatchRuns_;
-                part = atelier::FindMatchesInLinePart(atelier::MesSearchLine(block.text()), matchedPattern_,
-                                                      matchedOptions_, static_cast<std::size_t>(range.from),
-                                                      static_cast<std::size_t>(range.to));
-            } else {
-                auto cached = matches_.find(range.line);
-                if (cached == matches_.end()) {
-                    ++lineMatchRuns_;
-                    cached = matches_
-                                 .emplace(range.line, atelier::FindMatchesInLine(atelier::MesSearchLine(block.text()),
-                                                                                 matchedPattern_, matchedOptions_))
-                                 .first;
-                }
-                lineMatches = &cached->second;
+                cached = matches_
+                             .emplace(range.line, atelier::FindMatchesInLine(atelier::MesSearchLine(block.text()),
+                                                                             matchedPattern_, matchedOptions_))
+                             .first;
             }
             // The matches are in text order: the first one that ends inside the range, then on
             // while they start inside it.
-            const std::vector<atelier::MesMatch>& found = *lineMatches;
+            const std::vector<atelier::MesMatch>& found = cached->second;
             auto m = std::lower_bound(found.begin(), found.end(), range.from, [](const atelier::MesMatch& x, int from) {
                 return static_cast<int>(x.start + x.length) <= from;
             });

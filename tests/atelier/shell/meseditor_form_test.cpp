@@ -869,15 +869,17 @@ TEST_F(MesEditorTest, TheLinesTheUserEditsLoseTheirTrailingBlanksAndNoOtherLine)
 }
 
 // A file over the size the colours are worked out for, holding a line of megabytes, opened while
-// a search is active: only the matches on screen are marked, whatever the state of the lines'
-// layout. The next file opened after it is not marked as changed.
+// a search is active: the editor is not held marking it (a line that long gets no marks), only
+// the matches on screen in the other lines are marked, and the next file opened after it is not
+// marked as changed.
 TEST_F(MesEditorTest, AHugeFileOpenedWhileASearchIsActiveMarksOnlyWhatIsOnScreen)
 {
     // A line of a million matches, then ordinary lines past 4 MiB.
     std::string big = "{1}{";
     for (int i = 0; i < 1000000; ++i) big += "a ";
     big += "}\r\n";
-    for (int i = 2; big.size() <= 4 * 1024 * 1024 + 1000; ++i) big += "{" + std::to_string(i) + "}{The line}\r\n";
+    const int hugeLine = static_cast<int>(big.size());
+    for (int i = 2; big.size() <= 4 * 1024 * 1024 + 1000; ++i) big += "{" + std::to_string(i) + "}{a line}\r\n";
     testsupport::writeFile(conf("big.mes"), big);
     form->GameVersion1Click();
     answerSearch("a");
@@ -888,9 +890,10 @@ TEST_F(MesEditorTest, AHugeFileOpenedWhileASearchIsActiveMarksOnlyWhatIsOnScreen
     QApplication::processEvents();
     form->SearchHighlighter->refresh();
     const auto& painted = form->SearchHighlighter->painted();
-    ASSERT_FALSE(painted.empty());
     EXPECT_LT(painted.size(), 500u);
     EXPECT_LT(form->SynEditor->extraSelections().size(), 500);
+    for (const auto& mark : painted) EXPECT_GE(mark.first, hugeLine);  // the lines below it only
+    ASSERT_FALSE(painted.empty());
 
     dialogs.answerFile(QString::fromStdString(conf("description.mes").string()));
     form->Open1->trigger();

@@ -59,27 +59,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"InvalidRegularExpressionFindsNothing", "a(b", "(", regex(), {}}),
     [](const auto& info) { return info.param.name; });
 
-// The part of a long line that shows has the matches the whole line has there, no others.
-TEST(MesEditorSearch, ThePartOfALineHasTheMatchesTheWholeLineHasThere)
-{
-    std::string line;
-    for (int i = 0; i < 3000; ++i) line += i % 7 ? "aaa b " : "{7}{x} ";
-    const std::pair<std::string, MesSearchOptions> searches[] = {
-        {"aa", {}}, {"b", wholeWords()}, {"\\{[0-9]\\}|a+", regex()}};
-    for (const auto& [pattern, options] : searches) {
-        const std::vector<MesMatch> all = FindMatchesInLine(line, pattern, options);
-        for (std::size_t from : {std::size_t(0), std::size_t(1), std::size_t(5001), line.size() - 6}) {
-            const std::size_t to = std::min(line.size(), from + 77);
-            std::vector<std::size_t> expected, got;
-            for (const MesMatch& m : all)
-                if (m.start + m.length > from && m.start < to) expected.push_back(m.start);
-            for (const MesMatch& m : FindMatchesInLinePart(line, pattern, options, from, to)) got.push_back(m.start);
-            EXPECT_EQ(got, expected) << pattern << " from " << from;
-            EXPECT_FALSE(expected.empty()) << pattern << " from " << from;
-        }
-    }
-}
-
 TEST(MesEditorSearch, InvalidRegularExpressionGivesItsReason)
 {
     std::string error;
