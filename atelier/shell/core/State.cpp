@@ -62,6 +62,16 @@ void showProgress(const std::string& status)
     if (g_progress) g_progress->showStatus(status);
 }
 
+void ProgressSink::showStatusText(const QString& text)
+{
+    showStatus(platform::toCp1252(text));
+}
+
+void showProgressText(const QString& status)
+{
+    if (g_progress) g_progress->showStatusText(status);
+}
+
 void closeProgress()
 {
     if (g_progress) g_progress->closeProgress();

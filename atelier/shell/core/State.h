@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+class QString;
+
 namespace atelier {
 
 struct ProtoRange {
@@ -56,6 +58,9 @@ class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
     virtual void showStatus(const std::string& text) = 0;  // set the label, show, repaint
+    // A status holding text that is no game text (a file name); through the code page unless
+    // the sink shows it as it is.
+    virtual void showStatusText(const QString& text);
     virtual void closeProgress() = 0;
 };
 class LogSink {
@@ -66,6 +71,7 @@ public:
 void setProgressSink(ProgressSink* sink);
 void setLogSink(LogSink* sink);
 void showProgress(const std::string& status);
+void showProgressText(const QString& status);  // a status naming a file
 void closeProgress();
 // Adds the line made of the current time and the event (which starts with " - ") to the log.
 void logEvent(const std::string& event);

@@ -397,6 +397,12 @@ void TForm16::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The message-file editor asks about its unsaved text first: a save that failed or was
+    // cancelled keeps the program, and this window, running.
+    if (SearchReplaceDemoForm && !SearchReplaceDemoForm->agreesToEndProgram()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
     // Closing the main window ends the program, whatever other forms are still open.

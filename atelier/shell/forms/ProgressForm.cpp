@@ -27,7 +27,12 @@ TForm14::~TForm14()
 
 void TForm14::showStatus(const std::string& text)
 {
-    Label1->setText(platform::fromCp1252(text));
+    showStatusText(platform::fromCp1252(text));
+}
+
+void TForm14::showStatusText(const QString& text)
+{
+    Label1->setText(text);
     // Centred on the form that owns the work: the active window, else the screen.
     QWidget* owner = QApplication::activeWindow();
     QRect area = owner && owner != this ? owner->frameGeometry()

@@ -15,6 +15,7 @@ public:
 
     // Sets Label1, shows the window centred on the active form and paints it at once.
     void showStatus(const std::string& text) override;
+    void showStatusText(const QString& text) override;
     void closeProgress() override;
 
     QLabel* Label1 = nullptr;
