@@ -56,14 +56,17 @@ void fail(const char* what)
     std::abort();
 }
 
-// Frames the art checks run on per input, so one input stays quick.
+// Frames and pixels the art checks run on per input, so one input stays quick.
 constexpr std::size_t kFramesChecked = 64;
+constexpr std::uint64_t kPixelsChecked = std::uint64_t(1) << 20;
 
 void checkWhatTheEditorMakes(const art::IndexedImage& gif, const platform::Bytes& bytes)
 {
     if (art::gifPalette(bytes) != gif.frames.front().colors) fail("the first colour table read alone differs");
     const art::IndexedImage flat = art::flattenFrames(gif);
-    if (flat.frames.size() > kFramesChecked) return;
+    if (flat.frames.size() > kFramesChecked ||
+        std::uint64_t(flat.width) * std::uint64_t(flat.height) * flat.frames.size() > kPixelsChecked)
+        return;
     const art::IndexedImage back = art::decodeGif(art::encodeGif(flat));
     for (std::size_t k = 0; k < flat.frames.size(); ++k) {
         if (back.frames[k].indices != flat.frames[k].indices) fail("a written frame reads back with other indices");

@@ -183,6 +183,10 @@ IndexedImage decodeFrom(GifSource& source)
     GraphicsControlBlock pending{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     bool havePending = false;
     std::uint64_t totalPixels = 0;
+    // The screen the flattened frames take: the declared one, or where a side is missing, as far
+    // as the frames reach.
+    std::uint64_t extentW = std::uint64_t(std::max(gif->SWidth, 0));
+    std::uint64_t extentH = std::uint64_t(std::max(gif->SHeight, 0));
     // A failure after at least one whole frame: the data ended (or stops making sense) early.
     // The frames read so far are kept and the image says so; the caller asks the modder.
     const auto stop = [&](const char* what) {
@@ -254,6 +258,14 @@ IndexedImage decodeFrom(GifSource& source)
             throw FormatError("The GIF picture has a frame of " + std::to_string(desc.Width) + " x " +
                               std::to_string(desc.Height) + " pixels: larger than an art frame may be (131070 bytes), "
                               "so it is not read.");
+        if (gif->SWidth <= 0 || gif->SHeight <= 0) {
+            extentW = std::max<std::uint64_t>(extentW, std::uint64_t(std::max(desc.Left, 0)) + std::uint64_t(desc.Width));
+            extentH = std::max<std::uint64_t>(extentH, std::uint64_t(std::max(desc.Top, 0)) + std::uint64_t(desc.Height));
+            if (!frameFitsBuffers(extentW, extentH))
+                throw FormatError("The GIF picture has no whole screen size and its frames reach over " +
+                                  std::to_string(extentW) + " x " + std::to_string(extentH) +
+                                  " pixels: larger than an art frame may be (131070 bytes), so it is not read.");
+        }
         const std::uint64_t pixels = std::uint64_t(desc.Width) * std::uint64_t(desc.Height);
         totalPixels += pixels;
         if (totalPixels > MaxArtTotalPixels)

@@ -286,6 +286,17 @@ TEST(GifCodec, AGifIsMeasuredFromItsHeadersBeforeItsPixelsAreDecoded)
     } catch (const platform::FormatError& e) {
         EXPECT_NE(std::string(e.what()).find("screen of 400 x 400 pixels"), std::string::npos) << e.what();
     }
+    // No screen width: the frames' reach is the screen, and it too is bounded.
+    Bytes far = arttest::hugeFramesGif(6, 4, 1);
+    far[6] = far[7] = 0;                     // screen width 0
+    far[8] = 0x06, far[9] = 0x07;            // screen height 1798
+    far[19 + 1] = 0x00, far[19 + 2] = 0x3A;  // the frame's left: 14848
+    try {
+        decodeGif(far);
+        ADD_FAILURE() << "frames reaching 14854 x 1798 were read";
+    } catch (const platform::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("reach over 14854 x 1798 pixels"), std::string::npos) << e.what();
+    }
     // The largest frame an art may have is read.
     IndexedImage most;
     most.frames = {frameOf(360, 364, 256, 1)};
