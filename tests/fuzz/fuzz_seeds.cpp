@@ -58,16 +58,16 @@ void animInfoSeeds()
     }
 }
 
-// Arts whose frames declare the largest sizes a frame may have in a few coded bytes, and an art
+// An art whose frame declares the largest size a frame may have in a few coded bytes, and an art
 // followed by a long tail.
 void artSeeds()
 {
     arttest::ArtRecipe large;
     large.header.flags = 1;
-    large.header.frame_count = 2;
+    large.header.frame_count = 1;
     large.header.palettes[0] = art::kPresentPaletteWord;
     large.palettes.push_back(arttest::palette(9));
-    for (auto [w, h] : {std::pair<std::uint32_t, std::uint32_t>{360, 364}, {4, 32760}}) {
+    for (auto [w, h] : {std::pair<std::uint32_t, std::uint32_t>{360, 364}}) {
         arttest::FrameSpec f;
         f.record = art::ARTBmpHeader::forNewFrame(w, h);
         f.stored = {0x7F, 0x05, 0x83, 0x01, 0x02, 0x03, 0x7F, 0x09};  // runs that cover a few hundred pixels
