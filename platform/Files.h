@@ -58,7 +58,9 @@ std::string readFileText(const fs::path& path);
 // target, so the target is either the old file or the new one, never half-written. The target's
 // permissions are kept. A file that is not writable (no write permission at all, or none for
 // this user) is refused and left as it was. In a folder the user may not write, a file the user
-// may write is written in place. Throws IoError naming the file.
+// may write is written in place, after the space for it is reserved (refused where it cannot
+// be). Every write, the flush to the disk and the rename are checked: a full disk throws and
+// leaves the old file whole and no temporary file behind. Throws IoError naming the file.
 void writeFileAtomic(const fs::path& path, const void* data, std::size_t size);
 inline void writeFileAtomic(const fs::path& path, const Bytes& data)
 {
@@ -81,8 +83,10 @@ void checkWritable(const fs::path& file);
 // any work. The caller writes the whole new content to tempPath(), then commit() puts it in
 // place: renamed over the target, so the target is the old file or the new one; or, when no file
 // can be made in the target's folder but the target itself is writable, made in the system's
-// temporary folder and copied into the target. The target may be read until commit(). Without
-// commit() the temporary file is removed and the target stays as it was.
+// temporary folder and written into the target in place, after the space for it is reserved
+// (a save that cannot make its temporary file in either folder is refused when this is made,
+// saying so). The target may be read until commit(). Without commit() the temporary file is
+// removed and the target stays as it was.
 class StreamedSave {
 public:
     explicit StreamedSave(const fs::path& path);  // throws IoError
@@ -118,7 +122,9 @@ std::string whyFileNotWritable(const fs::path& path);
 // does, since it is made there.
 std::string whyFolderNotWritable(const fs::path& folder);
 
-// Tree and file operations; false (never an exception) on failure.
+// Tree and file operations; false (never an exception) on failure. A copy is written through
+// the save routine, streamed from the source: a failed copy (a full disk) leaves the target as it
+// was, and no short file.
 bool copyFile(const fs::path& from, const fs::path& to, bool overwrite = true);
 bool copyTree(const fs::path& from, const fs::path& to, bool overwrite = true);
 bool deleteTree(const fs::path& path);
