@@ -1,6 +1,9 @@
-// The archive library's writers on a full disk (a file-size limit stands in for it): appending
-// members, writing the directory, the rebuild (beside the archive and in place) and extraction
-// each report the failure and leave every file as it was, never a short archive or file.
+// The archive library's writers and the disk. On a full disk (a file-size limit stands in for it)
+// appending members, writing the directory, the rebuild (beside the archive and in place) and
+// extraction each report the failure and leave every file as it was, never a short archive or
+// file; a rebuild that can make its temporary file nowhere says so.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "archive/core/DatLib.h"
@@ -127,4 +130,37 @@ TEST(DatFullDisk, AMemberThatDoesNotFitIsReportedNotExtractedAndLeavesNoShortFil
     });
     EXPECT_EQ(namesIn(out), (std::vector<std::string>{"data", "data/old.bin", "small.mes"}));
     EXPECT_EQ(platform::readFileText(out / "small.mes"), "small");
+}
+
+// In a folder the user may not write, the new archive is made in the temporary folder; where the
+// user may not write that either, the rebuild is refused before any work, saying where it looked.
+TEST(DatRebuild, ARebuildThatCanMakeItsTemporaryFileNowhereSaysSo)
+{
+    Fixture f;
+    const Bytes before = platform::readFile(f.archive);
+    const fs::path folder = f.archive.parent_path(), noTemp = f.tmp / "no-temp";
+    fs::create_directories(noTemp);
+    testsupport::runUnprivileged({f.tmp.path()}, [&] {
+        const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec;
+        fs::permissions(folder, readOnly, fs::perm_options::replace);
+        fs::permissions(noTemp, readOnly, fs::perm_options::replace);
+        const std::string oldTemp = fs::temp_directory_path().string();
+        ::setenv("TMPDIR", noTemp.c_str(), 1);
+        datfileheader dat = f.open();
+        dat.entries[FindDatEntry(dat, "small.mes")].deleted = 1;
+        try {
+            RebuildDat(dat);
+            ADD_FAILURE() << "rebuilt without a temporary file";
+        } catch (const platform::IoError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(f.archive.string()), std::string::npos) << message;
+            EXPECT_NE(message.find("temporary folder"), std::string::npos) << message;
+            EXPECT_NE(message.find(noTemp.string()), std::string::npos) << message;
+        }
+        ::setenv("TMPDIR", oldTemp.c_str(), 1);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+        fs::permissions(noTemp, fs::perms::owner_all, fs::perm_options::replace);
+    });
+    EXPECT_EQ(platform::readFile(f.archive), before);
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"x.dat"});
 }
