@@ -16,9 +16,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "platform/Errors.h"
 #include "platform/Text.h"
@@ -247,8 +244,7 @@ std::string whyFolderNotWritable(const fs::path& folder)
     while (!fs::exists(f, ec) && f.has_parent_path() && f.parent_path() != f) f = f.parent_path();
     if (!fs::exists(f, ec)) return "the folder " + folder.string() + " cannot be made";
     if (!fs::is_directory(f, ec)) return f.string() + " is not a folder";
-    QFileInfo info(fromFileName(f.native()));
-    if (!info.isWritable()) return "the folder " + f.string() + " is not writable";
+    if (::faccessat(AT_FDCWD, f.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return "the folder " + f.string() + " is not writable";
     return {};
 }
 
@@ -259,8 +255,7 @@ std::string whyFileNotWritable(const fs::path& path)
     if (!fs::exists(f, ec)) return whyFolderNotWritable(f.parent_path());
     if (!fs::is_regular_file(f, ec)) return f.string() + " is not a file";
     if (isMarkedReadOnly(f)) return "the file " + f.string() + " is read-only";
-    QFileInfo info(fromFileName(f.native()));
-    if (!info.isWritable()) return "the file " + f.string() + " is not writable";
+    if (::faccessat(AT_FDCWD, f.c_str(), W_OK, AT_EACCESS) != 0) return "the file " + f.string() + " is not writable";
     // The save routine writes a file in place where its folder cannot hold the new copy.
     return {};
 }
@@ -354,7 +349,8 @@ int createUniqueFile(const fs::path& folder, const std::string& stem, bool repla
 
 std::string tempStem(const fs::path& target)
 {
-    return "." + target.filename().string() + ".save";
+    // Cut so that the temporary name fits where the target's name does (255 bytes at most).
+    return "." + target.filename().string().substr(0, 200) + ".save";
 }
 
 // Removes a temporary file at the end of its scope unless it was put in place.
@@ -617,22 +613,34 @@ bool ensureFolder(const fs::path& path)
     return fs::is_directory(resolveCase(path), ec);
 }
 
+namespace {
+
+std::chrono::system_clock::time_point timeOf(const struct statx_timestamp& t)
+{
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(t.tv_sec) +
+                                                                        std::chrono::nanoseconds(t.tv_nsec)));
+}
+
+struct statx attributesOf(const fs::path& path)
+{
+    struct statx st {};
+    if (::statx(AT_FDCWD, resolveCase(path).c_str(), 0, STATX_MTIME | STATX_BTIME, &st) != 0)
+        throw IoError("cannot read the attributes of \"" + path.string() + "\": " + errnoText(errno));
+    return st;
+}
+
+} // namespace
+
 std::chrono::system_clock::time_point fileModifiedTime(const fs::path& path)
 {
-    QFileInfo info(QString::fromStdString(resolveCase(path).string()));
-    if (!info.exists()) throw IoError("cannot read the attributes of \"" + path.string() + "\"");
-    return std::chrono::system_clock::from_time_t(0) +
-           std::chrono::milliseconds(info.lastModified().toMSecsSinceEpoch());
+    return timeOf(attributesOf(path).stx_mtime);
 }
 
 std::chrono::system_clock::time_point fileCreatedTime(const fs::path& path)
 {
-    QFileInfo info(QString::fromStdString(resolveCase(path).string()));
-    if (!info.exists()) throw IoError("cannot read the attributes of \"" + path.string() + "\"");
-    QDateTime born = info.birthTime();
-    if (!born.isValid()) born = info.lastModified();
-    return std::chrono::system_clock::from_time_t(0) +
-           std::chrono::milliseconds(born.toMSecsSinceEpoch());
+    const struct statx st = attributesOf(path);
+    return timeOf((st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime);
 }
 
 bool isPlainName(std::string_view name)
@@ -640,6 +648,28 @@ bool isPlainName(std::string_view name)
     if (name.empty() || name == "." || name == "..") return false;
     if (name.find_first_of("\\/:") != std::string_view::npos) return false;
     return true;
+}
+
+std::string whyNotAPlainName(std::string_view name)
+{
+    constexpr std::size_t kLongestName = 255;  // bytes, as the file systems of Linux hold them
+    if (name.empty()) return "it is empty";
+    if (name == "." || name == "..") return "it names a folder, not a file in it";
+    if (name.find('\0') != std::string_view::npos) return "it holds a NUL";
+    if (const std::size_t at = name.find_first_of("\\/"); at != std::string_view::npos)
+        return "it holds the separator \"" + std::string(1, name[at]) + "\"";
+    if (name.find(':') != std::string_view::npos) return "it holds \":\", which names a drive";
+    if (name.size() > kLongestName)
+        return "it is " + std::to_string(name.size()) + " bytes long; a file name holds at most " +
+               std::to_string(kLongestName);
+    return {};
+}
+
+fs::path fileInFolder(const fs::path& folder, std::string_view name)
+{
+    if (std::string why = whyNotAPlainName(name); !why.empty())
+        throw IoError("\"" + std::string(name) + "\" cannot be the name of a file: " + why);
+    return folder / fs::path(std::string(name));
 }
 
 bool isContainedRelativePath(std::string_view relative)
@@ -652,23 +682,45 @@ bool isContainedRelativePath(std::string_view relative)
     return true;
 }
 
+namespace {
+
+// A folder made in the system's temporary folder and removed, with what it holds, at exit.
+struct PrivateTempFolder {
+    fs::path path;
+    ~PrivateTempFolder()
+    {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+} // namespace
+
 fs::path privateTempFolder()
 {
     static std::mutex lock;
-    static std::unique_ptr<QTemporaryDir> dir;
+    static PrivateTempFolder folder;
     std::lock_guard<std::mutex> g(lock);
-    if (!dir) dir = std::make_unique<QTemporaryDir>();
-    return fs::path(dir->path().toStdString());
+    if (folder.path.empty()) {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "vorlane-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data()))
+            throw IoError("cannot make a temporary folder in \"" + fs::path(pattern).parent_path().string() +
+                          "\": " + (ec ? ec.message() : errnoText(errno)));
+        folder.path = pattern;
+    }
+    return folder.path;
 }
 
 fs::path programFolder()
 {
     if (!programFolderOverride().empty()) return programFolderOverride();
-    if (QCoreApplication::instance())
-        return fs::path(QCoreApplication::applicationDirPath().toStdString());
+    // The link the system keeps to the running program gives its folder as bytes, whatever they are.
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
+    if (!ec) return exe.parent_path();
+    if (QCoreApplication::instance()) return fs::path(toFileName(QCoreApplication::applicationDirPath()));
+    return fs::current_path();
 }
 
 void setProgramFolder(const fs::path& folder)

@@ -139,6 +139,16 @@ std::chrono::system_clock::time_point fileCreatedTime(const fs::path& path);
 // folder: not empty, not "." or "..", no separator, no drive letter.
 bool isPlainName(std::string_view name);
 
+// Why a name cannot be the name of one file in a folder, or empty when it can: it is empty, "."
+// or "..", holds a separator ("/", or "\" which our paths take as one too), a drive colon, a NUL
+// (which would end the name early), or is longer than a file name can be (255 bytes). Every other
+// character is kept ("<", "*", "?", a tab, a leading blank): they are legal in names here. A name
+// holding "*" or "?" is looked up by comparing names (equalsIgnoringCase), never used in a mask.
+std::string whyNotAPlainName(std::string_view name);
+// The file of that name in the folder; throws IoError naming the name and why it cannot be one
+// (whyNotAPlainName), so a name made from game text or typed by a user never leaves the folder.
+fs::path fileInFolder(const fs::path& folder, std::string_view name);
+
 // True when a relative path (with "\" or "/") stays below the folder it is joined to:
 // no ".." component, no leading separator, no drive letter.
 bool isContainedRelativePath(std::string_view relative);
