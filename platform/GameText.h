@@ -42,7 +42,7 @@ std::string fileNameToGameText(std::string_view fileName, CodePage page = CodePa
 // with platform::isContainedRelativePath, so that no game text makes a path leave its folder.
 std::string gameTextToFileName(std::string_view bytes, CodePage page = CodePage::Windows1252);
 // Game text quoted in a message (an exception's what(), a log line): converted to the message's
-// encoding, the file-name encoding (see platform::errorText).
+// encoding, the file-name encoding (see platform::errorMessage).
 std::string gameTextInMessage(std::string_view bytes, CodePage page = CodePage::Windows1252);
 
 } // namespace platform

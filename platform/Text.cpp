@@ -269,7 +269,7 @@ std::string toFileName(const QString& path)
     return out;
 }
 
-QString errorText(const std::exception& e)
+QString errorMessage(const std::exception& e)
 {
     return fileNameForDisplay(e.what());
 }

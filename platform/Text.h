@@ -31,7 +31,7 @@ QString fileNameForDisplay(std::string_view bytes);
 // The text a box shows for an error. The rule for every message of an exception (what()): it is
 // text in the file-name encoding; a file name goes in as its bytes, and game text (code-page
 // bytes) is converted when the message is made (platform::gameTextInMessage), never put in raw.
-QString errorText(const std::exception& e);
+QString errorMessage(const std::exception& e);
 
 // The current time in the long time format of the system ("14:05:09"), for log lines.
 std::string longTimeNow();

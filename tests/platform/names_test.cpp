@@ -168,14 +168,14 @@ TEST(GameTextFileNames, WhatCannotBeOneFileNameIsRefusedWithTheReason)
 TEST(ErrorTexts, AnErrorShowsTheNamesItQuotesAsTheyAre)
 {
     const std::string folder = "/home/M\xC3\xBCller/ro.pro";
-    EXPECT_EQ(errorText(IoError("cannot write file \"" + folder + "\"")),
+    EXPECT_EQ(errorMessage(IoError("cannot write file \"" + folder + "\"")),
               QString::fromUtf8("cannot write file \"/home/M\xC3\xBCller/ro.pro\""));
-    EXPECT_EQ(errorText(FormatError("the item \"" + gameTextInMessage("Fermi\xE8re") + "\" is damaged")),
+    EXPECT_EQ(errorMessage(FormatError("the item \"" + gameTextInMessage("Fermi\xE8re") + "\" is damaged")),
               QString::fromUtf8("the item \"Fermi\xC3\xA8re\" is damaged"));
-    EXPECT_EQ(errorText(IoError("cannot read \"Caf\xE9\"")), QString::fromUtf8("cannot read \"Caf\xEF\xBF\xBD\""));
+    EXPECT_EQ(errorMessage(IoError("cannot read \"Caf\xE9\"")), QString::fromUtf8("cannot read \"Caf\xEF\xBF\xBD\""));
     try {
         toGameText(QString::fromUtf8("\xD0\x9A\xD0\xBE\xD0\xBB"));
     } catch (const UnrepresentableText& e) {
-        EXPECT_TRUE(errorText(e).contains(QString::fromUtf8("\"\xD0\x9A\xD0\xBE\xD0\xBB\""))) << e.what();
+        EXPECT_TRUE(errorMessage(e).contains(QString::fromUtf8("\"\xD0\x9A\xD0\xBE\xD0\xBB\""))) << e.what();
     }
 }

@@ -5,5 +5,5 @@
 
 QString errorText(const std::exception& e)
 {
-    return platform::errorText(e);
+    return platform::errorMessage(e);
 }

@@ -5,6 +5,6 @@
 
 #include <QString>
 
-// The platform's one rule (platform::errorText): a message is text in the file-name encoding,
+// The platform's one rule (platform::errorMessage): a message is text in the file-name encoding,
 // the file names it quotes as their bytes and the game text it quotes converted when it was made.
 QString errorText(const std::exception& e);
