@@ -817,7 +817,8 @@ datfileheader RebuildDat(const datfileheader& dat, const DatCallbacks& cb)
 
     datfileheader out;
     out.archivePath = dat.archivePath;
-    {
+    // A failure to write names the archive, not only the temporary file it was being made in.
+    try {
         DatIoFile file(save.tempPath(), DatIoFile::Mode::ReadWrite);
         Appender app(out, file, cb.pump);
         DatIoFile source(target, DatIoFile::Mode::Read);
@@ -873,8 +874,11 @@ datfileheader RebuildDat(const datfileheader& dat, const DatCallbacks& cb)
         DatWriteResult r;
         writeDirectoryTo(out, file, DatPathChecksum(out.archivePath), r);
         file.close();
+        save.commit();
+    } catch (const platform::IoError& e) {
+        throw platform::IoError("The DAT file \"" + target.string() + "\" could not be rebuilt and was left as it was: " +
+                                e.what());
     }
-    save.commit();
     out.magic = kDatMagic;
     return out;
 }
