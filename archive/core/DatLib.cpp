@@ -11,6 +11,9 @@
 #include <optional>
 #include <thread>
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include "archive/core/DatIo.h"
 #include "archive/core/DatPack.h"
 #include "platform/Errors.h"
@@ -130,8 +133,16 @@ void extractTo(const datfileheader& dat, const datfilerec& e, const fs::path& ta
         out.close();
         std::error_code ec;
         const fs::file_status old = fs::symlink_status(target, ec);
-        if (!ec && fs::is_regular_file(old)) fs::permissions(tmp, old.permissions(), ec);
+        const bool replacing = !ec && fs::is_regular_file(old);
+        if (replacing) fs::permissions(tmp, old.permissions(), ec);
         ec.clear();
+        // An existing file is swapped with the new one and the old one then removed: the target is
+        // always whole, and the file system is not made to write the new data out at once, as it
+        // does when a file is renamed over another (which made replacing thousands of files slow).
+        if (replacing && ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+            fs::remove(tmp, ec);
+            return;
+        }
         fs::rename(tmp, target, ec);
         if (ec) throw platform::IoError("cannot write file \"" + target.string() + "\": " + ec.message());
     } catch (...) {
@@ -204,10 +215,12 @@ PieceResult packPiece(const PackSource& s, std::uint32_t k)
 }
 
 // Runs work(i) for i in 0..n-1 on several threads and hands the results to consume(i, r) on the
-// calling thread in index order. At most a few results wait at a time, so memory stays bounded.
-// work must not throw; an exception from consume stops the workers and is passed on.
+// calling thread in index order. At most `perThread` results per thread are ahead of the one
+// consumed next, so memory stays bounded; a wide window keeps the threads busy while one of them
+// is held up. work must not throw; an exception from consume stops the workers and is passed on.
 template <typename R, typename Work, typename Consume>
-void runOrdered(std::size_t n, Work work, Consume consume, const std::function<void()>& pump)
+void runOrdered(std::size_t n, Work work, Consume consume, const std::function<void()>& pump,
+                std::size_t perThread = 4)
 {
     unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
     if (n < 2 || threads == 1) {
@@ -217,7 +230,7 @@ void runOrdered(std::size_t n, Work work, Consume consume, const std::function<v
         }
         return;
     }
-    const std::size_t window = threads * 2;
+    const std::size_t window = threads * perThread;
     std::mutex m;
     std::condition_variable cvWork, cvDone;
     std::vector<std::optional<R>> results(n);
@@ -481,7 +494,9 @@ void packJobs(Appender& app, const std::vector<PackJob>& jobs, const std::vector
             done(task.job);
         }
     };
-    runOrdered<PieceResult>(tasks.size(), work, consume, pump);
+    // A result is at most about one piece of compressed bytes: 16 per thread stay within a few
+    // dozen MiB.
+    runOrdered<PieceResult>(tasks.size(), work, consume, pump, 16);
 }
 
 std::string tooManyEntriesText(std::size_t entries)
@@ -918,7 +933,8 @@ void ExtractDatFiles(datfileheader& dat, const std::vector<std::size_t>& indices
         }
         dat.entries[plans[k].index].extracted = 1;
     };
-    runOrdered<std::string>(plans.size(), work, consume, cb.pump);
+    // A result is only an error text: many may wait.
+    runOrdered<std::string>(plans.size(), work, consume, cb.pump, 64);
 }
 
 std::string DatLibExceptionText(const std::string& error)

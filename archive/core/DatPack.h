@@ -16,14 +16,15 @@ class DatIoFile;
 // bytes were read.
 constexpr std::size_t kDatDeflateChunk = 1 << 20;
 
-// A member larger than this is compressed in pieces of this size, several at once, and the
+// A member larger than this is compressed in pieces of this size, several at once (small pieces
+// keep every thread busy on a machine that is busy with other work too), and the
 // pieces are joined into the member's one zlib stream (as parallel compressors do): each piece
 // is raw deflate data primed with the 32 KiB of the member before it, so matches reach back
 // across the joint; every piece but the last ends on a byte boundary with an empty stored block,
 // the last one with the final block; the zlib header goes before the first piece and the
 // Adler-32 of the whole member after the last. The stream depends only on the member's bytes,
 // never on the number of threads. A member of at most this size is one plain zlib stream.
-constexpr std::size_t kDatPieceSize = 1 << 20;
+constexpr std::size_t kDatPieceSize = 256 * 1024;
 constexpr std::size_t kDatPieceDictionary = 32 * 1024;
 
 // A zlib stream (level 9) of the bytes.
