@@ -19,7 +19,8 @@ std::string toCp1251(const QString& text);
 QString fromFileName(std::string_view bytes);
 std::string toFileName(const QString& path);
 
-// The current time in the long time format of the system ("14:05:09"), for log lines.
+// The current time in the long time format of the system ("14:05:09", "2:05:09 PM"), for log
+// lines; like the Windows long time format it names no time zone.
 std::string longTimeNow();
 
 } // namespace platform
