@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include <QFile>
+#include <QLocale>
 #include <QTime>
 
 namespace platform {
@@ -284,9 +286,36 @@ std::string toCp1251(const QString& text)
     return encodeWith(text, decode1251);
 }
 
+namespace {
+
+// A time format without its time-zone field ("t", outside quoted text) and the blanks or
+// brackets around it: the system's long time format, as the Windows programs show it, names
+// no zone.
+QString withoutZone(const QString& format)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted || c != QLatin1Char('t')) {
+            out += c;
+            continue;
+        }
+        while (i + 1 < format.size() && format[i + 1] == QLatin1Char('t')) ++i;
+        while (out.endsWith(QLatin1Char(' ')) || out.endsWith(QLatin1Char('('))) out.chop(1);
+        while (i + 1 < format.size() && (format[i + 1] == QLatin1Char(' ') || format[i + 1] == QLatin1Char(')'))) ++i;
+    }
+    return out.trimmed();
+}
+
+} // namespace
+
 std::string longTimeNow()
 {
-    return QTime::currentTime().toString("HH:mm:ss").toStdString();
+    // The locale the program runs in (the system's unless a default was set).
+    const QLocale locale;
+    return locale.toString(QTime::currentTime(), withoutZone(locale.timeFormat(QLocale::LongFormat))).toStdString();
 }
 
 } // namespace platform

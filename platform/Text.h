@@ -33,7 +33,8 @@ QString fileNameForDisplay(std::string_view bytes);
 // bytes) is converted when the message is made (platform::gameTextInMessage), never put in raw.
 QString errorMessage(const std::exception& e);
 
-// The current time in the long time format of the system ("14:05:09"), for log lines.
+// The current time in the long time format of the system ("14:05:09", "2:05:09 PM"), for log
+// lines; like the Windows long time format it names no time zone.
 std::string longTimeNow();
 
 } // namespace platform
