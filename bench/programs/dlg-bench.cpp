@@ -2,7 +2,7 @@
 // whose tests and results name entries of the module's message files (first with the message
 // files still unread, then with them kept in the cache). Then the line tools "Blank line before
 // speaker lines" and "Delete empty lines" on dialogs of growing size, as functions and as the
-// main window's commands:
+// main window's commands, on a mixed dialog and on a dense one (see makeToolDialog):
 //   dlg-bench [LINES [TOOL-ROWS...]]   (defaults 10000; 25000 50000 100000 200000)
 // A tool whose run takes longer than a minute is not run on the larger dialogs.
 #include <algorithm>
@@ -78,14 +78,19 @@ public:
     std::optional<QString> selectFolder(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
-// A dialog for the line tools: blocks of a speaker line led by a run of two comment lines (the
-// first a row of its own), answers, and an empty row in every other block.
-std::string makeToolDialog(int rows)
+// A dialog for the line tools. Mixed: blocks of a speaker line led by a run of two comment lines
+// (the first a row of its own), answers, and an empty row in every other block. Dense: every row
+// a speaker line, so that Blank line before speaker lines puts an empty row before each and
+// Delete empty lines then takes every other row.
+std::string makeToolDialog(int rows, bool dense)
 {
     std::string text;
     int made = 0;
     for (int n = 1; made < rows; ++n) {
-        if (n % 8 == 1) {
+        if (dense) {
+            text += "{" + std::to_string(n) + "}{Well met, traveller.}{}{}{}{}{" + std::to_string(n + 1) + "}\r\n";
+            ++made;
+        } else if (n % 8 == 1) {
             text += "//block " + std::to_string(n) + "\r\n//speaker " + std::to_string(n) + "\r\n";
             text += "{" + std::to_string(n) + "}{Well met, traveller.}{}{}{}{}{}\r\n";
             made += 2;
@@ -182,43 +187,46 @@ int main(int argc, char** argv)
     std::map<std::string, bool> stopped;
     auto timed = [&](const std::string& what, int rows, const std::function<int()>& step) {
         if (stopped[what]) {
-            std::printf("%-46s %7d rows   (not run: a smaller dialog took over a minute)\n", what.c_str(), rows);
+            std::printf("%-54s %7d rows   (not run: a smaller dialog took over a minute)\n", what.c_str(), rows);
             return;
         }
         const double start = cpuMs();
         const int changed = step();
         const double ms = cpuMs() - start;
-        std::printf("%-46s %7d rows %10.1f ms  %8.3f us/row  (%d rows changed)\n", what.c_str(), rows, ms,
+        std::printf("%-54s %7d rows %10.1f ms  %8.3f us/row  (%d rows changed)\n", what.c_str(), rows, ms,
                     ms * 1000.0 / rows, changed);
         std::fflush(stdout);
         if (ms > kCapMs) stopped[what] = true;
     };
     const auto toolFile = module / "dlg" / "00101tools.dlg";
-    for (int rows : sizes) {
-        const std::string dialog = makeToolDialog(rows);
+    auto runTools = [&](bool dense, int rows) {
+        const std::string shape = dense ? "dense: " : "mixed: ";
+        const std::string dialog = makeToolDialog(rows, dense);
         parleyer::DialogGrid tools;
         tools.loadText(dialog);
         const int gridRows = tools.rowCount() - 1;
-        timed("BlankLineBeforeSpeakers", gridRows, [&] { return parleyer::BlankLineBeforeSpeakers(tools); });
-        timed("DeleteEmptyLines", tools.rowCount() - 1, [&] { return parleyer::DeleteEmptyLines(tools); });
+        timed(shape + "BlankLineBeforeSpeakers", gridRows, [&] { return parleyer::BlankLineBeforeSpeakers(tools); });
+        timed(shape + "DeleteEmptyLines", tools.rowCount() - 1, [&] { return parleyer::DeleteEmptyLines(tools); });
 
         platform::writeFileAtomic(toolFile, dialog);
         parleyer::TMainForm window;
         window.LoadDlg(toolFile);
         window.setCurrentRow(gridRows / 2);
-        timed("window: Blank line before speaker lines", gridRows, [&] {
+        timed(shape + "window: Blank line before speaker lines", gridRows, [&] {
             window.BlankBeforeSpeakerItemClick();
             QCoreApplication::processEvents();
             return window.grid().rowCount() - 1 - gridRows;
         });
         const int before = window.grid().rowCount() - 1;
-        timed("window: Delete empty lines", before, [&] {
+        timed(shape + "window: Delete empty lines", before, [&] {
             window.DeleteEmptyItemClick();
             QCoreApplication::processEvents();
             return before - (window.grid().rowCount() - 1);
         });
         window.setModified(false);
-    }
+    };
+    for (const bool dense : {false, true})
+        for (int rows : sizes) runTools(dense, rows);
     platform::deleteTree(work);
     return identical ? 0 : 1;
 }

@@ -392,7 +392,7 @@ bool TMainForm::LoadDlg(const std::filesystem::path& path)
 void TMainForm::OpenFromCommandLine(const QStringList& arguments)
 {
     if (arguments.size() > 1 && !arguments.at(1).isEmpty())
-        LoadDlg(std::filesystem::path(arguments.at(1).toStdString()));
+        LoadDlg(std::filesystem::path(platform::toFileName(arguments.at(1))));
 }
 
 void TMainForm::MakeLineDescr()
@@ -456,7 +456,7 @@ void TMainForm::showFileError(int caption, const char* fallback, const std::file
     platform::showError(this, text(CapError, "Error"),
                         QStringLiteral("%1\n%2\n\n%3")
                             .arg(text(caption, fallback))
-                            .arg(QString::fromStdString(path.string()), QString::fromLocal8Bit(e.what())));
+                            .arg(platform::fileNameForDisplay(path.string()), platform::errorMessage(e)));
 }
 
 QString TMainForm::copyRefusalText(const QString& command, const std::string& copied, FieldRefusal why) const
@@ -545,7 +545,7 @@ bool TMainForm::LoadLanguage()
         platform::showError(this, text(CapError, "Error"),
                             QStringLiteral("%1 %2:\n%3")
                                 .arg(text(CapCannotReadLanguage, "Cannot read the language file"))
-                                .arg(q(name), QString::fromLocal8Bit(e.what())));
+                                .arg(q(name), platform::errorMessage(e)));
         return false;
     }
     settings_.language = name;
@@ -651,7 +651,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         platform::showError(this, text(CapError, "Error"),
                             QStringLiteral("%1:\n%2")
                                 .arg(text(CapCannotWriteSettings, "Cannot write the settings file"),
-                                     QString::fromLocal8Bit(e.what())));
+                                     platform::errorMessage(e)));
     }
     switch (Alarm()) {
     case platform::MsgResult::Yes:
@@ -691,10 +691,10 @@ void TMainForm::OpenItemClick()
     platform::FileDialogOptions options;
     options.filter = fileFilter();
     options.defaultSuffix = QStringLiteral("dlg");
-    if (!fileName_.empty()) options.initialDir = QString::fromStdString(fileName_.parent_path().string());
+    if (!fileName_.empty()) options.initialDir = platform::fromFileName(fileName_.parent_path().string());
     auto chosen = platform::dialogs().openFile(this, options);
     if (!chosen) return;
-    LoadDlg(std::filesystem::path(chosen->toStdString()));
+    LoadDlg(std::filesystem::path(platform::toFileName(*chosen)));
 }
 
 bool TMainForm::refuseUnwritableRows()
@@ -748,10 +748,10 @@ bool TMainForm::N4Click()
         options.filter = fileFilter();
         options.defaultSuffix = QStringLiteral("dlg");
         // Save As starts in the folder of the file it saves, as Open does.
-        if (!saveAsFolder_.empty()) options.initialDir = QString::fromStdString(saveAsFolder_.string());
+        if (!saveAsFolder_.empty()) options.initialDir = platform::fromFileName(saveAsFolder_.string());
         auto name = platform::dialogs().saveFile(this, options);
         if (!name) return false;
-        target = std::filesystem::path(name->toStdString());
+        target = std::filesystem::path(platform::toFileName(*name));
         chosen = true;
     }
     try {
@@ -914,7 +914,7 @@ void TMainForm::RegisterItemClick()
     } catch (const std::exception& e) {
         platform::showError(this, text(CapError, "Error"),
                             QStringLiteral("%1:\n%2").arg(text(CapCannotRegister, "Cannot register the program"),
-                                                          QString::fromLocal8Bit(e.what())));
+                                                          platform::errorMessage(e)));
         return;
     }
     // The new type and the default take effect once the desktop's databases are rebuilt.

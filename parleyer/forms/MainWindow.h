@@ -114,7 +114,8 @@ public:
     bool LoadLanguage();
     // The open and save dialogs' filter: dialog files, then all files.
     QString fileFilter() const;
-    // Opens the dialog file named by the first program argument (after the program's own name).
+    // Opens the dialog file named by the first program argument (after the program's own name);
+    // each argument is a name as platform::fromFileName gives it, so that its bytes are kept.
     void OpenFromCommandLine(const QStringList& arguments);
     // The work of the window's first showing (language, description).
     void FormShow();

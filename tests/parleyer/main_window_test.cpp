@@ -1,6 +1,8 @@
 // Parleyer's main window driven through its handlers on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -27,8 +29,10 @@
 #include "parleyer/forms/MainWindow.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "platform/Text.h"
 #include "tests/parleyer/main_window_fixture.h"
 #include "tests/support/Environment.h"
+#include "tests/support/OddNames.h"
 #include "tests/support/builders/GameBuilder.h"
 
 using namespace parleyer;
@@ -115,6 +119,57 @@ TEST_F(MainFormTest, CaptionShowsAFileNameOutsideAsciiAsItIs)
             form->OpenFromCommandLine({"parleyer", QString::fromStdString(path.string())});
             EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.caption)) << c.file << (russian ? " (Russian)" : "");
         }
+    }
+}
+
+// File names reach the window from the command line and from the open and save dialogs as text;
+// each keeps its bytes through to the file calls (a byte that is not UTF-8 too), and an error box
+// shows the name, never a second file nor another file's name.
+TEST_F(MainFormTest, FileNamesKeepTheirBytesThroughOpenSaveAndTheCommandLine)
+{
+    std::vector<std::pair<std::string, std::string>> names;  // label, name
+    for (const testsupport::OddName& n : testsupport::oddNames())
+        if (n.plainName) names.emplace_back(n.label, n.text);
+    names.emplace_back("not UTF-8", testsupport::nonUtf8FileName());
+    const auto folder = gameDir / "modules" / "Mod" / "dlg";
+    auto listed = [&] {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    for (const auto& [label, name] : names) {
+        SCOPED_TRACE(label);
+        platform::deleteTree(folder);
+        const auto path = writeDialog("00012" + name + ".dlg");
+        dialogs.clear();
+
+        form->OpenFromCommandLine({"parleyer", platform::fromFileName(path.string())});
+        ASSERT_EQ(form->fileName(), path);
+        form->AddLineItemClick();
+        ASSERT_TRUE(form->N4Click());
+        EXPECT_EQ(listed(), (std::vector<std::string>{path.filename().string()}));
+        const std::string saved = platform::readFileText(path);
+        EXPECT_NE(saved, kDialog);
+
+        dialogs.answerFile(platform::fromFileName(path.string()));
+        form->OpenItemClick();
+        EXPECT_EQ(form->fileName(), path);
+        EXPECT_FALSE(dialogs.saw("Cannot read the dialog file"));
+
+        const auto copy = folder / ("00013" + name + " copy.dlg");
+        dialogs.answerFile(platform::fromFileName(copy.string()));
+        form->SaveAsItemClick();
+        EXPECT_EQ(form->fileName(), copy);
+        EXPECT_EQ(platform::readFileText(copy), saved);
+        EXPECT_EQ(listed(), (std::vector<std::string>{path.filename().string(), copy.filename().string()}));
+
+        // A name that cannot be read: the box names it as shown, with the system's reason.
+        const auto missing = folder / ("00014" + name + ".dlg");
+        EXPECT_FALSE(form->LoadDlg(missing));
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_TRUE(dialogs.last()->text.contains(platform::fileNameForDisplay(missing.string())))
+            << dialogs.last()->text.toStdString();
     }
 }
 
