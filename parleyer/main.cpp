@@ -6,6 +6,7 @@
 #include "parleyer/forms/MainWindow.h"
 #include "platform/Files.h"
 #include "platform/Screen.h"
+#include "platform/Text.h"
 
 int main(int argc, char** argv)
 {
@@ -14,7 +15,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Parleyer");
     platform::setProgramFolder(std::filesystem::path(QApplication::applicationDirPath().toStdString()));
     parleyer::TMainForm window;
-    window.OpenFromCommandLine(QApplication::arguments());
+    // The arguments left once Qt took its own, each name kept as its bytes.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << platform::fromFileName(argv[i]);
+    window.OpenFromCommandLine(arguments);
     window.show();
     return app.exec();
 }

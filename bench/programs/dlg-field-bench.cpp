@@ -1,7 +1,8 @@
 // Whole-process timing of Parleyer's editors on a dialog line with a field of megabytes, running
 // the same windows as the program:
-//   dlg-field-bench [MEGABYTES [latin|cyrillic]]   (default 3.39, the size of the largest Text
-//                                                  met in practice, in Latin letters)
+//   dlg-field-bench [MEGABYTES [latin|cyrillic|digits]]   (default 3.39, the size of the largest
+//                                                         Text met in practice, in Latin words)
+// "digits" is a text without a single blank: numbers and commas, as a long list is written.
 // Times opening the line wizard on that line, and in the main grid, the wizard's Text edit and
 // the wizard's one-row grid: opening the editor, typing one key and Enter. Prints the processor
 // time of each step and whether the saved file holds the field whole with the typed keys.
@@ -73,12 +74,14 @@ void pressKey(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardMo
     QCoreApplication::sendEvent(widget, &release);
 }
 
-// A text of words, as a very long spoken line would be, in Latin or (Windows-1251) Cyrillic letters.
-std::string longText(std::size_t bytes, bool cyrillic)
+// A text of words, as a very long spoken line would be, in Latin or (Windows-1251) Cyrillic
+// letters; or numbers and commas without a blank.
+std::string longText(std::size_t bytes, const std::string& kind)
 {
-    const std::string words = cyrillic ? "\xD1\xF2\xE0\xF0\xE8\xEA \xE3\xEE\xE2\xEE\xF0\xE8\xF2 \xEE "
-                                         "\xE4\xEE\xF0\xEE\xE3\xE5 \xE7\xE0 \xF5\xEE\xEB\xEC\xE0\xEC\xE8, "
-                                       : "The keeper of the old road speaks of the ruins beyond the hills, ";
+    const std::string words = kind == "cyrillic" ? "\xD1\xF2\xE0\xF0\xE8\xEA \xE3\xEE\xE2\xEE\xF0\xE8\xF2 \xEE "
+                                                   "\xE4\xEE\xF0\xEE\xE3\xE5 \xE7\xE0 \xF5\xEE\xEB\xEC\xE0\xEC\xE8, "
+                              : kind == "digits" ? "1024,2048,4096,8192,16384,32768,65536,131072,"
+                                                 : "The keeper of the old road speaks of the ruins beyond the hills, ";
     std::string text;
     text.reserve(bytes + words.size());
     while (text.size() < bytes) text += words;
@@ -116,7 +119,7 @@ int main(int argc, char** argv)
     PrintedDialogs boxes;
     platform::setDialogs(&boxes);
     const double megabytes = argc > 1 ? std::max(0.01, std::atof(argv[1])) : 3.39;
-    const bool cyrillic = argc > 2 && std::string(argv[2]) == "cyrillic";
+    const std::string kind = argc > 2 ? std::string(argv[2]) : std::string("latin");
     // The source file's name is relative to the build folder, the folder above this program.
     const std::filesystem::path build = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "..";
     const std::filesystem::path source =
@@ -126,10 +129,10 @@ int main(int argc, char** argv)
     platform::copyFile(source / "parleyer" / "data" / "english.lng", work / "english.lng");
     platform::setProgramFolder(work);
 
-    const std::string text = longText(static_cast<std::size_t>(megabytes * 1e6), cyrillic);
+    const std::string text = longText(static_cast<std::size_t>(megabytes * 1e6), kind);
     const auto path = work / "dlg" / "00201huge.dlg";
     platform::writeFileAtomic(path, "{1}{" + text + "}{}{}{}{}{}\r\n{2}{Bye}{}{}{}{}{}\r\n");
-    std::printf("field of %zu bytes\n", text.size());
+    std::printf("field of %zu bytes (%s)\n", text.size(), kind.c_str());
 
     parleyer::TMainForm window;
     window.resize(1000, 700);

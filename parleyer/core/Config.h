@@ -73,6 +73,13 @@ enum ExtraCaption {
     CapCopyBrace,
     CapNotRewritten,
     CapBraceKept,
+    CapLineBreak,
+    CapCodePage,
+    CapNotSaved,
+    CapNoNumber,
+    CapCommentMoves,
+    CapRow,
+    CapMore,
     CaptionCount
 };
 

@@ -390,17 +390,18 @@ LineDescription LineDescriber::MakeLineDescr(const DialogGrid& grid, int current
     const long long a = I.empty() ? 0 : StrToIntOr(I);
     std::string first = lang_.label(0) + " " + N + " - " + lang_.label(1) + " " + lang_.player[player ? 1 : 0];
 
+    // G outside -1..1 (a gender condition no line has) leaves the pane empty, on every line.
+    const int g = StrToIntOr(G);
+    if (g < -1 || g > 1) return out_;
     if (player) {
-        // The gender condition: empty (or -1), 0 or 1; anything else is no valid line.
-        int g = StrToIntOr(G);
-        if (g < -1 || g > 1) return out_;
         first += " (" + lang_.gender[static_cast<std::size_t>(1 + g)] + ") " + lang_.in[a < 0 ? 0 : 1] + " " +
                  lang_.label(2) + " " + IntToText(std::llabs(a));
         add(first, true);
         out_.panels[1] = comment.empty() ? std::string() : lang_.label(44) + " : " + comment;
+        // The speaker line of the block: rows that only show a comment line are passed over.
         for (int r = current - 1; r >= 1; --r) {
             const DialogRow& above = grid.row(r);
-            if (isPlayerLine(above)) continue;
+            if (isPlayerLine(above) || above.isCommentRow()) continue;
             if (!above.cell(ColComment).empty()) {
                 out_.panels[0] = lang_.label(43) + " : " + above.cell(ColComment);
             } else {

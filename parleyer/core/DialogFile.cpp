@@ -6,6 +6,7 @@
 #include "parleyer/core/Misc.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 namespace parleyer {
 
@@ -57,8 +58,13 @@ bool isInsideEarlierField(const DialogRow& row, Column column)
 
 FieldRefusal CheckFieldChange(const DialogRow& row, Column column, std::string_view text)
 {
-    if (row.cells[static_cast<std::size_t>(column)] == text) return FieldRefusal::None;
-    if (text.find_first_of("\r\n") != std::string_view::npos) return FieldRefusal::LineBreak;
+    const std::string& old = row.cells[static_cast<std::size_t>(column)];
+    if (old == text) return FieldRefusal::None;
+    // The reader splits lines at line feeds only: a carriage return inside a line stays in its
+    // field. One that came with the file may stay; a new one would be a line break typed in.
+    if (text.find('\n') != std::string_view::npos ||
+        std::count(text.begin(), text.end(), '\r') > std::count(old.begin(), old.end(), '\r'))
+        return FieldRefusal::LineBreak;
     if (column == ColComment) return FieldRefusal::None;
     if (isInsideEarlierField(row, column)) return FieldRefusal::InsideEarlierField;
     if (hasBrace(text))
@@ -290,6 +296,28 @@ bool DialogGrid::moveDown(int top, int bottom)
     return true;
 }
 
+std::vector<UnwritableRow> UnwritableRows(const DialogGrid& grid)
+{
+    std::vector<UnwritableRow> rows;
+    int waiting = 0;  // the row whose comment line waits for the next line of the file
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        const DialogRow& row = grid.row(r);
+        const bool comment = !row.cell(ColComment).empty();
+        if (!row.fieldsEmpty()) {
+            if (row.cell(ColN).empty()) rows.push_back({UnwritableRow::Why::NoNumber, r});
+            if (!comment && waiting > 0) rows.push_back({UnwritableRow::Why::CommentMoves, waiting});
+            waiting = 0;
+        } else if (comment) {
+            // A comment line that waited before is followed by this one: it keeps a row of its own.
+            waiting = r;
+        }
+        // A row whose fields and comment are empty is written as an empty line (or as the other
+        // line it was read from), which a waiting comment passes over.
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const UnwritableRow& a, const UnwritableRow& b) { return a.row < b.row; });
+    return rows;
+}
+
 void LoadDlgFile(DialogGrid& grid, const std::filesystem::path& path)
 {
     std::string text = platform::readFileText(path);
@@ -303,12 +331,17 @@ void SaveDlgFile(const DialogGrid& grid, const std::filesystem::path& path)
 
 std::string CaptionForFile(const std::filesystem::path& path)
 {
-    std::string name = path.filename().string();
+    std::string bytes = path.filename().string();
     // Paths typed with backslashes on another system keep them in the name.
-    if (auto slash = name.find_last_of('\\'); slash != std::string::npos) name = name.substr(slash + 1);
-    if (name.size() >= 4) name.resize(name.size() - 4);
-    std::string number = name.substr(0, std::min<std::size_t>(5, name.size()));
-    std::string rest = name.size() > 5 ? name.substr(5) : std::string();
+    if (auto slash = bytes.find_last_of('\\'); slash != std::string::npos) bytes = bytes.substr(slash + 1);
+    // Characters are counted in the name as the file system spells it.
+    const std::u32string name = platform::fromFileName(bytes).toStdU32String();
+    const std::u32string stem = name.size() >= 4 ? name.substr(0, name.size() - 4) : name;
+    auto encoded = [](const std::u32string& part) {
+        return platform::toFileName(QString::fromStdU32String(part));
+    };
+    const std::string number = encoded(stem.substr(0, std::min<std::size_t>(5, stem.size())));
+    const std::string rest = stem.size() > 5 ? encoded(stem.substr(5)) : std::string();
     return number + " - " + WordAt(rest, 1);
 }
 

@@ -46,7 +46,7 @@ struct DialogRow {
 // Why a field of a row may not take a new text.
 enum class FieldRefusal {
     None,
-    LineBreak,           // a field is one line of the file
+    LineBreak,           // a field is one line of the file: no line break comes into it
     Brace,               // a brace would open or end fields when the file is read
     BraceKept,           // the field holds a brace of the file, and the change keeps one
     InsideEarlierField,  // the field's text is read from a "{" inside the field before it
@@ -58,7 +58,8 @@ enum class FieldRefusal {
 bool isInsideEarlierField(const DialogRow& row, Column column);
 
 // Whether a row may take `text` in `column`. An unchanged text is always taken; a changed
-// field never takes a line break, and no field but the comment takes a brace or lies inside an
+// field never takes a new line break (a carriage return read from the file inside the line is a
+// character of it and may stay), and no field but the comment takes a brace or lies inside an
 // earlier field. Every change this lets through is written so that it reads back as shown.
 FieldRefusal CheckFieldChange(const DialogRow& row, Column column, std::string_view text);
 
@@ -127,12 +128,31 @@ private:
     bool haveDialogLine_ = false;  // a dialog line has landed in row 1
 };
 
+// A row that a save would not write so that the file reads back as the grid shows it.
+struct UnwritableRow {
+    enum class Why {
+        NoNumber,      // texts without a number: the line is read as an empty row
+        CommentMoves,  // only a comment, before a line that has none: the line takes the comment
+    };
+    Why why;
+    int row;  // grid row, 1-based
+};
+
+// The rows that a save would not give back as shown, in grid order: a row with texts but no
+// number, and a row that holds only a comment whose comment line the next line of the file would
+// take (a line without a comment of its own follows, with at most empty rows between). A grid
+// read from a file has none; rows whose fields are all empty may be written as nothing more than
+// empty lines that the reader shows as no row (before the first line, between a comment and its
+// line), which loses nothing.
+std::vector<UnwritableRow> UnwritableRows(const DialogGrid& grid);
+
 // Loads a dialog file into the grid. Throws platform::IoError when it cannot be read.
 void LoadDlgFile(DialogGrid& grid, const std::filesystem::path& path);
 // Writes the grid whole (temporary file renamed over the target). Throws platform::IoError.
 void SaveDlgFile(const DialogGrid& grid, const std::filesystem::path& path);
 
-// "00012 - old man" for "...\00012old_man.dlg", in the file-name encoding of the path.
+// "00012 - old man" for "...\00012old_man.dlg", in the file-name encoding of the path. The
+// number is the name's first five characters (not bytes).
 std::string CaptionForFile(const std::filesystem::path& path);
 // The module folder of a dialog file in "<module>\dlg\": the folder above the file's folder.
 std::filesystem::path ModuleFolderFor(const std::filesystem::path& path);

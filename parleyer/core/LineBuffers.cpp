@@ -55,6 +55,7 @@ void AppendToBuffer(const std::filesystem::path& path, const DialogGrid& grid, i
 std::vector<DialogRow> ParseBuffer(std::string_view text)
 {
     // Each line that begins with "{" is one row; a comment line right before it is its comment.
+    // A row of seven empty fields with a comment is a comment row (written so by BufferText).
     std::vector<DialogRow> rows;
     std::optional<std::string> comment;
     for (const std::string& line : platform::splitLines(text)) {
@@ -63,6 +64,9 @@ std::vector<DialogRow> ParseBuffer(std::string_view text)
             auto fields = BraceFields(line);
             for (std::size_t c = 0; c < fields.size(); ++c) row.cells[c] = std::move(fields[c]);
             row.cells[ColComment] = comment.value_or(std::string());
+            // Seven empty fields under a comment: a row that holds only a comment, as reading
+            // the dialog file makes it.
+            row.commentOnly = row.fieldsEmpty() && !row.cell(ColComment).empty();
             rows.push_back(std::move(row));
             comment.reset();
         } else if (isCommentLine(line)) {

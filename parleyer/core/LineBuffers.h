@@ -1,7 +1,8 @@
 // The five line buffers: files "buffer1.tmp" to "buffer5.tmp" beside the program through which
 // rows are copied, cut, appended and pasted, also from one run of the editor to the next. Each
 // row is written as a dialog line (an empty row as seven empty brace fields), its comment line,
-// when it has one, right before it.
+// when it has one, right before it. A row that holds only a comment is its comment line and seven
+// empty brace fields, and is read back as such a row: it stays a comment row through the buffers.
 #pragma once
 
 #include <filesystem>

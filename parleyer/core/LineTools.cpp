@@ -50,44 +50,49 @@ bool NumberAnswers(DialogGrid& grid, int current)
 
 int BlankLineBeforeSpeakers(DialogGrid& grid)
 {
-    if (grid.rowCount() - 1 < 2) return 0;
-    int inserted = 0;
-    int r = 2;
-    while (r < grid.rowCount() - 1) {
-        const DialogRow& row = grid.row(r);
-        if (row.isCommentRow() || isPlayerLine(row)) {
-            ++r;
-            continue;
-        }
-        // The blank row goes above the comment rows that lead into the line: between a comment
-        // line and its line of the file an empty line is no row.
-        int at = r;
-        while (at > 1 && grid.row(at - 1).isCommentRow()) --at;
-        if (at > 1) {
-            grid.insertRow(at);
+    auto& rows = grid.rows();
+    const std::size_t count = rows.size();
+    if (count < 2) return 0;
+    // The first and the last row get no blank row before them; every other speaker line and
+    // empty row gets one, above the comment rows that lead into it (between a comment line and
+    // its line of the file an empty line is no row), unless only comment rows stand above it.
+    // One pass marks where the blank rows go, a second moves the rows into place from the end,
+    // so that each row moves once.
+    std::vector<char> blankBefore(count, 0);
+    std::size_t run = 0;       // where the comment rows before the current row begin
+    bool lineAbove = false;    // a row other than a comment row stands above that run
+    std::size_t inserted = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const DialogRow& row = rows[i];
+        if (row.isCommentRow() && i + 1 != count) continue;
+        if (i > 0 && i + 1 < count && !isPlayerLine(row) && lineAbove) {
+            blankBefore[run] = 1;
             ++inserted;
-            r += 2;
-        } else {
-            ++r;
         }
+        lineAbove = true;
+        run = i + 1;
     }
-    return inserted;
+    if (inserted == 0) return 0;
+    rows.resize(count + inserted);
+    std::size_t to = rows.size();
+    for (std::size_t from = count; from-- > 0;) {
+        if (--to != from) rows[to] = std::move(rows[from]);
+        if (blankBefore[from]) rows[--to] = DialogRow{};
+    }
+    return static_cast<int>(inserted);
 }
 
 int DeleteEmptyLines(DialogGrid& grid)
 {
-    if (grid.rowCount() - 1 < 2) return 0;
-    int deleted = 0;
-    int r = 1;
-    while (r < grid.rowCount() - 1) {
-        const DialogRow& row = grid.row(r);
-        if (row.fieldsEmpty() && !row.isCommentRow()) {
-            grid.deleteRows(r, r);
-            ++deleted;
-        } else {
-            ++r;
-        }
-    }
+    auto& rows = grid.rows();
+    if (rows.size() < 2) return 0;
+    // Every row but the last whose seven fields are empty goes, its comment with it; comment rows
+    // stay. One pass that keeps the order.
+    const auto kept = std::remove_if(rows.begin(), rows.end() - 1, [](const DialogRow& row) {
+        return row.fieldsEmpty() && !row.isCommentRow();
+    });
+    const int deleted = static_cast<int>(rows.end() - 1 - kept);
+    rows.erase(kept, rows.end() - 1);
     return deleted;
 }
 

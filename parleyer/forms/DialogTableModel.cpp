@@ -68,10 +68,10 @@ bool DialogTableModel::setData(const QModelIndex& index, const QVariant& value, 
 bool DialogTableModel::setCell(int gridRow, Column column, const QString& text)
 {
     if (gridRow < 1 || gridRow >= grid_.rowCount()) return false;
-    QString why;
-    std::optional<std::string> typed = typedFieldBytes(text, why);
+    char32_t missing = 0;
+    std::optional<std::string> typed = typedFieldBytes(text, missing);
     if (!typed) {
-        emit textRefused(why);
+        emit textRefused(missing);
         return false;
     }
     std::string bytes = std::move(*typed);

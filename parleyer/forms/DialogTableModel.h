@@ -41,8 +41,8 @@ signals:
     void cellEdited(int gridRow, int column);
     // A typed text was refused, and why.
     void editRefused(int gridRow, int column, parleyer::FieldRefusal why);
-    // A typed text held a character the dialog file's code page cannot hold; the message names it.
-    void textRefused(const QString& why);
+    // A typed text held a character the dialog file's code page cannot hold (the first one).
+    void textRefused(char32_t missing);
 
 private:
     DialogGrid& grid_;

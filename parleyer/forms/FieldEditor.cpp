@@ -2,6 +2,7 @@
 #include "parleyer/forms/FieldEditor.h"
 
 #include <limits>
+#include <vector>
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTextBlock>
 
 #include "platform/GameText.h"
+#include "platform/Text.h"
 
 namespace parleyer {
 
@@ -21,6 +23,8 @@ constexpr qsizetype kParagraph = 400;
 
 // A line break typed or pasted into the field: one inside a paragraph of the editor.
 const QChar kTypedBreak = QChar::LineSeparator;
+// The editor's own cut between two paragraphs (a new block of the document).
+const QChar kCut = QLatin1Char('\n');
 
 } // namespace
 
@@ -29,12 +33,32 @@ void takeAnyLength(QLineEdit* edit)
     edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
-std::optional<std::string> typedFieldBytes(const QString& typed, QString& why)
+namespace {
+
+// The first character of a text that Windows-1251 cannot hold (U+FFFD when all can).
+char32_t firstOutsideCodePage(const QString& text)
+{
+    static const std::vector<bool> held = [] {
+        std::vector<bool> table(0x10000, false);
+        std::string every(256, '\0');
+        for (int b = 0; b < 256; ++b) every[static_cast<std::size_t>(b)] = static_cast<char>(b);
+        for (QChar c : platform::fromCp1251(every)) table[c.unicode()] = true;
+        return table;
+    }();
+    for (char32_t u : text.toUcs4())
+        if (u > 0xFFFF || !held[u]) return u;
+    return 0xFFFD;
+}
+
+} // namespace
+
+std::optional<std::string> typedFieldBytes(const QString& typed, char32_t& missing)
 {
     try {
         return platform::toGameText(typed, platform::CodePage::Windows1251);
-    } catch (const platform::UnrepresentableText& e) {
-        why = QString::fromStdString(e.what());
+    } catch (const platform::UnrepresentableText&) {
+        // The message is the window's, in the language of its interface.
+        missing = firstOutsideCodePage(typed);
         return std::nullopt;
     }
 }
@@ -58,18 +82,23 @@ LongFieldEdit::LongFieldEdit(QWidget* parent) : QPlainTextEdit(parent)
 void LongFieldEdit::setText(const QString& text)
 {
     // The paragraphs end after a blank near their length, so that the shown lines mostly break
-    // between words.
+    // between words. Only the second half of each paragraph is searched for the blank, so the
+    // text is read once whatever it holds (a text without blanks too).
     QString cut;
     cut.reserve(text.size() + text.size() / kParagraph + 1);
+    const QStringView whole(text);
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = std::min(text.size(), start + kParagraph);
         if (end < text.size()) {
-            const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), end - 1);
-            if (blank > start + kParagraph / 2) end = blank + 1;
+            const qsizetype from = start + kParagraph / 2 + 1;
+            const qsizetype blank = whole.mid(from, end - from).lastIndexOf(QLatin1Char(' '));
+            if (blank >= 0) end = from + blank + 1;
+            // A character outside the basic plane stays whole in one paragraph.
+            else if (text.at(end - 1).isHighSurrogate()) --end;
         }
-        if (start > 0) cut += QLatin1Char('\n');
-        cut += QStringView(text).mid(start, end - start);
+        if (start > 0) cut += kCut;
+        cut += whole.mid(start, end - start);
         start = end;
     }
     filling_ = true;
@@ -87,6 +116,17 @@ QString LongFieldEdit::text() const
     return whole;
 }
 
+QMimeData* LongFieldEdit::createMimeDataFromSelection() const
+{
+    // Copied, cut or dragged: the field's own characters, without the cuts between paragraphs.
+    QString selected = textCursor().selectedText();
+    selected.remove(QChar::ParagraphSeparator);
+    selected.replace(kTypedBreak, QLatin1Char('\n'));
+    auto* data = new QMimeData;
+    data->setText(selected);
+    return data;
+}
+
 void LongFieldEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -94,17 +134,18 @@ void LongFieldEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // Backspace at the start of a paragraph and Delete at its end take a character of the field,
-    // not the cut between the paragraphs.
+    // Backspace at the start of a paragraph and Delete at its end take characters of the field
+    // (one, or a word with Ctrl), not the cut between the paragraphs: the cursor first steps over
+    // the cuts (and over paragraphs left empty). Shift+Delete is Cut.
     QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection() && event->modifiers() == Qt::NoModifier) {
-        if (event->key() == Qt::Key_Backspace && cursor.atBlockStart() && !cursor.atStart()) {
-            cursor.movePosition(QTextCursor::PreviousCharacter);
-            setTextCursor(cursor);
-        } else if (event->key() == Qt::Key_Delete && cursor.atBlockEnd() && !cursor.atEnd()) {
-            cursor.movePosition(QTextCursor::NextCharacter);
-            setTextCursor(cursor);
-        }
+    const bool back = event->key() == Qt::Key_Backspace;
+    const bool forward = event->key() == Qt::Key_Delete && !(event->modifiers() & Qt::ShiftModifier);
+    if (!cursor.hasSelection() && (back || forward)) {
+        if (back)
+            while (cursor.atBlockStart() && !cursor.atStart()) cursor.movePosition(QTextCursor::PreviousCharacter);
+        else
+            while (cursor.atBlockEnd() && !cursor.atEnd()) cursor.movePosition(QTextCursor::NextCharacter);
+        setTextCursor(cursor);
     }
     QPlainTextEdit::keyPressEvent(event);
 }

@@ -17,9 +17,9 @@ namespace parleyer {
 // Lets a line edit hold a field of any length.
 void takeAnyLength(QLineEdit* edit);
 
-// The bytes of a typed text in the dialog file's code page; nothing, with the message naming the
-// character in `why`, for a text that code page cannot hold.
-std::optional<std::string> typedFieldBytes(const QString& typed, QString& why);
+// The bytes of a typed text in the dialog file's code page; nothing, with the first character
+// that code page cannot hold in `missing`, for a text it cannot hold.
+std::optional<std::string> typedFieldBytes(const QString& typed, char32_t& missing);
 
 // A line edit lays its whole text out as one line again after every change, which takes seconds
 // for a field of megabytes. Such a field is edited in a LongFieldEdit instead.
@@ -27,8 +27,8 @@ bool needsLongFieldEdit(const QString& text);
 
 // The editor of a very long field: the field shown wrapped, cut into paragraphs of a few hundred
 // characters that are laid out only when seen and each on its own when changed. The cuts are
-// the editor's only: text() gives the field back whole, as it was set and typed. Enter ends the
-// editing (as in a line edit); a line break pasted in reaches text() as "\n".
+// the editor's only: text() and a copy give the field's characters, as they were set and typed.
+// Enter ends the editing (as in a line edit); a line break pasted in reaches text() as "\n".
 class LongFieldEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -44,6 +44,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:

@@ -155,8 +155,9 @@ void TMainForm::createControls()
     connect(model_, &DialogTableModel::editRefused, this, [this](int, int, FieldRefusal why) {
         platform::showWarning(this, text(CapWarning, "Warning"), refusalText(why));
     });
-    connect(model_, &DialogTableModel::textRefused, this,
-            [this](const QString& why) { platform::showWarning(this, text(CapWarning, "Warning"), why); });
+    connect(model_, &DialogTableModel::textRefused, this, [this](char32_t missing) {
+        platform::showWarning(this, text(CapWarning, "Warning"), codePageRefusalText(missing));
+    });
     connect(MoveList, &QListWidget::itemDoubleClicked, this, &TMainForm::MoveListDblClick);
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
         if (height() > 0) gridRatio_ = static_cast<double>(Splitter1->sizes().value(0)) / height();
@@ -391,7 +392,7 @@ bool TMainForm::LoadDlg(const std::filesystem::path& path)
 void TMainForm::OpenFromCommandLine(const QStringList& arguments)
 {
     if (arguments.size() > 1 && !arguments.at(1).isEmpty())
-        LoadDlg(std::filesystem::path(arguments.at(1).toStdString()));
+        LoadDlg(std::filesystem::path(platform::toFileName(arguments.at(1))));
 }
 
 void TMainForm::MakeLineDescr()
@@ -455,7 +456,7 @@ void TMainForm::showFileError(int caption, const char* fallback, const std::file
     platform::showError(this, text(CapError, "Error"),
                         QStringLiteral("%1\n%2\n\n%3")
                             .arg(text(caption, fallback))
-                            .arg(QString::fromStdString(path.string()), QString::fromLocal8Bit(e.what())));
+                            .arg(platform::fileNameForDisplay(path.string()), platform::errorMessage(e)));
 }
 
 QString TMainForm::copyRefusalText(const QString& command, const std::string& copied, FieldRefusal why) const
@@ -475,8 +476,20 @@ QString TMainForm::refusalText(FieldRefusal why) const
     if (why == FieldRefusal::BraceKept)
         return text(CapBraceKept, "The field holds a brace read from the file, which opens or ends other fields of "
                                   "the line: it can be changed only with its braces taken out.");
+    if (why == FieldRefusal::LineBreak)
+        return text(CapLineBreak, "A field of a dialog line is one line of the file: a line break cannot be typed or "
+                                  "pasted into it.");
     return text(CapBracesRefused, "Braces cannot be typed into a field of a dialog line: they would shift every "
                                   "later field when the file is read.");
+}
+
+QString TMainForm::codePageRefusalText(char32_t missing) const
+{
+    const QString letter = QString::fromUcs4(&missing, 1);
+    const QString code = QString::number(static_cast<uint>(missing), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return QStringLiteral("%1 \"%2\" (U+%3).")
+        .arg(text(CapCodePage, "This text cannot be written into the dialog file: its code page (Windows-1251) has no"),
+             letter, code);
 }
 
 void TMainForm::SGClick()
@@ -532,7 +545,7 @@ bool TMainForm::LoadLanguage()
         platform::showError(this, text(CapError, "Error"),
                             QStringLiteral("%1 %2:\n%3")
                                 .arg(text(CapCannotReadLanguage, "Cannot read the language file"))
-                                .arg(q(name), QString::fromLocal8Bit(e.what())));
+                                .arg(q(name), platform::errorMessage(e)));
         return false;
     }
     settings_.language = name;
@@ -638,7 +651,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         platform::showError(this, text(CapError, "Error"),
                             QStringLiteral("%1:\n%2")
                                 .arg(text(CapCannotWriteSettings, "Cannot write the settings file"),
-                                     QString::fromLocal8Bit(e.what())));
+                                     platform::errorMessage(e)));
     }
     switch (Alarm()) {
     case platform::MsgResult::Yes:
@@ -678,14 +691,56 @@ void TMainForm::OpenItemClick()
     platform::FileDialogOptions options;
     options.filter = fileFilter();
     options.defaultSuffix = QStringLiteral("dlg");
-    if (!fileName_.empty()) options.initialDir = QString::fromStdString(fileName_.parent_path().string());
+    if (!fileName_.empty()) options.initialDir = platform::fromFileName(fileName_.parent_path().string());
     auto chosen = platform::dialogs().openFile(this, options);
     if (!chosen) return;
-    LoadDlg(std::filesystem::path(chosen->toStdString()));
+    LoadDlg(std::filesystem::path(platform::toFileName(*chosen)));
+}
+
+bool TMainForm::refuseUnwritableRows()
+{
+    const std::vector<UnwritableRow> rows = UnwritableRows(grid_);
+    if (rows.empty()) return false;
+    constexpr std::size_t kNamed = 10;
+    QString message = text(CapNotSaved, "The dialog was not saved: the file would not read back as the grid shows it.");
+    for (UnwritableRow::Why why : {UnwritableRow::Why::NoNumber, UnwritableRow::Why::CommentMoves}) {
+        QStringList named;
+        std::size_t count = 0;
+        for (const UnwritableRow& r : rows) {
+            if (r.why != why || count++ >= kNamed) continue;
+            const DialogRow& row = grid_.row(r.row);
+            // The row by its place and by what it shows: its first field that holds something, or
+            // its comment line.
+            std::string shown = "//" + row.cell(ColComment);
+            if (why == UnwritableRow::Why::NoNumber)
+                for (int c = ColText; c <= ColResult; ++c)
+                    if (!row.cells[static_cast<std::size_t>(c)].empty()) {
+                        shown = row.cells[static_cast<std::size_t>(c)];
+                        break;
+                    }
+            named << QStringLiteral("%1 %2: %3").arg(text(CapRow, "Row")).arg(r.row).arg(q(ShownText(shown, 60)));
+        }
+        if (count == 0) continue;
+        if (count > kNamed) named << QStringLiteral("... %1 %2").arg(count - kNamed).arg(text(CapMore, "more"));
+        message += QStringLiteral("\n\n") +
+                   (why == UnwritableRow::Why::NoNumber
+                        ? text(CapNoNumber, "A line without a number is read back as an empty row, and its texts would "
+                                            "be lost. Give these rows a number (or Renumber):")
+                        : text(CapCommentMoves, "A row that holds only a comment, before a line without a comment of its "
+                                                "own, is read back as that line's comment. Give the line a comment, or "
+                                                "delete the row:")) +
+                   QLatin1Char('\n') + named.join(QLatin1Char('\n'));
+    }
+    setCurrentRow(rows.front().row);
+    SG->scrollTo(model_->index(rows.front().row - 1, 0));
+    platform::showWarning(this, text(CapWarning, "Warning"), message);
+    return true;
 }
 
 bool TMainForm::N4Click()
 {
+    // Nothing is asked or written while a row would not read back as the grid shows it.
+    if (refuseUnwritableRows()) return false;
     std::filesystem::path target = fileName_;
     bool chosen = false;
     if (target.empty()) {
@@ -693,10 +748,10 @@ bool TMainForm::N4Click()
         options.filter = fileFilter();
         options.defaultSuffix = QStringLiteral("dlg");
         // Save As starts in the folder of the file it saves, as Open does.
-        if (!saveAsFolder_.empty()) options.initialDir = QString::fromStdString(saveAsFolder_.string());
+        if (!saveAsFolder_.empty()) options.initialDir = platform::fromFileName(saveAsFolder_.string());
         auto name = platform::dialogs().saveFile(this, options);
         if (!name) return false;
-        target = std::filesystem::path(name->toStdString());
+        target = std::filesystem::path(platform::toFileName(*name));
         chosen = true;
     }
     try {
@@ -859,7 +914,7 @@ void TMainForm::RegisterItemClick()
     } catch (const std::exception& e) {
         platform::showError(this, text(CapError, "Error"),
                             QStringLiteral("%1:\n%2").arg(text(CapCannotRegister, "Cannot register the program"),
-                                                          QString::fromLocal8Bit(e.what())));
+                                                          platform::errorMessage(e)));
         return;
     }
     // The new type and the default take effect once the desktop's databases are rebuilt.

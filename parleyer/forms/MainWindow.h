@@ -98,6 +98,8 @@ public:
     QString text(int caption, const char* fallback) const;
     // Why a change of a field was refused, for a message.
     QString refusalText(FieldRefusal why) const;
+    // Why a typed text was refused: the dialog file's code page has no `missing`.
+    QString codePageRefusalText(char32_t missing) const;
     // Why a copy of one field into another was refused: the command, then the reason.
     QString copyRefusalText(const QString& command, const std::string& copied, FieldRefusal why) const;
     // The error box of a file that could not be read or written: caption line `caption` (or
@@ -112,7 +114,8 @@ public:
     bool LoadLanguage();
     // The open and save dialogs' filter: dialog files, then all files.
     QString fileFilter() const;
-    // Opens the dialog file named by the first program argument (after the program's own name).
+    // Opens the dialog file named by the first program argument (after the program's own name);
+    // each argument is a name as platform::fromFileName gives it, so that its bytes are kept.
     void OpenFromCommandLine(const QStringList& arguments);
     // The work of the window's first showing (language, description).
     void FormShow();
@@ -185,6 +188,9 @@ private:
     // Copy text to second text and back: `to` := `from` of the current row, when it may.
     void copyField(QAction* command, Column from, Column to);
     void emptyDialog();
+    // Names the rows a save would not give back as shown, makes the first current; false when
+    // there are none.
+    bool refuseUnwritableRows();
     std::pair<int, int> selectedRange() const;
     // Writes the selected rows into the current buffer; false (after a message) when it failed.
     bool writeBuffer(bool append);

@@ -167,7 +167,7 @@ void TMainForm::ClearBufferItemClick()
     try {
         ClearBuffer(bufferPath(currentBuffer_));
     } catch (const std::exception& e) {
-        platform::showError(this, text(CapError, "Error"), QString::fromLocal8Bit(e.what()));
+        platform::showError(this, text(CapError, "Error"), platform::errorMessage(e));
     }
     BuffHint();
 }

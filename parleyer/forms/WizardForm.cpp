@@ -117,8 +117,10 @@ QAction* TWizardForm::menuItem(const std::string& name) const
 
 void TWizardForm::createControls()
 {
-    // Braces would shift every later field of the line when the file is read back.
-    auto* noBraces = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^{}\\r\\n]*")), this);
+    // Braces would shift every later field of the line when the file is read back, and a line
+    // feed would end it. (A carriage return read from the file may stay; a new one is refused
+    // with its reason when the text is taken.)
+    auto* noBraces = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^{}\\n]*")), this);
     auto edit = [&](int maxLength = 32767) {
         auto* e = new QLineEdit(this);
         e->setValidator(noBraces);
@@ -519,9 +521,9 @@ void TWizardForm::refuse(const QString& why)
 
 std::optional<std::string> TWizardForm::typed(const QString& text)
 {
-    QString why;
-    std::optional<std::string> bytes = typedFieldBytes(text, why);
-    if (!bytes) refuse(why);
+    char32_t missing = 0;
+    std::optional<std::string> bytes = typedFieldBytes(text, missing);
+    if (!bytes) refuse(main_->codePageRefusalText(missing));
     return bytes;
 }
 

@@ -2,7 +2,8 @@
 // loads a language, and everything the program builds from it is run: the captions, a dialog of
 // lines using every test and result code and every generated-dialog kind described line by
 // line, each code's item list as the wizard describes it, and the choices the wizard offers for
-// each code's operands. Nothing may crash, hang or build texts without bound.
+// each code's operands. Nothing may crash, hang or build texts without bound. (The program
+// only reads its language files, never writes them: no law of an editor's save applies.)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,13 @@
 // Fuzz target for Parleyer's settings file ("parleyer.ctl"): the input is read from its file as
 // the program starts, fitted to a screen, and written and read back as the program saves it
 // when it closes. The values the window takes are always positive and within the screen, and
-// the saved file reads back to the same sizes. The language name is written as it stands and
-// read as one word, so it reads back from its first non-blank up to the next blank (a "_" in the
-// file reads as a blank).
+// the saved file reads back to the same sizes. The file's first law, with the differences its
+// rule makes: the program writes the file whole from its three values in their fixed form, so
+// other lines, unknown keys, spacing and invalid values of the file read are not kept; and the
+// language name is written as it stands and read as one word, so it reads back from its first
+// non-blank up to the next blank (a "_" in the file reads as a blank). What the program wrote
+// is written again as the same bytes once read (for a name without a blank, short enough for
+// the 255 characters the reader looks at after the key's 18).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -52,6 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto saved = fuzzwork::folder() / "saved.ctl";
     parleyer::SaveConfig(saved, settings);
-    if (!same(parleyer::LoadConfig(saved), settings)) fail("the saved settings read back otherwise");
+    const parleyer::Settings back = parleyer::LoadConfig(saved);
+    if (!same(back, settings)) fail("the saved settings read back otherwise");
+    if (settings.language.find(' ') == std::string::npos && settings.language.size() <= 255 - 18 &&
+        parleyer::ConfigText(back) != parleyer::ConfigText(settings))
+        fail("the saved settings are written again as other bytes");
     return 0;
 }

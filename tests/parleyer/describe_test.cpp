@@ -96,16 +96,29 @@ TEST_F(ParleyerDescribe, SpeakerTexts)
     auto two = describe("{1}{Hello}{Bye}{}{}{}{}\r\n", 1);
     EXPECT_EQ(texts(two), (std::vector<std::string>{"L0 1 - L1 Npc", "L5", "\"Hello\"", "L6", "\"Bye\""}));
     EXPECT_TRUE(two.lines[1].bold);
-    // On a speaker line G is a second text, so a number there is no gender and stops nothing.
-    EXPECT_EQ(texts(describe("{1}{Hello}{55}{}{}{}{}\r\n", 1)).back(), "\"55\"");
 }
 
 TEST_F(ParleyerDescribe, PlayerConditions)
 {
     EXPECT_EQ(describe("{2}{Hi}{}{-5}{}{}{}\r\n", 1).lines.at(0).text, "L0 2 - L1 Pc (g-none) atmost L2 5");
     EXPECT_EQ(describe("{2}{Hi}{1}{7}{}{}{}\r\n", 1).lines.at(0).text, "L0 2 - L1 Pc (g1) atleast L2 7");
-    // A gender outside -1..1 on a player line gives no description.
-    EXPECT_TRUE(describe("{2}{Hi}{5}{7}{}{}{}\r\n", 1).lines.empty());
+    // A G outside -1..1 gives no description, on a player line and on a speaker line alike; a G
+    // that is no number reads as -1.
+    struct Case {
+        const char* line;
+        bool described;
+    } cases[] = {
+        {"{2}{Hi}{5}{7}{}{}{}", false},   {"{2}{Hi}{-2}{7}{}{}{}", false}, {"{1}{Hello}{55}{}{}{}{}", false},
+        {"{1}{Hello}{2}{}{}{}{12}", false}, {"{1}{Hello}{-1}{}{}{}{}", true}, {"{1}{Hello}{Hi 2}{}{}{}{}", true},
+        {"{2}{Hi}{1}{7}{}{}{}", true},
+    };
+    for (const Case& c : cases) {
+        const auto d = describe(std::string(c.line) + "\r\n", 1);
+        EXPECT_EQ(!d.lines.empty(), c.described) << c.line;
+        if (!c.described) {
+            EXPECT_TRUE(d.jumpList.empty()) << c.line;
+        }
+    }
 }
 
 TEST_F(ParleyerDescribe, ResponsesAndJumpList)
@@ -173,6 +186,13 @@ TEST_F(ParleyerDescribe, StatusPanelsShowTheBlockAndLineComments)
     EXPECT_EQ(underBare.panels[0], "L44 : answer");
     EXPECT_EQ(underBare.panels[1], "");
     EXPECT_EQ(describe(text, 3).panels[0], "L45");
+
+    // A row that only shows a comment line between the speaker line and its answer is no
+    // speaker line: the block is still the speaker line's.
+    const std::string commented = "//block\r\n{1}{a}{}{}{}{}{}\r\n//old note\r\n//mine\r\n{2}{b}{}{1}{}{}{}\r\n";
+    auto under = describe(commented, 3);
+    EXPECT_EQ(under.panels[0], "L43 : block");
+    EXPECT_EQ(under.panels[1], "L44 : mine");
 }
 
 TEST_F(ParleyerDescribe, CollectsMessageEntriesOfTheModule)

@@ -1,9 +1,16 @@
 // Dialog files: reading rows, comments and empty rows, writing them back byte for byte.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 #include "parleyer/core/DialogFile.h"
+#include "parleyer/core/LineBuffers.h"
+#include "parleyer/core/LineTools.h"
 #include "parleyer/core/Registration.h"
+#include "parleyer/core/Renumber.h"
 #include "platform/Files.h"
+#include "tests/parleyer/odd_dialogs.h"
 #include "tests/support/TempDir.h"
 
 using namespace parleyer;
@@ -80,6 +87,7 @@ TEST(ParleyerDialogFile, LoadThenSaveIsByteIdentical)
     for (const char* text : files) {
         DialogGrid grid = read(text);
         EXPECT_EQ(grid.saveText(), text) << text;
+        EXPECT_TRUE(UnwritableRows(grid).empty()) << text;
     }
 }
 
@@ -265,6 +273,10 @@ TEST(ParleyerDialogFile, FilesAreReadAndWrittenWhole)
 TEST(ParleyerDialogFile, CaptionAndModuleFolder)
 {
     EXPECT_EQ(CaptionForFile("/g/modules/M/dlg/00012old_man speaks.dlg"), "00012 - old man");
+    // The number is five characters, not five bytes.
+    EXPECT_EQ(CaptionForFile("/g/dlg/\u0441\u0442\u0430\u0440\u0438\u043a.dlg"),
+              "\u0441\u0442\u0430\u0440\u0438 - \u043a");
+    EXPECT_EQ(CaptionForFile("/g/dlg/00012\u0434\u0440\u0443\u0433.dlg"), "00012 - \u0434\u0440\u0443\u0433");
     EXPECT_EQ(CaptionForFile("x.dlg"), "x - ");
     EXPECT_EQ(CaptionForFile("ab"), "ab - ");
     EXPECT_EQ(ModuleFolderFor("/g/modules/M/dlg/00012old_man.dlg"), std::filesystem::path("/g/modules/M"));
@@ -292,4 +304,160 @@ TEST(ParleyerRegistration, ExecArgumentQuotesReservedCharacters)
     EXPECT_EQ(MimeAppsWithDefault(""), "[Default Applications]\napplication/x-vorlane-dialog=parleyer-dialog.desktop\n");
     EXPECT_EQ(MimeAppsWithDefault("[Default Applications]\napplication/x-vorlane-dialog=old.desktop\n[Added Associations]\n"),
               "[Default Applications]\napplication/x-vorlane-dialog=parleyer-dialog.desktop\n[Added Associations]\n");
+}
+
+namespace {
+
+// The rows of a grid that show something: every row but those whose eight cells are empty,
+// which a file may hold as empty lines that the reader shows as no row.
+std::vector<std::array<std::string, ColumnCount>> shownRows(const DialogGrid& grid)
+{
+    std::vector<std::array<std::string, ColumnCount>> rows;
+    for (const DialogRow& row : grid.rows())
+        if (!row.allEmpty()) rows.push_back(row.cells);
+    return rows;
+}
+
+std::string rowsOf(const DialogGrid& grid)
+{
+    std::string out;
+    for (const DialogRow& row : grid.rows()) {
+        for (const auto& cell : row.cells) out += "{" + cell + "}";
+        out += row.isCommentRow() ? " comment row\n" : "\n";
+    }
+    return out;
+}
+
+// One edit as the window makes it: a typed field (when the grid takes it), a line command, rows
+// through a buffer, a line tool or a renumbering.
+void editAsTheWindowDoes(DialogGrid& grid, std::mt19937& rng)
+{
+    const int rows = grid.rowCount() - 1;
+    const int a = 1 + static_cast<int>(rng() % static_cast<unsigned>(rows));
+    const int b = std::min(rows, a + static_cast<int>(rng() % 3));
+    switch (rng() % 12) {
+    case 0:
+    case 1:
+    case 2: {
+        static const std::vector<std::string> typed = {"", "", "Typed", "5", "12", "note", "caf\xE9", "-3"};
+        const auto column = static_cast<Column>(rng() % ColumnCount);
+        const std::string& text = typed[rng() % typed.size()];
+        if (CheckFieldChange(grid.row(a), column, text) == FieldRefusal::None)
+            grid.row(a).cells[static_cast<std::size_t>(column)] = text;
+        break;
+    }
+    case 3: grid.insertRow(a); break;
+    case 4: grid.deleteRows(a, b); break;
+    case 5: grid.moveUp(a, b); break;
+    case 6: grid.moveDown(a, b); break;
+    case 7: {
+        // Through a buffer: the rows come back as they went, comment rows as comment rows.
+        std::vector<DialogRow> pasted = ParseBuffer(BufferText(grid, a, b));
+        ASSERT_EQ(pasted.size(), static_cast<std::size_t>(b - a + 1));
+        for (int r = a; r <= b; ++r) {
+            const DialogRow& copied = pasted[static_cast<std::size_t>(r - a)];
+            ASSERT_EQ(copied.cells, grid.row(r).cells);
+            // A row whose seven fields are empty and which has a comment comes back as a row that
+            // holds only a comment, as the file reads it (a comment row whose comment was emptied
+            // shows nothing and comes back as an empty row).
+            const bool commentRow = grid.row(r).fieldsEmpty() && !grid.row(r).cell(ColComment).empty();
+            ASSERT_EQ(copied.isCommentRow(), commentRow) << rowsOf(grid);
+        }
+        const int at = 1 + static_cast<int>(rng() % static_cast<unsigned>(rows));
+        grid.rows().insert(grid.rows().begin() + (at - 1), pasted.begin(), pasted.end());
+        break;
+    }
+    case 8: BlankLineBeforeSpeakers(grid); break;
+    case 9: DeleteEmptyLines(grid); break;
+    case 10: NumberAnswers(grid, a); break;
+    default: {
+        RenumberOptions options;
+        options.step = 1 + static_cast<int>(rng() % 5);
+        RenumberDialog(grid, options, LanguageTables{});
+        break;
+    }
+    }
+}
+
+} // namespace
+
+// Generated files: an unchanged grid writes the file's own bytes (each line ending in CR LF);
+// after edits as the window makes them, a save either writes what reads back as the grid shows
+// it, or names the rows it would not give back, never both.
+TEST(ParleyerDialogFile, GeneratedFilesSaveAsReadAndEditedGridsAgreeWithTheirFiles)
+{
+    std::mt19937 rng(40);
+    int refused = 0;
+    for (int i = 0; i < 500; ++i) {
+        const std::string file = parleyer_test::oddDialogFile(rng);
+        DialogGrid grid = read(file);
+        ASSERT_EQ(grid.saveText(), parleyer_test::withCrLf(file));
+        ASSERT_TRUE(UnwritableRows(grid).empty()) << file;
+        const int edits = 1 + static_cast<int>(rng() % 6);
+        for (int e = 0; e < edits; ++e) {
+            ASSERT_NO_FATAL_FAILURE(editAsTheWindowDoes(grid, rng)) << file;
+            const bool unwritable = !UnwritableRows(grid).empty();
+            const bool agrees = shownRows(read(grid.saveText())) == shownRows(grid);
+            ASSERT_NE(unwritable, agrees) << file << "\n--- grid:\n" << rowsOf(grid) << "--- saved:\n"
+                                          << grid.saveText();
+            refused += unwritable;
+        }
+    }
+    // The table reaches both sides.
+    EXPECT_GT(refused, 0);
+}
+
+TEST(ParleyerDialogFile, RowsTheFileWouldNotGiveBackAreNamed)
+{
+    using Why = UnwritableRow::Why;
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(DialogGrid&)> edit;
+        std::vector<std::pair<Why, int>> named;
+    };
+    const Case cases[] = {
+        {"a line typed into a row without a number", "{1}{Hi}{}{}{}{}{}\r\n",
+         [](DialogGrid& g) {
+             g.insertRow(2);
+             g.row(2).cells[ColText] = "How are you?";
+         },
+         {{Why::NoNumber, 2}}},
+        {"the number emptied", "{1}{Hi}{}{}{}{}{}\r\n{2}{Bye}{}{}{}{}{}\r\n",
+         [](DialogGrid& g) { g.row(2).cells[ColN].clear(); },
+         {{Why::NoNumber, 2}}},
+        {"the last comment of a run cleared", "//a\r\n//b\r\n{2}{x}{}{}{}{}{}\r\n",
+         [](DialogGrid& g) { g.row(2).cells[ColComment].clear(); },
+         {{Why::CommentMoves, 1}}},
+        {"a comment typed into an empty row before a line", "{1}{Hi}{}{}{}{}{}\r\n{2}{Bye}{}{}{}{}{}\r\n",
+         [](DialogGrid& g) {
+             g.insertRow(2);
+             g.row(2).cells[ColComment] = "note";
+         },
+         {{Why::CommentMoves, 2}}},
+        {"empty rows between the comment and the line", "//a\r\n//b\r\n{2}{x}{}{}{}{}{}\r\n",
+         [](DialogGrid& g) {
+             g.insertRow(2);
+             g.insertRow(2);
+             g.row(4).cells[ColComment].clear();
+         },
+         {{Why::CommentMoves, 1}}},
+        {"the line of a run deleted", "//a\r\n//b\r\n{2}{x}{}{}{}{}{}\r\n{3}{y}{}{}{}{}{}\r\n",
+         [](DialogGrid& g) { g.deleteRows(2, 2); },
+         {{Why::CommentMoves, 1}}},
+        {"a comment row before a commented line", "//a\r\n//b\r\n{2}{x}{}{}{}{}{}\r\n",
+         [](DialogGrid& g) { g.row(2).cells[ColComment] = "other"; }, {}},
+        {"a comment row at the end", "{1}{x}{}{}{}{}{}\r\n//end\r\n",
+         [](DialogGrid& g) { g.insertRow(3); }, {}},
+        {"an empty row left at the top", "{1}{x}{}{}{}{}{}\r\n", [](DialogGrid& g) { g.insertRow(1); }, {}},
+    };
+    for (const Case& c : cases) {
+        DialogGrid grid = read(c.file);
+        c.edit(grid);
+        std::vector<std::pair<Why, int>> named;
+        for (const UnwritableRow& r : UnwritableRows(grid)) named.emplace_back(r.why, r.row);
+        EXPECT_EQ(named, c.named) << c.name;
+        // What is named is what the file would not give back.
+        EXPECT_EQ(shownRows(read(grid.saveText())) == shownRows(grid), c.named.empty()) << c.name;
+    }
 }

@@ -1,9 +1,12 @@
 // Line buffers, the Navigator's entries and the line tools of the dialog editor.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "parleyer/core/LineBuffers.h"
 #include "parleyer/core/LineTools.h"
 #include "platform/Files.h"
+#include "tests/parleyer/odd_dialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/GameBuilder.h"
 
@@ -68,6 +71,14 @@ TEST(ParleyerBuffers, ACommentLineBelongsToTheLineRightAfterIt)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].cell(ColComment), "");
     EXPECT_EQ(rows[1].cell(ColComment), "second");
+
+    // Seven empty fields under a comment: a row that holds only a comment, as the dialog file
+    // reads it; without the comment, an empty row.
+    rows = ParseBuffer("//only\r\n{}{}{}{}{}{}{}\r\n{}{}{}{}{}{}{}\r\n//on a line\r\n{}{x}{}{}{}{}{}\r\n");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0].isCommentRow());
+    EXPECT_FALSE(rows[1].isCommentRow());
+    EXPECT_FALSE(rows[2].isCommentRow());
 }
 
 TEST(ParleyerBuffers, HintsTellWhatABufferHolds)
@@ -154,4 +165,68 @@ TEST(ParleyerLineTools, ClearCommentsLeavesNoCommentLine)
     ClearComments(g);
     EXPECT_EQ(column(g, ColComment), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(g.saveText(), "{1}{s}{}{}{}{}{}\r\n{2}{s}{}{}{}{}{}\r\n");
+}
+
+namespace {
+
+// The two tools as their steps read, row by row with Insert line and Delete lines.
+int blankLinesStepByStep(DialogGrid& g)
+{
+    if (g.rowCount() - 1 < 2) return 0;
+    int inserted = 0;
+    for (int r = 2; r < g.rowCount() - 1;) {
+        if (g.row(r).isCommentRow() || isPlayerLine(g.row(r))) {
+            ++r;
+            continue;
+        }
+        int at = r;
+        while (at > 1 && g.row(at - 1).isCommentRow()) --at;
+        if (at > 1) {
+            g.insertRow(at);
+            ++inserted;
+            r += 2;
+        } else {
+            ++r;
+        }
+    }
+    return inserted;
+}
+
+int deleteEmptyStepByStep(DialogGrid& g)
+{
+    if (g.rowCount() - 1 < 2) return 0;
+    int deleted = 0;
+    for (int r = 1; r < g.rowCount() - 1;) {
+        if (g.row(r).fieldsEmpty() && !g.row(r).isCommentRow()) {
+            g.deleteRows(r, r);
+            ++deleted;
+        } else {
+            ++r;
+        }
+    }
+    return deleted;
+}
+
+} // namespace
+
+// The tools work in one pass over the rows; on generated dialogs they give the rows that the
+// steps give row by row.
+TEST(ParleyerLineTools, OnePassToolsGiveTheRowsOfTheStepByStepTools)
+{
+    std::mt19937 rng(7);
+    for (int i = 0; i < 300; ++i) {
+        const std::string file = parleyer_test::oddDialogFile(rng);
+        for (int twice = 0; twice < 2; ++twice) {
+            DialogGrid fast = grid(file), slow = grid(file);
+            if (twice) {
+                BlankLineBeforeSpeakers(fast);
+                blankLinesStepByStep(slow);
+            }
+            ASSERT_EQ(BlankLineBeforeSpeakers(fast), blankLinesStepByStep(slow)) << file;
+            ASSERT_EQ(fast.saveText(), slow.saveText()) << file;
+            ASSERT_EQ(DeleteEmptyLines(fast), deleteEmptyStepByStep(slow)) << file;
+            ASSERT_EQ(fast.saveText(), slow.saveText()) << file;
+            ASSERT_EQ(column(fast, ColComment), column(slow, ColComment)) << file;
+        }
+    }
 }

@@ -1,6 +1,8 @@
 // Parleyer's main window driven through its handlers on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -27,8 +29,10 @@
 #include "parleyer/forms/MainWindow.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "platform/Text.h"
 #include "tests/parleyer/main_window_fixture.h"
 #include "tests/support/Environment.h"
+#include "tests/support/OddNames.h"
 #include "tests/support/builders/GameBuilder.h"
 
 using namespace parleyer;
@@ -115,6 +119,57 @@ TEST_F(MainFormTest, CaptionShowsAFileNameOutsideAsciiAsItIs)
             form->OpenFromCommandLine({"parleyer", QString::fromStdString(path.string())});
             EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.caption)) << c.file << (russian ? " (Russian)" : "");
         }
+    }
+}
+
+// File names reach the window from the command line and from the open and save dialogs as text;
+// each keeps its bytes through to the file calls (a byte that is not UTF-8 too), and an error box
+// shows the name, never a second file nor another file's name.
+TEST_F(MainFormTest, FileNamesKeepTheirBytesThroughOpenSaveAndTheCommandLine)
+{
+    std::vector<std::pair<std::string, std::string>> names;  // label, name
+    for (const testsupport::OddName& n : testsupport::oddNames())
+        if (n.plainName) names.emplace_back(n.label, n.text);
+    names.emplace_back("not UTF-8", testsupport::nonUtf8FileName());
+    const auto folder = gameDir / "modules" / "Mod" / "dlg";
+    auto listed = [&] {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    for (const auto& [label, name] : names) {
+        SCOPED_TRACE(label);
+        platform::deleteTree(folder);
+        const auto path = writeDialog("00012" + name + ".dlg");
+        dialogs.clear();
+
+        form->OpenFromCommandLine({"parleyer", platform::fromFileName(path.string())});
+        ASSERT_EQ(form->fileName(), path);
+        form->AddLineItemClick();
+        ASSERT_TRUE(form->N4Click());
+        EXPECT_EQ(listed(), (std::vector<std::string>{path.filename().string()}));
+        const std::string saved = platform::readFileText(path);
+        EXPECT_NE(saved, kDialog);
+
+        dialogs.answerFile(platform::fromFileName(path.string()));
+        form->OpenItemClick();
+        EXPECT_EQ(form->fileName(), path);
+        EXPECT_FALSE(dialogs.saw("Cannot read the dialog file"));
+
+        const auto copy = folder / ("00013" + name + " copy.dlg");
+        dialogs.answerFile(platform::fromFileName(copy.string()));
+        form->SaveAsItemClick();
+        EXPECT_EQ(form->fileName(), copy);
+        EXPECT_EQ(platform::readFileText(copy), saved);
+        EXPECT_EQ(listed(), (std::vector<std::string>{path.filename().string(), copy.filename().string()}));
+
+        // A name that cannot be read: the box names it as shown, with the system's reason.
+        const auto missing = folder / ("00014" + name + ".dlg");
+        EXPECT_FALSE(form->LoadDlg(missing));
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_TRUE(dialogs.last()->text.contains(platform::fileNameForDisplay(missing.string())))
+            << dialogs.last()->text.toStdString();
     }
 }
 
@@ -792,4 +847,158 @@ TEST_F(MainFormTest, AVeryLongFieldIsEditedInItsCellWholeAndWrittenByteForByte)
     EXPECT_EQ(written.size(), file.size() - 1);
     const std::string expected = "{1}{" + edited + "}{}{}{}{}{}\r\n{2}{Bye}{}{}{}{}{}\r\n";
     EXPECT_TRUE(written == expected);
+}
+
+namespace {
+
+// Types a text at the end of a cell as the user does: edit mode, the cell editor, the keys, Enter.
+void typeIntoCell(parleyer::TMainForm& form, int row, Column column, const QString& text, bool replace = false)
+{
+    if (!form.EditModeItem->isChecked()) form.EditModeItem->trigger();
+    QLineEdit* editor = parleyer_test::openCellEditor(form.SG, form.model()->index(row - 1, column));
+    ASSERT_NE(editor, nullptr);
+    if (replace) {
+        parleyer_test::pressKey(editor, Qt::Key_A, {}, Qt::ControlModifier);
+        parleyer_test::pressKey(editor, Qt::Key_Delete);
+    }
+    parleyer_test::pressKey(editor, Qt::Key_End);
+    parleyer_test::typeText(editor, text);
+    parleyer_test::pressKey(editor, Qt::Key_Return);
+}
+
+} // namespace
+
+// A save never writes a row in a form the reader would not show: a line without a number, or a
+// row that only holds a comment before a line without one. It names the rows, writes nothing,
+// and saves once the user has mended them.
+TEST_F(MainFormTest, RowsTheFileWouldNotGiveBackAreRefusedAtSave)
+{
+    form->show();
+    // A line typed into a row made by Insert line, without a number.
+    auto path = writeDialog();
+    ASSERT_TRUE(form->LoadDlg(path));
+    form->setCurrentRow(3);
+    form->EditModeItem->trigger();
+    form->InsertLineItemClick();
+    typeIntoCell(*form, 3, ColText, "How are you?");
+    ASSERT_EQ(cell(3, ColText), "How are you?");
+    form->setCurrentRow(1);
+    EXPECT_FALSE(form->N4Click());
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.startsWith("The dialog was not saved")) << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(dialogs.last()->text.contains("without a number"));
+    EXPECT_TRUE(dialogs.last()->text.contains("Row 3: How are you?")) << dialogs.last()->text.toStdString();
+    EXPECT_EQ(form->currentRow(), 3);
+    EXPECT_EQ(platform::readFileText(path), kDialog);
+    EXPECT_TRUE(form->modified());
+
+    // Closing with Yes to the save question: the refusal keeps the window open with the changes.
+    dialogs.answer(MsgResult::Yes);
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(cell(3, ColText), "How are you?");
+
+    typeIntoCell(*form, 3, ColN, "4");
+    dialogs.clear();
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(dialogs.last(), nullptr);
+    parleyer::DialogGrid back;
+    ASSERT_NO_FATAL_FAILURE(readBackAsShown(path, back));
+    EXPECT_EQ(back.row(3).cell(ColText), "How are you?");
+
+    // The last comment of a run cleared: the comment above would become the line's.
+    path = writeDialog("00013run.dlg", "{1}{Hi}{}{}{}{}{}\r\n//block two\r\n//speaker\r\n{2}{Bye}{}{}{}{}{}\r\n");
+    ASSERT_TRUE(form->LoadDlg(path));
+    ASSERT_EQ(cell(2, ColComment), "block two");
+    typeIntoCell(*form, 3, ColComment, "", true);
+    ASSERT_EQ(cell(3, ColComment), "");
+    dialogs.clear();
+    EXPECT_FALSE(form->N4Click());
+    EXPECT_TRUE(dialogs.saw("Row 2: //block two")) << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(dialogs.last()->text.contains("holds only a comment"));
+    EXPECT_EQ(platform::readFileText(path), "{1}{Hi}{}{}{}{}{}\r\n//block two\r\n//speaker\r\n{2}{Bye}{}{}{}{}{}\r\n");
+    // Deleting the comment row mends it.
+    form->EditModeItem->trigger();
+    form->selectRange(2, 2);
+    form->DeleteLinesItemClick();
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path), "{1}{Hi}{}{}{}{}{}\r\n{2}{Bye}{}{}{}{}{}\r\n");
+    ASSERT_NO_FATAL_FAILURE(readBackAsShown(path, back));
+}
+
+// Each refusal of a typed or pasted text names its own reason, in the interface's language.
+TEST_F(MainFormTest, EachRefusalNamesItsReasonInBothLanguages)
+{
+    const char* const text = "{1}{Hello}{}{}{}{}{}\r\n{2}{Hel\rlo}{}{}{}{}{}\r\n";
+    auto path = writeDialog("00014cr.dlg", text);
+    form->show();
+    struct Case {
+        const char* what;
+        int row;
+        const char* pasted;  // put on the clipboard and pasted at the end of the cell
+        const char* english;
+        const char* russian;
+    };
+    const Case cases[] = {
+        {"a carriage return", 1, "a\rb", "A field of a dialog line is one line of the file",
+         "\u041f\u043e\u043b\u0435 \u0441\u0442\u0440\u043e\u043a\u0438 \u0434\u0438\u0430\u043b\u043e\u0433\u0430"},
+        {"a line feed", 1, "a\nb", "A field of a dialog line is one line of the file",
+         "\u041f\u043e\u043b\u0435 \u0441\u0442\u0440\u043e\u043a\u0438 \u0434\u0438\u0430\u043b\u043e\u0433\u0430"},
+        {"a second carriage return where the file has one", 2, "\r", "A field of a dialog line is one line",
+         "\u041f\u043e\u043b\u0435 \u0441\u0442\u0440\u043e\u043a\u0438 \u0434\u0438\u0430\u043b\u043e\u0433\u0430"},
+        {"a brace", 1, "{", "Braces cannot be typed", "\u0424\u0438\u0433\u0443\u0440\u043d\u044b\u0435 \u0441\u043a\u043e\u0431\u043a\u0438"},
+        {"a letter outside the code page", 1, "\u0151",
+         "This text cannot be written into the dialog file: its code page (Windows-1251) has no \"\u0151\" (U+0151).",
+         "\u042d\u0442\u043e\u0442 \u0442\u0435\u043a\u0441\u0442 \u043d\u0435\u043b\u044c\u0437\u044f "
+         "\u0437\u0430\u043f\u0438\u0441\u0430\u0442\u044c"},
+    };
+    for (bool russian : {false, true}) {
+        if (russian) form->RussianItemClick();
+        ASSERT_TRUE(form->LoadDlg(path));
+        for (const Case& c : cases) {
+            dialogs.clear();
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            if (!form->EditModeItem->isChecked()) form->EditModeItem->trigger();
+            QLineEdit* editor = parleyer_test::openCellEditor(form->SG, form->model()->index(c.row - 1, ColText));
+            ASSERT_NE(editor, nullptr) << c.what;
+            parleyer_test::pressKey(editor, Qt::Key_End);
+            parleyer_test::pressKey(editor, Qt::Key_V, {}, Qt::ControlModifier);
+            parleyer_test::pressKey(editor, Qt::Key_Return);
+            ASSERT_EQ(dialogs.asked().size(), 1u) << c.what;
+            const QString expected = QString::fromUtf8(russian ? c.russian : c.english);
+            EXPECT_TRUE(dialogs.last()->text.startsWith(expected)) << c.what << ": " << dialogs.last()->text.toStdString();
+            EXPECT_FALSE(form->modified()) << c.what;
+        }
+    }
+    // A carriage return read from the file stays in its field, which takes other changes.
+    dialogs.clear();
+    typeIntoCell(*form, 2, ColText, "!");
+    EXPECT_EQ(dialogs.last(), nullptr);
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path), "{1}{Hello}{}{}{}{}{}\r\n{2}{Hel\rlo!}{}{}{}{}{}\r\n");
+}
+
+// Copied or cut out of the long-field editor of a cell: the field's own characters, so that a
+// cut pasted back in place leaves the field as it was.
+TEST_F(MainFormTest, TheLongFieldEditorCopiesTheFieldsOwnCharacters)
+{
+    std::string text;
+    while (text.size() < 150'000) text += "1024,2048,4096,";
+    const std::string file = "{1}{" + text + "}{}{}{}{}{}\r\n";
+    auto path = writeDialog("00201digits.dlg", file.c_str());
+    ASSERT_TRUE(form->LoadDlg(path));
+    form->show();
+    form->EditModeItem->trigger();
+    auto* editor = qobject_cast<LongFieldEdit*>(parleyer_test::openCellEditorWidget(form->SG, form->model()->index(0, ColText)));
+    ASSERT_NE(editor, nullptr);
+    parleyer_test::pressKey(editor, Qt::Key_A, {}, Qt::ControlModifier);
+    parleyer_test::pressKey(editor, Qt::Key_C, {}, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().toStdString() == text);
+    parleyer_test::pressKey(editor, Qt::Key_X, {}, Qt::ControlModifier);
+    parleyer_test::pressKey(editor, Qt::Key_V, {}, Qt::ControlModifier);
+    parleyer_test::pressKey(editor, Qt::Key_Return);
+    EXPECT_EQ(dialogs.last(), nullptr);
+    EXPECT_FALSE(form->modified());
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_TRUE(platform::readFileText(path) == file);
 }

@@ -371,6 +371,11 @@ TEST_F(MainFormToolsTest, LineToolsPassOverCommentRows)
     // below the opening comments only, gets none.
     form->BlankBeforeSpeakerItemClick();
     form->AddLineItemClick();  // numbered after the last line, not after the closing comment
+    // Below the closing comment, the new line would take it in the file: the save says so, and
+    // goes through once the line has a comment of its own.
+    EXPECT_FALSE(form->N4Click());
+    EXPECT_TRUE(dialogs.saw("Row 7: //end of dialog"));
+    form->model()->setCell(8, ColComment, "added");
     ASSERT_TRUE(form->N4Click());
     EXPECT_EQ(platform::readFileText(path),
               "//greeting block\r\n"
@@ -382,7 +387,10 @@ TEST_F(MainFormToolsTest, LineToolsPassOverCommentRows)
               "//{20}{Old}{}{}{}{}{}\r\n"
               "{20}{New}{}{}{}{}{}\r\n"
               "//end of dialog\r\n"
+              "//added\r\n"
               "{21}{}{}{}{}{}{}\r\n");
+    DialogGrid back;
+    ASSERT_NO_FATAL_FAILURE(readBackAsShown(path, back));
 
     // Number answers counts the answers on both sides of a comment row.
     testsupport::writeFile(path, std::string("{10}{Hi}{}{}{}{}{}\r\n"
@@ -436,4 +444,41 @@ TEST_F(MainFormToolsTest, AResponseReadFromInsideTheTestsIsLeftAsItWas)
     ASSERT_NO_FATAL_FAILURE(readBackAsShown(path, back));
     EXPECT_EQ(back.row(1).cell(ColN), "5");
     EXPECT_EQ(back.row(2).cell(ColR), "10");
+}
+
+// Rows cut to a buffer and pasted back come back as they were: a row that holds only a comment
+// stays such a row, which Delete empty lines keeps and Renumber passes over.
+TEST_F(MainFormToolsTest, CommentRowsStayCommentRowsThroughTheBuffers)
+{
+    testsupport::writeFile(path, std::string(kCommented));
+    ASSERT_TRUE(form->LoadDlg(path));
+    ASSERT_EQ(form->grid().rowCount() - 1, 6);
+    select(1, 5);
+    form->CutToBufferItemClick();
+    ASSERT_EQ(form->grid().rowCount() - 1, 1);
+    form->setCurrentRow(1);
+    form->PasteFromBufferItemClick();
+    ASSERT_EQ(form->grid().rowCount() - 1, 6);
+    for (int r : {1, 4, 6}) EXPECT_TRUE(form->grid().row(r).isCommentRow()) << r;
+
+    form->DeleteEmptyItemClick();
+    EXPECT_EQ(form->grid().rowCount() - 1, 6);
+    dialogs.answer(MsgResult::No);  // renumber without saving first
+    answerRenumber([](TRenumberForm* f) {
+        f->RB1->setChecked(true);
+        f->Edit1->setText("1");
+    });
+    form->N16Click();
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path),
+              "//greeting block\r\n"
+              "//second note\r\n"
+              "{1}{Hello}{}{}{}{}{}\r\n"
+              "{2}{Bye}{}{1}{}{3}{}\r\n"
+              "//old version below\r\n"
+              "//{20}{Old}{}{}{}{}{}\r\n"
+              "{3}{New}{}{}{}{}{}\r\n"
+              "//end of dialog\r\n");
+    DialogGrid back;
+    ASSERT_NO_FATAL_FAILURE(readBackAsShown(path, back));
 }

@@ -338,7 +338,14 @@ TEST_F(WizardFormTest, BracesAreRefusedInTheWizard)
     wizard->SG->item(0, ColR)->setText("12");
     EXPECT_EQ(f(ColR), "12");
     EXPECT_EQ(wizard->ResLineEdit->text(), "12");
-    EXPECT_EQ(wizard->LineEdit1->validator()->metaObject()->className(), std::string("QRegularExpressionValidator"));
+
+    // Braces typed into the text box by their keys go nowhere, and change nothing.
+    dialogs.clear();
+    parleyer_test::pressKey(wizard->LineEdit1, Qt::Key_End);
+    parleyer_test::typeText(wizard->LineEdit1, "{}");
+    EXPECT_EQ(wizard->LineEdit1->text(), "12");
+    EXPECT_EQ(f(ColText), "A:12");
+    EXPECT_EQ(wizard->SG->item(0, ColText)->text(), "A:12");
 }
 
 TEST_F(WizardFormTest, ArrowKeysOnTheWizardItselfStepThroughTheLines)
