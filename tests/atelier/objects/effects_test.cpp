@@ -1,6 +1,8 @@
 // The effect entries of "Conf\effect.mes" and the global-effects editor driven through its handlers.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -419,6 +421,65 @@ TEST_F(EffectsFormTest, EveryEffectOfTheDemoWorldSavedUnchangedKeepsTheFile)
         form_->Button4->click();
     }
     EXPECT_EQ(read(), demo);
+}
+
+// Effect files built from the odd-input axes with a fixed seed (tabs, lone CRs, LF-only lines, no
+// final line end, a byte-order mark, repeated keys, a key inside another entry's line, multi-line
+// entries, code-page and undefined bytes), run through the editor as a user does: every row saved
+// unchanged leaves the file as it was; a new comment on a row it can save changes only the lines
+// of that row's entry, and the row reads back with it.
+TEST_F(EffectsFormTest, GeneratedFilesSavedThroughTheEditorKeepTheLaws)
+{
+    std::mt19937 rng(37);
+    const std::vector<std::string> changes = {"st +1", "dx +2", "st\t+1", "cn max 5%", "st +1,\r\ncn +1", "wp -3"};
+    const std::vector<std::string> comments = {"Plain", "tab\there", "a\rb", "  spaced  ", "Caf\xE9 \x81", ""};
+    const std::vector<std::string> ends = {"\r\n", "\r\n", "\n"};
+    for (int round = 0; round < 60; ++round) {
+        std::string bytes = rng() % 6 == 0 ? "\xEF\xBB\xBF" : "";
+        const int lines = 1 + static_cast<int>(rng() % 6);
+        for (int i = 0; i < lines; ++i) {
+            const std::string key = "{" + std::to_string(50 + rng() % 5) + "}";
+            switch (rng() % 6) {
+            case 0: bytes += "// note"; break;
+            case 1: bytes += key + "{dx +1}{" + std::to_string(50 + rng() % 5) + "}{cn +2} //two keys"; break;
+            default: bytes += key + "{" + changes[rng() % changes.size()] + "} //" + comments[rng() % comments.size()];
+            }
+            if (i + 1 < lines || rng() % 2) bytes += ends[rng() % ends.size()];
+        }
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        testsupport::writeFile(file_, bytes);
+        form_ = std::make_unique<TFormArmorBonus>();
+        form_->FormActivate();
+        for (int row = 0; row < form_->ComboBox1->count(); ++row) {
+            select(row);
+            form_->Button4->click();
+        }
+        ASSERT_EQ(read(), bytes);
+
+        for (int row = 0; row < form_->ComboBox1->count(); ++row) {
+            select(row);
+            if (!form_->Button4->isEnabled()) continue;
+            const std::int32_t n = std::stoi(form_->ComboBox1->itemText(row).left(4).toStdString());
+            const atelier::MesFile model(file_);
+            const atelier::MesEntry e = model.entry(n);
+            ASSERT_TRUE(e.writable()) << n;
+            const std::size_t from = model.data().spans[std::size_t(e.first)].begin;
+            const std::size_t to = model.data().spans[std::size_t(e.last)].end;
+            protofix::retypeText(form_->Edit2, "Edited");
+            form_->Button4->click();
+            const std::string out = read();
+            ASSERT_GE(out.size(), from + (bytes.size() - to)) << n;
+            EXPECT_EQ(out.substr(0, from), bytes.substr(0, from)) << n;
+            EXPECT_EQ(out.substr(out.size() - (bytes.size() - to)), bytes.substr(to)) << n;
+            form_ = std::make_unique<TFormArmorBonus>();
+            form_->FormActivate();
+            select(row);
+            EXPECT_EQ(form_->Edit2->text().toStdString(), "Edited") << n;
+            testsupport::writeFile(file_, bytes);
+            form_ = std::make_unique<TFormArmorBonus>();
+            form_->FormActivate();
+        }
+    }
 }
 
 TEST_F(EffectsFormTest, BracesTypedIntoTheCommentAreRefusedWithAHint)

@@ -2,6 +2,8 @@
 // schematic atelier with its slot list driven through their handlers.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -698,6 +700,52 @@ TEST_F(SchematicFormsTest, AnUnchangedSaveFormulaWritesBothFilesAsTheyWere)
         EXPECT_TRUE(dialogs_.asked().empty()) << (dialogs_.last() ? dialogs_.last()->text.toStdString() : "");
         EXPECT_EQ(read(conf_ / "schematic_text.mes"), c.texts);
         EXPECT_EQ(read(conf_ / "schematic.mes"), formulas);
+    }
+}
+
+// Title and description entries built from the odd-input axes with a fixed seed (tabs, lone CRs,
+// LF-only lines, no final line end, a byte-order mark, "#", "//", braces, repeated keys, entries
+// that never close, code-page and undefined bytes, texts longer than the boxes), run through the
+// atelier: "Save Formula" with nothing changed asks nothing (a text that reads empty is refused
+// with the atelier's box) and writes both files as they were.
+TEST_F(SchematicFormsTest, GeneratedTextFilesSavedUnchangedKeepTheirBytes)
+{
+    std::mt19937 rng(37);
+    const std::vector<std::string> pieces = {"Rope", " ", "\t", "\r", "#2", "//", "\"", "\xE9", "\x81", "{",
+                                             "}", "\r\n", "\n", std::string(70, 'T'), std::string(130, 'd')};
+    const std::vector<std::string> ends = {"\r\n", "\r\n", "\n"};
+    const std::string formulas = read(conf_ / "schematic.mes");
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes = rng() % 6 == 0 ? "\xEF\xBB\xBF" : "";
+        const int lines = 1 + static_cast<int>(rng() % 4);
+        for (int i = 0; i < lines; ++i) {
+            switch (rng() % 5) {
+            case 0: bytes += "// note"; break;
+            case 1: bytes += "{610}{other}"; break;
+            default:
+                bytes += "{" + std::to_string(600 + rng() % 2) + "}{";
+                for (int k = 1 + static_cast<int>(rng() % 3); k > 0; --k) bytes += pieces[rng() % pieces.size()];
+                if (rng() % 5) bytes += "}";
+                if (rng() % 4 == 0) bytes += " // behind";
+            }
+            if (i + 1 < lines || rng() % 2) bytes += ends[rng() % ends.size()];
+        }
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        testsupport::writeFile(conf_ / "schematic_text.mes", bytes);
+        delete Form17;
+        Form17 = new TForm17();
+        Form17->FormActivate();
+        dialogs_.clear();
+        // A title or description that reads empty is refused with the atelier's own box.
+        const bool empty = Form17->Edit1->text().isEmpty() || Form17->Memo1->toPlainText().isEmpty();
+        Form17->Button1->click();
+        if (empty) {
+            EXPECT_TRUE(dialogs_.saw("One of the formula's text is empty, please use a proper title and description."));
+        } else {
+            EXPECT_TRUE(dialogs_.asked().empty()) << (dialogs_.last() ? dialogs_.last()->text.toStdString() : "");
+        }
+        ASSERT_EQ(read(conf_ / "schematic_text.mes"), bytes);
+        ASSERT_EQ(read(conf_ / "schematic.mes"), formulas);
     }
 }
 
