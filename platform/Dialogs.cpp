@@ -1,9 +1,12 @@
 // The Qt implementation of the dialog service.
 #include "platform/Dialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
@@ -82,6 +85,29 @@ void fitOnScreen(QMessageBox& box)
     area->setMinimumWidth(label->sizeHint().width() + area->verticalScrollBar()->sizeHint().width());
 }
 
+// The title bar shows the caption in the window manager's font, next to the window's icon and
+// buttons; a box whose text is short would be narrower than that and cut the caption. The room
+// reserved here is the caption in a bold font a fifth wider than the box's, and the icon and
+// three buttons beside it.
+int captionWidth(const QWidget& box, const QString& caption)
+{
+    QFont font = box.font();
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(caption);
+    return text + text / 5 + 4 * QFontMetrics(font).height() * 2;
+}
+
+void fitCaption(QMessageBox& box, const QString& caption)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    int width = captionWidth(box, caption);
+    if (screen) width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 class QtDialogs : public DialogService {
 public:
     MsgResult message(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
@@ -110,6 +136,7 @@ public:
             break;
         }
         fitOnScreen(box);
+        fitCaption(box, caption);
         switch (box.exec()) {
         case QMessageBox::Yes: return MsgResult::Yes;
         case QMessageBox::No: return MsgResult::No;

@@ -149,6 +149,9 @@ void containerSeeds()
           "{3}{Crate: 100,5 x,9 30,-1 40,2147483647}\r\n");
     write("containers_fuzz", "comments-and-gaps.mes",
           "// containers\r\n{10}{Sack:}\r\n\r\n{11}{Purse: 100,10 // the rest\r\n}\r\n{499}{Last: 1,1}\r\n");
+    // Keys standing on two lines each, one line holding two keys: a save once rewrote both lines.
+    write("containers_fuzz", "two-keys-on-one-line.mes", std::string("{1}{: \n{2}{1}{//: \n{2}{:2"));
+    write("containers_fuzz", "two-colons.mes", std::string("{4}{Two colons: 10,20: 30,40}\r\n{5}{Box: 0,0}"));
 }
 
 } // namespace

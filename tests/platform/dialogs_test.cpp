@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -176,4 +177,31 @@ TEST(DialogsInterface, ABoxWithAListTallerThanTheScreenFitsItAndScrolls)
     EXPECT_TRUE(scrolls);
     EXPECT_FALSE(button.isEmpty());
     EXPECT_LE(button.bottom(), box.height());
+}
+
+// A box with a short text and a long caption is as wide as its title bar needs: the caption in a
+// bold font, with the icon and the window's buttons beside it, is not cut.
+TEST(DialogsInterface, ABoxWithAShortTextIsWideEnoughForItsCaption)
+{
+    const QString caption = "Corrupted 'InvenSource.mes'";
+    QWidget main;
+    main.show();
+    int width = 0, needed = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!shown || !shown->isVisible()) return;
+        width = shown->width();
+        QFont bold = shown->font();
+        bold.setBold(true);
+        needed = QFontMetrics(bold).horizontalAdvance(caption) + 4 * QFontMetrics(bold).height();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(shown, &enter);
+    });
+    timer.start();
+    dialogs().message(&main, caption, "Line: 1- A Item: 2", MsgIcon::Warning, MsgButtons::Ok);
+    timer.stop();
+    ASSERT_GT(width, 0);
+    EXPECT_GE(width, needed);
 }

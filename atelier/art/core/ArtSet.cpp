@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 
 #include "atelier/art/core/ArtNames.h"
@@ -78,20 +79,29 @@ std::string lower(std::string s)
     return s;
 }
 
-// Whether the key "{n}{" stands on a line that is not commented out before it.
-bool holdsEntryLine(const fs::path& list, std::int32_t n)
+// Why entry n of the list cannot be rewritten where it stands ("" when it can); `missingToo`
+// counts a list without the entry as a reason.
+std::string entryProblem(const fs::path& list, std::int32_t n, bool missingToo)
 {
-    auto data = atelier::loadMesFile(list);
-    if (!data) return false;
-    const std::string key = atelier::mesSearchKey(n);
-    auto it = data->keyLines.find(n);
-    if (it == data->keyLines.end()) return false;
-    for (std::int32_t i : it->second) {
-        const std::string& line = data->lines[static_cast<std::size_t>(i)];
-        std::size_t k = line.find(key), c = line.find("//");
-        if (k != std::string::npos && (c == std::string::npos || c > k)) return true;
-    }
-    return false;
+    const std::optional<atelier::MesFile> file = atelier::MesFile::open(list);
+    const atelier::MesEntryState state = file ? file->state(n) : atelier::MesEntryState::Missing;
+    if (state == atelier::MesEntryState::Writable || (state == atelier::MesEntryState::Missing && !missingToo))
+        return {};
+    const std::string name = list.filename().string();
+    if (state == atelier::MesEntryState::Missing)
+        return "\"" + name + "\" holds no entry for slot " + std::to_string(n) + "; nothing was saved.";
+    return "Entry " + std::to_string(n) + " of \"" + name + "\" cannot be written where it stands: " +
+           atelier::mesEntryStateText(state) + ". Nothing was changed; mend it in the file itself.";
+}
+
+// Writes "{n}{text}" in place of entry n's text (what follows its closing brace stays); nothing
+// when the list has no entry n.
+void setEntry(const fs::path& list, std::int32_t n, const std::string& text)
+{
+    std::optional<atelier::MesFile> file = atelier::MesFile::open(list);
+    if (!file || file->state(n) == atelier::MesEntryState::Missing) return;
+    file->setEntry(n, text);
+    file->save();
 }
 
 // Every art name that an entry of the list names, leaving out the entries of `exceptSlot`.
@@ -207,12 +217,11 @@ ArtSetResult SaveArtSet(const ArtSetRequest& rq)
                            rq.slotLine, ArtSetIcon::Warning);
     }
 
-    // 2. The lists must hold the slot's entry line, the skin must reach the slot.
+    // 2. The lists must hold the slot's entry, in one place; the skin must reach the slot.
     for (const char* list : k.lists)
-        if (!holdsEntryLine(atelier::projectPath(list), rq.slot))
-            return failure("Missing Entry", std::string("\"") + list + "\" holds no entry for slot " +
-                                                slotText(rq.slot) + "; nothing was saved.",
-                           rq.slotLine, ArtSetIcon::Warning);
+        if (std::string why = entryProblem(atelier::projectPath(list), rq.slot, true); !why.empty())
+            return failure(why.rfind("Entry ", 0) == 0 ? "Wrong Entry" : "Missing Entry", why, rq.slotLine,
+                           ArtSetIcon::Warning);
     std::uint16_t base = withScheme ? skinBaseNumber(rq.skin) : 0;
     if (withScheme && !slotFitsSkin(rq.slot, base))
         return failure("Wrong Slot", "Slot " + slotText(rq.slot) + " lies outside the range of the chosen skin "
@@ -240,10 +249,8 @@ ArtSetResult SaveArtSet(const ArtSetRequest& rq)
     }
 
     // 4. Entries.
-    for (std::size_t l = 0; l < k.lists.size(); ++l) {
-        const std::string line = "{" + slotText(rq.slot) + "}{" + artNames[static_cast<std::size_t>(k.viewOfList[l])] + "}";
-        atelier::ReplaceMesLine(atelier::projectPath(k.lists[l]), rq.slot, line);
-    }
+    for (std::size_t l = 0; l < k.lists.size(); ++l)
+        setEntry(atelier::projectPath(k.lists[l]), rq.slot, artNames[static_cast<std::size_t>(k.viewOfList[l])]);
 
     // 5. The scheme: the new one is written before the slot's old ones are deleted.
     if (withScheme) {
@@ -292,6 +299,12 @@ ArtSetResult DeleteArtSet(ArtSetKind kind, std::int32_t slot, const std::string&
                        ArtSetIcon::Warning);
     const bool deletesArt = kind != ArtSetKind::Armor;
 
+    // The entries to be reset must each stand in one place before anything is deleted.
+    if (deletesArt)
+        for (const char* list : k.lists)
+            if (std::string why = entryProblem(atelier::projectPath(list), slot, false); !why.empty())
+                return failure("Wrong Entry", why, slotLine, ArtSetIcon::Warning);
+
     // The art files the slot names, each checked to be a plain name inside the packing folder.
     std::vector<std::string> named;
     if (deletesArt) {
@@ -321,8 +334,7 @@ ArtSetResult DeleteArtSet(ArtSetKind kind, std::int32_t slot, const std::string&
     }
 
     if (deletesArt) {
-        const std::string placeholder = "{" + slotText(slot) + "}{" + k.placeholder + "}";
-        for (const char* list : k.lists) atelier::ReplaceMesLine(atelier::projectPath(list), slot, placeholder);
+        for (const char* list : k.lists) setEntry(atelier::projectPath(list), slot, k.placeholder);
         // Art that another entry still names stays.
         std::set<std::string> stillNamed;
         for (const char* list : {"Conf\\item_inven.mes", "Conf\\item_ground.mes", "Conf\\item_paper.mes",

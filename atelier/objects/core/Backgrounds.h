@@ -29,6 +29,15 @@ inline constexpr std::size_t kEveryoneBox = kRaceBoxCount - 1;
 
 using RaceBoxes = std::array<bool, kRaceBoxCount>;
 
+// The parts of a slot whose entries the editor cannot write back as they stand: it shows them
+// read-only, and a save into the same slot leaves those entries as they are. Each names the
+// entry and why ("" when the part can be edited).
+struct BackgroundReadOnly {
+    std::string texts;  // the gameback entry (title and description)
+    std::string effect, races, gold, items;
+    bool any() const { return !(texts.empty() && effect.empty() && races.empty() && gold.empty() && items.empty()); }
+};
+
 // A slot as the editor shows it.
 struct BackgroundSlot {
     std::string gameBack;     // entry S: the gameback number (comment cut off)
@@ -38,6 +47,7 @@ struct BackgroundSlot {
     RaceBoxes races{};        // from entry S+2
     std::string gold;         // entry S+3
     std::vector<std::string> items;  // entry S+4, split at blanks
+    BackgroundReadOnly readOnly;
 };
 
 // What a slot writes.
@@ -50,9 +60,10 @@ struct BackgroundSave {
     std::vector<std::string> items;
 };
 
+// A save writes every entry or none: when one is missing nothing is written.
 struct BackgroundSaveResult {
-    bool gameBackWritten = false;  // the gameback entry was found and replaced
-    int slotLinesWritten = 0;      // of the five slot entries
+    bool gameBackWritten = false;  // the gameback entry was found and holds the texts now
+    int slotLinesWritten = 0;      // of the five slot entries, those found and holding the values now
     bool complete() const { return gameBackWritten && slotLinesWritten == 5; }
 };
 
@@ -64,23 +75,29 @@ std::string GameBackForSlot(std::int32_t slot, const std::filesystem::path& slot
 RaceBoxes RacesFromEntry(const std::string& entry);
 std::string RacesEntry(const RaceBoxes& boxes);
 
-// The description of gameback entry G (lines three and on, braces removed); empty when the
-// entry is missing. Throws platform::IoError when the file is missing.
+// The description of gameback entry G: the lines of the entry after its title and the empty
+// line below it (a second line that is not empty counts as description too), up to the closing
+// brace; empty when the entry is missing or written on one line. Throws platform::IoError when
+// the file is missing.
 std::string ReadGameBackText(const std::filesystem::path& gameBackFile, std::int32_t g);
 
 // Rewrites gameback entry G as the title line, an empty line and the description followed by
-// "}". The old entry's lines go up to its closing brace (an entry that never closes ends before
-// the next entry; one written on a single line is that line alone). False when the entry is
-// missing (nothing is added). Throws platform::IoError when the file is missing.
+// "}", in place of the entry's own lines (what follows its closing brace stays). False when the
+// entry is missing (nothing is added). Throws platform::IoError when the file is missing and
+// MesEntryLocked, writing nothing, when the entry cannot be rewritten in one place.
 bool ReplaceMesEntryWithTitle(const std::filesystem::path& file, std::int32_t g, const std::string& titleLine,
                               const std::string& descriptionText);
 
 BackgroundSlot ReadBackgroundSlot(const std::filesystem::path& slotFile, const std::filesystem::path& gameBackFile,
                                   std::int32_t slot);
+// Writes the values into slot S: an entry that already holds its value as the editor reads it
+// is left as it is, byte for byte; the others are rewritten in place. Nothing is written when
+// an entry is missing (see the result) or cannot be rewritten (MesEntryLocked naming it).
 BackgroundSaveResult WriteBackgroundSlot(const std::filesystem::path& slotFile,
                                          const std::filesystem::path& gameBackFile, std::int32_t slot,
                                          const BackgroundSave& data);
-// Writes the empty slot {S}{}, {S+1}{}, {S+2}{}, {S+3}{400}, {S+4}{}; the number of lines replaced.
+// Writes the empty slot {S}{}, {S+1}{}, {S+2}{}, {S+3}{400}, {S+4}{}; the number of entries found
+// (nothing is written unless all five are, and MesEntryLocked when one cannot be rewritten).
 int EmptyBackgroundSlot(const std::filesystem::path& slotFile, std::int32_t slot);
 
 // The rows of the slot list: "S- title" for every slot 0..1780.

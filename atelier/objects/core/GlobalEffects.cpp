@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/MesFiles.h"
 #include "platform/Errors.h"
 
@@ -57,52 +56,48 @@ EffectListRow MakeEffectRow(std::int32_t n, const std::string& entryText)
     return r;
 }
 
-bool EffectLineIsWhole(const std::string& line, std::int32_t n)
+namespace {
+
+// Whether the row made from entry n, saved as it is, keeps all the entry says: the same changes
+// as the entry's own text holds (only the separators between them may be written otherwise: ", "),
+// and the same tail, comment and the blanks around it.
+bool givesBack(const MesFile& file, std::int32_t n, std::int32_t line, const EffectListRow& row)
 {
-    const std::string key = "{" + std::to_string(n) + "}{";
-    if (line.compare(0, key.size(), key) != 0) return false;  // the entry alone, from the line's start
-    const std::size_t close = line.find('}', key.size());
-    if (close == std::string::npos) return false;  // the entry goes on over further lines
-    const std::string own = line.substr(key.size(), close - key.size());
-    if (own.find('{') != std::string::npos || own.find("//") != std::string::npos) return false;
-    // A leading quote makes the reader take the quoted part alone.
-    if (trim(own).rfind('"', 0) == 0) return false;
-    // Behind the entry: nothing, or a comment without braces (a brace is no text of a comment the
-    // reader gives back, and a second "{n}{" would be another entry on the same line).
-    const std::string rest = line.substr(close + 1);
-    if (rest.find_first_of("{}") != std::string::npos) return false;
-    const std::string behind = trim(rest);
-    return behind.empty() || behind.rfind("//", 0) == 0;
+    const MesEntry e = file.entry(n);
+    if (!e.writable() || e.first != line) return false;
+    return EffectRowChanges(MakeEffectRow(n, "").row + e.body) == EffectRowChanges(row.row) &&
+           EffectEntryTail(e.tail, row.comment) == e.tail;
 }
+
+} // namespace
 
 std::vector<EffectListRow> LoadEffectRows(const std::filesystem::path& file, std::int32_t last)
 {
     std::vector<EffectListRow> rows;
     MesSequentialLine = 0;
-    std::shared_ptr<const MesFileData> data;
+    std::optional<MesFile> mes;
     try {
-        data = loadMesFile(file);
+        mes = MesFile::open(file);
     } catch (const platform::IoError&) {
         return rows;
     }
-    if (!data) return rows;
+    if (!mes) return rows;
     // The file is parsed once; each look-up keeps ReadMesEntry's sequential rule.
     for (std::int32_t n = 50; n <= last; ++n) {
-        if (static_cast<std::size_t>(MesSequentialLine) >= data->lines.size()) break;
+        if (static_cast<std::size_t>(MesSequentialLine) >= mes->data().lines.size()) break;
         std::int32_t at = -1;
         // Taken whole: the editor writes the entry back, so a "#" in it is text of the entry,
         // not the start of a remark to be cut.
-        std::string text = mesEntryText(*data, n, MesSequentialLine, &at, MesRemark::Keep);
+        std::string text = mes->text(n, MesSequentialLine, &at, MesRemark::Keep);
         if (text.empty()) continue;
         MesSequentialLine = at;
-        if (!EffectLineIsWhole(data->lines[static_cast<std::size_t>(at)], n)) {
-            EffectListRow r;
+        EffectListRow r = MakeEffectRow(n, text);
+        if (!givesBack(*mes, n, at, r)) {
             r.row = MakeEffectRow(n, "").row + trim(text);
+            r.comment.clear();
             r.whole = false;
-            rows.push_back(r);
-            continue;
         }
-        rows.push_back(MakeEffectRow(n, text));
+        rows.push_back(r);
     }
     return rows;
 }
@@ -156,15 +151,47 @@ std::string EffectRowAfterSave(const std::string& row, const std::vector<std::st
 
 std::string EffectEntryLine(std::int32_t n, const std::vector<std::string>& changes, const std::string& comment)
 {
+    return "{" + std::to_string(n) + "}{" + EffectEntryBody(changes) + "} //" + entrySafe(comment);
+}
+
+std::string EffectEntryBody(const std::vector<std::string>& changes)
+{
     std::string text = entrySafe(joinChanges(changes));
-    if (text.empty()) text = " ";
-    return "{" + std::to_string(n) + "}{" + text + "} //" + entrySafe(comment);
+    return text.empty() ? " " : text;
+}
+
+std::string EffectEntryTail(const std::string& tail, const std::string& comment)
+{
+    const std::size_t mark = tail.find("//");
+    if (mark == std::string::npos) return comment.empty() ? tail : " //" + entrySafe(comment);
+    // The comment's own blanks stay where they were: after "//" and at the end of the line.
+    std::size_t b = mark + 2, e = tail.size();
+    while (b < e && static_cast<unsigned char>(tail[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(tail[e - 1]) <= ' ') --e;
+    return tail.substr(0, b) + entrySafe(comment) + tail.substr(e);
 }
 
 bool SaveEffectEntry(const std::filesystem::path& file, std::int32_t n, const std::vector<std::string>& changes,
                      const std::string& comment)
 {
-    return ReplaceMesLine(file, n, EffectEntryLine(n, changes, comment));
+    MesFile mes(file);
+    const MesEntry e = mes.entry(n);
+    if (e.state == MesEntryState::Missing) return false;
+    const std::string body = EffectEntryBody(changes);
+    const std::string tail = EffectEntryTail(e.tail, comment);
+    if (body == e.body && tail == e.tail) return true;
+    // The entry as the file holds it now (it may have changed since the list was read) must be
+    // one the editor gives back whole, or the edit would drop what the row does not show.
+    std::int32_t at = -1;
+    const std::string text = mes.text(n, 0, &at, MesRemark::Keep);
+    if (text.empty() || !givesBack(mes, n, at, MakeEffectRow(n, text)))
+        throw MesEntryLocked("Effect " + std::to_string(n) + " of \"effect.mes\" cannot be written back as it " +
+                             "stands (" + (e.writable() ? std::string("the editor cannot show all of it")
+                                                        : mesEntryStateText(e.state)) +
+                             "). Nothing was saved; edit it in the file itself.");
+    mes.setEntry(n, body, tail);
+    mes.save();
+    return true;
 }
 
 } // namespace atelier

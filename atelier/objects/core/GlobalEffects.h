@@ -20,17 +20,12 @@ inline constexpr std::array<const char*, 6> kEffectOperators = {"+", "-", "*", "
 struct EffectListRow {
     std::string row;      // "0120: st +1, dx -1"
     std::string comment;  // the whole text after the first "//", trimmed
-    // False when the editor cannot show the entry in its parts and write it back with the same
-    // meaning (see EffectLineIsWhole): the row then shows the whole text, has no comment of its
-    // own, and the editor leaves the entry's lines as they are.
+    // False when saving the row unchanged would not give back the entry's bytes (several lines,
+    // its number on another line too, another entry on its line, a tab, a quote, a lone CR, "//"
+    // or braces where the row cannot keep them): the row then shows the whole text, has no
+    // comment of its own, and the editor leaves the entry as it is.
     bool whole = true;
 };
-
-// Whether the line of entry n is one the editor can rewrite from its change list and comment with
-// the same meaning: "{n}{changes}" from the line's start, closed on that line, followed by nothing
-// or by blanks and a "//" comment; the changes hold no brace and no "//" and do not begin with a
-// double quote; nothing behind them holds a brace (no second entry, no braces in the comment).
-bool EffectLineIsWhole(const std::string& line, std::int32_t n);
 
 // The entries 50..last of the effect file in file order (a sequential pass: entries out of
 // increasing order are passed over, as in every other effect list of the program). The entry
@@ -56,8 +51,17 @@ std::string EffectRowAfterSave(const std::string& row, const std::vector<std::st
 // The entry line "{N}{changes} //comment", "{N}{ } //comment" without changes.
 std::string EffectEntryLine(std::int32_t n, const std::vector<std::string>& changes, const std::string& comment);
 
-// Replaces every line of effect n in the file; false when the file has no line of n (nothing
-// is added then). Throws platform::IoError when the file is missing or cannot be written.
+// What the editor writes between the braces of an entry: the changes joined by ", ", a single
+// blank for none.
+std::string EffectEntryBody(const std::vector<std::string>& changes);
+// What it writes behind the closing brace: the entry's own tail with its comment replaced (the
+// blanks around the comment and before "//" kept), or " //comment" for an entry without one.
+std::string EffectEntryTail(const std::string& tail, const std::string& comment);
+
+// Rewrites the line of effect n, and nothing else; false when the file has no line of n (nothing
+// is added then). Saving what the entry already holds writes nothing. Throws MesEntryLocked,
+// writing nothing, when the entry as the file holds it now cannot be written back as it stands,
+// and platform::IoError when the file is missing or cannot be written.
 bool SaveEffectEntry(const std::filesystem::path& file, std::int32_t n, const std::vector<std::string>& changes,
                      const std::string& comment);
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "atelier/objects/core/NameLists.h"
 #include "atelier/shell/core/Helpers.h"
@@ -191,45 +193,107 @@ FormulaLists LoadFormulaLists(const fs::path& conf, bool showGameFormulas)
     return lists;
 }
 
+namespace {
+
+// The description as the atelier shows it: the entry's text up to any further "{", the quoting
+// rule, cut before the first "/" when it holds "//", without a last empty line. `trailingBreak`
+// tells that the closing brace stood on a line of its own, which a rewrite keeps.
+struct DescriptionText {
+    std::string text;
+    bool trailingBreak = false;
+};
+
+DescriptionText descriptionOf(const MesEntry& e)
+{
+    DescriptionText d;
+    if (e.state == MesEntryState::Missing) return d;
+    std::string_view body = e.body;
+    body = body.substr(0, body.find('{'));
+    d.text = mesFieldValue(body);
+    if (d.text.find("//") != std::string::npos) d.text.erase(d.text.find('/'));
+    std::size_t lastBreak = d.text.rfind("\r\n");
+    if (lastBreak != std::string::npos && lastBreak + 2 == d.text.size()) {
+        d.text.erase(lastBreak);
+        d.trailingBreak = true;
+    }
+    return d;
+}
+
+std::string descriptionBody(const std::string& text, bool trailingBreak)
+{
+    return withoutBraces(text, true) + (trailingBreak ? "\r\n" : "");
+}
+
+// Why an entry of the texts cannot be written back as the atelier shows it ("" when it can).
+std::string textNotWhole(const MesFile& file, std::int32_t n, bool givesBack)
+{
+    const MesEntry e = file.entry(n);
+    if (e.state == MesEntryState::Missing) return {};
+    const std::string where = "entry " + std::to_string(n) + " of \"" + file.path().filename().string() + "\"";
+    if (!e.writable()) return where + ": " + mesEntryStateText(e.state);
+    if (!givesBack) return where + ": the atelier cannot show all of it";
+    return {};
+}
+
+// The numbers a component entry holds as the atelier reads them: word 0, then, when sized (a
+// word 1 without "//"), words 1 and 2 as far as they are there and hold no "//".
+std::vector<std::string> componentNumbers(const std::string& entryText)
+{
+    std::vector<std::string> w = words(entryText);
+    std::vector<std::string> out;
+    if (!w.empty()) out.push_back(w[0]);
+    if (w.size() > 1 && w[1].find("//") == std::string::npos) {
+        out.push_back(w[1]);
+        if (w.size() > 2 && w[2].find("//") == std::string::npos) out.push_back(w[2]);
+    }
+    return out;
+}
+
+} // namespace
+
 FormulaView ReadFormulaView(const fs::path& conf, std::int32_t n)
 {
-    const fs::path schematic = platform::join(conf, "schematic.mes");
-    const fs::path texts = platform::join(conf, "schematic_text.mes");
     const fs::path interface = platform::join(conf, "interface.mes");
+    const MesFile texts(platform::join(conf, "schematic_text.mes"));
+    // Each entry's own text: a comment behind its closing brace is no part of it.
+    const std::optional<MesFile> schematicFile = MesFile::open(platform::join(conf, "schematic.mes"));
+    auto own = [&](std::int32_t k) { return schematicFile ? schematicFile->ownText(k) : std::string(); };
     FormulaView v;
     std::int32_t t = 0, d = 0, g = 0;
-    if (parseInt(FirstWord(entry(schematic, n)), t)) v.title = entry(texts, t);
-    if (parseInt(FirstWord(entry(schematic, n + 1)), d)) {
-        v.description = ReadMesEntryMultiline(texts, d, true);
-        std::size_t lastBreak = v.description.rfind("\r\n");
-        if (lastBreak != std::string::npos && lastBreak + 2 == v.description.size()) v.description.erase(lastBreak);
-    } else {
-        requireMesFile(texts);  // a missing text file is an error even for a slot without texts
+    if (parseInt(FirstWord(own(n)), t)) {
+        v.title = texts.ownText(t);
+        v.titleReadOnly = textNotWhole(texts, t, withoutBraces(v.title, false) == texts.entry(t).body);
     }
-    std::string gText = FirstWord(entry(schematic, n + 2));
+    if (parseInt(FirstWord(own(n + 1)), d)) {
+        const MesEntry e = texts.entry(d);
+        const DescriptionText shown = descriptionOf(e);
+        v.description = shown.text;
+        v.descriptionReadOnly = textNotWhole(texts, d, descriptionBody(shown.text, shown.trailingBreak) == e.body);
+    }
+    std::string gText = FirstWord(own(n + 2));
     if (parseInt(gText, g)) {
         v.pictureName = namePart(entry(interface, g));
         v.drawingRow = gText + "- " + v.pictureName;
     }
     ProtoIndex index;
     for (int c = 0; c < 3; ++c) {
-        std::vector<std::string> w = words(entry(schematic, n + 3 + c));
+        std::vector<std::string> w = componentNumbers(own(n + 3 + c));
+        // A number shows with its name; one without a name still shows, so that it is kept.
         auto rowOf = [&](std::size_t i) -> std::string {
             std::int32_t k = 0;
             if (i >= w.size() || !parseInt(w[i], k)) return {};
-            std::string name = index.protoName(k + 20);
-            return name.empty() ? std::string() : w[i] + "- " + name;
+            return w[i] + "- " + index.protoName(k + 20);
         };
         FormulaComponent& comp = v.components[static_cast<std::size_t>(c)];
         comp.rows[0] = rowOf(0);
-        if (w.size() > 1 && w[1].find("//") == std::string::npos) {
-            comp.sized = true;
+        comp.sized = w.size() > 1;
+        if (comp.sized) {
             comp.rows[1] = rowOf(1);
-            if (w.size() > 2 && w[2].find("//") == std::string::npos) comp.rows[2] = rowOf(2);
+            comp.rows[2] = rowOf(2);
         }
         v.sized = v.sized || comp.sized;
     }
-    v.amount = FirstWord(entry(schematic, n + 6));
+    v.amount = FirstWord(own(n + 6));
     v.slotRow = std::to_string(n) + "- " + v.title;
     return v;
 }
@@ -246,31 +310,81 @@ std::string RowNumberText(const std::string& row)
 
 FormulaSaveResult SaveFormula(const fs::path& conf, std::int32_t n, const FormulaSave& data)
 {
-    const fs::path schematic = platform::join(conf, "schematic.mes");
-    const fs::path texts = platform::join(conf, "schematic_text.mes");
+    MesFile schematic(platform::join(conf, "schematic.mes"));
+    MesFile texts(platform::join(conf, "schematic_text.mes"));
     FormulaSaveResult result;
     std::int32_t t = 0, d = 0;
-    if (!parseInt(FirstWord(entry(schematic, n)), t) || !parseInt(FirstWord(entry(schematic, n + 1)), d))
+    if (!parseInt(FirstWord(schematic.ownText(n)), t) || !parseInt(FirstWord(schematic.ownText(n + 1)), d))
         return result;
     result.textsFound = true;
-    auto count = [&](bool replaced) { result.written += replaced ? 1 : 0; };
-    count(ReplaceMesLine(texts, t, "{" + std::to_string(t) + "}{" + withoutBraces(data.title, false) + "}"));
-    count(ReplaceMesEntryMultiline(texts, d,
-                                   "{" + std::to_string(d) + "}{" + withoutBraces(data.description, true) + "}"));
-    auto line = [](std::int32_t k, const std::string& text, const char* comment) {
-        return "{" + std::to_string(k) + "}{" + withoutBraces(text, false) + "} //" + comment;
+
+    // Each entry with what the atelier reads from it now and what it is to hold; `whole` tells
+    // whether rewriting it from what the atelier reads would keep all it holds.
+    struct Planned {
+        MesFile* file;
+        std::int32_t n;
+        bool same;
+        bool whole;
+        std::string body;
+        const char* comment;  // written behind an entry that has nothing behind its brace
     };
-    count(ReplaceMesLine(schematic, n + 2, line(n + 2, data.drawing, "Drawing")));
+    std::vector<Planned> plan;
+    const std::string title = withoutBraces(data.title, false);
+    plan.push_back({&texts, t, texts.ownText(t) == title, texts.ownText(t) == texts.entry(t).body, title, nullptr});
+    const MesEntry descEntry = texts.entry(d);
+    const DescriptionText desc = descriptionOf(descEntry);
+    const std::string description = withoutBraces(data.description, true);
+    plan.push_back({&texts, d, desc.text == description, descriptionBody(desc.text, desc.trailingBreak) == descEntry.body,
+                    descriptionBody(description, desc.trailingBreak), nullptr});
+    auto numbersEntry = [&](std::int32_t k, const std::vector<std::string>& now, const std::vector<std::string>& want,
+                            const char* comment) {
+        std::string body;
+        for (const auto& w : want) body += (body.empty() ? "" : " ") + withoutBraces(w, false);
+        // Rewritten from what the atelier reads, it keeps all the entry holds when its words are
+        // those numbers (the blanks between them are written single).
+        plan.push_back({&schematic, k, now == want, words(schematic.entry(k).body) == now, body, comment});
+    };
+    auto firstWordOf = [&](std::int32_t k) {
+        const std::string w = FirstWord(schematic.ownText(k));
+        return w.empty() ? std::vector<std::string>{} : std::vector<std::string>{w};
+    };
+    auto one = [](const std::string& s) { return s.empty() ? std::vector<std::string>{} : std::vector<std::string>{s}; };
+    numbersEntry(n + 2, firstWordOf(n + 2), one(data.drawing), "Drawing");
     static const char* const comments[] = {"component 1", "component 2", "result"};
     for (int c = 0; c < 3; ++c) {
         const auto& items = data.items[static_cast<std::size_t>(c)];
-        std::string numbers = items[0];
+        std::vector<std::string> want = one(items[0]);
         if (data.sized)
             for (int s = 1; s < 3; ++s)
-                if (!items[static_cast<std::size_t>(s)].empty()) numbers += " " + items[static_cast<std::size_t>(s)];
-        count(ReplaceMesLine(schematic, n + 3 + c, line(n + 3 + c, numbers, comments[c])));
+                if (!items[static_cast<std::size_t>(s)].empty()) want.push_back(items[static_cast<std::size_t>(s)]);
+        numbersEntry(n + 3 + c, componentNumbers(schematic.ownText(n + 3 + c)), want, comments[c]);
     }
-    count(ReplaceMesLine(schematic, n + 6, line(n + 6, data.amount, "amount")));
+    numbersEntry(n + 6, firstWordOf(n + 6), one(data.amount), "amount");
+
+    // Every entry is checked before the first one is written.
+    for (const Planned& p : plan)
+        if (p.file->state(p.n) == MesEntryState::Missing) return result;
+    for (const Planned& p : plan) {
+        if (p.same) continue;
+        const MesEntry e = p.file->entry(p.n);
+        if (!e.writable() || !p.whole)
+            throw MesEntryLocked("Entry " + std::to_string(p.n) + " of \"" + p.file->path().filename().string() +
+                                 "\" cannot be written back as it stands: " +
+                                 (e.writable() ? std::string("the atelier cannot show all of it")
+                                               : mesEntryStateText(e.state)) +
+                                 ". Nothing was saved; mend it in the file itself.");
+    }
+    for (const Planned& p : plan) {
+        if (p.same) continue;
+        const MesEntry e = p.file->entry(p.n);
+        if (p.comment && e.tail.empty())
+            p.file->setEntry(p.n, p.body, std::string(" //") + p.comment);
+        else
+            p.file->setEntry(p.n, p.body);
+    }
+    texts.save();
+    schematic.save();
+    result.written = 7;
     return result;
 }
 

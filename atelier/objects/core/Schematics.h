@@ -74,6 +74,9 @@ struct FormulaView {
     bool sized = false;
     std::string amount;
     std::string slotRow;       // "N- title"
+    // Why the title or the description cannot be written back as it stands ("" when it can):
+    // the atelier shows such a text read-only and "Save Formula" leaves its entry as it is.
+    std::string titleReadOnly, descriptionReadOnly;
 };
 // Throws platform::IoError when "Conf\schematic_text.mes" is missing.
 FormulaView ReadFormulaView(const std::filesystem::path& conf, std::int32_t n);
@@ -88,11 +91,14 @@ struct FormulaSave {
 };
 struct FormulaSaveResult {
     bool textsFound = false;  // the slot names a title and a description entry
-    int written = 0;          // entries replaced, of seven
+    int written = 0;          // entries found and holding their values now, of seven
     bool complete() const { return textsFound && written == 7; }
 };
-// Writes the title, description and the entries N+2..N+6. Nothing is written when entry N or
-// N+1 names no text entry.
+// Writes the title, description and the entries N+2..N+6: an entry that already holds its value
+// as the atelier reads it is left as it is, byte for byte; the others are rewritten in place
+// (what follows an entry's closing brace stays; an entry without it gets its comment). Nothing
+// is written when entry N or N+1 names no text entry, when an entry is missing (see the result),
+// or when an entry to change cannot be written back as it stands (MesEntryLocked naming it).
 FormulaSaveResult SaveFormula(const std::filesystem::path& conf, std::int32_t n, const FormulaSave& data);
 
 // The number of a chosen row: the text before its first "-" or blank.

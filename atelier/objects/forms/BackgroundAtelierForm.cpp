@@ -61,7 +61,6 @@ void BackgroundStruct::LoadFromID(std::int32_t id)
 
     f->Edit1->setText(qt(slot.title));
     f->Memo1->setPlainText(qt(slot.description));
-    f->ShownEffect = slot.effect;
     std::int32_t effect = std::atoi(slot.effect.c_str());
     int match = -1;
     for (int r = 0; r < f->ComboBox2->count(); ++r) {
@@ -69,29 +68,60 @@ void BackgroundStruct::LoadFromID(std::int32_t id)
         std::string row = cp(f->ComboBox2->itemText(r));
         if (atelier::RowNumber(row.substr(0, row.find(':')), n) && n == effect) match = r;
     }
+    // Without a row of its own the effect stays the slot's: the selection is left as it was.
     if (match >= 0) f->ComboBox2->setCurrentIndex(match);
     f->ComboBox2Change();
     for (std::size_t i = 0; i < atelier::kRaceBoxCount; ++i) f->RaceBoxes[i]->setChecked(slot.races[i]);
     f->ListBox1->clear();
     f->Edit2->setText(qt(slot.gold));
     for (const auto& row : itemRows) f->ListBox1->addItem(qt(row));
+
+    // A box that cannot show a value as it stands (it drops or changes characters) would save it
+    // changed: such a part is read-only like those the entries cannot give back.
+    const std::string why = "the box cannot show it as it stands";
+    if (slot.readOnly.texts.empty() &&
+        (f->Edit1->text() != qt(slot.title) ||
+         f->Memo1->toPlainText() != qt(slot.description).replace("\r\n", "\n")))
+        slot.readOnly.texts = "the title or description: " + why;
+    if (slot.readOnly.gold.empty() && f->Edit2->text() != qt(slot.gold)) slot.readOnly.gold = "the gold: " + why;
+    f->Loaded = slot;
+    f->SlotLoaded = true;
+    f->EffectPicked = false;
+    f->showReadOnlyParts();
 }
 
 atelier::BackgroundSaveResult BackgroundStruct::SaveToID(std::int32_t id)
 {
     TFormBackgrounds* f = FormBackgrounds;
     if (!f) return {};
+    const atelier::BackgroundSlot& loaded = f->Loaded;
+    const atelier::BackgroundReadOnly& kept = loaded.readOnly;
     atelier::BackgroundSave data;
     for (std::size_t i = 0; i < atelier::kRaceBoxCount; ++i) data.races[i] = f->RaceBoxes[i]->isChecked();
+    if (!kept.races.empty()) data.races = loaded.races;
+    // The slot's effect unless the user chose a row (it may have none in the list).
     std::int32_t effect = 0;
     std::string effectText = cp(f->ComboBox2->currentText()).substr(0, 4);
-    data.effect = atelier::RowNumber(effectText, effect) ? std::to_string(effect) : f->ShownEffect;
+    const bool fromRow = (f->EffectPicked || !f->SlotLoaded) && kept.effect.empty();
+    if (fromRow && atelier::RowNumber(effectText, effect))
+        data.effect = std::to_string(effect);
+    else
+        data.effect = f->SlotLoaded ? loaded.effect : atelier::kDefaultBackgroundEffect;
     // The typed texts first: one the game's code page cannot hold is refused before any file is touched.
-    data.title = platform::toGameText(f->Edit1->text());
-    data.description = multiLineEntryText(f->Memo1);
-    data.gold = cp(f->Edit2->text());
-    for (int i = 0; i < f->ListBox1->count(); ++i)
-        data.items.push_back(atelier::RowPrefix(cp(f->ListBox1->item(i)->text())));
+    if (kept.texts.empty()) {
+        data.title = platform::toGameText(f->Edit1->text());
+        data.description = multiLineEntryText(f->Memo1);
+    } else {
+        data.title = loaded.title;
+        data.description = loaded.description;
+    }
+    data.gold = kept.gold.empty() ? cp(f->Edit2->text()) : loaded.gold;
+    if (kept.items.empty()) {
+        for (int i = 0; i < f->ListBox1->count(); ++i)
+            data.items.push_back(atelier::RowPrefix(cp(f->ListBox1->item(i)->text())));
+    } else {
+        data.items = loaded.items;
+    }
 
     atelier::BackgroundSaveResult result = atelier::WriteBackgroundSlot(slotFile(), gameBackFile(), id, data);
     Effect = data.effect;
@@ -101,6 +131,25 @@ atelier::BackgroundSaveResult BackgroundStruct::SaveToID(std::int32_t id)
     MesLines = {atelier::GameBackForSlot(id, slotFile()), data.effect, atelier::RacesEntry(data.races), data.gold,
                 items, std::string()};
     return result;
+}
+
+void TFormBackgrounds::showReadOnlyParts()
+{
+    const atelier::BackgroundReadOnly& r = Loaded.readOnly;
+    Edit1->setReadOnly(!r.texts.empty());
+    Memo1->setReadOnly(!r.texts.empty());
+    ComboBox2->setEnabled(r.effect.empty());
+    for (QCheckBox* box : RaceBoxes) box->setEnabled(r.races.empty());
+    Edit2->setReadOnly(!r.gold.empty());
+    for (QWidget* w : std::initializer_list<QWidget*>{ListBox1, Button1, Button2, Button3})
+        w->setEnabled(r.items.empty());
+    QStringList parts;
+    for (const std::string* why : {&r.texts, &r.effect, &r.races, &r.gold, &r.items})
+        if (!why->empty()) parts << qt(*why);
+    ReadOnlyLabel->setText(parts.isEmpty() ? QString()
+                                           : "Shown read-only, and kept as the files hold them: " +
+                                                 parts.join("; ") + ". Mend them in the files themselves.");
+    ReadOnlyLabel->setVisible(!parts.isEmpty());
 }
 
 TFormBackgrounds::TFormBackgrounds(QWidget* parent) : QMainWindow(parent)
@@ -174,9 +223,14 @@ TFormBackgrounds::TFormBackgrounds(QWidget* parent) : QMainWindow(parent)
     bonus->addWidget(new QLabel("Effect ID :", GroupBox4));
     bonus->addWidget(ComboBox2);
     outer->addWidget(GroupBox4, 1, 1);
+    ReadOnlyLabel = new QLabel(central);
+    ReadOnlyLabel->setWordWrap(true);
+    ReadOnlyLabel->setVisible(false);
+    outer->addWidget(ReadOnlyLabel, 2, 0, 1, 2);
     setCentralWidget(central);
 
     connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TFormBackgrounds::ComboBox2Change);
+    connect(ComboBox2, &QComboBox::activated, this, &TFormBackgrounds::ComboBox2Activated);
     connect(Button1, &QPushButton::clicked, this, &TFormBackgrounds::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormBackgrounds::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TFormBackgrounds::Button3Click);
@@ -253,6 +307,11 @@ void TFormBackgrounds::CheckBoxRaceClick()
 void TFormBackgrounds::ComboBox2Change()
 {
     ComboBox2->setToolTip(ComboBox2->currentText());
+}
+
+void TFormBackgrounds::ComboBox2Activated()
+{
+    EffectPicked = true;
 }
 
 void TFormBackgrounds::Button1Click()

@@ -14,6 +14,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -61,15 +62,24 @@ public:
     QAction* EditBackgrounds1 = nullptr;  // "Edit Backgrounds ..."
     QAction* Quit1 = nullptr;
 
+    // Names the parts of the loaded slot shown read-only (wrapped, so it is read whole).
+    QLabel* ReadOnlyLabel = nullptr;
+
     QCheckBox* checkBox(const char* caption) const;
-    // The effect shown when no row of "Effect ID :" is chosen (kept from the loaded slot).
-    std::string ShownEffect;
+    // The slot as it was loaded: its effect is saved unless the user picks another row of
+    // "Effect ID :", and the parts it cannot write back as they stand are saved from here.
+    atelier::BackgroundSlot Loaded;
+    bool SlotLoaded = false;
+    bool EffectPicked = false;  // a row of "Effect ID :" was chosen by the user since the load
+    // Marks the parts of Loaded the editor cannot write back read-only, with the reasons shown.
+    void showReadOnlyParts();
 
 public slots:
     void FormActivate();
     void CheckBoxEveryoneClick(bool checked);
     void CheckBoxRaceClick();
     void ComboBox2Change();
+    void ComboBox2Activated();
     void Button1Click();
     void Button2Click();
     void Button3Click();

@@ -30,9 +30,9 @@
 namespace {
 
 const char* const kNotWholeHint =
-    "This effect cannot be shown in its parts and written back as it stands (several lines, several entries on "
-    "its line, a quoted text, \"//\" in its text or braces in its comment): it is shown whole and left as it is; "
-    "edit it in the file itself.";
+    "This effect cannot be shown in its parts and written back as it stands (several lines, its number on "
+    "another line too, several entries on its line, a tab, a lone line break, a quoted text, \"//\" in its text "
+    "or braces in its comment): it is shown whole and left as it is; edit it in the file itself.";
 
 const char* const kCaption = "Global Effects";
 
@@ -67,6 +67,12 @@ TFormArmorBonus::TFormArmorBonus(QWidget* parent) : QMainWindow(parent)
     ComboBox1->setMinimumWidth(420);
     ComboBox1->installEventFilter(noTyping);
     grid->addWidget(ComboBox1, 0, 0, 1, 4);
+
+    // Wrapped, so the hint is read whole at any width of the window.
+    NotWholeLabel = new QLabel(kNotWholeHint, GroupBox1);
+    NotWholeLabel->setWordWrap(true);
+    NotWholeLabel->setVisible(false);
+    grid->addWidget(NotWholeLabel, 7, 0, 1, 4);
 
     ListBox1 = new DragListBox(GroupBox1);
     grid->addWidget(ListBox1, 1, 0, 4, 3);
@@ -158,17 +164,22 @@ void TFormArmorBonus::ComboBox1Change()
     ListBox1->clear();
     if (p < 0) {
         Edit2->clear();
+        NotWholeLabel->setVisible(false);
         return;
     }
-    bool whole = rowIsWhole(p);
+    const QString comment = p < EffectComments.size() ? EffectComments[p] : QString();
+    Edit2->setText(comment);
+    // A comment the box cannot hold as it stands (it drops line breaks) could not be saved unchanged.
+    if (rowIsWhole(p) && Edit2->text() != comment) EffectWhole[static_cast<std::size_t>(p)] = false;
+    const bool whole = rowIsWhole(p);
     for (QWidget* w : std::initializer_list<QWidget*>{ListBox1, Button1, Button2, Button3, Button4, Edit2})
         w->setEnabled(whole);
-    Edit2->setText(p < EffectComments.size() ? EffectComments[p] : QString());
+    NotWholeLabel->setVisible(!whole);
     if (!whole) {
-        statusBar()->showMessage(kNotWholeHint);
+        // The window grows to the wrapped hint's height, so no line of it is cut off.
+        NotWholeLabel->setMinimumHeight(NotWholeLabel->heightForWidth(GroupBox1->contentsRect().width()));
         return;
     }
-    if (statusBar()->currentMessage() == kNotWholeHint) statusBar()->clearMessage();
     for (const auto& change : atelier::EffectRowChanges(cp(ComboBox1->itemText(p)))) ListBox1->addItem(qt(change));
 }
 
@@ -210,10 +221,7 @@ void TFormArmorBonus::Button4Click()
 {
     int p = ComboBox1->currentIndex();
     if (p < 0) return;  // no effect listed: nothing to save into
-    if (!rowIsWhole(p)) {
-        statusBar()->showMessage(kNotWholeHint);  // the entry stays as it is in the file
-        return;
-    }
+    if (!rowIsWhole(p)) return;  // the entry stays as it is in the file
     // The typed comment in the game's code page: one it cannot hold is refused before the list or
     // the file changes, and stays in its box to be corrected.
     std::string comment;

@@ -10,6 +10,7 @@
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class DragListBox;
@@ -32,6 +33,7 @@ public:
     QPushButton* Button3 = nullptr;   // "Clear All"
     QPushButton* Button4 = nullptr;   // "Save"
     QLineEdit* Edit2 = nullptr;       // "Comment :"
+    QLabel* NotWholeLabel = nullptr;  // shown, wrapped, under the effects while a read-only row is chosen
     QAction* Quit1 = nullptr;         // hidden menu "Effects", "Quit"
     // One comment per row of ComboBox1.
     QStringList EffectComments;

@@ -319,6 +319,16 @@ void TForm17::FillInterfaceInfos()
     if (!guarded(this, [&] { v = atelier::ReadFormulaView(conf(), n); })) return;
     Edit1->setText(qt(v.title));
     Memo1->setPlainText(qt(v.description));
+    // A text the box cannot show as it stands would be saved changed: it is kept read-only, like
+    // one its entry cannot give back.
+    if (v.titleReadOnly.empty() && Edit1->text() != qt(v.title)) v.titleReadOnly = "the title box cannot show it";
+    if (v.descriptionReadOnly.empty() && Memo1->toPlainText() != qt(v.description).replace("\r\n", "\n"))
+        v.descriptionReadOnly = "the description box cannot show it";
+    Edit1->setReadOnly(!v.titleReadOnly.empty());
+    Memo1->setReadOnly(!v.descriptionReadOnly.empty());
+    Edit1->setToolTip(qt(v.titleReadOnly));
+    Memo1->setToolTip(qt(v.descriptionReadOnly));
+    ShownFormula = v;
     ComboBox11->setEditText(qt(v.drawingRow));
     showPicture(v.pictureName);
     for (std::size_t c = 0; c < 3; ++c)
@@ -372,8 +382,9 @@ void TForm17::Button1Click()
     atelier::FormulaSave data;
     // The typed texts in the game's code page: one it cannot hold is refused before any file is touched.
     if (!guarded(this, [&] {
-            data.title = platform::toGameText(Edit1->text());
-            data.description = multiLineEntryText(Memo1);
+            data.title = ShownFormula.titleReadOnly.empty() ? platform::toGameText(Edit1->text()) : ShownFormula.title;
+            data.description =
+                ShownFormula.descriptionReadOnly.empty() ? multiLineEntryText(Memo1) : ShownFormula.description;
         }))
         return;
     data.drawing = atelier::RowNumberText(cp(ComboBox11->currentText()));

@@ -50,6 +50,8 @@ public:
     QLineEdit* Edit5 = nullptr;           // "MagTech :"
     QAction* EditSchematics1 = nullptr;   // "Edit Schematics ..."
     QAction* Quit1 = nullptr;
+    // The formula as it was shown: a title or description it marks read-only is saved from here.
+    atelier::FormulaView ShownFormula;
 
     void LoadFormulaSlots();
     void FillDescriptions();

@@ -1,6 +1,8 @@
 // Reading and writing the container inventories of "Conf\InvenSource.mes".
 #include "atelier/shell/core/Containers.h"
 
+#include <optional>
+
 #include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/MesFiles.h"
 #include "platform/Errors.h"
@@ -11,19 +13,29 @@ std::vector<std::string> LoadInventoryRows(const std::filesystem::path& invenFil
 {
     std::vector<std::string> rows;
     // One read of the file for all 500 look-ups; each keeps ReadMesEntry's first-match rule.
-    std::shared_ptr<const MesFileData> data;
+    std::optional<MesFile> file;
     try {
-        data = loadMesFile(invenFile);
+        file = MesFile::open(invenFile);
     } catch (const platform::IoError&) {
         return rows;
     }
-    if (!data) return rows;
+    if (!file) return rows;
     for (int i = 1; i <= kInventoryEntries; ++i) {
-        std::string text = mesEntryText(*data, i, 0);
+        std::string text = file->ownText(i);
         if (text.find(": ") == std::string::npos) continue;
         rows.push_back(std::to_string(i) + "- " + text.substr(0, text.find(':')));
     }
     return rows;
+}
+
+std::string InventoryText(const std::filesystem::path& invenFile, std::int32_t n)
+{
+    try {
+        const std::optional<MesFile> file = MesFile::open(invenFile);
+        return file ? file->ownText(n) : std::string();
+    } catch (const platform::IoError&) {
+        return {};
+    }
 }
 
 bool IsDecimalNumber(const std::string& text)
@@ -200,6 +212,88 @@ InventoryListing ListInventory(const std::string& entryText,
         out.rows.push_back({InventoryRow(p, name), {}});
     }
     return out;
+}
+
+namespace {
+
+// The text between the braces of an entry line that BuildInventoryLine made.
+std::string bodyOfLine(const std::string& line, const std::string& entryNumber)
+{
+    const std::size_t key = entryNumber.size() + 3;  // "{n}{"
+    return line.substr(key, line.size() - key - 1);
+}
+
+// The body the editor would write for inventory n as it reads it now; nothing when it does not
+// list the entry (its text holds no ": ").
+std::optional<std::string> bodyAsRead(const MesFile& file, std::int32_t n)
+{
+    const std::string text = file.ownText(n);
+    if (text.find(": ") == std::string::npos) return std::nullopt;
+    const std::string number = std::to_string(n);
+    const auto rows = ListInventory(text, [](std::int32_t) { return std::string(); }).rows;
+    try {
+        return bodyOfLine(BuildInventoryLine(number, text.substr(0, text.find(':')), rows), number);
+    } catch (const platform::FormatError&) {
+        return std::nullopt;
+    }
+}
+
+// An entry's text as its title and the words after its first ":" (split at runs of blanks): what
+// a rewrite must keep. A text without any word holds the gold "0,0" the editor lists for it.
+std::vector<std::string> titleAndWords(const std::string& body)
+{
+    const std::size_t colon = body.find(':');
+    std::vector<std::string> out{body.substr(0, colon)};
+    if (colon == std::string::npos) return out;
+    std::string word;
+    for (std::size_t i = colon + 1; i <= body.size(); ++i) {
+        if (i == body.size() || body[i] == ' ') {
+            if (!word.empty()) out.push_back(word);
+            word.clear();
+        } else {
+            word += body[i];
+        }
+    }
+    if (out.size() == 1) out.push_back("0,0");
+    return out;
+}
+
+std::string readOnlyReason(const MesFile& file, std::int32_t n)
+{
+    const MesEntry e = file.entry(n);
+    if (e.state == MesEntryState::Missing) return {};
+    const std::string where = "Inventory " + std::to_string(n) + " of \"" + file.path().filename().string() + "\"";
+    if (!e.writable()) return where + " cannot be saved where it stands: " + mesEntryStateText(e.state) + ".";
+    // Saved, the list is written with single blanks; all else the entry holds must come back.
+    const std::optional<std::string> body = bodyAsRead(file, n);
+    if (!body || titleAndWords(*body) != titleAndWords(e.body))
+        return where + " holds more than the editor shows (pairs after a second \":\", a remark or a comment "
+                       "inside its braces); saving it would cut it.";
+    return {};
+}
+
+} // namespace
+
+std::string InventoryReadOnly(const std::filesystem::path& invenFile, std::int32_t n)
+{
+    const std::optional<MesFile> file = MesFile::open(invenFile);
+    return file ? readOnlyReason(*file, n) : std::string();
+}
+
+bool SaveInventory(const std::filesystem::path& invenFile, const std::string& entryNumber, const std::string& title,
+                   const std::vector<InventoryListRow>& rows)
+{
+    const std::string line = BuildInventoryLine(entryNumber, title, rows);
+    const std::int32_t n = std::stoi(entryNumber);
+    MesFile file(invenFile);
+    if (file.state(n) == MesEntryState::Missing) return false;
+    const std::string body = bodyOfLine(line, entryNumber);
+    if (bodyAsRead(file, n) == body) return true;  // it holds these already
+    const std::string why = readOnlyReason(file, n);
+    if (!why.empty()) throw MesEntryLocked(why + " Nothing was saved.");
+    file.setEntry(n, body);
+    file.save();
+    return true;
 }
 
 bool IsValidInventoryTitle(const std::string& title)

@@ -16,6 +16,10 @@ inline constexpr int kInventoryRowLimit = 500;
 // The rows of the inventory list: "n- title" for every entry 1..500 whose text holds ": ".
 std::vector<std::string> LoadInventoryRows(const std::filesystem::path& invenFile);
 
+// The text of inventory n as the editor reads it (the entry's own text; a comment behind its
+// closing brace is no part of it); empty for a missing file or entry.
+std::string InventoryText(const std::filesystem::path& invenFile, std::int32_t n);
+
 struct InventoryPair {
     std::string percent;  // the first number of the pair
     std::string number;   // the gold amount (first pair) or the item number
@@ -70,6 +74,21 @@ struct InventoryListing {
 };
 InventoryListing ListInventory(const std::string& entryText,
                                const std::function<std::string(std::int32_t)>& protoName);
+
+// Why inventory n of the file cannot be saved back as the editor shows it ("" when it can): its
+// entry cannot be found in one place, or the entry the editor would write from its list holds
+// other words than the one the file holds (pairs after a second ":", a remark after "#", a
+// comment inside the braces); runs of blanks, which it writes single, do not count. The editor
+// shows such an inventory read-only.
+std::string InventoryReadOnly(const std::filesystem::path& invenFile, std::int32_t n);
+
+// Saves the inventory's rows (as BuildInventoryLine makes the line) into its entry, in place of
+// the entry's text: an entry that already holds them, as the editor reads it, is left as it is,
+// and what follows the closing brace stays. False, with nothing written, when the file has no
+// entry of that number. Throws platform::FormatError for a row that is no number, and
+// MesEntryLocked, writing nothing, for an inventory that cannot be saved back as it stands.
+bool SaveInventory(const std::filesystem::path& invenFile, const std::string& entryNumber, const std::string& title,
+                   const std::vector<InventoryListRow>& rows);
 
 // A decimal number of the 32-bit range, optionally signed, nothing else.
 bool IsDecimalNumber(const std::string& text);

@@ -31,7 +31,6 @@ struct CacheEntry {
     Stamp stamp;
     std::shared_ptr<const MesFileData> data;
     bool racy = false;
-    std::string raw;
 };
 
 constexpr long long kRacyWindowNs = 1000000000LL;
@@ -82,27 +81,49 @@ void indexLine(const std::string& line, std::int32_t index, MesFileData& data)
             auto r = std::from_chars(line.data() + start, line.data() + p, v);
             if (r.ec == std::errc() && v >= INT32_MIN && v <= INT32_MAX) {
                 auto& lines = data.keyLines[static_cast<std::int32_t>(v)];
-                if (lines.empty() || lines.back() != index) lines.push_back(index);
+                if (lines.empty() || lines.back() != index) {
+                    lines.push_back(index);
+                    std::uint8_t& count = data.keysOnLine[static_cast<std::size_t>(index)];
+                    if (count < 255) ++count;
+                }
             }
         }
         pos = line.find('{', pos + 1);
     }
 }
 
-std::shared_ptr<const MesFileData> parse(const std::string& raw)
+} // namespace
+
+std::shared_ptr<const MesFileData> parseMesText(std::string raw)
 {
     auto data = std::make_shared<MesFileData>();
-    data->lines = platform::splitLines(raw);
-    if (!data->lines.empty() && data->lines[0].rfind("\xEF\xBB\xBF", 0) == 0) {
-        data->lines[0].erase(0, 3);
+    data->raw = std::move(raw);
+    const std::string_view text = data->raw;
+    // Lines end at LF; a CR right before it belongs to the line end, any other CR to the text.
+    std::size_t start = 0;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         data->byteOrderMark = true;
+        start = 3;
     }
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        MesFileData::LineSpan span;
+        span.begin = start;
+        if (nl == std::string_view::npos) {
+            span.end = span.next = text.size();
+        } else {
+            span.end = nl > start && text[nl - 1] == '\r' ? nl - 1 : nl;
+            span.next = nl + 1;
+        }
+        data->lines.emplace_back(text.substr(span.begin, span.end - span.begin));
+        data->spans.push_back(span);
+        start = span.next;
+    }
+    data->keysOnLine.assign(data->lines.size(), 0);
     for (std::size_t i = 0; i < data->lines.size(); ++i)
         indexLine(data->lines[i], static_cast<std::int32_t>(i), *data);
     return data;
 }
-
-} // namespace
 
 std::int32_t MesFileData::firstKeyLine(std::int32_t n, std::int32_t from) const
 {
@@ -160,24 +181,19 @@ std::shared_ptr<const MesFileData> loadMesFile(const std::filesystem::path& file
     {
         std::lock_guard<std::mutex> g(g_lock);
         auto it = g_cache.find(key);
-        if (unchanged && it != g_cache.end() && it->second.stamp == s && it->second.racy && raw == it->second.raw) {
-            if (readAt - s.mtimeNs > kRacyWindowNs && readAt - s.ctimeNs > kRacyWindowNs) {
-                it->second.racy = false;
-                it->second.raw.clear();
-            }
+        if (unchanged && it != g_cache.end() && it->second.stamp == s && it->second.racy &&
+            raw == it->second.data->raw) {
+            if (readAt - s.mtimeNs > kRacyWindowNs && readAt - s.ctimeNs > kRacyWindowNs) it->second.racy = false;
             return it->second.data;
         }
     }
-    data = parse(raw);
+    data = parseMesText(std::move(raw));
     std::lock_guard<std::mutex> g(g_lock);
     // Kept only when the file did not change while it was read.
     if (unchanged) {
         if (g_cache.size() >= kMaxCachedFiles) g_cache.clear();
-        CacheEntry e{s, data, false, {}};
-        if (readAt - s.mtimeNs <= kRacyWindowNs || readAt - s.ctimeNs <= kRacyWindowNs) {
-            e.racy = true;
-            e.raw = std::move(raw);
-        }
+        CacheEntry e{s, data, false};
+        if (readAt - s.mtimeNs <= kRacyWindowNs || readAt - s.ctimeNs <= kRacyWindowNs) e.racy = true;
         g_cache[key] = std::move(e);
     }
     return data;

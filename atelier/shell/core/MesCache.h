@@ -13,10 +13,19 @@
 namespace atelier {
 
 struct MesFileData {
+    std::string raw;                 // the file's bytes as they were read
     std::vector<std::string> lines;  // without a leading UTF-8 byte-order mark
     bool byteOrderMark = false;      // the file began with one (kept when the file is rewritten)
+    // Where each line stands in `raw`: its first byte, the end of its text and the start of the
+    // next line (the line end lies between the two: CR LF, LF, or nothing on the last line).
+    struct LineSpan {
+        std::size_t begin = 0, end = 0, next = 0;
+    };
+    std::vector<LineSpan> spans;
     // Entry number -> indices (ascending) of the lines containing "{n}{" before any "//".
     std::unordered_map<std::int32_t, std::vector<std::int32_t>> keyLines;
+    // For each line, how many different entries' keys it holds (before any "//").
+    std::vector<std::uint8_t> keysOnLine;
 
     // The first line at or after `from` holding the search key of n; -1 when none.
     std::int32_t firstKeyLine(std::int32_t n, std::int32_t from = 0) const;
@@ -35,6 +44,9 @@ std::shared_ptr<const MesFileData> requireMesFile(const std::filesystem::path& f
 enum class MesRemark { Cut, Keep };
 std::string mesEntryText(const MesFileData& data, std::int32_t n, std::int32_t from, std::int32_t* foundLine = nullptr,
                          MesRemark remark = MesRemark::Cut);
+
+// The bytes of a message file parsed as loadMesFile parses them (for a file edited in memory).
+std::shared_ptr<const MesFileData> parseMesText(std::string raw);
 
 // Drops a file from the cache (after our own writes; the time check catches everyone else's).
 void forgetMesFile(const std::filesystem::path& file);

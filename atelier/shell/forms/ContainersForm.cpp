@@ -12,7 +12,6 @@
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/shell/core/Containers.h"
 #include "atelier/shell/core/Helpers.h"
-#include "atelier/shell/core/MesFiles.h"
 #include "atelier/shell/core/ProtoIndex.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
@@ -115,6 +114,10 @@ TForm13::TForm13(QWidget* parent) : QWidget(parent)
     SpeedButton2 = button(this, "SpeedButton2", "Reset All Containers");
     SpeedButton5 = button(this, "SpeedButton5", "Exit");
     Label7 = new QLabel("\"19 - Starting Barter\" is the shop for new characters.", this);
+    ReadOnlyLabel = new QLabel(this);
+    ReadOnlyLabel->setObjectName("ReadOnlyLabel");
+    ReadOnlyLabel->setWordWrap(true);
+    ReadOnlyLabel->setVisible(false);
 
     auto* grid = new QGridLayout;
     grid->addWidget(ComboBox2, 0, 0, 1, 2);
@@ -142,6 +145,7 @@ TForm13::TForm13(QWidget* parent) : QWidget(parent)
     for (QPushButton* b : {SpeedButton6, SpeedButton8, SpeedButton2, SpeedButton5}) buttons->addWidget(b);
     grid->addLayout(buttons, 8, 0, 1, 3);
     grid->addWidget(Label7, 9, 0, 1, 3);
+    grid->addWidget(ReadOnlyLabel, 10, 0, 1, 3);
     setLayout(grid);
     resize(560, 560);
 
@@ -195,14 +199,21 @@ void TForm13::ComboBox2Change()
     ListBox1->clear();
     ListBox1->addItem("(Original Inventory)");
     std::vector<int> corrupt;
+    std::string readOnly;
     const std::string row = s(ComboBox2->currentText());
     if (ComboBox2->currentIndex() >= 0) {
         atelier::showProgress("Loading Inventory ...");
         // The entry the row names (its leading number), the one that saving writes.
         std::string number = atelier::InventoryRowNumber(row);
         std::string text;
-        if (atelier::IsDecimalNumber(number))
-            text = atelier::ReadMesEntry(atelier::projectPath(kInvenSource), std::stoi(number), false);
+        if (atelier::IsDecimalNumber(number)) {
+            text = atelier::InventoryText(atelier::projectPath(kInvenSource), std::stoi(number));
+            try {
+                readOnly = atelier::InventoryReadOnly(atelier::projectPath(kInvenSource), std::stoi(number));
+            } catch (const std::exception& e) {
+                readOnly = e.what();
+            }
+        }
         atelier::ProtoIndex index;  // the prototype folders listed once for every row
         atelier::InventoryListing listing =
             atelier::ListInventory(text, [&index](std::int32_t n) { return index.protoName(n); });
@@ -216,6 +227,7 @@ void TForm13::ComboBox2Change()
         corrupt = listing.corrupt;
     }
     ComboBox2->setEnabled(true);
+    showReadOnly(q(readOnly));
     // The progress window stays on top: it goes before any box is shown.
     atelier::closeProgress();
     if (!corrupt.empty()) {
@@ -224,6 +236,17 @@ void TForm13::ComboBox2Change()
         platform::showWarning(this, "Corrupted 'InvenSource.mes'", q("Line: " + row + " Item: " + items));
     }
     if (QWidget* f = focusWidget()) f->clearFocus();
+}
+
+void TForm13::showReadOnly(const QString& why)
+{
+    const bool editable = why.isEmpty();
+    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton1, SpeedButton7, SpeedButton3, SpeedButton4,
+                                                       SpeedButton6})
+        w->setEnabled(editable);
+    ListBox1->setDragDropMode(editable ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    ReadOnlyLabel->setText(why + (editable ? QString() : QString(" It is shown read-only; mend it in the file itself.")));
+    ReadOnlyLabel->setVisible(!editable);
 }
 
 void TForm13::addItem(QComboBox* list, QLineEdit* percent, bool fullChanceForFirst)
@@ -345,9 +368,9 @@ void TForm13::SpeedButton8Click()
     for (int i = 1; i < ListBox1->count(); ++i)
         rows.push_back({s(ListBox1->item(i)->text()), s(ListBox1->item(i)->data(kKeptTokenRole).toString())});
     try {
-        std::string line = atelier::BuildInventoryLine(number, title, rows);
+        const bool found = atelier::SaveInventory(atelier::projectPath(kInvenSource), number, title, rows);
         atelier::closeProgress();
-        if (!atelier::ReplaceMesLine(atelier::projectPath(kInvenSource), std::stoi(number), line))
+        if (!found)
             platform::showWarning(this, kCaption,
                                   q("Inventory " + number + " is not in \"" + kInvenSource + "\"; nothing was saved."));
     } catch (const std::exception& e) {

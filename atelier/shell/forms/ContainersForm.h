@@ -46,6 +46,8 @@ public:
     QPushButton* SpeedButton2 = nullptr;  // "Reset All Containers"
     QPushButton* SpeedButton5 = nullptr;  // "Exit"
     QLabel* Label7 = nullptr;             // the note on the shop for new characters
+    // Says why the inventory shown is read-only (wrapped, so it is read whole); hidden otherwise.
+    QLabel* ReadOnlyLabel = nullptr;
 
     // Filled and shown by the main window's "Containers" button: the inventories, the project's
     // items, the described items, then the first inventory loaded.
@@ -75,4 +77,6 @@ protected:
 
 private:
     void addItem(QComboBox* list, QLineEdit* percent, bool fullChanceForFirst);
+    // An inventory that cannot be saved back as it stands is shown with its editing controls off.
+    void showReadOnly(const QString& why);
 };

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include "atelier/objects/forms/DragListBox.h"
 #include "atelier/objects/forms/BackgroundSlotsForm.h"
 #include "atelier/objects/forms/BackgroundAtelierForm.h"
+#include "atelier/shell/core/MesFiles.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
 #include "platform/Errors.h"
@@ -155,12 +157,15 @@ TEST_F(BackgroundsTest, RewritingAGameBackEntryKeepsItsNeighbours)
     EXPECT_FALSE(fs::exists(gameBack_.string() + ".back"));
 }
 
-TEST_F(BackgroundsTest, AnUnclosedEntryEndsBeforeTheNextEntry)
+// An entry that never closes ends before the next one when it is read; rewriting it is refused,
+// since where its text was meant to end cannot be known.
+TEST_F(BackgroundsTest, AnUnclosedEntryEndsBeforeTheNextEntryAndIsNotRewritten)
 {
-    testsupport::writeFile(gameBack_, std::string("{1077}{A\r\n\r\nno end\r\n{1078}{B\r\n\r\nb.}\r\n"));
+    const std::string file = "{1077}{A\r\n\r\nno end\r\n{1078}{B\r\n\r\nb.}\r\n";
+    testsupport::writeFile(gameBack_, file);
     EXPECT_EQ(atelier::ReadGameBackText(gameBack_, 1077), "no end");
-    EXPECT_TRUE(atelier::ReplaceMesEntryWithTitle(gameBack_, 1077, "{1077}{A2", "new"));
-    EXPECT_EQ(read(gameBack_), "{1077}{A2\r\n\r\nnew}\r\n{1078}{B\r\n\r\nb.}\r\n");
+    EXPECT_THROW(atelier::ReplaceMesEntryWithTitle(gameBack_, 1077, "{1077}{A2", "new"), atelier::MesEntryLocked);
+    EXPECT_EQ(read(gameBack_), file);
 }
 
 TEST_F(BackgroundsTest, SavingAProjectSlotUsesItsOwnGameBackEntry)
@@ -184,7 +189,7 @@ TEST_F(BackgroundsTest, SavingAProjectSlotUsesItsOwnGameBackEntry)
     d.title = "Farmer 2";
     r = atelier::WriteBackgroundSlot(slots_, gameBack_, 0, d);
     EXPECT_TRUE(r.complete());
-    EXPECT_NE(read(slots_).find("{0}{1000}\r\n"), std::string::npos);
+    EXPECT_NE(read(slots_).find("{0}{1000 //Farmer}\r\n"), std::string::npos);
     EXPECT_NE(read(gameBack_).find("{1000}{Farmer 2\r\n"), std::string::npos);
 }
 
@@ -326,7 +331,8 @@ TEST_F(BackgroundFormsTest, SaveFromTheSlotListWritesTheEditorAndTheListKeepsThe
     f()->Edit2->setText("75");
     m()->ListBox1->setCurrentRow(80);
     m()->Button3Click();
-    EXPECT_NE(read(slots_).find("{800}{1078}\r\n{801}{120}\r\n{802}{ANY}\r\n{803}{75}\r\n{804}{1234 5678}\r\n"),
+    // The races entry already says "everyone" (it is empty): it keeps its bytes.
+    EXPECT_NE(read(slots_).find("{800}{1078}\r\n{801}{120}\r\n{802}{}\r\n{803}{75}\r\n{804}{1234 5678}\r\n"),
               std::string::npos);
     EXPECT_NE(read(gameBack_).find("{1078}{Hermit\r\n\r\nLives alone.\r\nIn the woods.}\r\n"), std::string::npos);
     EXPECT_TRUE(dialogs_.saw("The background has been saved."));
@@ -444,5 +450,154 @@ TEST_F(BackgroundFormsTest, TypedTextsTheGameCodePageCannotHoldAreRefusedOnSave)
             EXPECT_TRUE(dialogs_.saw("The background has been saved."));
             EXPECT_NE(read(gameBack_).find(c.stored), std::string::npos) << read(gameBack_);
         }
+    }
+}
+
+// Loading a slot and saving it into the same slot with nothing changed writes both files as they
+// were, over the odd forms their entries take. The parts the editor cannot write back as they
+// stand are shown read-only and kept; an effect without a row of "Effect ID :" stays the slot's.
+TEST_F(BackgroundFormsTest, AnUnchangedSaveOfALoadedSlotWritesBothFilesAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        std::string slotBytes;     // slot 800 (gameback 1078) and its neighbours
+        std::string gameBack;  // holds 1078
+        std::string effects;   // "Conf\effect.mes"
+        const char* readOnly;  // the words the read-only note names, "" for none
+    };
+    const std::string effects = "{86}{st +1} //Default\r\n{120}{dx +1} //Quick\r\n";
+    const std::string texts = "{1078}{Hermit\r\n\r\nLives alone.}\r\n";
+    auto slot = [](const std::string& a, const std::string& b, const std::string& c, const std::string& d,
+                   const std::string& e) {
+        return "{800}{" + a + "}\r\n{801}{" + b + "}\r\n{802}{" + c + "}\r\n{803}{" + d + "}\r\n{804}{" + e + "}\r\n";
+    };
+    const Case cases[] = {
+        {"an effect without a row (multi-line, no \"//\")", slot("1078", "52", "ANY", "5", "1234"), texts,
+         effects + "{52}{st +1,\r\ncn +1} //multi\r\n", ""},
+        {"an empty effect, gold and races", slot("1078", "", "", "", ""), texts, effects, "gold"},
+        {"races in another order", slot("1078", "120", "HUM HUF", "5", ""), texts, effects, ""},
+        {"a race code the boxes lack", slot("1078", "120", "HUM XYZ", "5", ""), texts, effects, "entry 802"},
+        {"a remark in the gold", slot("1078", "120", "ANY", "250 #x", ""), texts, effects, "entry 803"},
+        {"two blanks between items", slot("1078", "120", "ANY", "5", "1234  5678"), texts, effects, ""},
+        {"a remark behind the items", slot("1078", "120", "ANY", "5", "1234 5678 #old"), texts, effects, "entry 804"},
+        {"LF line ends, no final line end", "{800}{1078}\n{801}{120}\n{802}{ANY}\n{803}{5}\n{804}{1234}",
+         "{1078}{Hermit\n\nLives alone.}", effects, ""},
+        {"a comment behind the entries",
+         "{800}{1078} // mine\r\n{801}{120}  //x\r\n{802}{ANY}\r\n{803}{5}\r\n{804}{} // none\r\n",
+         "{1078}{Hermit\r\n\r\nLives alone.} // text\r\n", effects, ""},
+        {"a gameback entry without its blank line",
+         slot("1078", "120", "ANY", "5", ""), "{1078}{Title\r\nDesc line of 1078}\r\n{1079}{Other title\r\n\r\nx}\r\n",
+         effects, "entry 1078"},
+        {"a gameback entry on one line", slot("1078", "120", "ANY", "5", ""), "{1078}{One line}\r\n", effects, ""},
+        {"a gameback entry twice", slot("1078", "120", "ANY", "5", ""), texts + texts, effects, "entry 1078"},
+        {"a lone CR in the description", slot("1078", "120", "ANY", "5", ""), "{1078}{Hermit\r\n\r\nLives\ralone.}\r\n",
+         effects, "title or description"},
+        {"letters of the code page and an undefined byte", slot("1078", "120", "ANY", "5", ""),
+         "{1078}{Erm\xEFte \x81\r\n\r\nVit seul \x80.}\r\n", effects, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(slots_, c.slotBytes);
+        testsupport::writeFile(gameBack_, c.gameBack);
+        testsupport::writeFile(dir_ / "Atelier" / "Conf" / "effect.mes", c.effects);
+        delete FormBackManager;
+        delete FormBackgrounds;
+        FormBackgrounds = new TFormBackgrounds();
+        FormBackManager = new TFormBackManager();
+        f()->FormActivate();
+        pickSlot(800);
+        m()->Button2->click();
+        const QString note = f()->ReadOnlyLabel->text();
+        EXPECT_EQ(f()->ReadOnlyLabel->isVisibleTo(f()), std::string(c.readOnly) != "") << note.toStdString();
+        if (*c.readOnly) {
+            EXPECT_NE(note.indexOf(c.readOnly), -1) << note.toStdString();
+        }
+        dialogs_.clear();
+        pickSlot(800);
+        m()->Button3->click();
+        EXPECT_TRUE(dialogs_.saw("The background has been saved."));
+        EXPECT_EQ(read(slots_), c.slotBytes);
+        EXPECT_EQ(read(gameBack_), c.gameBack);
+    }
+}
+
+// An edit writes only the entry it changes: the gold of a slot whose effect has no row in the
+// list keeps the slot's effect, and the slot's other entries keep their bytes.
+TEST_F(BackgroundFormsTest, AnEditWritesOnlyItsOwnEntryAndKeepsAnEffectWithoutARow)
+{
+    const std::string slotBytes = "{800}{1078} // mine\r\n{801}{52}\r\n{802}{HUM HUF}\r\n{803}{5}\r\n{804}{1234 #old}\r\n";
+    testsupport::writeFile(slots_, slotBytes);
+    delete FormBackManager;
+    delete FormBackgrounds;
+    FormBackgrounds = new TFormBackgrounds();
+    FormBackManager = new TFormBackManager();
+    f()->FormActivate();
+    pickSlot(800);
+    m()->Button2->click();
+    EXPECT_EQ(f()->ComboBox2->currentText(), "0086: st +1 //Default");  // 52 has no row: left as it was
+    EXPECT_FALSE(f()->ListBox1->isEnabled());  // a remark the list cannot show: read-only
+    f()->Edit2->selectAll();
+    protofix::typeText(f()->Edit2, "75");
+    pickSlot(800);
+    m()->Button3->click();
+    EXPECT_EQ(read(slots_), "{800}{1078} // mine\r\n{801}{52}\r\n{802}{HUM HUF}\r\n{803}{75}\r\n{804}{1234 #old}\r\n");
+    // Picking a row of the list is the user's choice: it is written.
+    f()->ComboBox2->setCurrentIndex(1);
+    emit f()->ComboBox2->activated(1);
+    pickSlot(800);
+    m()->Button3->click();
+    EXPECT_NE(read(slots_).find("{801}{120}\r\n"), std::string::npos);
+}
+
+// Saving into a slot whose gameback entry cannot be rewritten in one place is refused with a box
+// naming the entry, and neither file changes.
+TEST_F(BackgroundFormsTest, SavingOverAnEntryInNoSinglePlaceIsRefusedAndChangesNothing)
+{
+    const std::string texts = "{1078}{A\r\n\r\na.}\r\n{1078}{B\r\n\r\nb.}\r\n";
+    testsupport::writeFile(gameBack_, texts);
+    const std::string slotBytes = read(slots_);
+    f()->Edit1->setText("Other");
+    pickSlot(800);
+    m()->Button3->click();
+    ASSERT_NE(dialogs_.last(), nullptr);
+    EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Error);
+    EXPECT_NE(dialogs_.last()->text.indexOf("1078"), -1);
+    EXPECT_FALSE(dialogs_.saw("The background has been saved."));
+    EXPECT_EQ(read(gameBack_), texts);
+    EXPECT_EQ(read(slots_), slotBytes);
+}
+
+// Every background of the demo world that names its texts, loaded and saved unchanged, leaves
+// both files as they were; a few through the editor and its slot list, all through the core.
+TEST_F(BackgroundFormsTest, EveryDemoBackgroundSavedUnchangedKeepsBothFiles)
+{
+    for (const auto& [name, text] : testsupport::demoMessageFiles()) {
+        const std::string file = name.substr(name.rfind('\\') + 1);
+        if (file == "backgrnd.mes" || file == "gameback.mes" || file == "effect.mes" || file == "description.mes")
+            testsupport::writeFile(dir_ / "Atelier" / "Conf" / file, text);
+    }
+    const std::string slotBytes = read(slots_), texts = read(gameBack_);
+    for (std::int32_t s = 0; s <= atelier::kFinalBackgroundSlot; s += 10) {
+        const atelier::BackgroundSlot loaded = atelier::ReadBackgroundSlot(slots_, gameBack_, s);
+        if (loaded.gameBack.empty()) continue;  // a free slot: saving it fills it
+        EXPECT_FALSE(loaded.readOnly.any()) << s;
+        atelier::BackgroundSave same{loaded.title, loaded.description, loaded.effect, loaded.races, loaded.gold,
+                                     loaded.items};
+        EXPECT_TRUE(atelier::WriteBackgroundSlot(slots_, gameBack_, s, same).complete()) << s;
+        ASSERT_EQ(read(slots_), slotBytes) << s;
+        ASSERT_EQ(read(gameBack_), texts) << s;
+    }
+    delete FormBackManager;
+    delete FormBackgrounds;
+    FormBackgrounds = new TFormBackgrounds();
+    FormBackManager = new TFormBackManager();
+    f()->FormActivate();
+    for (int s : {0, 10, 20, 30, 780}) {
+        pickSlot(s);
+        m()->Button2->click();
+        pickSlot(s);
+        m()->Button3->click();
+        EXPECT_EQ(read(slots_), slotBytes) << s;
+        EXPECT_EQ(read(gameBack_), texts) << s;
     }
 }

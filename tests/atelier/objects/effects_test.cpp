@@ -1,7 +1,11 @@
 // The effect entries of "Conf\effect.mes" and the global-effects editor driven through its handlers.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,6 +15,7 @@
 #include "atelier/objects/forms/BraceGuard.h"
 #include "atelier/objects/forms/DragListBox.h"
 #include "atelier/objects/forms/GlobalEffectsForm.h"
+#include "atelier/shell/core/MesFiles.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
 #include "tests/atelier/objects/proto_fixtures.h"
@@ -37,7 +42,7 @@ const char* const kEffectFile =
     "// effects of the project\r\n"
     "{50}{st +1} //Strength\r\n"
     "{120}{st +1, dx -1} //Quick hands\r\n"
-    "{121}{\tcn max 5%} //a/b/ Tough\r\n"
+    "{121}{cn max 5%} //a/b/ Tough\r\n"
     "{122}{ } //Nothing\r\n"
     "{123}{heal +2}\r\n"
     "{124}{wp +1} //Will\r\n";
@@ -78,7 +83,7 @@ TEST_F(EffectsTest, RowsCarryTheChangesAndTheWholeComment)
     ASSERT_EQ(r.size(), 6u);
     EXPECT_EQ(r[1].row, "0120: st +1, dx -1");
     EXPECT_EQ(r[1].comment, "Quick hands");
-    EXPECT_EQ(r[2].row, "0121: cn max 5%");  // tab removed
+    EXPECT_EQ(r[2].row, "0121: cn max 5%");
     EXPECT_EQ(r[2].comment, "a/b/ Tough");  // kept whole, so a save loses nothing
     EXPECT_EQ(r[3].row, "0122: ");
     EXPECT_EQ(r[4].row, "0123: heal +2");  // no "//": listed, with no comment
@@ -118,12 +123,16 @@ TEST(EffectRows, ChangeTextAndEntryLine)
     EXPECT_EQ(atelier::EffectRowAfterSave("0120: old", {"st +1"}), "0120: st +1");
 }
 
-TEST_F(EffectsTest, SaveReplacesEveryLineOfTheEffectAndAddsNone)
+// Save rewrites the one line its entry stands on; an entry whose number stands on another line
+// too is refused whole, and one without a line is not added.
+TEST_F(EffectsTest, SaveRewritesTheEntrysOwnLineAndRefusesARepeatedOne)
 {
+    testsupport::writeFile(file_, std::string("{120}{a} //x\r\n// note\r\n{121}{c}   //  y  \n{122}{d} //z"));
+    EXPECT_TRUE(atelier::SaveEffectEntry(file_, 121, {"st +1"}, "New"));
+    EXPECT_EQ(read(), "{120}{a} //x\r\n// note\r\n{121}{st +1}   //  New  \n{122}{d} //z");
     testsupport::writeFile(file_, std::string("{120}{a} //x\r\n// note\r\n{120}{b}\r\n{121}{c} //y\r\n"));
-    EXPECT_TRUE(atelier::SaveEffectEntry(file_, 120, {"st +1"}, "New"));
-    EXPECT_EQ(read(), "{120}{st +1} //New\r\n// note\r\n{120}{st +1} //New\r\n{121}{c} //y\r\n");
-    std::string before = read();
+    const std::string before = read();
+    EXPECT_THROW(atelier::SaveEffectEntry(file_, 120, {"st +1"}, "New"), atelier::MesEntryLocked);
     EXPECT_FALSE(atelier::SaveEffectEntry(file_, 130, {"st +1"}, "New"));
     EXPECT_EQ(read(), before);
 }
@@ -303,16 +312,173 @@ TEST_F(EffectsFormTest, EntriesThatCannotBeWrittenBackAsTheyStandAreReadOnlyAndK
         select(1);
         EXPECT_FALSE(form_->Button4->isEnabled());
         EXPECT_FALSE(form_->ListBox1->isEnabled());
-        EXPECT_FALSE(form_->statusBar()->currentMessage().isEmpty());
+        EXPECT_TRUE(form_->NotWholeLabel->isVisibleTo(form_.get()));
         form_->Button4Click();
         // Every row saved unchanged: the whole rows rewrite their own lines as they were.
         for (int row : {0, 2}) {
             select(row);
-            EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty());  // the hint went with its row
+            EXPECT_FALSE(form_->NotWholeLabel->isVisibleTo(form_.get()));  // the hint went with its row
             EXPECT_TRUE(form_->Button4->isEnabled());
             form_->Button4Click();
         }
         EXPECT_EQ(read(), file);
+    }
+}
+
+// Saving every row unchanged, as a user clicks through the list, writes the file as it was: an
+// entry whose number stands on another line too (twice, or inside another entry's line, or a
+// multi-line entry twice), or whose text the row cannot give back (a tab, a lone CR), is shown
+// read-only; Save writes nothing for it and says nothing. The blanks around a comment are kept.
+TEST_F(EffectsFormTest, SavingEveryRowUnchangedWritesTheFileAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::string lines;                // between "{50}{st +1} //Strength" and "{124}{wp +1} //Will"
+        std::vector<std::string> rows;    // the rows listed
+        std::vector<bool> readOnly;       // per row
+    };
+    const Case cases[] = {
+        {"a key inside another entry's line",
+         "{57}{st +1} //only once here\r\n{70}{dx +1}{57}{cn +2} //holds key 57 again",
+         {"0050: st +1", "0057: st +1 //only once here", "0070: dx +157cn +2 //holds key 57 again", "0124: wp +1"},
+         {false, true, true, false}},
+        {"the same entry twice", "{60}{wp +1} //dup first\r\n{60}{pe +2} //dup second",
+         {"0050: st +1", "0060: wp +1 //dup first", "0124: wp +1"}, {false, true, false}},
+        {"a multi-line entry twice", "{61}{st +1,\r\ncn +1} //dup multi\r\n{61}{st +1,\r\ncn +1} //dup multi",
+         {"0050: st +1", "0061: st +1,", "0124: wp +1"}, {false, true, false}},
+        {"tabs", "{58}{st\t+1} //tab\tcomment", {"0050: st +1", "0058: st\t+1 //tab\tcomment", "0124: wp +1"},
+         {false, true, false}},
+        {"a lone CR in the comment", "{59}{st +1} //a\rb", {"0050: st +1", "0059: st +1 //a\rb", "0124: wp +1"},
+         {false, true, false}},
+        {"blanks around the comment, LF line ends", "{62}{st +1}   //  spaced  \n{63}{dx +2}//tight",
+         {"0050: st +1", "0062: st +1", "0063: dx +2", "0124: wp +1"}, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = "{50}{st +1} //Strength\r\n" + c.lines + "\r\n{124}{wp +1} //Will\r\n";
+        testsupport::writeFile(file_, file);
+        form_ = std::make_unique<TFormArmorBonus>();
+        form_->FormActivate();
+        ASSERT_EQ(form_->ComboBox1->count(), static_cast<int>(c.rows.size()));
+        for (int row = 0; row < form_->ComboBox1->count(); ++row) {
+            select(row);
+            EXPECT_EQ(form_->ComboBox1->itemText(row).toStdString(), c.rows[std::size_t(row)]);
+            EXPECT_EQ(form_->Button4->isEnabled(), !c.readOnly[std::size_t(row)]) << row;
+            EXPECT_EQ(form_->NotWholeLabel->isVisibleTo(form_.get()), c.readOnly[std::size_t(row)]) << row;
+            dialogs_.clear();
+            form_->Button4->click();
+            EXPECT_EQ(dialogs_.saw("Effect has been saved."), !c.readOnly[std::size_t(row)]) << row;
+        }
+        EXPECT_EQ(read(), file);
+    }
+}
+
+// An edit changes the bytes of what was edited: the comment's text, not the blanks around it nor
+// any other line.
+TEST_F(EffectsFormTest, EditingACommentChangesOnlyItsText)
+{
+    const std::string file = "{50}{st +1}   //  spaced  \n{51}{dx +1} //b\n";
+    testsupport::writeFile(file_, file);
+    form_ = std::make_unique<TFormArmorBonus>();
+    form_->FormActivate();
+    select(0);
+    EXPECT_EQ(form_->Edit2->text(), "spaced");
+    protofix::retypeText(form_->Edit2, "tidy");
+    form_->Button4->click();
+    EXPECT_EQ(read(), "{50}{st +1}   //  tidy  \n{51}{dx +1} //b\n");
+}
+
+// The hint of a read-only row is wrapped under the list, so it is read whole at any width.
+TEST_F(EffectsFormTest, TheReadOnlyHintIsShownWholeAtTheWindowsWidth)
+{
+    testsupport::writeFile(file_, std::string("{58}{st\t+1} //tab\r\n"));
+    form_ = std::make_unique<TFormArmorBonus>();
+    form_->show();
+    form_->FormActivate();
+    select(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(form_->NotWholeLabel->isVisible());
+    EXPECT_TRUE(form_->NotWholeLabel->wordWrap());
+    EXPECT_LE(form_->NotWholeLabel->geometry().right(), form_->NotWholeLabel->parentWidget()->width());
+    EXPECT_GE(form_->NotWholeLabel->height(), form_->NotWholeLabel->heightForWidth(form_->NotWholeLabel->width()));
+    EXPECT_NE(form_->NotWholeLabel->text().indexOf("edit it in the file itself."), -1);
+}
+
+// Every effect of the demo world, saved unchanged through the editor, leaves the file as it was.
+TEST_F(EffectsFormTest, EveryEffectOfTheDemoWorldSavedUnchangedKeepsTheFile)
+{
+    std::string demo;
+    for (const auto& [name, text] : testsupport::demoMessageFiles())
+        if (name == "rules\\effect.mes") demo = text;
+    ASSERT_FALSE(demo.empty());
+    testsupport::writeFile(file_, demo);
+    form_ = std::make_unique<TFormArmorBonus>();
+    form_->FormActivate();
+    ASSERT_GT(form_->ComboBox1->count(), 60);
+    for (int row = 0; row < form_->ComboBox1->count(); ++row) {
+        select(row);
+        ASSERT_TRUE(form_->Button4->isEnabled()) << row;
+        form_->Button4->click();
+    }
+    EXPECT_EQ(read(), demo);
+}
+
+// Effect files built from the odd-input axes with a fixed seed (tabs, lone CRs, LF-only lines, no
+// final line end, a byte-order mark, repeated keys, a key inside another entry's line, multi-line
+// entries, code-page and undefined bytes), run through the editor as a user does: every row saved
+// unchanged leaves the file as it was; a new comment on a row it can save changes only the lines
+// of that row's entry, and the row reads back with it.
+TEST_F(EffectsFormTest, GeneratedFilesSavedThroughTheEditorKeepTheLaws)
+{
+    std::mt19937 rng(37);
+    const std::vector<std::string> changes = {"st +1", "dx +2", "st\t+1", "cn max 5%", "st +1,\r\ncn +1", "wp -3"};
+    const std::vector<std::string> comments = {"Plain", "tab\there", "a\rb", "  spaced  ", "Caf\xE9 \x81", ""};
+    const std::vector<std::string> ends = {"\r\n", "\r\n", "\n"};
+    for (int round = 0; round < 60; ++round) {
+        std::string bytes = rng() % 6 == 0 ? "\xEF\xBB\xBF" : "";
+        const int lines = 1 + static_cast<int>(rng() % 6);
+        for (int i = 0; i < lines; ++i) {
+            const std::string key = "{" + std::to_string(50 + rng() % 5) + "}";
+            switch (rng() % 6) {
+            case 0: bytes += "// note"; break;
+            case 1: bytes += key + "{dx +1}{" + std::to_string(50 + rng() % 5) + "}{cn +2} //two keys"; break;
+            default: bytes += key + "{" + changes[rng() % changes.size()] + "} //" + comments[rng() % comments.size()];
+            }
+            if (i + 1 < lines || rng() % 2) bytes += ends[rng() % ends.size()];
+        }
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        testsupport::writeFile(file_, bytes);
+        form_ = std::make_unique<TFormArmorBonus>();
+        form_->FormActivate();
+        for (int row = 0; row < form_->ComboBox1->count(); ++row) {
+            select(row);
+            form_->Button4->click();
+        }
+        ASSERT_EQ(read(), bytes);
+
+        for (int row = 0; row < form_->ComboBox1->count(); ++row) {
+            select(row);
+            if (!form_->Button4->isEnabled()) continue;
+            const std::int32_t n = std::stoi(form_->ComboBox1->itemText(row).left(4).toStdString());
+            const atelier::MesFile model(file_);
+            const atelier::MesEntry e = model.entry(n);
+            ASSERT_TRUE(e.writable()) << n;
+            const std::size_t from = model.data().spans[std::size_t(e.first)].begin;
+            const std::size_t to = model.data().spans[std::size_t(e.last)].end;
+            protofix::retypeText(form_->Edit2, "Edited");
+            form_->Button4->click();
+            const std::string out = read();
+            ASSERT_GE(out.size(), from + (bytes.size() - to)) << n;
+            EXPECT_EQ(out.substr(0, from), bytes.substr(0, from)) << n;
+            EXPECT_EQ(out.substr(out.size() - (bytes.size() - to)), bytes.substr(to)) << n;
+            form_ = std::make_unique<TFormArmorBonus>();
+            form_->FormActivate();
+            select(row);
+            EXPECT_EQ(form_->Edit2->text().toStdString(), "Edited") << n;
+            testsupport::writeFile(file_, bytes);
+            form_ = std::make_unique<TFormArmorBonus>();
+            form_->FormActivate();
+        }
     }
 }
 

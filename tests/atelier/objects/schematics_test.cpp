@@ -2,6 +2,8 @@
 // schematic atelier with its slot list driven through their handlers.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include "atelier/objects/forms/BraceGuard.h"
 #include "atelier/objects/forms/SchematicAtelierForm.h"
 #include "atelier/objects/forms/SchematicItemSlotsForm.h"
+#include "atelier/shell/core/MesFiles.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
 #include "platform/Bytes.h"
@@ -658,4 +661,169 @@ TEST_F(SchematicFormsTest, LoadOfASchematicOfAnotherKindAsksInABoxOwnedByTheList
     EXPECT_EQ(catcher.shown().title, "Invalid Schematic");
     EXPECT_EQ(catcher.shown().parent, Form19) << "the box is owned by another window than the list";
     EXPECT_TRUE(catcher.shown().staysOnTop());
+}
+
+// "Save Formula" with nothing changed writes both message files as they were, over the odd forms
+// the title and description entries take: one the atelier cannot write back as it stands (its
+// number on two lines, "#" or "//" in it, never closed) is shown read-only and kept; one it can
+// (a comment behind it, its closing brace on a line of its own, LF line ends) stays editable.
+TEST_F(SchematicFormsTest, AnUnchangedSaveFormulaWritesBothFilesAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        std::string texts;  // entries 600 (title) and 601 (description)
+        bool titleReadOnly, descriptionReadOnly;
+    };
+    const Case cases[] = {
+        {"a comment behind the title", "{600}{Rope lamp} // t\r\n{601}{Line one\r\nline two}\r\n", false, false},
+        {"the closing brace on its own line", "{600}{Rope lamp}\r\n{601}{Line one\r\nline two\r\n}\r\n", false, false},
+        {"LF line ends, no final line end", "{600}{Rope lamp}\n{601}{Line one\nline two}", false, false},
+        {"the title twice", "{600}{Rope lamp}\r\n{601}{Line one}\r\n{600}{Other}\r\n", true, false},
+        {"a remark in the title", "{600}{Rope lamp #2}\r\n{601}{Line one}\r\n", true, false},
+        {"\"//\" in the description", "{600}{Rope lamp}\r\n{601}{Line one // note}\r\n", false, true},
+        {"a description that never closes", "{600}{Rope lamp}\r\n{601}{Line one\r\n{610}{}\r\n{611}{x}\r\n", false, true},
+        {"a title longer than its box", "{600}{" + std::string(70, 'T') + "}\r\n{601}{Line one}\r\n", false, false},
+    };
+    const std::string formulas = read(conf_ / "schematic.mes");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(conf_ / "schematic_text.mes", c.texts);
+        delete Form17;
+        Form17 = new TForm17();
+        Form17->FormActivate();
+        // A value longer than the box lets a user type is kept whole or kept read-only, never cut.
+        const bool cut = Form17->Edit1->text().toStdString() != Form17->ShownFormula.title;
+        EXPECT_EQ(Form17->Edit1->isReadOnly(), c.titleReadOnly || cut);
+        EXPECT_EQ(Form17->Memo1->isReadOnly(), c.descriptionReadOnly);
+        dialogs_.clear();
+        Form17->Button1->click();
+        EXPECT_TRUE(dialogs_.asked().empty()) << (dialogs_.last() ? dialogs_.last()->text.toStdString() : "");
+        EXPECT_EQ(read(conf_ / "schematic_text.mes"), c.texts);
+        EXPECT_EQ(read(conf_ / "schematic.mes"), formulas);
+    }
+}
+
+// Title and description entries built from the odd-input axes with a fixed seed (tabs, lone CRs,
+// LF-only lines, no final line end, a byte-order mark, "#", "//", braces, repeated keys, entries
+// that never close, code-page and undefined bytes, texts longer than the boxes), run through the
+// atelier: "Save Formula" with nothing changed asks nothing (a text that reads empty is refused
+// with the atelier's box) and writes both files as they were.
+TEST_F(SchematicFormsTest, GeneratedTextFilesSavedUnchangedKeepTheirBytes)
+{
+    std::mt19937 rng(37);
+    const std::vector<std::string> pieces = {"Rope", " ", "\t", "\r", "#2", "//", "\"", "\xE9", "\x81", "{",
+                                             "}", "\r\n", "\n", std::string(70, 'T'), std::string(130, 'd')};
+    const std::vector<std::string> ends = {"\r\n", "\r\n", "\n"};
+    const std::string formulas = read(conf_ / "schematic.mes");
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes = rng() % 6 == 0 ? "\xEF\xBB\xBF" : "";
+        const int lines = 1 + static_cast<int>(rng() % 4);
+        for (int i = 0; i < lines; ++i) {
+            switch (rng() % 5) {
+            case 0: bytes += "// note"; break;
+            case 1: bytes += "{610}{other}"; break;
+            default:
+                bytes += "{" + std::to_string(600 + rng() % 2) + "}{";
+                for (int k = 1 + static_cast<int>(rng() % 3); k > 0; --k) bytes += pieces[rng() % pieces.size()];
+                if (rng() % 5) bytes += "}";
+                if (rng() % 4 == 0) bytes += " // behind";
+            }
+            if (i + 1 < lines || rng() % 2) bytes += ends[rng() % ends.size()];
+        }
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        testsupport::writeFile(conf_ / "schematic_text.mes", bytes);
+        delete Form17;
+        Form17 = new TForm17();
+        Form17->FormActivate();
+        dialogs_.clear();
+        // A title or description that reads empty is refused with the atelier's own box.
+        const bool empty = Form17->Edit1->text().isEmpty() || Form17->Memo1->toPlainText().isEmpty();
+        Form17->Button1->click();
+        if (empty) {
+            EXPECT_TRUE(dialogs_.saw("One of the formula's text is empty, please use a proper title and description."));
+        } else {
+            EXPECT_TRUE(dialogs_.asked().empty()) << (dialogs_.last() ? dialogs_.last()->text.toStdString() : "");
+        }
+        ASSERT_EQ(read(conf_ / "schematic_text.mes"), bytes);
+        ASSERT_EQ(read(conf_ / "schematic.mes"), formulas);
+    }
+}
+
+// An edit of the title rewrites the title's entry alone: the description kept read-only, the
+// comment behind the title and every other entry keep their bytes.
+TEST_F(SchematicFormsTest, EditingTheTitleRewritesItsEntryAlone)
+{
+    const std::string texts = "{600}{Rope lamp} // t\r\n{601}{Line one // note}\r\n";
+    testsupport::writeFile(conf_ / "schematic_text.mes", texts);
+    const std::string formulas = read(conf_ / "schematic.mes");
+    delete Form17;
+    Form17 = new TForm17();
+    Form17->FormActivate();
+    ASSERT_TRUE(Form17->Memo1->isReadOnly());
+    Form17->Edit1->selectAll();
+    protofix::typeText(Form17->Edit1, "Oil lamp");
+    Form17->Button1->click();
+    EXPECT_EQ(read(conf_ / "schematic_text.mes"), "{600}{Oil lamp} // t\r\n{601}{Line one // note}\r\n");
+    EXPECT_EQ(read(conf_ / "schematic.mes"), formulas);
+}
+
+// The words of a formula entry are kept as the atelier reads them: blanks between them and a
+// number whose prototype has no name survive an unchanged save; an entry to be changed that
+// holds more than its numbers is refused with a box and nothing is written.
+TEST_F(SchematicsTest, SaveFormulaKeepsWhatItDoesNotChangeAndRefusesWhatItWouldCut)
+{
+    std::string formulas = read(conf_ / "schematic.mes");
+    const std::string from = "{7004}{1234 1235 1236} //component 2";
+    formulas.replace(formulas.find(from), from.size(), "{7004}{1234  1235 4321} // two");
+    testsupport::writeFile(conf_ / "schematic.mes", formulas);
+    const atelier::FormulaView v = atelier::ReadFormulaView(conf_, 7000);
+    EXPECT_EQ(v.components[1].rows[2], "4321- ");  // no prototype of that number: still shown
+    atelier::FormulaSave d;
+    d.title = v.title;
+    d.description = v.description;
+    d.drawing = "850";
+    d.items = {{{"1234", "", ""}, {"1234", "1235", "4321"}, {"5678", "", ""}}};
+    d.sized = true;
+    d.amount = "2";
+    EXPECT_TRUE(atelier::SaveFormula(conf_, 7000, d).complete());
+    EXPECT_EQ(read(conf_ / "schematic.mes"), formulas);
+
+    const std::string cut = "{7005}{5678 #9} //result";
+    formulas.replace(formulas.find("{7005}{5678} //result"), 21, cut);
+    testsupport::writeFile(conf_ / "schematic.mes", formulas);
+    d.items[2][0] = "1236";
+    EXPECT_THROW(atelier::SaveFormula(conf_, 7000, d), atelier::MesEntryLocked);
+    EXPECT_EQ(read(conf_ / "schematic.mes"), formulas);
+}
+
+// Every formula of the demo world, read as the atelier shows it and saved unchanged, leaves both
+// message files as they were.
+TEST_F(SchematicsTest, EveryDemoFormulaSavedUnchangedKeepsBothFiles)
+{
+    for (const auto& [name, text] : testsupport::demoMessageFiles()) {
+        const std::string file = name.substr(name.rfind('\\') + 1);
+        if (file == "schematic.mes" || file == "schematic_text.mes" || file == "interface.mes" ||
+            file == "description.mes")
+            testsupport::writeFile(conf_ / file, text);
+    }
+    const std::string formulas = read(conf_ / "schematic.mes"), texts = read(conf_ / "schematic_text.mes");
+    int saved = 0;
+    for (std::int32_t n = atelier::kFirstFormulaSlot; n <= atelier::kLastFormulaSlot; n += 10) {
+        if (atelier::ReadMesEntry(conf_ / "schematic.mes", n + 2, false).empty()) continue;
+        const atelier::FormulaView v = atelier::ReadFormulaView(conf_, n);
+        EXPECT_TRUE(v.titleReadOnly.empty() && v.descriptionReadOnly.empty()) << n;
+        atelier::FormulaSave d;
+        d.title = v.title;
+        d.description = v.description;
+        d.drawing = atelier::RowNumberText(v.drawingRow);
+        for (std::size_t c = 0; c < 3; ++c)
+            for (std::size_t k = 0; k < 3; ++k) d.items[c][k] = atelier::RowNumberText(v.components[c].rows[k]);
+        d.sized = v.sized;
+        d.amount = v.amount;
+        EXPECT_TRUE(atelier::SaveFormula(conf_, n, d).complete()) << n;
+        ASSERT_EQ(read(conf_ / "schematic.mes"), formulas) << n;
+        ASSERT_EQ(read(conf_ / "schematic_text.mes"), texts) << n;
+        ++saved;
+    }
+    EXPECT_GT(saved, 90);
 }

@@ -99,8 +99,9 @@ TEST_F(ContainersTest, EditedInventoryIsSavedAsOneLineWithSingleBlanks)
     EXPECT_EQ(Form13->ListBox1->count(), 4);
     Form13->SpeedButton8Click();
     EXPECT_FALSE(Form13->SpeedButton8->isEnabled());
+    // The comment behind the entry's closing brace stays; the other lines keep every byte.
     EXPECT_EQ(read(inven()), "// containers\r\n{1}{Chest:  50,100    80,6100}\r\n{2}{unused}\r\n"
-                             "{3}{Shop: 30,250 45,6100 100,6101}\r\n");
+                             "{3}{Shop: 30,250 45,6100 100,6101}  // shop\r\n");
 }
 
 TEST_F(ContainersTest, SetTitleRenamesTheRowAtOnceAndTheNextSaveWritesIt)
@@ -326,25 +327,105 @@ TEST_F(ContainersTest, EveryNumberTheLoaderAcceptsIsSavedBack)
     testsupport::writeMesFile(project / "Conf" / "description.mes", {{9, "Half% Potion"}});
     struct Case {
         const char* entry;
-        const char* saved;  // written with single blanks: a save that fails leaves the blanks
+        const char* saved;  // after "Set Gold" with the amount 1: written with single blanks
     };
     const Case cases[] = {
-        {"{1}{Negative:  100,10   5,-3}", "{1}{Negative: 100,10 5,-3}"},
-        {"{1}{Chest:  100,2147483647  5,2147483647  7,-2147483648}", "{1}{Chest: 100,2147483647 5,2147483647 7,-2147483648}"},
-        {"{1}{Debt:  -5,-10   +7,3  -1,+4}", "{1}{Debt: -5,-10 +7,3 -1,+4}"},
-        {"{1}{Potions:  0,0   25,9}", "{1}{Potions: 0,0 25,9}"},
+        {"{1}{Negative:  100,10   5,-3}", "{1}{Negative: 100,1 5,-3}"},
+        {"{1}{Chest:  100,2147483647  5,2147483647  7,-2147483648}", "{1}{Chest: 100,1 5,2147483647 7,-2147483648}"},
+        {"{1}{Debt:  -5,-10   +7,3  -1,+4}", "{1}{Debt: -5,1 +7,3 -1,+4}"},
+        {"{1}{Potions:  0,0   25,9}", "{1}{Potions: 0,1 25,9}"},
     };
     for (const Case& c : cases) {
         testsupport::writeFile(inven(), std::string(c.entry) + "\r\n");
         dialogs.clear();
         Form16->SpeedButton9Click();
         EXPECT_TRUE(dialogs.asked().empty()) << c.entry;
-        Form13->SpeedButton3Click();  // "Set Gold" with the loaded gold: the inventory is to be saved
+        // "Set Gold" with the loaded gold, then Save: nothing changed, nothing written.
+        Form13->SpeedButton3->click();
         ASSERT_TRUE(Form13->SpeedButton8->isEnabled()) << c.entry;
-        Form13->SpeedButton8Click();
+        Form13->SpeedButton8->click();
+        EXPECT_EQ(read(inven()), std::string(c.entry) + "\r\n");
+        Form13->Edit3->setText("1");
+        Form13->SpeedButton3->click();
+        Form13->SpeedButton8->click();
         EXPECT_TRUE(dialogs.asked().empty()) << c.entry << ": " << (dialogs.last() ? dialogs.last()->text.toStdString() : "");
         EXPECT_FALSE(Form13->SpeedButton8->isEnabled()) << c.entry;
         EXPECT_EQ(read(inven()), std::string(c.saved) + "\r\n");
+    }
+}
+
+// An inventory the editor cannot save back as it stands is shown read-only and never cut: pairs
+// after a second ":", a remark, an entry whose number stands on more than one line (the file the
+// fuzz target found). Its editing buttons are off, a note under the list says why, and Save
+// leaves the file as it was.
+TEST_F(ContainersTest, AnInventoryTheEditorCannotSaveBackIsReadOnlyAndNeverCut)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* why;  // words of the note
+    };
+    const Case cases[] = {
+        {"a second colon", "{4}{Two colons: 10,20: 30,40}\r\n", "second \":\""},
+        {"a remark", "{4}{Chest: 10,20 #30,40}\r\n", "remark"},
+        {"a comment inside the braces", "{4}{Chest: 10,20 // 30,40}\r\n", "comment"},
+        {"numbers on two lines each", std::string("{1}{: \n{2}{1}{//: \n{2}{:2", 25), "more than one line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(inven(), c.file);
+        dialogs.clear();
+        Form16->SpeedButton9Click();
+        ASSERT_GE(Form13->ComboBox2->count(), 1);
+        EXPECT_TRUE(Form13->ReadOnlyLabel->isVisibleTo(Form13));
+        EXPECT_TRUE(Form13->ReadOnlyLabel->wordWrap());
+        EXPECT_NE(Form13->ReadOnlyLabel->text().indexOf(c.why), -1) << Form13->ReadOnlyLabel->text().toStdString();
+        for (QPushButton* b : {Form13->SpeedButton1, Form13->SpeedButton7, Form13->SpeedButton3, Form13->SpeedButton4,
+                               Form13->SpeedButton6})
+            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        Form13->SpeedButton8Click();  // as "Reset All Containers" does after its reset
+        EXPECT_EQ(read(inven()), c.file);
+    }
+    // The next inventory that can be saved is editable again.
+    testsupport::writeFile(inven(), std::string("{4}{Two colons: 10,20: 30,40}\r\n{5}{Box: 0,0}\r\n"));
+    Form16->SpeedButton9Click();
+    Form13->ComboBox2->setCurrentIndex(1);
+    emit Form13->ComboBox2->activated(1);
+    EXPECT_FALSE(Form13->ReadOnlyLabel->isVisibleTo(Form13));
+    EXPECT_TRUE(Form13->SpeedButton3->isEnabled());
+}
+
+// "Set Gold" with the loaded gold and Save writes the file as it was, over the odd forms the file
+// takes; an edit then changes the inventory's own line and nothing else.
+TEST_F(ContainersTest, AnUnchangedSaveKeepsEveryByteAndAnEditOnlyItsOwnLine)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string edited;  // after the gold amount 7 is set in the first inventory
+    };
+    const Case cases[] = {
+        {"LF ends, no final line end", "{1}{Chest: 50,100 80,6100}\n{3}{Shop: 1,1}",
+         "{1}{Chest: 50,7 80,6100}\n{3}{Shop: 1,1}"},
+        {"a byte-order mark and comments", "\xEF\xBB\xBF// c\r\n{1}{Chest:  50,100}  // mine\r\n\r\n",
+         "\xEF\xBB\xBF// c\r\n{1}{Chest: 50,7}  // mine\r\n\r\n"},
+        {"letters of the code page", "{1}{Co\xEE" "ffre \x81: 50,100 oops}\r\n",
+         "{1}{Co\xEE" "ffre \x81: 50,7 oops}\r\n"},
+        {"a blank before the closing brace", "{1}{Chest: 50,100 80,6100 }\r\n", "{1}{Chest: 50,7 80,6100}\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(inven(), c.file);
+        Form16->SpeedButton9Click();
+        ASSERT_GE(Form13->ComboBox2->count(), 1);
+        EXPECT_FALSE(Form13->ReadOnlyLabel->isVisibleTo(Form13));
+        Form13->SpeedButton3->click();
+        Form13->SpeedButton8->click();
+        EXPECT_EQ(read(inven()), c.file);
+        Form13->Edit3->setText("7");
+        Form13->SpeedButton3->click();
+        Form13->SpeedButton8->click();
+        EXPECT_EQ(read(inven()), c.edited);
     }
 }
 
@@ -379,6 +460,26 @@ TEST_F(ContainersTest, TheFormOpensCentredOverTheMainWindowAndStaysWhereTheUserP
         EXPECT_EQ(Form13->pos(), moved);
         Form13->SpeedButton5Click();  // "Exit"
     }
+}
+
+// Every inventory of the demo world, saved unchanged ("Set Gold" with its gold, then Save), leaves
+// the file as it was.
+TEST_F(ContainersTest, EveryDemoInventorySavedUnchangedKeepsTheFile)
+{
+    for (const auto& [name, text] : testsupport::demoMessageFiles())
+        if (name == "rules\\InvenSource.mes") testsupport::writeFile(inven(), text);
+    const std::string demo = read(inven());
+    Form16->SpeedButton9Click();
+    ASSERT_GE(Form13->ComboBox2->count(), 3);
+    for (int i = 0; i < Form13->ComboBox2->count(); ++i) {
+        Form13->ComboBox2->setCurrentIndex(i);
+        emit Form13->ComboBox2->activated(i);
+        EXPECT_FALSE(Form13->ReadOnlyLabel->isVisibleTo(Form13)) << i;
+        Form13->SpeedButton3->click();
+        Form13->SpeedButton8->click();
+        EXPECT_EQ(read(inven()), demo) << i;
+    }
+    EXPECT_TRUE(dialogs.asked().empty());
 }
 
 } // namespace

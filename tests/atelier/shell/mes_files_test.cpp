@@ -1,6 +1,7 @@
 // Reading and replacing message-file entries: first-match rules, sequential mode, multi-line
 // entries and the whole-file rewrite.
 #include <fstream>
+#include <random>
 
 #include "shell_fixture.h"
 #include "platform/Errors.h"
@@ -110,13 +111,28 @@ TEST_F(ProjectTest, MultilineReadAndReplaceOfAMissingFileRaiseTheIoError)
     EXPECT_FALSE(std::filesystem::exists(conf("none.mes")));
 }
 
-TEST_F(ProjectTest, ReplaceMesLineReplacesEveryLiveLineOfTheEntry)
+// An entry whose key stands on two lines (twice, or once more inside another entry's line) is not
+// one entry in one place: rewriting "every line holding the key" overwrote the other entry's
+// line. Such an entry is refused and the file keeps every byte.
+TEST_F(ProjectTest, ReplaceMesLineRefusesAnEntryWhoseKeyStandsOnMoreThanOneLine)
 {
-    writeFile(conf("r.mes"), std::string("{9}{a}\r\n{19}{keep}\r\n// comment\r\n{9}{b}\n"));
-    EXPECT_TRUE(ReplaceMesLine(conf("r.mes"), 9, "{9}{new}"));
-    EXPECT_EQ(read(conf("r.mes")), "{9}{new}\r\n{19}{keep}\r\n// comment\r\n{9}{new}\r\n");
-    EXPECT_EQ(ReadMesEntry(conf("r.mes"), 9, false), "new");
-    EXPECT_FALSE(std::filesystem::exists(conf("r.mes.back")));
+    const std::string files[] = {
+        "{9}{a}\r\n{19}{keep}\r\n// comment\r\n{9}{b}\n",
+        "{57}{st +1} //only once here\r\n{70}{dx +1}{57}{cn +2} //holds key 57 again\r\n",
+        "{9}{multi\r\nline}\r\n{9}{again}\r\n",
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        writeFile(conf("r.mes"), file);
+        const int n = file[1] == '5' ? 57 : 9;
+        EXPECT_THROW(ReplaceMesLine(conf("r.mes"), n, "{" + std::to_string(n) + "}{new}"), MesEntryLocked);
+        EXPECT_THROW(ReplaceMesEntryMultiline(conf("r.mes"), n, "{" + std::to_string(n) + "}{new}"), MesEntryLocked);
+        EXPECT_EQ(read(conf("r.mes")), file);
+    }
+    // The entry sharing its line is refused too: its line holds another entry.
+    writeFile(conf("r.mes"), files[1]);
+    EXPECT_THROW(ReplaceMesLine(conf("r.mes"), 70, "{70}{x}"), MesEntryLocked);
+    EXPECT_EQ(read(conf("r.mes")), files[1]);
 }
 
 TEST_F(ProjectTest, ReplaceMesLineWithoutTheEntryLeavesTheFileAsItWas)
@@ -163,11 +179,14 @@ TEST_F(ProjectTest, ReplaceMultilineDropsTheOldContinuationLines)
     EXPECT_EQ(ReadMesEntryMultiline(conf("r.mes"), 5, false), "new one\r\nnew two");
 }
 
-TEST_F(ProjectTest, ReplaceMultilineOfAnUnclosedEntryKeepsTheEntriesAfterIt)
+TEST_F(ProjectTest, AnUnclosedEntryIsRefusedAndKeepsTheEntriesAfterIt)
 {
-    writeFile(conf("r.mes"), std::string("{5}{never closed\r\nstill five\r\n{6}{six}\r\n{7}{seven}\r\n"));
-    EXPECT_TRUE(ReplaceMesEntryMultiline(conf("r.mes"), 5, "{5}{fixed}"));
-    EXPECT_EQ(read(conf("r.mes")), "{5}{fixed}\r\n{6}{six}\r\n{7}{seven}\r\n");
+    const std::string file = "{5}{never closed\r\nstill five\r\n{6}{six}\r\n{7}{seven}\r\n";
+    writeFile(conf("r.mes"), file);
+    EXPECT_THROW(ReplaceMesEntryMultiline(conf("r.mes"), 5, "{5}{fixed}"), MesEntryLocked);
+    EXPECT_EQ(read(conf("r.mes")), file);
+    EXPECT_TRUE(ReplaceMesLine(conf("r.mes"), 6, "{6}{new six}"));
+    EXPECT_EQ(read(conf("r.mes")), "{5}{never closed\r\nstill five\r\n{6}{new six}\r\n{7}{seven}\r\n");
 }
 
 TEST_F(ProjectTest, AByteOrderMarkIsNoPartOfTheFirstEntryAndSurvivesARewrite)
@@ -198,6 +217,176 @@ TEST_F(ProjectTest, LoadEffectListWithoutTheFileIsEmpty)
     std::vector<std::string> list{"stale"};
     LoadEffectList(list);
     EXPECT_TRUE(list.empty());
+}
+
+// The odd forms a message file takes; entries 1 and 2 stand in each.
+struct OddFile {
+    const char* name;
+    std::string bytes;
+};
+
+std::vector<OddFile> oddFiles()
+{
+    return {
+        {"CR LF, comment behind", "{1}{one}\r\n{2}{two} // note\r\n"},
+        {"LF only", "{1}{one}\n{2}{two}\n"},
+        {"no final line end", "{1}{one}\r\n{2}{two}"},
+        {"byte-order mark", "\xEF\xBB\xBF{1}{one}\r\n{2}{two}\r\n"},
+        {"trailing blanks and tabs", "{1}{one}  \r\n{2}{t\two}\t\r\n  \r\n"},
+        {"lone CR", "{1}{o\rne}\r\n{2}{two}\r\r\n"},
+        {"NUL, code-page and undefined bytes", std::string("{1}{\xE9\x81\x80}\r\n{2}{a\0b}\r\n", 20)},
+        {"multi-line entry", "{1}{line one\r\nline two}\r\n{2}{two}\r\n"},
+        {"multi-line entry, LF, brace alone", "{1}{line one\nline two\n}\n{2}{two}\n"},
+        {"comments and blank lines", "// head\r\n\r\n{1}{one}\r\n//{2}{old}\r\n{2}{two} // {9}{x}\r\n"},
+        {"a long line without blanks", "{1}{" + std::string(100000, 'x') + "}\r\n{2}{two}\r\n"},
+        {"blanks before the key", "  {1}{one}\r\n{2}{two}\r\n"},
+        {"empty texts", "{1}{}\r\n{2}{}\r\n"},
+    };
+}
+
+// The laws of the model: an unchanged entry writes back the same bytes; a new text changes the
+// entry's own bytes and no others, and reads back.
+TEST_F(ProjectTest, AnEntryRewrittenAsItWasKeepsEveryByteAndAnEditChangesOnlyItsOwn)
+{
+    for (const OddFile& f : oddFiles()) {
+        for (int n : {1, 2}) {
+            SCOPED_TRACE(std::string(f.name) + ", entry " + std::to_string(n));
+            writeFile(conf("o.mes"), f.bytes);
+            MesFile same(conf("o.mes"));
+            const MesEntry e = same.entry(n);
+            ASSERT_TRUE(e.writable()) << mesEntryStateText(e.state);
+            same.setEntry(n, e.body);
+            EXPECT_FALSE(same.changed());
+            same.save();
+            EXPECT_EQ(read(conf("o.mes")), f.bytes);
+
+            MesFile edit(conf("o.mes"));
+            const auto& spans = edit.data().spans;
+            const std::string before = f.bytes.substr(0, spans[std::size_t(e.first)].begin);
+            const std::string after = f.bytes.substr(spans[std::size_t(e.last)].end);
+            const MesEntry other = edit.entry(3 - n);
+            edit.setEntry(n, "new\r\ntext");
+            edit.save();
+            const std::string written = read(conf("o.mes"));
+            ASSERT_GE(written.size(), before.size() + after.size());
+            EXPECT_EQ(written.substr(0, before.size()), before);
+            EXPECT_EQ(written.substr(written.size() - after.size()), after);
+            MesFile back(conf("o.mes"));
+            EXPECT_EQ(back.entry(n).body, "new\r\ntext");
+            EXPECT_EQ(back.entry(n).tail, e.tail);
+            EXPECT_EQ(back.entry(3 - n).body, other.body);
+            // The line break is written as the file's own.
+            const bool lfOnly = f.bytes.find("\r\n") == std::string::npos;
+            EXPECT_NE(written.find(lfOnly ? "new\ntext" : "new\r\ntext"), std::string::npos);
+        }
+    }
+}
+
+// An entry that cannot be found again in one place, or whose text does not end where it should,
+// is reported as such and refused by every edit, which leaves the file as it was.
+TEST_F(ProjectTest, EntriesThatStandInNoSinglePlaceAreReportedAndRefused)
+{
+    struct Case {
+        const char* name;
+        const char* bytes;
+        int n;
+        MesEntryState state;
+    };
+    const Case cases[] = {
+        {"key twice", "{1}{a}\r\n{1}{b}\r\n", 1, MesEntryState::Repeated},
+        {"key again inside another entry's line", "{1}{a}\r\n{2}{b}{1}{c}\r\n", 1, MesEntryState::Repeated},
+        {"two entries on one line", "{1}{a}{2}{b}\r\n", 2, MesEntryState::SharedLine},
+        {"unclosed at the end of the file", "{1}{a\r\nb", 1, MesEntryState::Unclosed},
+        {"unclosed before the next entry", "{1}{a\r\n{2}{b}\r\n", 1, MesEntryState::Unclosed},
+        {"a key on a continuation line", "{1}{a\r\nx {2}{b}}\r\n", 1, MesEntryState::Unclosed},
+        {"lines ending in different ways", "{1}{a\r\nb\nc}\r\n", 1, MesEntryState::MixedLineEnds},
+        {"missing", "{1}{a}\r\n", 3, MesEntryState::Missing},
+        {"only in a comment", "// {3}{x}\r\n{1}{a}\r\n", 3, MesEntryState::Missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(conf("s.mes"), std::string(c.bytes));
+        MesFile f(conf("s.mes"));
+        EXPECT_EQ(f.state(c.n), c.state);
+        EXPECT_THROW(f.setEntry(c.n, "x"), MesEntryLocked);
+        EXPECT_THROW(f.replaceEntryLines(c.n, "{" + std::to_string(c.n) + "}{x}"), MesEntryLocked);
+        EXPECT_FALSE(f.changed());
+    }
+}
+
+// What is written must read back as the same entry in the same place: a text that would close the
+// entry early, or carry another entry in, is refused.
+TEST_F(ProjectTest, ATextThatWouldNotReadBackIsRefused)
+{
+    writeFile(conf("w.mes"), std::string("{1}{a}\r\n{2}{b}\r\n"));
+    MesFile f(conf("w.mes"));
+    for (const char* body : {"x}y", "x{2}{y", "x\r\n{3}{y"}) {
+        SCOPED_TRACE(body);
+        EXPECT_THROW(f.setEntry(1, body), MesEntryLocked);
+    }
+    EXPECT_THROW(f.replaceEntryLines(1, "{1}{a}\r\n{3}{added}"), MesEntryLocked);
+    EXPECT_FALSE(f.changed());
+}
+
+TEST_F(ProjectTest, AFileChangedOnDiskSinceItWasReadIsNotOverwritten)
+{
+    writeFile(conf("c.mes"), std::string("{1}{a}\r\n"));
+    MesFile f(conf("c.mes"));
+    f.setEntry(1, "mine");
+    writeFile(conf("c.mes"), std::string("{1}{theirs}\r\n{2}{added}\r\n"));
+    EXPECT_THROW(f.save(), platform::IoError);
+    EXPECT_EQ(read(conf("c.mes")), "{1}{theirs}\r\n{2}{added}\r\n");
+}
+
+// Files built from the odd-input axes with a fixed seed: every entry the model calls writable
+// gives back the same bytes unchanged, and one edit changes only the bytes of its own lines.
+TEST_F(ProjectTest, GeneratedFilesKeepTheLawsForEveryWritableEntry)
+{
+    std::mt19937 rng(37);
+    const std::vector<std::string> pieces = {"a",  " ",  "\t", "\r", "#", "//", "\"", "\xE9", "\x81", std::string(1, '\0'),
+                                             "{", "}", ":", "1,2", "{5}{", "x"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r\n", "\r\n"};
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = rng() % 5 == 0 ? "\xEF\xBB\xBF" : "";
+        const int lines = 1 + static_cast<int>(rng() % 8);
+        for (int i = 0; i < lines; ++i) {
+            switch (rng() % 5) {
+            case 0: bytes += "// comment"; break;
+            case 1: break;
+            default: bytes += "{" + std::to_string(rng() % 6) + "}{"; break;
+            }
+            for (int k = static_cast<int>(rng() % 5); k > 0; --k) bytes += pieces[rng() % pieces.size()];
+            if (rng() % 3) bytes += "}";
+            for (int k = static_cast<int>(rng() % 3); k > 0; --k) bytes += pieces[rng() % pieces.size()];
+            if (i + 1 < lines || rng() % 2) bytes += ends[rng() % ends.size()];
+        }
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        writeFile(conf("g.mes"), bytes);
+        for (int n = 0; n < 6; ++n) {
+            MesFile f(conf("g.mes"));
+            const MesEntry e = f.entry(n);
+            if (!e.writable()) {
+                EXPECT_THROW(f.setEntry(n, "z"), MesEntryLocked);
+                continue;
+            }
+            f.setEntry(n, e.body);
+            EXPECT_EQ(f.data().raw, bytes);
+            // A new text may be refused where it would not read back (a "//" in the old text hid
+            // a key behind it); the file then keeps every byte.
+            try {
+                f.setEntry(n, "z");
+            } catch (const MesEntryLocked&) {
+                EXPECT_EQ(f.data().raw, bytes);
+                continue;
+            }
+            const std::string& out = f.data().raw;
+            const auto& span = MesFile(conf("g.mes")).data().spans;
+            const std::size_t from = span[std::size_t(e.first)].begin, to = span[std::size_t(e.last)].end;
+            EXPECT_EQ(out.substr(0, from), bytes.substr(0, from));
+            EXPECT_EQ(out.substr(out.size() - (bytes.size() - to)), bytes.substr(to));
+            EXPECT_EQ(f.entry(n).body, "z");
+        }
+    }
 }
 
 } // namespace
