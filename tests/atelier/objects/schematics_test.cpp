@@ -406,6 +406,7 @@ TEST_F(SchematicFormsTest, TypedTextsTheGameCodePageCannotHoldAreRefusedOnSave)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (Form17->hasUnsavedChanges()) dialogs_.answer(platform::MsgResult::Yes);  // drop the refused text
         Form17->ComboBox1Change(0);  // the formula as the files hold it
         const std::string formulas = read(conf_ / "schematic.mes"), texts = read(conf_ / "schematic_text.mes");
         protofix::retypeText(c.box, QString::fromUtf8(c.typed));
