@@ -20,6 +20,7 @@
 #include "atelier/objects/core/ItemLists.h"
 #include "atelier/objects/core/SpellsAndDamage.h"
 #include "atelier/objects/core/NameLists.h"
+#include "atelier/objects/forms/ChangesQuestion.h"
 #include "atelier/objects/forms/ErrorText.h"
 #include "atelier/objects/forms/FormStart.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
@@ -280,7 +281,11 @@ void TForm18::updateLightBoxes()
     for (std::size_t l : {kYellow, kWhite, kBlue, kLamp}) FlagBoxes[l]->setEnabled(generic);
 }
 
-void TForm18::ComboBox1Change(int) { updateLightBoxes(); }
+void TForm18::ComboBox1Change(int)
+{
+    typeChosen_ = true;
+    updateLightBoxes();
+}
 
 void TForm18::storeName(QComboBox* box, std::int32_t& field)
 {
@@ -325,7 +330,7 @@ void TForm18::ComboBox6Change(int row)
 
 bool TForm18::LoadPotion(const std::filesystem::path& path)
 {
-    if (!mayDropChanges("They are lost if another prototype is opened. Open it all the same?")) return false;
+    if (!mayDropChanges(kOpenAnotherAllTheSame)) return false;
     readPrototype(path);
     FillDescriptions();
     FillInterfaceInfos(false);
@@ -352,10 +357,7 @@ bool TForm18::mayDropChanges(const QString& question)
 {
     if (!hasUnsavedChanges()) return true;
     const QString file = platform::fromFileName(CurrentItemFile.filename().string());
-    return platform::dialogs().message(this, "Changes Not Saved",
-                                       QString("The changes to \"%1\" have not been saved.\n%2").arg(file, question),
-                                       platform::MsgIcon::Warning,
-                                       platform::MsgButtons::YesNo) == platform::MsgResult::Yes;
+    return askToDropChanges(this, QString("The changes to \"%1\"").arg(file), question);
 }
 
 // A missing file leaves the record as it was; a damaged one or one of another kind is refused.
@@ -370,6 +372,7 @@ void TForm18::readPrototype(const std::filesystem::path& path)
             LoadedScriptsSize = read.loadedScriptsSize;
             CurrentItemFile = path;
             ItemLoaded = true;
+            typeChosen_ = false;
             showScriptEntries();
             setWindowTitle(QString("%1 - %2").arg(kCaption, platform::fromFileName(atelier::FindLastFileName(path))));
         } catch (const std::exception& e) {
@@ -509,7 +512,10 @@ bool TForm18::writeInto(const std::filesystem::path& target)
     std::error_code ec;
     std::filesystem::path source = CurrentItemFile;
     if (source.empty() || !std::filesystem::is_regular_file(source, ec)) source = atelier::projectPath(kFirstTemplate);
-    ItemEditRecord.objectType = atelier::objectTypeForChoice(ComboBox1->currentIndex());
+    // The type the file holds is kept unless the user chose a row of "Item Type :" since it was
+    // read: a scroll (10) shows as "Consumable", and a type without a row shows the row shown
+    // before, but neither is changed by a save that did not choose.
+    if (typeChosen_) ItemEditRecord.objectType = atelier::objectTypeForChoice(ComboBox1->currentIndex());
     atelier::applyLightBoxes(ItemEditRecord, FlagBoxes[kYellow]->isChecked(), FlagBoxes[kWhite]->isChecked(),
                              FlagBoxes[kBlue]->isChecked(), FlagBoxes[kLamp]->isChecked());
     try {
@@ -545,7 +551,7 @@ void TForm18::Quit1Click() { close(); }
 
 void TForm18::closeEvent(QCloseEvent* event)
 {
-    if (!mayDropChanges("Close the atelier all the same?")) {
+    if (!mayDropChanges(kCloseAllTheSame)) {
         event->ignore();
         return;
     }

@@ -120,6 +120,8 @@ private:
     Snapshot snapshot() const;
     bool mayDropChanges(const QString& question);
     Snapshot saved_;
+    // Whether the user chose a row of "Item Type :" since the prototype was read.
+    bool typeChosen_ = false;
 
     QStringListModel* descriptionModel_ = nullptr;
     QStringListModel* internalModel_ = nullptr;

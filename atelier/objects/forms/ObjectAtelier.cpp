@@ -23,6 +23,7 @@
 #include "atelier/art/core/GraphicScheme.h"
 #include "atelier/objects/core/NameLists.h"
 #include "atelier/objects/forms/ArrayGridForm.h"
+#include "atelier/objects/forms/ChangesQuestion.h"
 #include "atelier/objects/forms/EffectsForm.h"
 #include "atelier/objects/forms/ErrorText.h"
 #include "atelier/objects/forms/FormStart.h"
@@ -40,8 +41,6 @@
 #include "platform/Text.h"
 
 namespace {
-
-QString text(const std::string& s) { return platform::fromCp1252(s); }
 
 // Closes the progress window when Load or Save leaves, on every path.
 struct ProgressGuard {
@@ -280,7 +279,7 @@ void ObjectAtelier::SaveWeapon1Click()
 
 void ObjectAtelier::closeEvent(QCloseEvent* event)
 {
-    if (!mayDropChanges("Close the atelier all the same?")) {
+    if (!mayDropChanges(kCloseAllTheSame)) {
         event->ignore();
         return;
     }
@@ -317,10 +316,7 @@ bool ObjectAtelier::mayDropChanges(const QString& question)
 {
     if (!hasUnsavedChanges()) return true;
     const QString file = platform::fromFileName(currentFile().filename().string());
-    return platform::dialogs().message(this, "Changes Not Saved",
-                                       QString("The changes to \"%1\" have not been saved.\n%2").arg(file, question),
-                                       platform::MsgIcon::Warning,
-                                       platform::MsgButtons::YesNo) == platform::MsgResult::Yes;
+    return askToDropChanges(this, QString("The changes to \"%1\"").arg(file), question);
 }
 
 // The resistance or damage, scripts and spells forms show the image just read (or reset). After a
@@ -448,11 +444,9 @@ void ObjectAtelier::Load1Click()
     if (chosen) markSaved();
 }
 
-const QString ObjectAtelier::kOpenAnother = "They are lost if another prototype is opened. Open it all the same?";
-
 void ObjectAtelier::RawOpen1Click()
 {
-    if (!mayDropChanges(kOpenAnother)) return;
+    if (!mayDropChanges(kOpenAnotherAllTheSame)) return;
     OpenDialogFlag = true;
     Load1Click();
 }
@@ -461,7 +455,7 @@ void ObjectAtelier::TemplateClick(int index)
 {
     std::vector<const char*> files = templateFiles();
     if (index < 0 || static_cast<std::size_t>(index) >= files.size()) return;
-    if (!mayDropChanges(kOpenAnother)) return;
+    if (!mayDropChanges(kOpenAnotherAllTheSame)) return;
     currentFile() = atelier::projectPath(std::string("Template\\") + files[static_cast<std::size_t>(index)]);
     OpenDialogFlag = false;
     Load1Click();
@@ -482,7 +476,7 @@ void ObjectAtelier::Button5Click()
     std::filesystem::path folder = atelier::gamePath("data\\proto");
     std::string found = atelier::FindLastFileName(folder / (std::string(digits) + "*.pro"));
     if (found.empty()) return;
-    if (!mayDropChanges(kOpenAnother)) return;
+    if (!mayDropChanges(kOpenAnotherAllTheSame)) return;
     currentFile() = platform::join(folder, found);
     OpenDialogFlag = false;
     Load1Click();
@@ -526,7 +520,7 @@ SlotAtelier ObjectAtelier::slotAtelier()
     s.currentFile = [this]() -> std::filesystem::path& { return currentFile(); };
     s.canSave = [this] { return loaded(); };
     s.internalNameText = [this] { return platform::toCp1252(ComboBox1->currentText()); };
-    s.mayOpenAnother = [this] { return mayDropChanges(kOpenAnother); };
+    s.mayOpenAnother = [this] { return mayDropChanges(kOpenAnotherAllTheSame); };
     s.setId = [this](const QString& id) { EditId->setText(id); };
     s.clearOpenDialogFlag = [this] { OpenDialogFlag = false; };
     s.load = [this] { Load1Click(); };

@@ -134,9 +134,6 @@ public slots:
     void Button5Click();
 
 protected:
-    // The question before another prototype is opened over unsaved changes.
-    static const QString kOpenAnother;
-
     ObjectAtelier(const ObjectAtelierTexts& texts, const std::vector<atelier::ArmorFlag>& flags, QWidget* parent);
     // Builds the window; called by the atelier's constructor, once its own members exist.
     void buildForm();

@@ -20,6 +20,7 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include "atelier/objects/forms/ChangesQuestion.h"
 #include "atelier/objects/forms/ErrorText.h"
 #include "atelier/objects/forms/FormStart.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
@@ -38,6 +39,7 @@ atelier::SchematicRecord SchematicEditRecord;
 namespace {
 
 const char* const kCaption = "Schematic Atelier";
+const char* const kShowAnotherFormula = "They are lost if another formula is shown. Show it all the same?";
 constexpr int kTitleLimit = 64;
 constexpr int kDescriptionLimit = 128;
 
@@ -213,7 +215,7 @@ void TForm17::showEvent(QShowEvent* event)
 
 void TForm17::closeEvent(QCloseEvent* event)
 {
-    if (!mayDropChanges(false, "Close the atelier all the same?")) {
+    if (!mayDropChanges(false, kCloseAllTheSame)) {
         event->ignore();
         return;
     }
@@ -325,12 +327,10 @@ bool TForm17::mayDropChanges(bool formulaOnly, const QString& question)
     const bool formula = formulaState() != savedFormula_;
     const bool item = !formulaOnly && itemState() != savedItem_;
     if (!formula && !item) return true;
-    const QString what = formula && item ? "The formula and the schematic item have changes"
-                         : formula       ? "The formula has changes"
-                                         : "The schematic item has changes";
-    return platform::dialogs().message(this, "Changes Not Saved", what + " that have not been saved.\n" + question,
-                                       platform::MsgIcon::Warning,
-                                       platform::MsgButtons::YesNo) == platform::MsgResult::Yes;
+    const QString what = formula && item ? "The changes to the formula and to the schematic item"
+                         : formula       ? "The changes to the formula"
+                                         : "The changes to the schematic item";
+    return askToDropChanges(this, what, question);
 }
 
 void TForm17::CopyComboBoxNames()
@@ -393,7 +393,7 @@ void TForm17::showFormula()
 void TForm17::ComboBox1Change(int row)
 {
     if (row < 0) return;
-    if (!mayDropChanges(true, "They are lost if another formula is shown. Show it all the same?")) {
+    if (!mayDropChanges(true, kShowAnotherFormula)) {
         ComboBox1->setCurrentIndex(shownSlotRow_);
         ComboBox1->setEditText(shownSlotText_);
         return;
@@ -404,7 +404,7 @@ void TForm17::ComboBox1Change(int row)
 
 void TForm17::CheckBox1Click()
 {
-    if (!mayDropChanges(true, "They are lost if another formula is shown. Show it all the same?")) {
+    if (!mayDropChanges(true, kShowAnotherFormula)) {
         CheckBox1->setChecked(!CheckBox1->isChecked());
         return;
     }

@@ -8,7 +8,6 @@
 //     arrays dense with their fixed tags, the 14 zero bytes; every value kept;
 //   - the armor and weapon flag bytes rebuilt from their check boxes: a bit without a box is 0,
 //     the armor's size byte keeps the first size set (body armor only);
-//   - the item atelier stores a scroll (object type 10) as a consumable (9);
 //   - the schematic item is the template with its eleven fields.
 // A file the reader refuses is refused with a message and stays as it was.
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 #include "atelier/objects/core/ProtoTemplates.h"
 #include "atelier/objects/core/WeaponTemplates.h"
 #include "tests/atelier/objects/ateliers_project.h"
+#include "tests/support/builders/DemoWorld.h"
 
 namespace fs = std::filesystem;
 using platform::Bytes;
@@ -163,9 +163,7 @@ public:
     {
         Values v;
         bytes(v.header);
-        static const std::uint32_t itemTypes[] = {9, 10, 14};
-        platform::putU32(v.header, 0x34,
-                         kind == Kind::Item ? itemTypes[below(3)] : static_cast<std::uint32_t>(5 + below(10)), "type");
+        platform::putU32(v.header, 0x34, static_cast<std::uint32_t>(5 + below(10)), "type");
         bytes(v.common);
         bytes(v.item);
         // The numbers the boxes show, past their limits as often as not.
@@ -309,9 +307,7 @@ TEST_F(GeneratedPrototypes, ItemFilesComeBackAsTheFormatsRuleMakesThem)
         Values v = g.values(Kind::Item);
         const Shape shape = g.shape(v, 0);
         const Bytes input = build(v, shape, Kind::Item);
-        Values rule = v;
-        if (platform::getU32(rule.header, 0x34, "type") == 10) platform::putU32(rule.header, 0x34, 9, "type");
-        const Bytes expected = build(rule, canonicalShape(0), Kind::Item);
+        const Bytes expected = build(v, canonicalShape(0), Kind::Item);
         const fs::path file = project_ / "Items" / "generated.pro";
         testsupport::writeFile(file, input);
         dialogs_.clear();
@@ -348,4 +344,55 @@ TEST_F(GeneratedPrototypes, SchematicItemsComeBackByteForByte)
         Form19->Button1Click();
         EXPECT_EQ(platform::readFile(path), file);
     }
+}
+
+// Every template the ateliers ship and every prototype of the demo world, opened and saved without
+// an edit through its atelier, comes back byte for byte.
+TEST_F(GeneratedPrototypes, EveryTemplateAndDemoPrototypeComesBackByteForByte)
+{
+    struct File {
+        std::string label;
+        Bytes bytes;
+        int kind;  // 0 armor, 1 weapon, 2 item
+    };
+    std::vector<File> files;
+    for (std::size_t i = 0; i < atelier::kArmorTemplates.size(); ++i)
+        files.push_back({atelier::kArmorTemplates[i].fileName, atelier::makeArmorTemplate(i), 0});
+    for (std::size_t i = 0; i < atelier::kWeaponTemplates.size(); ++i)
+        files.push_back({atelier::kWeaponTemplates[i].fileName, atelier::makeWeaponTemplate(i), 1});
+    for (std::size_t i = 0; i < atelier::kItemTemplates.size(); ++i)
+        files.push_back({atelier::kItemTemplates[i].fileName, atelier::makeItemTemplate(i), 2});
+    const testsupport::DemoWorld demo = testsupport::makeDemoWorld(dir_ / "Demo");
+    // The demo world holds one prototype of each kind: an armor, a weapon, an item.
+    ASSERT_EQ(demo.prototypes.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const std::string& name = demo.prototypes[static_cast<std::size_t>(i)].file;
+        files.push_back({name, platform::readFile(platform::join(demo.game.root / "data", name)), i});
+    }
+    for (const File& f : files) {
+        SCOPED_TRACE(f.label);
+        const char* folders[] = {"Armors", "Weapons", "Items"};
+        const fs::path file = project_ / folders[f.kind] / "copy.pro";
+        testsupport::writeFile(file, f.bytes);
+        dialogs_.clear();
+        if (f.kind == 0) openAndSave(Form1->RawOpen1, Form1->RawSave1, file);
+        if (f.kind == 1) openAndSave(FormWeapon1->RawOpen1, FormWeapon1->RawSave1, file);
+        if (f.kind == 2) openAndSave(Form18->RawOpen1, Form18->RawSave1, file);
+        EXPECT_EQ(platform::readFile(file), f.bytes);
+    }
+
+    // The schematic template, through the slot list.
+    const Bytes templ = platform::readFile(project_ / "Template" / "Generic Schematic.pro");
+    Bytes slot = templ;
+    platform::putU32(slot, 0x24, 14150, "number");
+    const fs::path path = project_ / "Schematics" / "014150 - Written.pro";
+    testsupport::writeFile(path, slot);
+    Form17->EditSchematics1Click();
+    pickRow(Form19->ListBox1, 14150, 14150);
+    Form19->Button2Click();
+    Form17->EditSchematics1Click();
+    pickRow(Form19->ListBox1, 14150, 14150);
+    dialogs_.answer(platform::MsgResult::Yes);
+    Form19->Button1Click();
+    EXPECT_EQ(platform::readFile(path), slot);
 }
