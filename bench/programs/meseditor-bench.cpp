@@ -6,6 +6,11 @@
 //   meseditor-bench sizes [MB...]    message files of ordinary lines ("{N}{text}" CR LF) of these
 //                                    sizes (default 10 20 47) opened with File > Open, the
 //                                    progress window up, then saved unchanged and compared
+//   meseditor-bench work [MB]        the long commands on a file of ordinary lines (default 47 MB):
+//                                    F2 and F3, Replace with "Yes to all", undo of it, redo, Save;
+//                                    then the same replace, undo and redo on a file of MB/6
+//                                    megabytes holding half as many matches as bytes ("a a a ..."),
+//                                    in lines of 100 matches, then in one line
 // Prints the processor time each step took; for replace also the time per match, which stays flat when
 // the work grows in proportion to the text; for sizes also the time per megabyte, the wall-clock
 // time and the longest time between two passes of the event loop while loading.
@@ -27,6 +32,7 @@
 #include <QTimer>
 
 #include "atelier/shell/core/MesEditorSearch.h"
+#include "atelier/shell/core/MesEditorText.h"
 #include "atelier/shell/forms/ConfirmReplaceDialog.h"
 #include "atelier/shell/forms/MesEditorForm.h"
 #include "atelier/shell/forms/MesEditorModal.h"
@@ -58,7 +64,8 @@ int usage()
     std::fprintf(stderr,
                  "usage: meseditor-bench replace [N...]\n"
                  "       meseditor-bench load FILE\n"
-                 "       meseditor-bench sizes [MB...]\n");
+                 "       meseditor-bench sizes [MB...]\n"
+                 "       meseditor-bench work [MB]\n");
     return 2;
 }
 
@@ -70,14 +77,15 @@ std::string manyMatches(long n)
     return line + "}";
 }
 
-// The editor's Replace dialog answered with "a" and "b", the first confirmation with "Yes to all".
-void answerReplaceAll()
+// The editor's Replace dialog answered with these texts ("a" and "b"), the first confirmation
+// with "Yes to all".
+void answerReplaceAll(const QString& search = "a", const QString& replace = "b")
 {
-    atelierforms::setModalHandler([](QDialog& d) {
+    atelierforms::setModalHandler([search, replace](QDialog& d) {
         if (dynamic_cast<TConfirmReplaceDialog*>(&d)) return int(TConfirmReplaceDialog::mrYesToAll);
         auto& r = dynamic_cast<TTextReplaceDialog&>(d);
-        r.setSearchText("a");
-        r.setReplaceText("b");
+        r.setSearchText(search);
+        r.setReplaceText(replace);
         r.accept();
         return int(QDialog::Accepted);
     });
@@ -92,7 +100,7 @@ int replaceBench(const std::vector<long>& counts)
 
         atelier::MesTextState state{line, 0, 0, 0};
         atelier::MesSearchCallbacks callbacks;
-        callbacks.confirm = [](const atelier::MesMatch&, const atelier::MesTextState&) {
+        callbacks.confirm = [](const atelier::MesMatch&, const auto&) {
             return atelier::MesReplaceAction::ReplaceAll;
         };
         auto start = Clock::now();
@@ -242,6 +250,115 @@ int sizesBench(const std::vector<long>& sizes)
     return 0;
 }
 
+// Lines "{N}{a a a ... a}" of 100 matches each to about `megabytes` million bytes.
+std::string denseMatches(double megabytes)
+{
+    const auto size = static_cast<std::size_t>(megabytes * 1000 * 1000);
+    std::string line;
+    for (int i = 0; i < 100; ++i) line += i ? " a" : "a";
+    std::string bytes;
+    bytes.reserve(size + 256);
+    for (long n = 0; bytes.size() < size; ++n) bytes += "{" + std::to_string(n) + "}{" + line + "}\r\n";
+    return bytes;
+}
+
+// Wall-clock and processor time of one step, and the longest time the event loop waited.
+struct Step {
+    double wall = 0, cpu = 0;
+    qint64 longest = 0;
+};
+
+template <typename Work>
+Step timed(Work work)
+{
+    QElapsedTimer sinceLast;
+    qint64 longest = 0;
+    QTimer pass;
+    pass.setInterval(0);
+    QObject::connect(&pass, &QTimer::timeout, [&] { longest = std::max(longest, sinceLast.restart()); });
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = Clock::now();
+    sinceLast.start();
+    pass.start();
+    work();
+    QApplication::processEvents();  // the repaint that follows
+    pass.stop();
+    Step s;
+    s.longest = std::max(longest, sinceLast.elapsed());
+    s.cpu = msSince(cpu);
+    s.wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+    return s;
+}
+
+void printStep(const char* name, const Step& s, const std::string& note = {})
+{
+    std::printf("%-28s %10.1f %10.1f %12lld  %s\n", name, s.wall, s.cpu, static_cast<long long>(s.longest),
+                note.c_str());
+    std::fflush(stdout);
+}
+
+// The long commands of the editor on one file: open, F3, replace all, undo, redo, save.
+int workOn(const std::string& bytes, const QString& search, const QString& replace, bool withSearch,
+           const std::filesystem::path& file)
+{
+    platform::writeFileAtomic(file, bytes);
+    TSearchReplaceDemoForm form;
+    form.resize(760, 560);
+    form.show();
+    QApplication::processEvents();
+    OpenAnswer answer(QString::fromStdString(file.string()));
+    const Step open = timed([&] { form.Open1->trigger(); });
+    printStep("open", open, std::to_string(form.SynEditor->document()->blockCount()) + " lines");
+    atelier::MesSearch = atelier::MesSearchSettings{};
+    if (withSearch) {
+        atelier::MesSearch.searchText = search.toStdString();
+        // From the end of the text back to its start, as far as a search can go.
+        QTextCursor end(form.SynEditor->document());
+        end.movePosition(QTextCursor::End);
+        form.SynEditor->setTextCursor(end);
+        form.SearchFromCaret = true;
+        printStep("F2 from the end", timed([&] { form.Prev1->trigger(); }));
+        form.SynEditor->setTextCursor(end);
+        printStep("F3 at the end (not found)", timed([&] { form.Next1->trigger(); }));
+        form.SynEditor->setTextCursor(QTextCursor(form.SynEditor->document()));
+        printStep("F3 from the start (found)", timed([&] { form.Next1->trigger(); }));
+        // A text that is nowhere: the search goes over every line.
+        atelier::MesSearch.searchText = "not in the file";
+        form.SynEditor->setTextCursor(QTextCursor(form.SynEditor->document()));
+        printStep("F3 over the whole text", timed([&] { form.Next1->trigger(); }),
+                  form.StatusBar->text().toStdString());
+        form.SynEditor->setTextCursor(QTextCursor(form.SynEditor->document()));
+        form.SearchFromCaret = false;
+    }
+    answerReplaceAll(search, replace);
+    form.SynEditor->setTextCursor(QTextCursor(form.SynEditor->document()));
+    const Step all = timed([&] { form.Replace1->trigger(); });
+    printStep("replace, Yes to all", all);
+    printStep("undo", timed([&] { form.SynEditor->undo(); }));
+    const bool undone = form.editorText() == atelier::MesEditorText(bytes, true);
+    printStep("redo", timed([&] { form.SynEditor->redo(); }), undone ? "undo gave the text back" : "UNDO DIFFERS");
+    printStep("save", timed([&] { form.Save1->trigger(); }));
+    atelierforms::setModalHandler({});
+    return undone ? 0 : 1;
+}
+
+int workBench(double megabytes)
+{
+    QTemporaryDir dir;
+    TForm14 progress;
+    const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "big.mes";
+    std::printf("%-28s %10s %10s %12s\n", "step", "wall ms", "cpu ms", "longest ms");
+    std::printf("-- %.0f MB of ordinary lines, \"sword\" -> \"blade\"\n", megabytes);
+    int failed = workOn(messageLines(static_cast<long>(megabytes)), "sword", "blade", true, file);
+    const std::string dense = denseMatches(megabytes / 6);
+    std::printf("-- %.1f MB of \"a a a ...\" lines, \"a\" -> \"b\"\n", megabytes / 6);
+    failed |= workOn(dense, "a", "b", false, file);
+    const auto matches = static_cast<long>(megabytes / 6 * 1000 * 1000 / 2);
+    std::printf("-- one line of %.1f MB, %ld matches of \"a\" -> \"b\"\n", megabytes / 6, matches);
+    failed |= workOn(manyMatches(matches) + "\r\n", "a", "b", false, file);
+    return failed;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -264,6 +381,7 @@ int main(int argc, char** argv)
             if (sizes.empty()) sizes = {10, 20, 47};
             return sizesBench(sizes);
         }
+        if (command == "work") return workBench(argc > 2 ? std::strtod(argv[2], nullptr) : 47.0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -170,7 +170,8 @@ bool ScriptCompiler::CompileLines(const std::vector<std::string>& input, scriptr
             if (line.rfind("//", 0) == 0) {
                 if (script.comments.size() >= static_cast<std::size_t>(kMaxComments))
                     return fail("\"" + line + "\": a script holds at most 121 comments");
-                script.comments.push_back({line, T});
+                // As typed: blanks in front of the "//" stay the comment's.
+                script.comments.push_back({original, T});
                 commentInputs_.push_back(index);
                 placed = true;
             }

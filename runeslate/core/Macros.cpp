@@ -60,6 +60,9 @@ OpcodeMacros ParseOpcodeMacros(std::string_view iniText, const MessageSink& warn
         m.shortcut = GetWord(1, value, "|");
         m.replacement = GetWord(2, value, "|");
         if (CountWords(value, "|") == 3) m.description = GetWord(3, value, "|");
+        if (!value.empty() && m.replacement.empty() && warn)
+            warn("\"opcode_macros.ini\": macro" + key + " = " + value +
+                 " has nothing to be replaced with (an empty field does not count); it is not expanded.");
         if (active && i == end) active = false;
         std::string section = ini.readString(kMacroSection, "section_valid_opcode" + key);
         if (!section.empty()) {
@@ -140,19 +143,59 @@ std::string ReplaceWholeWordIgnoringCase(std::string_view text, std::string_view
     return replaceWholeWordIn(text, ToLower(text), ToLower(word), replacement);
 }
 
+namespace {
+
+// One line of an expansion: the statement part, which macros expand, and the comment from its
+// first "//" on, which they never touch.
+struct ExpandedLine {
+    std::string code;
+    std::string comment;
+};
+
+ExpandedLine splitComment(std::string_view line)
+{
+    const std::size_t at = line.find("//");
+    if (at == std::string_view::npos) return {std::string(line), {}};
+    return {std::string(line.substr(0, at)), std::string(line.substr(at))};
+}
+
+} // namespace
+
 std::string ExpandMacros(std::string_view line, const OpcodeMacros& macros)
 {
-    // Only the statement is expanded: from the first "//" on the line is a comment, kept as
-    // typed (a comment naming a shortcut must not become a statement).
-    const std::size_t comment = line.find("//");
-    std::string s(line.substr(0, comment));
+    // Only statements are expanded: a comment typed on the line, and every comment line that a
+    // template brings in, stay as written (a comment naming a shortcut must neither become a
+    // statement nor have its words replaced by the macros below it).
+    std::vector<ExpandedLine> lines{splitComment(line)};
     for (auto it = macros.rbegin(); it != macros.rend(); ++it) {
-        // In any letter case: the writer puts a shortcut back as the macro spells it.
-        s = ReplaceWholeWordIgnoringCase(s, it->shortcut, it->replacement);
-        s = ReplaceAll("\\n", "\r\n", s);
+        std::vector<ExpandedLine> next;
+        // A macro without a replacement would delete its shortcut's words from statements.
+        if (it->shortcut.empty() || it->replacement.empty()) continue;
+        for (ExpandedLine& l : lines) {
+            // In any letter case: the writer puts a shortcut back as the macro spells it.
+            std::string code = ReplaceAll("\\n", "\r\n", ReplaceWholeWordIgnoringCase(l.code, it->shortcut, it->replacement));
+            std::size_t start = 0;
+            while (true) {
+                const std::size_t br = code.find("\r\n", start);
+                ExpandedLine part = splitComment(std::string_view(code).substr(start, br == std::string::npos ? std::string::npos : br - start));
+                if (br == std::string::npos) {
+                    // The line's own comment stays at the end of its last line.
+                    part.comment += l.comment;
+                    next.push_back(std::move(part));
+                    break;
+                }
+                next.push_back(std::move(part));
+                start = br + 2;
+            }
+        }
+        lines = std::move(next);
     }
-    if (comment != std::string_view::npos) s.append(line.substr(comment));
-    return s;
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += "\r\n";
+        out += lines[i].code + lines[i].comment;
+    }
+    return out;
 }
 
 std::string PutMacrosBack(std::string_view text, std::int32_t opcode, long wordOffset, long fromWord, long toWord,
@@ -191,12 +234,16 @@ std::string ScriptTemplateText(const std::vector<std::string>& viewLines, const 
     for (std::size_t i = 3; i <= viewLines.size(); ++i) {
         std::string line = i < viewLines.size() ? viewLines[i] : std::string();
         line = StripLeadingBlanks(RemoveLineNumber(line));
+        // A comment (from its first "//" on) is stored as written: its words are not statements.
+        const std::size_t comment = line.find("//");
+        std::string code = line.substr(0, comment);
         for (auto it = macros.rbegin(); it != macros.rend(); ++it) {
             if (IsNumber(it->replacement)) continue;
-            line = ReplaceWholeWord(line, it->replacement, it->shortcut);
-            line = ReplaceAll("\r\n", "\\n", line);
+            code = ReplaceWholeWord(code, it->replacement, it->shortcut);
+            code = ReplaceAll("\r\n", "\\n", code);
         }
-        templ += "\\n" + line;
+        if (comment != std::string::npos) code += line.substr(comment);
+        templ += "\\n" + code;
     }
     return templ;
 }

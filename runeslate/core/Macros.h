@@ -31,7 +31,8 @@ struct opcodemacro {
 using OpcodeMacros = std::vector<opcodemacro>;
 
 // Reads the macros; a missing file gives none. A "section_valid_opcode" value that is not
-// four numbers is reported through `warn` and ignored; macros past 501 are refused the same way.
+// four numbers is reported through `warn` and ignored; macros past 501 are refused the same way,
+// and a macro that reads without a replacement (never expanded) is named there too.
 OpcodeMacros LoadOpcodeMacros(const std::filesystem::path& path, const MessageSink& warn = {});
 OpcodeMacros ParseOpcodeMacros(std::string_view iniText, const MessageSink& warn = {});
 
@@ -43,7 +44,8 @@ std::string ReplaceWholeWordIgnoringCase(std::string_view text, std::string_view
 
 // Expands the shortcuts of one script-view line, from the last macro to the first: the shortcut
 // as a whole word in any letter case; then "\n" becomes CR LF. A comment (from the first "//"
-// on) is not expanded.
+// of a line on), typed or brought in by a template, is not expanded; nor is a macro without a
+// shortcut or a replacement.
 std::string ExpandMacros(std::string_view line, const OpcodeMacros& macros);
 
 // For word numbers from..to (counted with blanks only): a valid macro of this action whose word
@@ -61,7 +63,7 @@ std::vector<std::string> BuildCompileInput(const std::vector<std::string>& viewL
                                            std::vector<std::size_t>* viewLineOf = nullptr);
 
 // "Generate script template": the template text made from the script view (see
-// BuildCompileInput for the lines used); it begins with "\n".
+// BuildCompileInput for the lines used); it begins with "\n". Comments are stored as written.
 std::string ScriptTemplateText(const std::vector<std::string>& viewLines, const OpcodeMacros& macros);
 
 inline constexpr const char* kTemplateQuestion =

@@ -44,8 +44,8 @@ void OpcodeTables::fill(const ScriptMesFile& action, const ScriptMesFile& condit
     if (warn) {
         std::string duplicates = DuplicateTemplates(*this);
         if (!duplicates.empty())
-            warn("The script wording gives several opcodes the same template. A statement of such an opcode "
-                 "compiles to the first of them, so the compile check refuses it:\r\n" + duplicates);
+            warn("The script wording gives several opcodes the same template. A statement read from a script "
+                 "keeps its opcode; one typed anew compiles to the first of them:\r\n" + duplicates);
     }
 }
 
@@ -210,21 +210,23 @@ ScriptMesFile readWording(const fs::path& path, bool optional, const MessageSink
 
 } // namespace
 
-void LoadOpcodeTablesFromFolder(OpcodeTables& tables, const fs::path& folder, const MessageSink& message)
+void LoadOpcodeTablesFromFolder(OpcodeTables& tables, const fs::path& folder, const MessageSink& message,
+                                const MessageSink& warn)
 {
     ScriptMesFile action = readWording(platform::join(folder, "action.mes"), true, message);
     ScriptMesFile condition = readWording(platform::join(folder, "condition.mes"), false, message);
     ScriptMesFile focus = readWording(platform::join(folder, "focus.mes"), false, message);
     ScriptMesFile value = readWording(platform::join(folder, "value.mes"), false, message);
     OpcodeTables filled;
-    filled.fill(action, condition, focus, value, message);
+    filled.fill(action, condition, focus, value, warn ? warn : message);
     tables = std::move(filled);
 }
 
-void LoadOpcodeTables(OpcodeTables& tables, const WordingSource& source, const MessageSink& message)
+void LoadOpcodeTables(OpcodeTables& tables, const WordingSource& source, const MessageSink& message,
+                      const MessageSink& warn)
 {
     if (source.useCompressedData) {
-        LoadOpcodeTablesFromArchives(tables, source.dataFolder, message);
+        LoadOpcodeTablesFromArchives(tables, source.dataFolder, message, nullptr, {}, warn);
         return;
     }
     fs::path data = source.dataFolder;
@@ -234,7 +236,7 @@ void LoadOpcodeTables(OpcodeTables& tables, const WordingSource& source, const M
         if (message) message(d + "\\semes doesn't exist. Trying " + d + "\\data\\semes");
         data = platform::join(data, "data");
     }
-    LoadOpcodeTablesFromFolder(tables, platform::join(data, "semes"), message);
+    LoadOpcodeTablesFromFolder(tables, platform::join(data, "semes"), message, warn);
 }
 
 } // namespace runeslate

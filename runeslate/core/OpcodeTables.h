@@ -70,7 +70,8 @@ private:
 
 // The opcodes that share a template (compared ignoring case, "_" read as a blank), one line per
 // template: "actions 13 and 14: \"dup (num)\""; empty when every template is its own. The
-// lookup finds the first of them, so statements of the others cannot be compiled back.
+// lookup finds the first of them: statements of the others are told apart by the statement
+// they were read from (CompileView).
 std::string DuplicateTemplates(const OpcodeTables& tables);
 
 int CountPlaceholders(std::string_view templ);
@@ -88,11 +89,14 @@ struct WordingSource {
 // Folder mode: reads D\semes\*.mes (or D\data\semes when D\semes is missing, after the
 // message). Archive mode: extracts the four members from the game's archives into a private
 // temporary folder, reads them there and removes them again. `message` receives error boxes
-// and notices. Throws IoError or FormatError when a wording file cannot be read.
-void LoadOpcodeTables(OpcodeTables& tables, const WordingSource& source, const MessageSink& message);
+// and notices, `warn` (`message` when empty) the warnings about the wording (templates shared
+// by several opcodes, entries left out). Throws IoError or FormatError when a wording file
+// cannot be read.
+void LoadOpcodeTables(OpcodeTables& tables, const WordingSource& source, const MessageSink& message,
+                      const MessageSink& warn = {});
 
 // Folder mode on one folder holding the four files (no "semes" lookup).
 void LoadOpcodeTablesFromFolder(OpcodeTables& tables, const std::filesystem::path& folder,
-                                const MessageSink& message);
+                                const MessageSink& message, const MessageSink& warn = {});
 
 } // namespace runeslate

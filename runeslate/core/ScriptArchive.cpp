@@ -31,8 +31,10 @@ bool IsScriptEntry(const vordat::datfilerec& entry)
 }
 
 void LoadOpcodeTablesFromArchives(OpcodeTables& tables, const fs::path& dataFolder, const MessageSink& message,
-                                  vordat::datfileheader* gameDirectory, const fs::path& cacheFolder)
+                                  vordat::datfileheader* gameDirectory, const fs::path& cacheFolder,
+                                  const MessageSink& warnSink)
 {
+    const MessageSink& warn = warnSink ? warnSink : message;
     std::error_code ec;
     const std::string actionName = "semes\\action.mes";
     std::optional<ScriptMesFile> action;
@@ -52,7 +54,7 @@ void LoadOpcodeTablesFromArchives(OpcodeTables& tables, const fs::path& dataFold
     // The tables first: the list of the game's own scripts below is a separate matter, and a
     // missing cache must not leave every script unreadable.
     OpcodeTables filled;
-    filled.fill(*action, condition, focus, value, message);
+    filled.fill(*action, condition, focus, value, warn);
     tables = std::move(filled);
     if (!gameDirectory) return;
 
@@ -79,8 +81,8 @@ void LoadOpcodeTablesFromArchives(OpcodeTables& tables, const fs::path& dataFold
                 instead = "vorlane2.dat could not be read either (" + std::string(e2.what()) +
                           "); the official script list shows the scripts of vorlane3.dat instead.";
             }
-            if (message)
-                message("The list of the game's own scripts could not be read from \"" +
+            if (warn)
+                warn("The list of the game's own scripts could not be read from \"" +
                         platform::join(folder, "vorlane2.inf").string() + "\" (" + e.what() + ").\r\n" + instead);
         }
     }

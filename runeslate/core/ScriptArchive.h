@@ -20,12 +20,13 @@ bool IsScriptEntry(const vordat::datfilerec& entry);
 // the archives, so no file of the user's folder is written or deleted. `gameDirectory`, when
 // given, receives the game's archive directory: vorlane2.dat's cache "vorlane2.inf" read from
 // `cacheFolder` when vorlane2.dat exists, else vorlane3.dat's directory; a cache that cannot be
-// read is reported through `message`, and vorlane2.dat's own directory is read in its place
-// (vorlane3.dat's when that fails too). Throws IoError or
-// FormatError (a missing archive or member) and then leaves the tables as they were.
+// read is reported through `warn` (`message` when empty), as are the wording's warnings, and
+// vorlane2.dat's own directory is read in its place (vorlane3.dat's when that fails too).
+// Throws IoError or FormatError (a missing archive or member) and then leaves the tables as
+// they were.
 void LoadOpcodeTablesFromArchives(OpcodeTables& tables, const std::filesystem::path& dataFolder,
                                   const MessageSink& message,
                                   vordat::datfileheader* gameDirectory = nullptr,
-                                  const std::filesystem::path& cacheFolder = {});
+                                  const std::filesystem::path& cacheFolder = {}, const MessageSink& warn = {});
 
 } // namespace runeslate

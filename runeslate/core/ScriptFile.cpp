@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "platform/Errors.h"
@@ -159,6 +160,12 @@ std::vector<ScriptComment> ParseCommentFile(const std::string& text)
         }
         comments.push_back(std::move(c));
     }
+    // What follows the last comment would not be written back: a file holding more is refused
+    // whole rather than read in part. Empty lines at the end are only line ends.
+    for (std::size_t i = 1 + 2 * static_cast<std::size_t>(count); i < lines.size(); ++i)
+        if (!lines[i].empty())
+            throw platform::FormatError("The comment file holds more lines than its " + std::to_string(count) +
+                                        " comments (\"" + lines[i] + "\" on line " + std::to_string(i + 1) + ").");
     return comments;
 }
 
@@ -169,22 +176,65 @@ fs::path CommentPathFor(const fs::path& scriptPath)
     return p;
 }
 
+std::string UnreadableCommentFile(const fs::path& scriptPath)
+{
+    const fs::path commentPath = platform::resolveCase(CommentPathFor(scriptPath));
+    std::error_code ec;
+    if (!fs::exists(commentPath, ec)) return {};
+    try {
+        ParseCommentFile(platform::readFileText(commentPath));
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+void SaveFilesTogether(const std::vector<FileToSave>& files, const std::vector<fs::path>& deletions)
+{
+    // Every file is checked, and gets its temporary file, before the first one is replaced: a
+    // refusal (a read-only file, a folder that may not be written, a full disk while the new
+    // contents are written) leaves all of them as they were.
+    std::vector<std::unique_ptr<platform::StreamedSave>> saves;
+    for (const FileToSave& f : files) saves.push_back(std::make_unique<platform::StreamedSave>(f.path));
+    for (const fs::path& d : deletions) {
+        platform::checkWritable(d);
+        const std::string folder = platform::whyFolderNotWritable(d.parent_path().empty() ? fs::path(".") : d.parent_path());
+        if (!folder.empty()) throw platform::IoError("cannot delete file \"" + d.string() + "\": " + folder);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) platform::writeFileAtomic(saves[i]->tempPath(), files[i].data);
+    for (auto& save : saves) save->commit();
+    for (const fs::path& d : deletions) {
+        std::error_code ec;
+        if (!fs::remove(d, ec) && ec)
+            throw platform::IoError("cannot delete file \"" + d.string() + "\": " + ec.message());
+    }
+}
+
 void SaveScriptFile(const scriptrec& script, const fs::path& path,
-                    const std::function<void(std::size_t)>& progress)
+                    const std::function<void(std::size_t)>& progress, DamagedComments damaged)
 {
     if (script.comments.size() > static_cast<std::size_t>(kMaxComments))
         throw platform::FormatError("The script has " + std::to_string(script.comments.size()) +
                                     " comments; a script holds at most 121.");
-    platform::Bytes bytes = ScriptFileBytes(script, progress);
-    // The script first: when it cannot be written, its comment file stays as it was too.
-    platform::writeFileAtomic(path, bytes);
-    fs::path commentPath = platform::resolveCase(CommentPathFor(path));
+    const platform::Bytes bytes = ScriptFileBytes(script, progress);
+    const fs::path commentPath = platform::resolveCase(CommentPathFor(path));
+    std::error_code ec;
+    const bool commentFileThere = fs::exists(commentPath, ec) || fs::is_symlink(commentPath, ec);
+    // A comment file that cannot be read holds what the user has and this program cannot show:
+    // it is replaced only when the caller asked the user, and never deleted here.
+    const std::string unreadable = commentFileThere ? UnreadableCommentFile(path) : std::string();
+    std::vector<FileToSave> files{{path, bytes}};
+    std::vector<fs::path> deletions;
     if (!script.comments.empty()) {
-        platform::writeFileAtomic(commentPath, CommentFileText(script));
-    } else {
-        std::error_code ec;
-        if (fs::is_regular_file(commentPath, ec)) fs::remove(commentPath, ec);
+        if (!unreadable.empty() && damaged != DamagedComments::Replace)
+            throw platform::IoError("The comment file \"" + commentPath.string() + "\" could not be read (" +
+                                    unreadable + "); it is not replaced.");
+        const std::string text = CommentFileText(script);
+        files.push_back({commentPath, platform::Bytes(text.begin(), text.end())});
+    } else if (commentFileThere && (unreadable.empty() || damaged == DamagedComments::Replace)) {
+        deletions.push_back(commentPath);
     }
+    SaveFilesTogether(files, deletions);
 }
 
 void LoadScriptFile(scriptrec& script, const fs::path& path, std::vector<std::string>* warnings)
@@ -233,6 +283,11 @@ void LoadScriptFile(scriptrec& script, const fs::path& path, const fs::path& com
     if (!commentPath.empty()) comments = readComments(commentPath, warnings ? &said : nullptr);
     scriptrec result = script;
     ReadScriptBytes(data, result);
+    const std::size_t used = kHeaderSize + kLineSize * static_cast<std::size_t>(result.lineCount);
+    if (warnings && data.size() > used)
+        said.push_back("The script file \"" + path.string() + "\" holds " + std::to_string(data.size() - used) +
+                       " bytes after its " + std::to_string(result.lineCount) +
+                       " lines; they are not part of the script and are not written back when it is saved.");
     result.comments = std::move(comments);
     result.scriptId = ScriptIdNumber(path.string());
     script = std::move(result);

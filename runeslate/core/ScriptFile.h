@@ -105,22 +105,45 @@ platform::Bytes ScriptFileBytes(const scriptrec& script,
                                 const std::function<void(std::size_t)>& progress = {});
 void ReadScriptBytes(const platform::Bytes& data, scriptrec& script);
 
-// The ".cmt" text and its reading; reading refuses (FormatError) more than 121 comments and
-// malformed counts or line numbers.
+// The ".cmt" text and its reading; reading refuses (FormatError) more than 121 comments,
+// malformed counts or line numbers, and lines after the last comment other than empty ones.
 std::string CommentFileText(const scriptrec& script);
 std::vector<ScriptComment> ParseCommentFile(const std::string& text);
 
 std::filesystem::path CommentPathFor(const std::filesystem::path& scriptPath);
 
-// Writes the ".scr" (whole, through a temporary file) and the ".cmt" beside it, or deletes an
+// Why the comment file beside the script path cannot be read (the reader's message), or empty
+// when it reads or there is none.
+std::string UnreadableCommentFile(const std::filesystem::path& scriptPath);
+
+// One file of a save that writes several together.
+struct FileToSave {
+    std::filesystem::path path;
+    platform::Bytes data;
+};
+// Writes the files and deletes the others as one change: every file is checked (writable, its
+// folder writable for a deletion) and its new content written beside it before the first is
+// replaced, so a refusal or a failed write leaves every file as it was. Throws IoError naming
+// the file.
+void SaveFilesTogether(const std::vector<FileToSave>& files, const std::vector<std::filesystem::path>& deletions = {});
+
+// What a save does with a comment file beside the target that cannot be read.
+enum class DamagedComments {
+    Keep,      // kept as it is; a script with comments is then not saved (IoError)
+    Replace,   // the user agreed: replaced by the script's comments, or deleted when it has none
+};
+
+// Writes the ".scr" and the ".cmt" beside it together (SaveFilesTogether), or deletes an
 // existing ".cmt" when the script has no comments. Refuses more than 501 lines or 121 comments.
 void SaveScriptFile(const scriptrec& script, const std::filesystem::path& path,
-                    const std::function<void(std::size_t)>& progress = {});
+                    const std::function<void(std::size_t)>& progress = {},
+                    DamagedComments damaged = DamagedComments::Keep);
 // Reads the ".scr" and its ".cmt" into the record and sets the script ID from the file name.
 // Line slots past the file's line count keep what they held. A ".cmt" entry that is not a
 // comment is loaded as one ("//" put in front). Throws IoError or FormatError and then leaves
 // the record as it was. With `warnings`, a ".cmt" that cannot be read does not stop the load:
-// the script comes without comments, and that (like every entry given "//") is said there.
+// the script comes without comments, and that (like every entry given "//", and bytes after
+// the script's last line, which a save does not write back) is said there.
 void LoadScriptFile(scriptrec& script, const std::filesystem::path& path,
                     std::vector<std::string>* warnings = nullptr);
 // The same with the comment file's path already found (empty: there is none), for callers that

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/Files.h"
 #include "runeslate/core/ScriptText.h"
@@ -231,29 +232,226 @@ const char* kindName(StatementSlot slot)
     return slot == StatementSlot::Condition ? "condition" : "action";
 }
 
-// Every compiled statement whose text is the one the shown record gave the same statement (line
-// and slot) against the statement it was read from: when the wording gives two opcodes the same
-// template, the text cannot tell them apart and compiles to the first. True when one changes.
-bool statementsReadFromOthers(const scriptrec& shown, const scriptrec& script, const ScriptCompiler& compiler,
-                              const std::vector<std::string>& input, const std::vector<std::size_t>& viewLineOf,
-                              const OpcodeTables& tables, const std::function<void(const std::string&)>& say)
+// The statement of the record that a line of its statement text shows; line -1 for any other
+// line (header, empty line, comment).
+struct Origin {
+    int line = -1;
+    StatementSlot slot = StatementSlot::Then;
+};
+
+// The statement text the record gives (as the view was shown from it), with the origin of each
+// of its lines.
+std::vector<Origin> shownOrigins(const scriptrec& script, std::size_t statementLines)
 {
-    bool changed = false;
-    for (const CompiledStatement& s : compiler.compiledStatements()) {
-        if (StatementTextLine(shown, s.line, s.slot) < 0) continue;
-        const ScriptStatement& was = statementAt(shown, s);
-        const ScriptStatement& now = statementAt(script, s);
-        if (was.opcode == now.opcode) continue;
-        const OpcodeKind kind = kindOf(s.slot);
-        if (!EqualsIgnoringCase(StatementWords(input[s.input]), StatementWords(StatementWording(was, kind, tables))))
-            continue;
-        say("Error: the statement on line " + std::to_string(viewLineOf[s.input]) + " was read from " +
-            kindName(s.slot) + " " + std::to_string(was.opcode) + " but would compile to " + kindName(s.slot) + " " +
-            std::to_string(now.opcode) + ": the wording gives both the template \"" +
-            tables.OpcodeTemplate(now.opcode, kind) + "\".");
-        changed = true;
+    std::vector<Origin> origins(statementLines);
+    const int count = std::clamp(script.lineCount, 0, kMaxLines);
+    for (int n = 0; n < count; ++n)
+        for (StatementSlot slot : {StatementSlot::Condition, StatementSlot::Then, StatementSlot::Else}) {
+            const int at = StatementTextLine(script, n, slot);
+            if (at >= 0 && static_cast<std::size_t>(at) < origins.size()) origins[static_cast<std::size_t>(at)] = {n, slot};
+        }
+    for (const ScriptComment& c : script.comments)
+        origins.insert(origins.begin() + static_cast<std::ptrdiff_t>(CommentInsertAt(c, origins.size())), Origin{});
+    return origins;
+}
+
+// A line as the alignment compares it: without its number and leading blanks, "_" read as a
+// blank, single blanks between words, in lower case; the IF, THEN or ELSE word stays.
+std::string alignKey(std::string_view line)
+{
+    std::size_t at = line.find_first_not_of(' ');
+    if (at == std::string_view::npos) return {};
+    std::size_t digits = at;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+    if (digits > at && digits < line.size() && line[digits] == '.') at = digits + 1;
+    std::string out;
+    for (const std::string& w : SplitWords(ReplaceAll("_", " ", line.substr(at)), kBlank)) {
+        if (!out.empty()) out += ' ';
+        out += w;
     }
-    return changed;
+    return ToLower(out);
+}
+
+// Which line of the shown text each view line is, where the user left it unchanged (renumbered,
+// moved, or with lines inserted or deleted around it), compared by alignKey: the longest
+// common run of the lines that are not empty (empty lines would anchor anything), then the
+// lines left over that the user moved, each to the first unused shown line with its words.
+// -1 where there is none.
+std::vector<int> alignWithShown(const std::vector<std::string>& shown, const std::vector<std::string>& view)
+{
+    std::vector<int> same(view.size(), -1);
+    std::vector<std::size_t> ai, bj;   // the lines that are not empty, and their keys
+    std::vector<std::string> a, b;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        std::string k = alignKey(shown[i]);
+        if (k.empty()) continue;
+        ai.push_back(i);
+        a.push_back(std::move(k));
+    }
+    for (std::size_t j = 0; j < view.size(); ++j) {
+        std::string k = alignKey(view[j]);
+        if (k.empty()) continue;
+        bj.push_back(j);
+        b.push_back(std::move(k));
+    }
+    const std::size_t n = a.size(), m = b.size();
+    std::vector<char> usedShown(n, 0), usedView(m, 0);
+    auto pair = [&](std::size_t i, std::size_t j) {
+        same[bj[j]] = static_cast<int>(ai[i]);
+        usedShown[i] = usedView[j] = 1;
+    };
+    std::size_t head = 0;
+    while (head < n && head < m && a[head] == b[head]) pair(head, head), ++head;
+    std::size_t tail = 0;
+    while (tail < n - head && tail < m - head && a[n - 1 - tail] == b[m - 1 - tail]) pair(n - 1 - tail, m - 1 - tail), ++tail;
+    const std::size_t rows = n - head - tail, cols = m - head - tail;
+    // A middle too large to compare (a whole text pasted over another) is left to the moved
+    // lines below.
+    constexpr std::size_t kMaxCells = 4'000'000;
+    if (rows > 0 && cols > 0 && rows * cols <= kMaxCells) {
+        std::vector<std::uint16_t> len((rows + 1) * (cols + 1), 0);
+        auto at = [&](std::size_t i, std::size_t j) -> std::uint16_t& { return len[i * (cols + 1) + j]; };
+        for (std::size_t i = rows; i-- > 0;)
+            for (std::size_t j = cols; j-- > 0;)
+                at(i, j) = a[head + i] == b[head + j] ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
+                                                      : std::max(at(i + 1, j), at(i, j + 1));
+        for (std::size_t i = 0, j = 0; i < rows && j < cols;) {
+            if (a[head + i] == b[head + j]) {
+                pair(head + i, head + j);
+                ++i;
+                ++j;
+            } else if (at(i + 1, j) >= at(i, j + 1)) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+    }
+    std::unordered_map<std::string, std::vector<std::size_t>> unused;
+    for (std::size_t i = n; i-- > 0;)
+        if (!usedShown[i]) unused[a[i]].push_back(i);
+    for (std::size_t j = 0; j < m; ++j) {
+        if (usedView[j]) continue;
+        auto it = unused.find(b[j]);
+        if (it == unused.end() || it->second.empty()) continue;
+        pair(it->second.back(), j);
+        it->second.pop_back();
+    }
+    return same;
+}
+
+// The opcodes whose templates the lookup cannot tell apart, by template (compared as the lookup
+// compares them).
+std::vector<int> sameTemplate(const OpcodeTables& tables, std::int32_t opcode, OpcodeKind kind)
+{
+    std::vector<int> out;
+    const std::string& mine = tables.OpcodeTemplate(opcode, kind);
+    if (mine.empty()) return out;
+    const std::string key = ToLower(ReplaceAll("_", " ", mine));
+    const int last = kind == OpcodeKind::Action ? std::min(tables.lastAction, kActionSlots - 1) : kLastCondition;
+    for (int i = 0; i <= last; ++i) {
+        const std::string& t = tables.OpcodeTemplate(i, kind);
+        if (!t.empty() && ToLower(ReplaceAll("_", " ", t)) == key) out.push_back(i);
+    }
+    return out;
+}
+
+// Statement slots the writer prints for a line.
+std::vector<StatementSlot> printedSlots(const ScriptLine& line)
+{
+    if (line.condition.opcode == 0) return {StatementSlot::Then};
+    if (line.elseAction.opcode == 0) return {StatementSlot::Condition, StatementSlot::Then};
+    return {StatementSlot::Condition, StatementSlot::Then, StatementSlot::Else};
+}
+
+ScriptStatement& statementIn(scriptrec& script, int line, StatementSlot slot)
+{
+    ScriptLine& l = script.lines[static_cast<std::size_t>(line)];
+    return slot == StatementSlot::Condition ? l.condition : slot == StatementSlot::Else ? l.elseAction : l.thenAction;
+}
+
+const ScriptStatement& statementIn(const scriptrec& script, int line, StatementSlot slot)
+{
+    return statementIn(const_cast<scriptrec&>(script), line, slot);
+}
+
+// Keeps what the user did not change. A statement whose line the user left as the record gave
+// it is the statement it was read from, whole: its opcode where the wording gives several
+// opcodes its template, and the bytes the text does not show (an object's value, argument slots
+// past the template's). A script line whose every statement is so kept, from one line of the
+// record, is that line whole (an ELSE behind a line without condition included). An edited
+// statement whose template another opcode shares takes the opcode of the first statement of
+// that template that the view no longer holds (the one it was edited from); with none left, it
+// compiles to the first opcode, as the lookup finds it, and the log says so.
+void keepWhatWasRead(const scriptrec& shown, scriptrec& work, const ScriptCompiler& compiler,
+                     const std::vector<std::string>& viewLines, const std::vector<std::size_t>& viewLineOf,
+                     const OpcodeTables& tables, const OpcodeMacros& macros,
+                     const std::function<void(const std::string&)>& say)
+{
+    const std::vector<CompiledStatement>& statements = compiler.compiledStatements();
+    if (statements.empty()) return;
+    const std::vector<std::string> shownText = ScriptTextLines(shown, tables, macros);
+    const std::vector<Origin> origins = shownOrigins(shown, ScriptStatementLines(shown, tables, macros).size());
+    const std::vector<int> same = alignWithShown(shownText, viewLines);
+    // A view line a macro turned into several input lines is not the line it was.
+    std::vector<int> inputsOf(viewLines.size() + 1, 0);
+    for (std::size_t v : viewLineOf)
+        if (v < inputsOf.size()) ++inputsOf[v];
+    // The shown statements that no view line kept: an edited statement may be one of them.
+    std::vector<char> keptShown(shownText.size(), 0);
+    for (std::size_t v = 0; v < viewLines.size(); ++v)
+        if (same[v] >= 0 && inputsOf[v] == 1) keptShown[static_cast<std::size_t>(same[v])] = 1;
+
+    // For each script line: the line of the record its kept statements came from (-2: none
+    // yet, -1: not one line).
+    std::vector<int> fromLine(static_cast<std::size_t>(kMaxLines), -2);
+    std::vector<std::vector<StatementSlot>> keptSlots(static_cast<std::size_t>(kMaxLines));
+    for (const CompiledStatement& s : statements) {
+        const OpcodeKind kind = kindOf(s.slot);
+        ScriptStatement& now = statementIn(work, s.line, s.slot);
+        const std::size_t v = viewLineOf[s.input];
+        const bool single = v < viewLines.size() && inputsOf[v] == 1;
+        const int kept = single ? same[v] : -1;
+        int& from = fromLine[static_cast<std::size_t>(s.line)];
+        if (kept >= 0 && origins[static_cast<std::size_t>(kept)].line >= 0 &&
+            kindOf(origins[static_cast<std::size_t>(kept)].slot) == kind) {
+            const Origin& o = origins[static_cast<std::size_t>(kept)];
+            now = statementIn(shown, o.line, o.slot);
+            from = from == -2 || from == o.line ? o.line : -1;
+            if (o.slot == s.slot) keptSlots[static_cast<std::size_t>(s.line)].push_back(s.slot);
+            else from = -1;
+            continue;
+        }
+        from = -1;
+        const std::vector<int> group = sameTemplate(tables, now.opcode, kind);
+        if (group.size() < 2) continue;
+        // Edited: the first statement of this template that the view no longer holds.
+        bool replaced = false;
+        for (std::size_t i = 0; i < origins.size() && !replaced; ++i) {
+            const Origin& o = origins[i];
+            if (keptShown[i] || o.line < 0 || kindOf(o.slot) != kind) continue;
+            const std::int32_t old = statementIn(shown, o.line, o.slot).opcode;
+            if (std::find(group.begin(), group.end(), old) == group.end()) continue;
+            now.opcode = old;
+            keptShown[i] = 1;
+            replaced = true;
+        }
+        if (replaced) continue;
+        std::string numbers;
+        for (std::size_t k = 0; k < group.size(); ++k)
+            numbers += (k == 0 ? "" : k + 1 == group.size() ? " and " : ", ") + std::to_string(group[k]);
+        say(std::string("Note: the statement on line ") + std::to_string(v) + " has the wording of " + kindName(s.slot) +
+            "s " + numbers + "; typed anew, it compiles to " + kindName(s.slot) + " " + std::to_string(now.opcode) + ".");
+    }
+    for (int n = 0; n < std::min(work.lineCount, kMaxLines); ++n) {
+        const int from = fromLine[static_cast<std::size_t>(n)];
+        if (from < 0 || from >= shown.lineCount) continue;
+        std::vector<StatementSlot> kept = keptSlots[static_cast<std::size_t>(n)];
+        std::sort(kept.begin(), kept.end());
+        const ScriptLine& old = shown.lines[static_cast<std::size_t>(from)];
+        if (kept == printedSlots(old) && printedSlots(work.lines[static_cast<std::size_t>(n)]) == kept)
+            work.lines[static_cast<std::size_t>(n)] = old;
+    }
 }
 
 // Each comment stands before the first statement that followed it in the input (at `end`, the
@@ -292,7 +490,12 @@ void anchorComments(scriptrec& script, const ScriptCompiler& compiler, int end, 
         std::size_t first = k, last = k;
         while (first > 0 && inputs[first - 1] + 1 == inputs[first]) --first;
         while (last + 1 < inputs.size() && inputs[last] + 1 == inputs[last + 1]) ++last;
-        if (next > 0 && inputs[first] > 0 && statements[next - 1].input == inputs[first] - 1 && blank(inputs[last] + 1)) {
+        if (next == 0 && inputs[first] == 0 && blank(inputs[last] + 1)) {
+            // Right below the header lines and before the header's empty line (a script with
+            // flags shows that line at 3): it stays there.
+            anchor = std::max(3, HeaderLineCount(script) - 1);
+        } else if (next > 0 && inputs[first] > 0 && statements[next - 1].input == inputs[first] - 1 &&
+                   blank(inputs[last] + 1)) {
             // After the statement the writer prints last, up to this one.
             for (std::size_t j = next; j-- > 0;) {
                 if (textLine[j] < 0) continue;
@@ -331,6 +534,7 @@ CompileViewResult CompileView(ScriptCompiler& compiler, scriptrec& script, const
     work.lineCount = 0;
     if (!compiler.CompileLines(input, work)) return result;
     result.compiled = true;
+    keepWhatWasRead(script, work, compiler, viewLines, viewLineOf, tables, macros, say);
 
     const fs::path temp = tempFolder / (FormatScriptId(work.scriptId) + "temp.scr");
     struct Cleanup {
@@ -349,13 +553,16 @@ CompileViewResult CompileView(ScriptCompiler& compiler, scriptrec& script, const
     scriptrec back;
     LoadScriptFile(back, temp);
     back.scriptId = id;
-    const bool textChanges = statementsChange(back, compiler, input, viewLineOf, viewLines, tables, say);
-    const bool readFromOthers = statementsReadFromOthers(script, back, compiler, input, viewLineOf, tables, say);
-    result.mismatch = textChanges || readFromOthers;
+    result.mismatch = statementsChange(back, compiler, input, viewLineOf, viewLines, tables, say);
     if (result.mismatch) return result;
     std::vector<std::string> text = ScriptStatementLines(back, tables, macros);
     anchorComments(back, compiler, static_cast<int>(text.size()), input, viewLineOf, viewLines.size());
-    result.text = WithComments(std::move(text), back.comments);
+    // Comments that stand where their stored line numbers put them keep those numbers, so the
+    // comment file is written back as it was read where the comments did not move.
+    std::vector<std::string> laidOut = WithComments(text, back.comments);
+    if (back.comments.size() == script.comments.size() && WithComments(text, script.comments) == laidOut)
+        back.comments = script.comments;
+    result.text = std::move(laidOut);
     script = std::move(back);
     return result;
 }

@@ -71,12 +71,15 @@ struct CompileViewResult {
 // "<ID>temp.scr" in `tempFolder` and read back, and every compiled statement is written out
 // again and compared with the line it came from: a statement whose text would change (a word
 // the compiler read otherwise, a value that does not fit the file) is logged with its view
-// line, the text typed and the text it would become, and makes a mismatch. So does a statement
-// whose text is the one the record gave it but which compiles to another opcode (two opcodes of
-// the wording with the same template). Comments keep their place beside the statements of the
-// view. The record changes only when the view compiles without a mismatch; until then it keeps
-// what the view was shown from. The temporary files are removed again. Throws
-// IoError/FormatError.
+// line, the text typed and the text it would become, and makes a mismatch. What the user left
+// as the record showed it (found by comparing the view with the text the record gives, so lines
+// inserted, deleted or renumbered around it do not matter) is kept as it was read: such a
+// statement is the one it was read from, whole (its opcode where the wording gives several
+// opcodes one template, the bytes the text does not show), and such a script line the line it
+// was read from. Comments keep their place beside the statements of the view, and their stored
+// line numbers while those put them where they stand. The record changes only when the view
+// compiles without a mismatch; until then it keeps what the view was shown from. The temporary
+// files are removed again. Throws IoError/FormatError.
 CompileViewResult CompileView(ScriptCompiler& compiler, scriptrec& script, const std::vector<std::string>& viewLines,
                               bool debugMode, const OpcodeTables& tables, const OpcodeMacros& macros,
                               const std::filesystem::path& tempFolder, const CompileViewHooks& hooks = {});

@@ -203,15 +203,18 @@ std::vector<std::string> ScriptStatementLines(const scriptrec& script, const Opc
     return platform::splitLines(out);
 }
 
-std::vector<std::string> WithComments(std::vector<std::string> lines, const std::vector<ScriptComment>& comments)
+std::size_t CommentInsertAt(const ScriptComment& comment, std::size_t lineCount)
 {
     // Compiling reads the text from line 3 on: a comment above that would be lost.
     constexpr std::size_t kFirstCompiledLine = 3;
-    for (const ScriptComment& c : comments) {
-        std::size_t at = std::clamp<std::size_t>(c.line < 0 ? 0 : static_cast<std::size_t>(c.line),
-                                                 kFirstCompiledLine, lines.size());
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), c.text);
-    }
+    return std::clamp<std::size_t>(comment.line < 0 ? 0 : static_cast<std::size_t>(comment.line),
+                                   std::min(kFirstCompiledLine, lineCount), lineCount);
+}
+
+std::vector<std::string> WithComments(std::vector<std::string> lines, const std::vector<ScriptComment>& comments)
+{
+    for (const ScriptComment& c : comments)
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(CommentInsertAt(c, lines.size())), c.text);
     return lines;
 }
 

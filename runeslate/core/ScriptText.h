@@ -52,6 +52,9 @@ std::vector<std::string> ScriptStatementLines(const scriptrec& script, const Opc
 // line lies past the end goes at the end, one whose line lies in header lines 0 to 2 goes to
 // line 3, where compiling reads it again).
 std::vector<std::string> WithComments(std::vector<std::string> lines, const std::vector<ScriptComment>& comments);
+// Where WithComments inserts the comment into text of `lineCount` lines (the comments before it
+// inserted already).
+std::size_t CommentInsertAt(const ScriptComment& comment, std::size_t lineCount);
 
 // The statement text of the script with its comments (ScriptStatementLines, then WithComments).
 std::vector<std::string> ScriptTextLines(const scriptrec& script, const OpcodeTables& tables,

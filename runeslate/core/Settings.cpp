@@ -40,16 +40,29 @@ RuneslateSettings LoadSettings(const fs::path& iniPath)
     return ReadSettings(IniFile::load(iniPath));
 }
 
-void WritePreferences(IniFile& ini, const RuneslateSettings& s)
+void WritePreferences(IniFile& ini, const RuneslateSettings& s, bool onlyChanged)
 {
-    ini.writeString(kGeneral, "DATPath", s.dataPath);
-    ini.writeString(kGeneral, "DLG_Editor", s.dlgEditor);
-    ini.writeString(kGeneral, "MES_Editor", s.mesEditor);
-    ini.writeBool(kGeneral, "Read File List", s.readFileList);
-    ini.writeBool(kGeneral, "Debug Mode", s.debugMode);
-    ini.writeBool(kGeneral, "Use Compressed Data", s.useCompressedData);
-    ini.writeInteger(kGeneral, "OpcodeBoxMaxItems", s.opcodeBoxMaxItems);
-    ini.writeBool(kGeneral, "Generate Dialogue Lines", s.generateDialogueLines);
+    // A key is written when its value differs from what the file gives (its default when it
+    // has none), so that keys the user did not change keep their lines as they are: their
+    // spelling, and values the form cannot show (a number out of its box's range).
+    const RuneslateSettings was = ReadSettings(ini);
+    auto text = [&](const char* key, const std::string& value, const std::string& old) {
+        if (!onlyChanged || value != old) ini.writeString(kGeneral, key, value);
+    };
+    auto number = [&](const char* key, int value, int old) {
+        if (!onlyChanged || value != old) ini.writeInteger(kGeneral, key, value);
+    };
+    auto flag = [&](const char* key, bool value, bool old) {
+        if (!onlyChanged || value != old) ini.writeBool(kGeneral, key, value);
+    };
+    text("DATPath", s.dataPath, was.dataPath);
+    text("DLG_Editor", s.dlgEditor, was.dlgEditor);
+    text("MES_Editor", s.mesEditor, was.mesEditor);
+    flag("Read File List", s.readFileList, was.readFileList);
+    flag("Debug Mode", s.debugMode, was.debugMode);
+    flag("Use Compressed Data", s.useCompressedData, was.useCompressedData);
+    number("OpcodeBoxMaxItems", s.opcodeBoxMaxItems, was.opcodeBoxMaxItems);
+    flag("Generate Dialogue Lines", s.generateDialogueLines, was.generateDialogueLines);
 }
 
 void WriteLastFolders(IniFile& ini, const RuneslateSettings& s)
@@ -81,24 +94,53 @@ std::string WordingFoldersMissingMessage(const std::string& dataPath)
     return dataPath + "\\semes\\ or " + dataPath + "\\data\\semes not found. Attempting to open from the DAT files.";
 }
 
-std::string StoreMacroRows(OpcodeMacros& macros, const std::vector<MacroRow>& rows, const fs::path& iniPath)
+std::string PrepareMacroRows(const OpcodeMacros& macros, const std::vector<MacroRow>& rows, IniFile& ini,
+                             OpcodeMacros& updated, bool& changed)
 {
+    changed = false;
     if (rows.size() > static_cast<std::size_t>(kMaxMacros))
         return "There can be at most " + std::to_string(kMaxMacros) + " macros; the macros were not changed.";
-    for (const MacroRow& r : rows)
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const MacroRow& r = rows[k];
         if (r.shortcut.find('|') != std::string::npos || r.replacement.find('|') != std::string::npos)
             return "The macro \"" + r.shortcut + "\" holds the character \"|\"; the macros were not changed.";
-    OpcodeMacros updated = macros;
+        // The file keeps the fields between bars and an empty one does not count: a macro without
+        // a shortcut or a replacement would read back as another macro (its replacement taken as
+        // the shortcut, or its description as the replacement) and delete or change statements.
+        if (r.shortcut.empty())
+            return "The macro in row " + std::to_string(k + 1) + " (replaced with \"" + r.replacement +
+                   "\") has no shortcut; the macros were not changed.";
+        if (r.replacement.empty())
+            return "The macro \"" + r.shortcut + "\" in row " + std::to_string(k + 1) +
+                   " has nothing to be replaced with; the macros were not changed.";
+    }
+    updated = macros;
     updated.resize(rows.size());
-    IniFile ini = IniFile::load(iniPath);
     for (std::size_t k = 0; k < rows.size(); ++k) {
+        // Only a row that differs from its slot rewrites the slot's line.
+        if (k < macros.size() && macros[k].shortcut == rows[k].shortcut && macros[k].replacement == rows[k].replacement)
+            continue;
         updated[k].shortcut = rows[k].shortcut;
         updated[k].replacement = rows[k].replacement;
         ini.writeString(kMacroSection, "macro" + std::to_string(k + 1),
                         rows[k].shortcut + "|" + rows[k].replacement + "|" + updated[k].description);
+        changed = true;
     }
-    ini.writeInteger(kMacroSection, "count", static_cast<int>(rows.size()));
-    ini.save(iniPath);
+    if (rows.size() != macros.size()) {
+        ini.writeInteger(kMacroSection, "count", static_cast<int>(rows.size()));
+        changed = true;
+    }
+    return {};
+}
+
+std::string StoreMacroRows(OpcodeMacros& macros, const std::vector<MacroRow>& rows, const fs::path& iniPath)
+{
+    IniFile ini = IniFile::load(iniPath);
+    OpcodeMacros updated;
+    bool changed = false;
+    std::string refused = PrepareMacroRows(macros, rows, ini, updated, changed);
+    if (!refused.empty()) return refused;
+    if (changed) ini.save(iniPath);
     macros = std::move(updated);
     return {};
 }

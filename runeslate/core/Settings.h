@@ -42,8 +42,9 @@ RuneslateSettings ReadSettings(const IniFile& ini);
 RuneslateSettings LoadSettings(const std::filesystem::path& iniPath);
 
 // What Preferences OK writes ("General": DATPath, DLG_Editor, MES_Editor, Read File List,
-// Debug Mode, Use Compressed Data, OpcodeBoxMaxItems, Generate Dialogue Lines).
-void WritePreferences(IniFile& ini, const RuneslateSettings& s);
+// Debug Mode, Use Compressed Data, OpcodeBoxMaxItems, Generate Dialogue Lines). With
+// `onlyChanged`, only the keys whose value differs from what the ini gives (with its defaults).
+void WritePreferences(IniFile& ini, const RuneslateSettings& s, bool onlyChanged = false);
 // What Quit writes ("Files": Open_DLG_LastDir, Save_DLG_LastDir, LastModuleDir).
 void WriteLastFolders(IniFile& ini, const RuneslateSettings& s);
 
@@ -65,10 +66,15 @@ struct MacroRow {
 };
 
 // Row k becomes macro slot k (shortcut and replacement; the description, section and put-back
-// marks stay with the slot number); slots past the rows are dropped. Writes "macro" k + 1 and
-// "count" to the macro file. A "|" in a row (it would split the stored value) refuses the
-// whole change: the message is returned and nothing is stored. Throws IoError when the file
-// cannot be written.
+// marks stay with the slot number); slots past the rows are dropped. Rewrites in the macro
+// file's ini "macro" k + 1 for each row that differs from slot k, and "count" when the number
+// changed; `changed` says whether anything was. A "|" in a row (it would split the stored
+// value), or a row without shortcut or replacement, refuses the whole change: the message is
+// returned and nothing is prepared.
+std::string PrepareMacroRows(const OpcodeMacros& macros, const std::vector<MacroRow>& rows, IniFile& ini,
+                             OpcodeMacros& updated, bool& changed);
+// The same, written to the macro file (when anything changed) and taken into `macros`. Throws
+// IoError when the file cannot be written.
 std::string StoreMacroRows(OpcodeMacros& macros, const std::vector<MacroRow>& rows, const std::filesystem::path& iniPath);
 
 // "protoenum.ini": categories (sections) in file order, each with its names and numbers.

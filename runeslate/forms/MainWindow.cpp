@@ -19,6 +19,7 @@
 #include "platform/Files.h"
 #include "platform/GameText.h"
 #include "platform/Process.h"
+#include "platform/Screen.h"
 #include "platform/Text.h"
 #include "runeslate/core/ObjectNames.h"
 #include "runeslate/core/ModuleCommands.h"
@@ -241,6 +242,8 @@ bool TForm1::FormCreate()
                                         "module editing mode by selecting a module from the File->Select Module menu.");
     } else {
         Settings = runeslate::ReadSettings(runeslate::IniFile{});
+        // The boxes show the defaults (archive mode on) before the first dialog.
+        Form9->loadControls(true);
         if (runeslate::forms::runModal(*Form9) != QDialog::Accepted) return false;
         if (Settings.openDir.empty()) Settings.openDir = Settings.dataPath;
         if (Settings.saveDir.empty()) Settings.saveDir = Settings.dataPath;
@@ -254,19 +257,21 @@ bool TForm1::FormCreate()
 
     loadTables();
     Form13->fill();
-    NewScript1Click();
+    newScript();
     return true;
 }
 
 void TForm1::loadTables()
 {
     auto message = [this](const std::string& s) { platform::showMessage(this, q(s)); };
+    // Warnings about the wording and the game's script list carry the warning icon.
+    auto warn = [this](const std::string& s) { platform::showWarning(this, "Runeslate", q(s)); };
     try {
         if (Settings.useCompressedData)
             runeslate::LoadOpcodeTablesFromArchives(Tables, Settings.dataPath, message, &GameDatDirectory,
-                                                    StartupFolder);
+                                                    StartupFolder, warn);
         else
-            runeslate::LoadOpcodeTables(Tables, {Settings.dataPath, false}, message);
+            runeslate::LoadOpcodeTables(Tables, {Settings.dataPath, false}, message, warn);
         TablesLoaded = true;
         Settings.actionCount = Tables.lastAction + 1;
     } catch (const std::exception& e) {
@@ -380,11 +385,14 @@ void TForm1::ScriptViewChange()
         // Any edit makes the compiled record stale, whether typed or inserted by a command.
         CompiledSinceEdit = false;
         Modified = true;
+        ++edits_;
         SaveScript1->setEnabled(true);
         setCaption();
+        // Set from the edited view's line count; a view shown from the record shows its value,
+        // which an unchanged save writes back.
+        int count = runeslate::CountNumberedLines(viewLines());
+        Script.maxLinesAllocated = runeslate::MaxLinesForCount(count, Script.maxLinesAllocated);
     }
-    int count = runeslate::CountNumberedLines(viewLines());
-    Script.maxLinesAllocated = runeslate::MaxLinesForCount(count, Script.maxLinesAllocated);
     computeCurrentLine();
     updateStatusText();
 }
@@ -531,11 +539,20 @@ bool TForm1::askSaveBefore(const std::string& tail)
 
 void TForm1::NewScript1Click()
 {
+    if (!askSaveBefore(" before starting a new script?")) return;
+    newScript();
+}
+
+void TForm1::newScript()
+{
     MessageLog->clear();
     CurrentScriptFile = runeslate::kUntitled;
     runeslate::ResetForNewScript(Script);
+    // The header shows what the record holds: the count an empty view gives.
+    Script.maxLinesAllocated = runeslate::MaxLinesForCount(0, Script.maxLinesAllocated);
     setViewLines(runeslate::NewScriptViewLines(Script.maxLinesAllocated));
     Form7->scriptReplaced();
+    Form6->scriptReplaced(platform::fromFileName(CurrentScriptFile), Script.scriptId);
     // The caret starts on the first statement line, below the header lines.
     ScriptView->setTextCursor(QTextCursor(ScriptView->document()->findBlockByNumber(3)));
     CompiledSinceEdit = false;
@@ -560,6 +577,7 @@ bool TForm1::openScriptFile(const fs::path& file, const std::string& shownName)
     CurrentScriptFile = shownName;
     setViewLines(lines);
     Form7->scriptReplaced();
+    Form6->scriptReplaced(platform::fromFileName(CurrentScriptFile), Script.scriptId);
     CompiledSinceEdit = false;
     Modified = false;
     SaveScript1->setEnabled(false);
@@ -603,6 +621,7 @@ void TForm1::LoadScript1Click()
             CurrentScriptFile = runeslate::kUntitled;
             setViewLines(lines);
             Form7->scriptReplaced();
+            Form6->scriptReplaced(platform::fromFileName(CurrentScriptFile), Script.scriptId);
             ScriptViewChange();
         } catch (const std::exception& e) {
             platform::showError(this, "Runeslate", QString::fromLocal8Bit(e.what()));
@@ -701,11 +720,34 @@ void TForm1::Compile1Click()
     compile(false);
 }
 
-void TForm1::writeScriptTo(const fs::path& path)
+bool TForm1::writeScriptTo(const fs::path& path)
 {
-    runeslate::SaveScriptFile(Script, path, [this](std::size_t n) {
-        Form6->SizePanel->setText("File size: " + QString::number(n));
-    });
+    // A comment file that cannot be read is the user's, not this script's: it is replaced or
+    // deleted only when the user says so.
+    runeslate::DamagedComments damaged = runeslate::DamagedComments::Keep;
+    const std::string unreadable = runeslate::UnreadableCommentFile(path);
+    if (!unreadable.empty()) {
+        const QString named = platform::fromFileName("The comment file \"" +
+                                                     platform::resolveCase(runeslate::CommentPathFor(path)).string() +
+                                                     "\"") +
+                              " could not be read (" + QString::fromLocal8Bit(unreadable) + ").\r\n";
+        if (Script.comments.empty()) {
+            const platform::MsgResult r = platform::askQuestion(
+                this, "Confirm", named + "The script has no comments now. Delete the comment file? (No keeps it as it is.)",
+                platform::MsgButtons::YesNoCancel);
+            if (r == platform::MsgResult::Cancel) return false;
+            if (r == platform::MsgResult::Yes) damaged = runeslate::DamagedComments::Replace;
+        } else {
+            if (platform::askQuestion(this, "Confirm", named + "Replace it with the script's comments?") !=
+                platform::MsgResult::Yes)
+                return false;
+            damaged = runeslate::DamagedComments::Replace;
+        }
+    }
+    runeslate::SaveScriptFile(
+        Script, path, [this](std::size_t n) { Form6->SizePanel->setText("File size: " + QString::number(n)); },
+        damaged);
+    return true;
 }
 
 void TForm1::SaveScript1Click()
@@ -729,7 +771,10 @@ bool TForm1::saveScript()
     }
     const fs::path target = platform::nativePath(CurrentScriptFile);
     try {
-        writeScriptTo(target);
+        if (!writeScriptTo(target)) {
+            log("The script was not saved.");
+            return false;
+        }
     } catch (const std::exception& e) {
         platform::showError(this, "Runeslate",
                             platform::fromFileName("Could not save \"" + target.string() + "\": ") + QString::fromLocal8Bit(e.what()));
@@ -758,7 +803,10 @@ bool TForm1::saveUntitled(const std::string& proposedName)
         }
         compile(true);
         if (!CompiledSinceEdit) return false;
-        writeScriptTo(target);
+        if (!writeScriptTo(target)) {
+            log("The script was not saved.");
+            return false;
+        }
     } catch (const platform::UnrepresentableText& e) {
         platform::showError(this, "Runeslate", QString::fromStdString(e.what()));
         return false;
@@ -837,6 +885,15 @@ void TForm1::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+void TForm1::showWindow(QWidget* window)
+{
+    // A window that is not showing opens over the main window, inside the screen (made smaller
+    // where the screen is smaller than it); one already open stays where the user put it.
+    if (!window->isVisible()) platform::centreOver(window, this);
+    window->show();
+    window->raise();
+}
+
 // ---- Script commands ----
 
 void TForm1::SetScriptID1Click()
@@ -867,7 +924,7 @@ void TForm1::Condition1Click()
 void TForm1::Properties1Click()
 {
     Form7->FormShow();
-    Form7->show();
+    showWindow(Form7);
 }
 
 // ---- Utilities and Help ----
@@ -927,7 +984,7 @@ void TForm1::About1Click()
 void TForm1::Setcurrentmodule1Click()
 {
     SelectModule->fill();
-    SelectModule->show();
+    showWindow(SelectModule);
 }
 
 void TForm1::ModuleSelected(const std::string& name)
@@ -976,6 +1033,7 @@ void TForm1::Selectscript1Click()
 {
     ModuleScripts->ListView1->clear();
     if (!askSaveBefore(" before loading a script from the module \"" + CurrentModule + "\" folder?")) return;
+    editsWhenListOpened_ = edits_;
     if (CurrentModule.empty()) {
         platform::showMessage(this, "No module selected. \r\nYou can select a module from the File->Select Module menu");
         return;
@@ -995,12 +1053,17 @@ void TForm1::Selectscript1Click()
     }
     ModuleScripts->ListView1->setSortingEnabled(true);
     ModuleScripts->ListView1->sortByColumn(-1, Qt::AscendingOrder);
-    ModuleScripts->show();
+    showWindow(ModuleScripts);
 }
 
 void TForm1::LoadModuleScript(const std::string& fileName)
 {
     if (!platform::isPlainName(fileName)) return;
+    // The list stays open while the user edits: edits made since it opened (and its question)
+    // are asked about as Load Script asks.
+    if (edits_ != editsWhenListOpened_ &&
+        !askSaveBefore(" before loading a script from the module \"" + CurrentModule + "\" folder?"))
+        return;
     fs::path path = platform::join(platform::join(moduleFolder(), "scr"), fileName);
     if (openScriptFile(path, path.string())) ModuleScripts->hide();
 }

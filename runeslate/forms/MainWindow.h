@@ -196,6 +196,10 @@ protected:
 
 private:
     void buildMenus();
+    // New Script's work, without its question.
+    void newScript();
+    // Shows one of the modeless windows (Script Properties, Select Module, the module script list).
+    void showWindow(QWidget* window);
     void loadTables();
     void updateStatusText();
     void computeCurrentLine();
@@ -206,7 +210,9 @@ private:
     // The folder the load and save dialogs start in: beside the open script when it has a file,
     // else the setting's folder.
     QString dialogFolder(const std::string& setting) const;
-    void writeScriptTo(const std::filesystem::path& path);
+    // Writes the script and its comment file; false when the user declined replacing a comment
+    // file that could not be read (nothing written then).
+    bool writeScriptTo(const std::filesystem::path& path);
     void openMesEditor(const std::filesystem::path& file);
     void startDialogEditor(const std::filesystem::path& file);
     // Starts the editor program of the setting on the file; a box says so when it cannot start.
@@ -218,5 +224,8 @@ private:
     std::unique_ptr<runeslate::ScriptCompiler> compiler_;
     bool busy_ = false;
     bool settingView_ = false;
-    bool quitting_ = false;   // Quit has asked already; the close that follows does not ask again
+    bool quitting_ = false;
+    // Edits of the view so far, and their number when the module script list was opened.
+    unsigned long edits_ = 0;
+    unsigned long editsWhenListOpened_ = 0;   // Quit has asked already; the close that follows does not ask again
 };

@@ -1,6 +1,7 @@
 // The Preferences dialog.
 #include "runeslate/forms/PreferencesForm.h"
 
+#include <QAbstractItemDelegate>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,7 +12,9 @@
 #include "platform/Dialogs.h"
 #include "platform/GameText.h"
 #include "platform/Text.h"
+#include "platform/Files.h"
 #include "runeslate/core/IniFile.h"
+#include "runeslate/core/ScriptFile.h"
 #include "runeslate/forms/StatementForms.h"
 #include "runeslate/forms/MainWindow.h"
 
@@ -108,25 +111,48 @@ TForm9::TForm9(TForm1& main, QWidget* parent) : QDialog(parent), main_(main)
     connect(Button3, &QPushButton::clicked, this, &TForm9::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm9::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm9::Button5Click);
-    connect(ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (editing_ && column == 0) ListView1Edited(item);
+    // The in-place edit ends with Enter (or by leaving the box): the replacement is asked for
+    // then, whether or not the shortcut was changed. Escape ends it without a question.
+    connect(ListView1->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this](QWidget*) {
+        QTreeWidgetItem* item = ListView1->currentItem();
+        if (editing_ && item) ListView1Edited(item);
     });
+    connect(ListView1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { editing_ = false; });
     connect(UpDown1, &QSpinBox::valueChanged, this, &TForm9::UpDown1Change);
     resize(560, 420);
 }
 
-void TForm9::loadControls()
+void TForm9::loadControls(bool firstStart)
 {
     const runeslate::RuneslateSettings& s = main_.Settings;
-    ZRDirectoryBox1->setDirectory(platform::fromFileName(s.dataPath));
+    runeslate::IniFile ini = runeslate::IniFile::load(main_.settingsPath());
+    showPath(dataPath_, ZRDirectoryBox1, s.dataPath);
+    showPath(dlgEditor_, ZRFileNameBox1, ini.readString("General", "DLG_Editor"));
+    showPath(mesEditor_, ZRFileNameBox2, ini.readString("General", "MES_Editor"));
     CheckBox1->setChecked(s.useCompressedData);
     CheckBox2->setChecked(s.readFileList);
     CheckBox3->setChecked(s.debugMode);
     CheckBox4->setChecked(s.generateDialogueLines);
-    runeslate::IniFile ini = runeslate::IniFile::load(main_.settingsPath());
-    ZRFileNameBox1->setFileName(platform::fromFileName(ini.readString("General", "DLG_Editor")));
-    ZRFileNameBox2->setFileName(platform::fromFileName(ini.readString("General", "MES_Editor")));
-    UpDown1->setValue(s.opcodeBoxMaxItems);
+    // At the first start the number box shows its own 25 (there is no setting to show yet).
+    shownMaxItems_ = firstStart ? 25 : s.opcodeBoxMaxItems;
+    UpDown1->setValue(shownMaxItems_);
+    shownBox_ = UpDown1->value();
+}
+
+void TForm9::showPath(ShownPath& shown, TZRCustomBox* box, const std::string& bytes)
+{
+    shown.bytes = bytes;
+    shown.text = platform::fromFileName(bytes);
+    box->setText(shown.text);
+}
+
+std::string TForm9::takePath(const ShownPath& shown, const TZRCustomBox* box) const
+{
+    // The box shows a path through the file-name encoding, which cannot show every byte (a name
+    // that is not valid UTF-8): while its text is the one shown, the path is the bytes it came
+    // from; only a path the user changed is taken from the text.
+    const QString text = box->text();
+    return text == shown.text ? shown.bytes : platform::toFileName(text);
 }
 
 void TForm9::showEvent(QShowEvent* event)
@@ -146,10 +172,10 @@ void TForm9::FormShow()
         item->setText(2, platform::fromCp1252(m.sectionDescriptor));
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
-    if (main_.Settings.dataPath.empty()) {
+    if (main_.Settings.dataPath.empty() && ZRDirectoryBox1->Directory().isEmpty()) {
+        // The registry's game folder is proposed in the box; it becomes the data path at OK.
         std::string installed = platform::toFileName(platform::registryValue(kInstalledToKey).toString());
-        main_.Settings.dataPath = runeslate::DataPathFromInstalledTo(installed);
-        ZRDirectoryBox1->setDirectory(platform::fromFileName(main_.Settings.dataPath));
+        showPath(dataPath_, ZRDirectoryBox1, runeslate::DataPathFromInstalledTo(installed));
     }
 }
 
@@ -165,37 +191,56 @@ void TForm9::Button1Click()
             }
         }))
         return;
-    runeslate::RuneslateSettings& s = main_.Settings;
+    // The settings in memory change only when both files were written.
+    runeslate::RuneslateSettings s = main_.Settings;
     s.debugMode = CheckBox3->isChecked();
-    s.dataPath = platform::toFileName(ZRDirectoryBox1->Directory());
+    s.dataPath = takePath(dataPath_, ZRDirectoryBox1);
     s.readFileList = CheckBox2->isChecked();
     s.useCompressedData = CheckBox1->isChecked();
-    s.dlgEditor = platform::toFileName(ZRFileNameBox1->FileName());
-    s.mesEditor = platform::toFileName(ZRFileNameBox2->FileName());
+    s.dlgEditor = takePath(dlgEditor_, ZRFileNameBox1);
+    s.mesEditor = takePath(mesEditor_, ZRFileNameBox2);
     s.generateDialogueLines = CheckBox4->isChecked();
-    s.opcodeBoxMaxItems = UpDown1->value();
-    main_.Form13->setMaxItems(s.opcodeBoxMaxItems);
+    // A stored number the box cannot show (out of its range) stays while the box is untouched.
+    s.opcodeBoxMaxItems = UpDown1->value() == shownBox_ ? shownMaxItems_ : UpDown1->value();
 
     if (!s.useCompressedData && runeslate::WordingFoldersMissing(s.dataPath)) {
         platform::showMessage(this, platform::fromFileName(runeslate::WordingFoldersMissingMessage(s.dataPath)));
         s.useCompressedData = true;
         CheckBox1->setChecked(true);
     }
+    const std::filesystem::path settingsPath = platform::resolveCase(main_.settingsPath());
+    const std::filesystem::path macroPath = platform::resolveCase(main_.StartupFolder / runeslate::kMacroFileName);
+    runeslate::OpcodeMacros macros;
     try {
-        runeslate::IniFile ini = runeslate::IniFile::load(main_.settingsPath());
-        runeslate::WritePreferences(ini, s);
-        ini.save(main_.settingsPath());
+        std::error_code ec;
+        runeslate::IniFile ini = runeslate::IniFile::load(settingsPath);
+        const std::string settingsBefore = ini.text();
+        // A settings file that is not there yet is written whole; an existing one gets the keys
+        // that changed, so an unchanged OK leaves it byte for byte.
+        const bool settingsThere = std::filesystem::exists(settingsPath, ec);
+        runeslate::WritePreferences(ini, s, settingsThere);
 
-        std::string refused = runeslate::StoreMacroRows(main_.Macros, rows,
-                                                        main_.StartupFolder / runeslate::kMacroFileName);
+        runeslate::IniFile macroIni = runeslate::IniFile::load(macroPath);
+        bool macrosChanged = false;
+        const std::string refused = runeslate::PrepareMacroRows(main_.Macros, rows, macroIni, macros, macrosChanged);
         if (!refused.empty()) {
             platform::showError(this, "Preferences", platform::fromCp1252(refused));
             return;
         }
+        std::vector<runeslate::FileToSave> files;
+        auto add = [&files](const std::filesystem::path& path, const std::string& text) {
+            files.push_back({path, platform::Bytes(text.begin(), text.end())});
+        };
+        if (!settingsThere || ini.text() != settingsBefore) add(settingsPath, ini.text());
+        if (macrosChanged) add(macroPath, macroIni.text());
+        runeslate::SaveFilesTogether(files);
     } catch (const std::exception& e) {
         platform::showError(this, "Preferences", QString::fromLocal8Bit(e.what()));
         return;
     }
+    main_.Settings = s;
+    main_.Macros = std::move(macros);
+    main_.Form13->setMaxItems(s.opcodeBoxMaxItems);
     accept();
 }
 
@@ -231,12 +276,14 @@ void TForm9::Button5Click()
 void TForm9::ListView1Edited(QTreeWidgetItem* item)
 {
     editing_ = false;
+    // The row's replacement is proposed, so that Edit changes it alone and a box answered
+    // without typing keeps it; a new row has none.
     std::optional<QString> answer = platform::dialogs().inputText(
-        this, "Enter a string", "Enter a string for \"" + item->text(0) + "\" to  be replaced:", QString());
+        this, "Enter a string", "Enter a string for \"" + item->text(0) + "\" to  be replaced:", item->text(1));
     if (answer) item->setText(1, *answer);
 }
 
-void TForm9::UpDown1Change(int value)
+void TForm9::UpDown1Change(int)
 {
-    main_.Settings.opcodeBoxMaxItems = value;
+    // The number is taken at OK: a cancelled dialog leaves the setting as it was.
 }

@@ -2,6 +2,8 @@
 // editors, the opcode macros and the Add statement list size; written to "Runeslate.ini".
 #pragma once
 
+#include <string>
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
@@ -34,8 +36,9 @@ public:
     QPushButton* Button1;               // OK
     QPushButton* Button2;               // Cancel
 
-    // Fills the controls from the settings (opened from the menu).
-    void loadControls();
+    // Fills the controls from the settings (opened from the menu, and at the first start, where
+    // the number box keeps its own 25).
+    void loadControls(bool firstStart = false);
 
 public slots:
     // Each showing: the macro list, and the game folder from the registry when none is set.
@@ -53,6 +56,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A path as the settings hold it (bytes) and as its box showed it.
+    struct ShownPath {
+        std::string bytes;
+        QString text;
+    };
+    void showPath(ShownPath& shown, TZRCustomBox* box, const std::string& bytes);
+    std::string takePath(const ShownPath& shown, const TZRCustomBox* box) const;
+
     TForm1& main_;
     bool editing_ = false;
+    ShownPath dataPath_, dlgEditor_, mesEditor_;
+    int shownMaxItems_ = 24;   // the stored number, and the box's value showing it
+    int shownBox_ = 25;
 };

@@ -79,6 +79,15 @@ TForm6::TForm6(QWidget* parent)
     resize(360, 200);
 }
 
+void TForm6::scriptReplaced(const QString& fileName, int scriptId)
+{
+    FilenamePanel->setText("Filename: " + fileName);
+    IdPanel->setText("Script ID: " + QString::number(scriptId));
+    setStatus("Status:", false);
+    LinesPanel->setText("Lines compiled:");
+    SizePanel->setText("File Size:");
+}
+
 void TForm6::setStatus(const QString& text, bool bold)
 {
     QFont f = StatusPanel->font();

@@ -50,6 +50,8 @@ public:
 
     // The status panel's text, in bold or in normal type.
     void setStatus(const QString& text, bool bold);
+    // Another script took the record's place: its name and ID, and no compile's results yet.
+    void scriptReplaced(const QString& fileName, int scriptId);
 };
 
 class TAboutBox : public QDialog {

@@ -132,10 +132,20 @@ void TForm7::FlagBoxClick(int index)
     main_.Script.flags ^= (1 << index);
     // The view's flags line shows the record at once, so that compiling (which takes the flags
     // from that line) keeps the toggle even when the window is cancelled.
+    putHeaderLine(2, runeslate::FlagsLineText(main_.Script.flags), "flags");
+}
+
+void TForm7::putHeaderLine(int index, const std::string& text, const char* keyword)
+{
+    // The line is replaced only when it is that header line or empty: other text there (a
+    // statement that moved up when the user deleted a line) stays, below the header line.
     const std::vector<std::string> view = main_.viewLines();
-    if (view.size() <= 2 || runeslate::StatementWords(view[2]).empty() ||
-        runeslate::EqualsIgnoringCase(runeslate::GetWord(1, view[2], runeslate::kBlank), "flags"))
-        main_.setViewLine(2, runeslate::FlagsLineText(main_.Script.flags));
+    const std::size_t i = static_cast<std::size_t>(index);
+    if (i >= view.size() || runeslate::StatementWords(view[i]).empty() ||
+        runeslate::EqualsIgnoringCase(runeslate::GetWord(1, view[i], runeslate::kBlank), keyword))
+        main_.setViewLine(index, text);
+    else
+        main_.insertViewLines(index, {text});
 }
 
 void TForm7::AttachedBoxClick(int box)
@@ -155,8 +165,8 @@ void TForm7::Button1Click()
     s.setDescription(description);
     hide();
     for (int i = 0; i < 4; ++i) s.counters[i] = static_cast<std::uint8_t>(Counters[i]->value());
-    main_.setViewLine(0, "description \"" + s.descriptionText() + "\"");
-    main_.setViewLine(2, runeslate::FlagsLineText(s.flags));
+    putHeaderLine(0, "description \"" + s.descriptionText() + "\"", "description");
+    putHeaderLine(2, runeslate::FlagsLineText(s.flags), "flags");
 }
 
 void TForm7::Button2Click()

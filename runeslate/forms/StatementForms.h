@@ -3,6 +3,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include <QCheckBox>
@@ -50,6 +51,8 @@ private:
     QString shownDescription_;             // the description the box was filled with
     // Ticks the flag boxes of the script's flags.
     void showFlags();
+    // Puts header line `index` (whose first word is `keyword`) of the view in place.
+    void putHeaderLine(int index, const std::string& text, const char* keyword);
 };
 
 // Prototype finder: categories and names of "protoenum.ini" and the chosen number.

@@ -1,8 +1,11 @@
-// Fuzz target for the comment file (".cmt"): the input is the comment file beside a small
-// compiled script, loaded as Runeslate opens a script. A file that is refused leaves the record
-// as it was; one that is read is laid into the statement text at its line numbers, compiled
-// back as the script view does, and written and read again as a comment file to the same
-// comments.
+// Fuzz target for the comment file (".cmt") through the window's own steps: the input is the
+// comment file beside a small compiled script, opened as Runeslate opens a script (statement
+// text with the comments laid in at their line numbers), compiled unchanged as the script view
+// is, and saved. A file that is refused leaves the record as it was (the window then opens the
+// script without its comments and keeps the file). One that is read is written back as the
+// comment-file writer writes what it read, and the script as the bytes it was read from; the
+// window's own rule makes one difference: an entry that is not a comment is loaded as one, with
+// "//" put in front (and the window says so).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +16,9 @@
 #include "runeslate/core/Compiler.h"
 #include "runeslate/core/Macros.h"
 #include "runeslate/core/ScriptFile.h"
+#include "runeslate/core/ScriptSession.h"
 #include "runeslate/core/ScriptText.h"
+#include "runeslate/core/Words.h"
 #include "tests/fuzz/fuzz_work_folder.h"
 #include "tests/runeslate/SyntheticWording.h"
 
@@ -31,16 +36,18 @@ runeslate::ScriptCompiler& compiler()
     return c;
 }
 
-// A script of three lines, compiled from its statement text and written as a ".scr".
+// A script of three lines with flags, compiled from its statement text and written as a ".scr".
 std::filesystem::path scriptFile()
 {
     static const std::filesystem::path path = [] {
         const std::vector<std::string> view = {
-            "description \"comments\"", "MAX_LINES_ALLOCATED 10", "",
-            "0. IF Player is dead", "    THEN destroy Local Object 5", "    ELSE print Global Flag 7",
-            "1. print 17", "2. destroy Player"};
+            "description \"comments\"", "MAX_LINES_ALLOCATED 10", "flags RADIUS_TWO ", "",
+            "0. IF Player is dead", "    THEN destroy Local Object 5", "    ELSE print Global Flag 7", "",
+            "1. print 17", "", "2. destroy Player", ""};
         runeslate::scriptrec script;
-        runeslate::ScriptCompiler loud(rstest::syntheticTables(), {[](const std::string& s) { std::fprintf(stderr, "%s\n", s.c_str()); }});
+        runeslate::CompileHooks hooks;
+        hooks.log = [](const std::string& s) { std::fprintf(stderr, "%s\n", s.c_str()); };
+        runeslate::ScriptCompiler loud(rstest::syntheticTables(), hooks);
         if (!loud.CompileLines(view, script) || script.lineCount == 0) fail("the fixture script does not compile");
         const std::filesystem::path p = fuzzwork::folder() / "00001Fuzz.scr";
         platform::writeFileAtomic(p, runeslate::ScriptFileBytes(script));
@@ -54,7 +61,9 @@ std::filesystem::path scriptFile()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::filesystem::path scr = scriptFile();
+    const platform::Bytes scrBytes = platform::readFile(scr);
     fuzzwork::put("00001Fuzz.cmt", data, size);
+    const std::string input(reinterpret_cast<const char*>(data), size);
 
     static runeslate::scriptrec untouched;
     runeslate::scriptrec script = untouched;
@@ -66,15 +75,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (script.comments.size() > std::size_t(runeslate::kMaxComments)) fail("more comments than a script holds");
 
-    std::vector<std::string> problems;
-    const std::vector<std::string> lines = runeslate::ScriptTextLines(script, rstest::syntheticTables(), {}, &problems);
+    // The window's load: the record and its statement text, every entry a comment.
+    runeslate::scriptrec shown;
+    std::vector<std::string> problems, warnings;
+    const std::vector<std::string> view = runeslate::LoadScriptAsText(shown, scr, rstest::syntheticTables(), {},
+                                                                      &problems, &warnings);
     if (!problems.empty()) fail("the fixture script reads as damaged");
-    runeslate::scriptrec back;
-    compiler().CompileLines(runeslate::BuildCompileInput(lines, false, {}), back);
-    if (back.lineCount < 0 || back.lineCount > runeslate::kMaxLines) fail("the compiled line count is out of range");
-    if (back.comments.size() > std::size_t(runeslate::kMaxComments)) fail("the compiled script has too many comments");
+    const std::vector<runeslate::ScriptComment> read = runeslate::ParseCommentFile(input);
+    if (shown.comments.size() != read.size()) fail("the window loaded another number of comments");
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        const bool comment = runeslate::StripLeadingBlanks(read[k].text).rfind("//", 0) == 0;
+        const std::string expected = comment ? read[k].text : "//" + read[k].text;
+        if (shown.comments[k].text != expected || shown.comments[k].line != read[k].line)
+            fail("the window changed a comment it loaded");
+    }
 
-    if (runeslate::ParseCommentFile(runeslate::CommentFileText(script)) != script.comments)
-        fail("the comments do not read back as written");
+    // Compiled unchanged and saved: the same script bytes, and the comments as they were loaded.
+    const std::filesystem::path out = fuzzwork::folder() / "00001Saved.scr";
+    std::error_code ec;
+    std::filesystem::remove(runeslate::CommentPathFor(out), ec);
+    runeslate::scriptrec record = shown;
+    runeslate::CompileViewResult r;
+    try {
+        r = runeslate::CompileView(compiler(), record, view, false, rstest::syntheticTables(), {}, fuzzwork::folder());
+    } catch (const std::exception&) {
+        fail("an unchanged view could not be compiled");
+    }
+    if (!r.compiled || r.mismatch) fail("an unchanged view did not compile");
+    if (r.text != view) fail("compiling an unchanged view changed its text");
+    runeslate::SaveScriptFile(record, out);
+    if (platform::readFile(out) != scrBytes) fail("the script saved unchanged is not the bytes it was read from");
+    const std::filesystem::path cmt = runeslate::CommentPathFor(out);
+    if (shown.comments.empty()) {
+        if (std::filesystem::exists(cmt, ec)) fail("a script without comments was saved with a comment file");
+    } else if (platform::readFileText(cmt) != runeslate::CommentFileText(shown)) {
+        fail("the comments saved unchanged are not the ones loaded");
+    }
     return 0;
 }

@@ -108,6 +108,15 @@ TEST(Macros, ShortcutsExpandAsWholeWordsInAnyCaseOutsideComments)
     // The last macro expands first, so a template may use earlier shortcuts.
     EXPECT_EQ(ExpandMacros("tpl", m), "IF always\r\nTHEN do nothing");
     EXPECT_EQ(ExpandMacros("a\\nb", {}), "a\\nb");
+    // The comment lines a template brings in stay as written: the macros below it expand only
+    // its statements.
+    OpcodeMacros t = macrosOf("[Opcode Macros]\ncount=3\nmacro1=bd|do nothing\nmacro2=eos|end the script\n"
+                              "macro3=tpl|// template begins here, use bd\\nIF always\\nTHEN bd\\n// eos after this\n");
+    EXPECT_EQ(ExpandMacros("tpl // mine, bd", t),
+              "// template begins here, use bd\r\nIF always\r\nTHEN do nothing\r\n// eos after this // mine, bd");
+    // A macro without replacement (a file's "|do nothing|") deletes nothing.
+    OpcodeMacros empty = macrosOf("[Opcode Macros]\ncount=1\nmacro1=|do nothing|\n");
+    EXPECT_EQ(ExpandMacros("do nothing", empty), "do nothing");
 }
 
 TEST(Macros, CompileInputComesFromViewLineThreeOn)
@@ -124,8 +133,8 @@ TEST(Macros, TemplateGeneration)
     Lines emptyView = {"description \"\"", "MAX_LINES_ALLOCATED 10", ""};
     EXPECT_EQ(ScriptTemplateText(emptyView, {}), "\\n");
     OpcodeMacros m = macrosOf("[Opcode Macros]\ncount=2\nmacro1=bd|do nothing\nmacro2=one|1\n");
-    Lines view = {"d", "m", "", "0. IF always", "    THEN do nothing", "", "1. print 1"};
-    EXPECT_EQ(ScriptTemplateText(view, m), "\\nIF always\\nTHEN bd\\n\\nprint 1\\n");
+    Lines view = {"d", "m", "", "0. IF always", "    THEN do nothing", "", "1. print 1", "// do nothing 1 time"};
+    EXPECT_EQ(ScriptTemplateText(view, m), "\\nIF always\\nTHEN bd\\n\\nprint 1\\n// do nothing 1 time\\n");
 
     testsupport::TempDir dir;
     auto ini = dir / "opcode_macros.ini";

@@ -10,6 +10,8 @@
 #include <QEnterEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTextBlock>
 #include <QToolTip>
 #include <QTextCursor>
@@ -17,6 +19,7 @@
 #include "archive/core/DatLib.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
+#include "platform/Screen.h"
 #include "platform/Text.h"
 #include "runeslate/core/IniFile.h"
 #include "runeslate/core/ModuleCommands.h"
@@ -29,6 +32,7 @@
 #include "runeslate/forms/MainWindow.h"
 #include "runeslate/forms/PreferencesForm.h"
 #include "runeslate/forms/ZRControls.h"
+#include "tests/runeslate/ScriptGenerator.h"
 #include "tests/runeslate/SyntheticWording.h"
 #include "tests/support/Keys.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -182,8 +186,8 @@ TEST_F(RuneslateWindow, StartsInOverrideModeWithANewScript)
     EXPECT_TRUE(dialogs.saw("Runeslate is being started in Override mode."));
     EXPECT_TRUE(w->TablesLoaded);
     EXPECT_EQ(w->Tables.ActionNames[13], "end the script");
-    // The header shows the record's value; the view's change then sets the record to 10.
-    EXPECT_EQ(w->viewLines(), (Lines{"description \"\"", "MAX_LINES_ALLOCATED 0", "", ""}));
+    // The header shows what the record holds: 10 for a script without lines.
+    EXPECT_EQ(w->viewLines(), (Lines{"description \"\"", "MAX_LINES_ALLOCATED 10", "", ""}));
     EXPECT_EQ(w->Script.maxLinesAllocated, 10);
     EXPECT_EQ(w->windowTitle(), "Runeslate 1.0 - [ untitled ]");
     EXPECT_FALSE(w->Modulespecificv1->menuAction()->isVisible());
@@ -540,48 +544,88 @@ TEST_F(RuneslateWindow, HeaderTextBelowTheHeaderIsRefused)
     EXPECT_EQ(platform::readFileText(root / "scripts" / "00042hermit.cmt"), "1\r\n//description \"evil\"\r\n5\r\n");
 }
 
-// Two actions of the wording with the same template: the start names them, and a statement of
-// the second, which its text would compile to the first, is refused by the compile check.
-TEST_F(RuneslateWindow, DuplicateTemplatesAreNamedAndNeverChangeAStatement)
+// Opcodes of the wording that share a template: the start names them (with the warning icon). A
+// statement read from a script keeps its opcode when lines are inserted above it and the script
+// renumbered, when it moves, and when its arguments are edited; one typed anew compiles to the
+// first of them, and the log says so.
+TEST_F(RuneslateWindow, DuplicateTemplatesKeepTheOpcodeTheStatementWasReadFrom)
 {
-    testsupport::MesEntries actions;
+    testsupport::MesEntries actions, conditions;
     for (std::size_t i = 0; i < rstest::syntheticActions().size(); ++i)
         actions.emplace_back(static_cast<int>(i), rstest::syntheticActions()[i]);
     actions.emplace_back(33, "dup (num)");
     actions.emplace_back(34, "dup (num)");
+    actions.emplace_back(35, "twin (obj)");
+    actions.emplace_back(36, "twin (obj)");
+    for (std::size_t i = 0; i < rstest::syntheticConditions().size(); ++i)
+        conditions.emplace_back(static_cast<int>(i) + 1, rstest::syntheticConditions()[i]);
+    conditions.emplace_back(13, "(obj) waits");
+    conditions.emplace_back(14, "(obj) waits");
     testsupport::writeMesFile(game / "semes" / "action.mes", actions);
+    testsupport::writeMesFile(game / "semes" / "condition.mes", conditions);
     auto w = start();
     EXPECT_TRUE(dialogs.saw("actions 33 and 34: \"dup (num)\""));
+    EXPECT_TRUE(dialogs.saw("conditions 13 and 14: \"(obj) waits\""));
+    for (const auto& d : dialogs.asked())
+        if (d.text.contains("same template")) {
+            EXPECT_EQ(d.icon, platform::MsgIcon::Warning);
+        }
 
+    // Action 34; IF condition 14 THEN action 33; action 36 (the second of its pair).
     runeslate::scriptrec s;
     s.setDescription("dup");
     s.maxLinesAllocated = 10;
-    s.lineCount = 1;
+    s.lineCount = 3;
+    auto number = [](runeslate::ScriptStatement& st, int value) {
+        st.types[0] = runeslate::kNumber;
+        st.values[0] = value;
+    };
     s.lines[0].thenAction.opcode = 34;
-    s.lines[0].thenAction.types[0] = runeslate::kNumber;
-    s.lines[0].thenAction.values[0] = 5;
+    number(s.lines[0].thenAction, 5);
+    s.lines[1].condition.opcode = 14;
+    s.lines[1].condition.types[0] = 22;   // Player
+    s.lines[1].thenAction.opcode = 33;
+    number(s.lines[1].thenAction, 6);
+    s.lines[2].thenAction.opcode = 36;
+    s.lines[2].thenAction.types[0] = 9;   // Attachee
     fs::create_directories(root / "scripts");
     const fs::path file = root / "scripts" / "00042dup.scr";
     runeslate::SaveScriptFile(s, file);
-    const platform::Bytes before = platform::readFile(file);
     dialogs.answerFile(qs(file));
     w->LoadScript1Click();
-    EXPECT_EQ(w->viewLines()[3], "0. dup 5");
-    for (int round = 0; round < 2; ++round) {   // a second try compares with the loaded script still
-        w->setViewLine(5, "1. print 25");
-        w->SaveScript1Click();
-        EXPECT_EQ(w->Form6->StatusPanel->text(), "Status: Parts of the script were incorrectly compiled.");
-        EXPECT_TRUE(logHas(*w, "Error: the statement on line 3 was read from action 34 but would compile to "
-                               "action 33: the wording gives both the template \"dup (num)\"."));
-        EXPECT_EQ(platform::readFile(file), before);
-    }
-    // A statement typed anew compiles to the first of them, as the lookup finds it.
-    w->setViewLine(5, "1. dup 7");
-    w->setViewLine(3, "0. print 25");
+    ASSERT_EQ(w->viewLines(), (Lines{"description \"dup\"", "MAX_LINES_ALLOCATED 10", "", "0. dup 5", "",
+                                     "1. IF Player waits", "    THEN dup 6", "", "2. twin Attachee", ""}));
+    // A statement at the top, and every line renumbered, as the user types it.
+    w->setViewLines({"description \"dup\"", "MAX_LINES_ALLOCATED 10", "", "0. end the script", "", "1. dup 5", "",
+                     "2. IF Player waits", "    THEN dup 6", "", "3. twin Attachee", ""});
+    w->ScriptViewChange();
     w->SaveScript1Click();
-    EXPECT_TRUE(logHas(*w, "Script OK, no errors."));
-    const platform::Bytes after = platform::readFile(file);
-    EXPECT_EQ(i32At(after, 64 + 132 + 44), 33);
+    EXPECT_TRUE(logHas(*w, "Script OK, no errors.")) << w->MessageLog->toPlainText().toStdString();
+    platform::Bytes after = platform::readFile(file);
+    auto op = [&after](int line, int slot) { return i32At(after, 64 + 132 * line + 44 * slot); };
+    EXPECT_EQ(i32At(after, 52), 4);
+    EXPECT_EQ(op(0, 1), 13);
+    EXPECT_EQ(op(1, 1), 34);
+    EXPECT_EQ(op(2, 0), 14);
+    EXPECT_EQ(op(2, 1), 33);
+    EXPECT_EQ(op(3, 1), 36);
+
+    // Lines moved, an argument edited, and a statement typed anew.
+    w->setViewLines({"description \"dup\"", "MAX_LINES_ALLOCATED 10", "", "0. twin Attachee", "", "1. dup 8", "",
+                     "2. IF Player waits", "    THEN dup 6", "", "3. end the script", "", "4. dup 9", ""});
+    w->ScriptViewChange();
+    w->SaveScript1Click();
+    EXPECT_TRUE(logHas(*w, "Script OK, no errors.")) << w->MessageLog->toPlainText().toStdString();
+    EXPECT_TRUE(logHas(*w, "Note: the statement on line 12 has the wording of actions 33 and 34; typed anew, it "
+                           "compiles to action 33."));
+    after = platform::readFile(file);
+    EXPECT_EQ(op(0, 1), 36);
+    EXPECT_EQ(op(1, 1), 34);
+    EXPECT_EQ(i32At(after, 64 + 132 + 44 + 12), 8);
+    EXPECT_EQ(op(2, 0), 14);
+    EXPECT_EQ(op(2, 1), 33);
+    EXPECT_EQ(op(3, 1), 13);
+    EXPECT_EQ(op(4, 1), 33);
 }
 
 // Script Properties left open shows the script loaded meanwhile, so its OK never writes the
@@ -677,16 +721,22 @@ TEST_F(RuneslateWindow, AScriptThatDoesNotCompileCanBeKeptAsText)
     EXPECT_EQ(platform::readFile(file), before);
 }
 
-// A sound script whose comment file is damaged loads without its comments, with a warning; the
-// comment file stays as it was until the script is saved.
+// A sound script whose comment file is damaged loads without its comments, with a warning. The
+// comment file is the user's and stays as it was through a save: it is deleted or replaced only
+// when the user says so.
 TEST_F(RuneslateWindow, DamagedCommentFileLoadsTheScriptWithAWarning)
 {
     auto w = start();
     const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
-    for (const char* damaged : {"-1\r\n", "122\r\n", "many\r\n", "2\r\n//a\r\n3\r\n", ""}) {
+    const fs::path cmt = root / "scripts" / "00042hermit.cmt";
+    for (const char* damaged : {"-1\r\n", "122\r\n", "many\r\n", "2\r\n//a\r\n3\r\n", "",
+                                "3\r\n// the gate opens\r\n3\r\n// counts crossings\r\n7\r\n",
+                                "1\r\n//a\r\n3\r\nleft over\r\n"}) {
         SCOPED_TRACE(damaged);
-        writeFile(root / "scripts" / "00042hermit.cmt", damaged);
+        writeFile(cmt, damaged);
+        saveSample(file);
         dialogs.clear();
+        if (w->SaveScript1->isEnabled()) dialogs.answer(MsgResult::No);   // the question before loading again
         dialogs.answerFile(qs(file));
         w->LoadScript1Click();
         EXPECT_EQ(w->viewLines(), kSampleText);
@@ -695,8 +745,32 @@ TEST_F(RuneslateWindow, DamagedCommentFileLoadsTheScriptWithAWarning)
         EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
         EXPECT_TRUE(dialogs.last()->text.contains("could not be read")) << dialogs.last()->text.toStdString();
         EXPECT_TRUE(dialogs.last()->text.contains("loaded without its comments"));
-        EXPECT_EQ(platform::readFileText(root / "scripts" / "00042hermit.cmt"), damaged);
+
+        // A statement added, Save Script: asked about the comment file, No keeps it.
+        w->setViewLine(8, "2. print 25");
+        dialogs.answer(MsgResult::No);
+        w->SaveScript1Click();
+        EXPECT_TRUE(dialogs.saw("could not be read")) << damaged;
+        EXPECT_TRUE(dialogs.last()->text.contains("Delete the comment file?"));
+        EXPECT_EQ(i32At(platform::readFile(file), 52), 3);
+        EXPECT_EQ(platform::readFileText(cmt), damaged);
+
+        // A comment typed: replacing the file is asked; No saves nothing.
+        const platform::Bytes saved = platform::readFile(file);
+        w->setViewLine(9, "// a new comment");
+        dialogs.answer(MsgResult::No);
+        w->SaveScript1Click();
+        EXPECT_TRUE(dialogs.last()->text.contains("Replace it with the script's comments?"));
+        EXPECT_EQ(platform::readFile(file), saved);
+        EXPECT_EQ(platform::readFileText(cmt), damaged);
+        EXPECT_TRUE(w->SaveScript1->isEnabled());
     }
+    // Yes replaces it with the script's comments.
+    dialogs.answer(MsgResult::Yes);
+    w->SaveScript1Click();
+    const auto comments = runeslate::ParseCommentFile(platform::readFileText(cmt));
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments[0].text, "// a new comment");
 }
 
 // Without the cache of vorlane2.dat the official list reads that archive's own directory, and
@@ -715,6 +789,10 @@ TEST_F(RuneslateWindow, OfficialListWithoutItsCacheShowsTheScriptsOfTheArchive)
         writeSettings("Use Compressed Data=1\r\n");
         auto w = start();
         EXPECT_TRUE(dialogs.saw("The official script list reads the scripts of vorlane2.dat from the archive itself."));
+        for (const auto& d : dialogs.asked())
+            if (d.text.contains("vorlane2.inf")) {
+                EXPECT_EQ(d.icon, platform::MsgIcon::Warning);
+            }
         QStringList ids;
         runeslate::forms::setModalRunner([&ids](QDialog& d) {
             auto& list = static_cast<TForm4&>(d);
@@ -800,7 +878,7 @@ TEST_F(RuneslateWindow, NewScriptIsTypedBelowTheHeaderLines)
     auto w = start();
     EXPECT_TRUE(w->StatusBar1->currentMessage().endsWith("Current line: 3"));
     typeText(w->ScriptView, "print 25");
-    EXPECT_EQ(w->viewLines(), (Lines{"description \"\"", "MAX_LINES_ALLOCATED 0", "", "print 25"}));
+    EXPECT_EQ(w->viewLines(), (Lines{"description \"\"", "MAX_LINES_ALLOCATED 10", "", "print 25"}));
     w->Compile1Click();
     EXPECT_TRUE(logHas(*w, "Script OK, no errors."));
     EXPECT_EQ(w->Script.lineCount, 1);
@@ -842,6 +920,7 @@ TEST_F(RuneslateWindow, UnsavedEditsSurviveAFailedOrCancelledSave)
     EXPECT_EQ(dialogs.last()->text, qs("Save script \"" + file.string() + "\" before exiting?"));
 
     // Load > Yes > cancel the save dialog: no load dialog, the edits stay.
+    dialogs.answer(MsgResult::No);   // New Script's question about the edits
     w->NewScript1Click();
     w->setViewLine(3, "print 25");
     dialogs.answer(MsgResult::Yes);
@@ -1349,9 +1428,11 @@ TEST_F(RuneslateWindow, PreferencesMacroAddAsksForTheReplacement)
     w->Form9->Button3Click();
     QTreeWidgetItem* row = w->Form9->ListView1->currentItem();
     ASSERT_NE(row, nullptr);
-    w->Form9->ListView1->closePersistentEditor(row, 0);
+    QWidget* editor = w->Form9->ListView1->indexWidget(w->Form9->ListView1->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    typeText(editor, "p5");
     dialogs.answerText("print 5");
-    row->setText(0, "p5");   // the in-place edit ends
+    pressKey(editor, Qt::Key_Return);   // the in-place edit ends
     EXPECT_EQ(dialogs.last()->text, "Enter a string for \"p5\" to  be replaced:");
     EXPECT_EQ(row->text(1), "print 5");
 }
@@ -1456,10 +1537,10 @@ TEST_F(RuneslateWindow, TextTheCodePageCannotHoldIsRefusedAndNothingIsWritten)
              runeslate::forms::setModalRunner([&](QDialog& d) {
                  auto& f = static_cast<TForm9&>(d);
                  f.Button3Click();
-                 QTreeWidgetItem* row = f.ListView1->currentItem();
-                 f.ListView1->closePersistentEditor(row, 0);
+                 QWidget* editor = f.ListView1->indexWidget(f.ListView1->currentIndex());
+                 typeText(editor, "p5");
                  dialogs.answerText("print 5 " + word);
-                 row->setText(0, "p5");   // the in-place edit ends and asks for the replacement
+                 pressKey(editor, Qt::Key_Return);   // the in-place edit ends and asks for the replacement
                  f.Button1->click();
                  EXPECT_EQ(d.result(), int(QDialog::Rejected)) << "the window stays open";
                  return d.result();
@@ -1579,6 +1660,487 @@ TEST_F(RuneslateWindow, DialogFilesRefuseTextOutsideTheCodePage)
     EXPECT_TRUE(platform::listFolder(module / "dlg", "*").empty());
     EXPECT_TRUE(runner.calls().empty());
 }
+
+// The first law through the window's own load and save: scripts generated over the odd inputs
+// (letters in and outside the code page and bytes it leaves undefined in the description and
+// the comments, a NUL with bytes behind it, counters past the boxes' limit, flag bits the flags
+// line has no word for, bytes the statement text does not show, an ELSE behind a line without
+// condition, comments past the end, in the header lines, out of order or indented, comment
+// files with LF line ends, no final line end or numbers written "+3") are opened with Load
+// Script and saved unchanged with Save Script As. The script file comes back byte for byte;
+// the comment file as its format writes what was read (CR LF line ends, plain numbers); bytes
+// after the last line are dropped, as the warning at load says.
+TEST_F(RuneslateWindow, GeneratedScriptsSurviveAnUnchangedLoadAndSave)
+{
+    rstest::ScriptGenerator gen(rstest::syntheticTables(), 20260611);
+    auto w = start();
+    const fs::path in = root / "in", out = root / "out";
+    fs::create_directories(in);
+    fs::create_directories(out);
+    const std::vector<std::string> descriptions = {
+        "Caf\xE9 \x80 \x81\x8D\x8F\x90\x9D", "raw \xC3\xA9 utf-8", std::string(40, 'x'), "with \"quotes\" in",
+        "tab\there", "trailing  ", std::string("nul\0junk", 8), "", "\xFF\xFE"};
+    const std::vector<std::string> commentTexts = {"//Fermi\xE8re \x80", "//\xD0\xB4 raw", "//\x81 undefined",
+                                                   "//tab\there", "//trailing  ", "   //indented", "//"};
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        runeslate::scriptrec x = gen.next(8);
+        const std::string d = descriptions[static_cast<std::size_t>(i) % descriptions.size()];
+        x.description.fill('\0');
+        std::copy(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(d.size(), 40)), x.description.begin());
+        if (i % 3 == 0) x.counters = {200, 101, 255, 0};
+        if (i % 4 == 1) x.flags |= 0x400;
+        if (i % 7 == 2) x.flags = -3;
+        if (i % 5 == 0) x.maxLinesAllocated = i % 2 ? 7 : -1;
+        // Bytes the statement text does not show.
+        for (int n = 0; n < x.lineCount; ++n) {
+            runeslate::ScriptLine& line = x.lines[static_cast<std::size_t>(n)];
+            if (n % 3 == 0) line.thenAction.values[7] = 1234 + n;     // past every template's placeholders
+            if (n % 4 == 1 && line.condition.opcode == 0) line.elseAction.opcode = 13;   // an ELSE not printed
+            if (n % 5 == 2 && line.condition.opcode == 0) line.condition.values[3] = 77;
+        }
+        // Comments: odd letters, and places the writer would not give them.
+        x.comments.clear();
+        const int lines = static_cast<int>(runeslate::ScriptTextLines(x, rstest::syntheticTables(), {}).size());
+        for (int k = 0; k < i % 4; ++k) {
+            const std::string& text = commentTexts[static_cast<std::size_t>(i + k) % commentTexts.size()];
+            const int at = k == 0 ? 3 + i % 3 : k == 1 ? lines + 5 : k == 2 ? 1 : 4;
+            x.comments.push_back({text, at});
+        }
+        const std::string name = runeslate::FormatScriptId(100 + i) + "gen" + std::to_string(i) + ".scr";
+        platform::Bytes scr = runeslate::ScriptFileBytes(x);
+        const std::size_t scriptBytes = scr.size();
+        if (i % 6 == 5) scr.insert(scr.end(), {0x00, 0xFF, 0x10});
+        platform::writeFileAtomic(in / name, scr);
+        // The comment file, in the form its format gives and as a user's editor may leave it.
+        std::string canonical, odd;
+        if (!x.comments.empty()) {
+            const char* end = i % 2 ? "\n" : "\r\n";
+            canonical = std::to_string(x.comments.size()) + "\r\n";
+            odd = (i % 3 == 1 ? "+" : "") + std::to_string(x.comments.size()) + end;
+            for (const auto& c : x.comments) {
+                canonical += c.text + "\r\n" + std::to_string(c.line) + "\r\n";
+                odd += c.text + end + (i % 5 == 3 ? "0" : "") + std::to_string(c.line) + end;
+            }
+            if (i % 4 == 2) odd.resize(odd.size() - std::string(end).size());   // no final line end
+            writeFile(runeslate::CommentPathFor(in / name), odd);
+        }
+
+        dialogs.answerFile(qs(in / name));
+        w->LoadScript1Click();
+        ASSERT_EQ(w->CurrentScriptFile, (in / name).string()) << w->MessageLog->toPlainText().toStdString();
+        answerSave(out / ("gen" + std::to_string(i) + ".scr"));
+        w->SaveScriptAs1->trigger();
+        ASSERT_TRUE(fs::exists(out / name)) << w->MessageLog->toPlainText().toStdString();
+        EXPECT_EQ(platform::readFile(out / name), platform::Bytes(scr.begin(), scr.begin() + static_cast<std::ptrdiff_t>(scriptBytes)));
+        if (x.comments.empty())
+            EXPECT_FALSE(fs::exists(runeslate::CommentPathFor(out / name)));
+        else
+            EXPECT_EQ(platform::readFileText(runeslate::CommentPathFor(out / name)), canonical);
+        if (scriptBytes != scr.size()) {
+            EXPECT_TRUE(dialogs.saw("bytes after its"));
+        }
+    }
+}
+
+// ---- Unsaved edits, the view's header lines, saving both files of a script ----
+
+TEST_F(RuneslateWindow, NewScriptAsksBeforeDroppingUnsavedEdits)
+{
+    auto w = start();
+    const fs::path file = openSample(*w).file;
+    w->setViewLine(8, "2. print 25");
+    dialogs.answer(MsgResult::Cancel);
+    w->NewScript1->trigger();
+    EXPECT_TRUE(dialogs.saw(qs("Save script \"" + file.string() + "\" before starting a new script?")));
+    EXPECT_EQ(w->viewLines()[8], "2. print 25");
+    EXPECT_EQ(w->CurrentScriptFile, file.string());
+    dialogs.answer(MsgResult::Yes);
+    w->NewScript1->trigger();
+    EXPECT_EQ(i32At(platform::readFile(file), 52), 3);
+    EXPECT_EQ(w->CurrentScriptFile, "untitled");
+    // Nothing edited since: no question.
+    dialogs.clear();
+    w->NewScript1->trigger();
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+// The module script list stays open while the user edits; loading from it asks about edits made
+// since it opened, as Load Script does.
+TEST_F(RuneslateWindow, ModuleScriptListAsksAboutEditsMadeWhileItWasOpen)
+{
+    saveSample(game / "modules" / "Mod1" / "scr" / "00042hermit.scr");
+    auto w = start();
+    selectModule(*w, "Mod1");
+    dialogs.clear();
+    w->Selectscript1->trigger();
+    EXPECT_TRUE(dialogs.asked().empty());
+    ASSERT_EQ(w->ModuleScripts->ListView1->topLevelItemCount(), 1);
+    w->setViewLine(3, "print 25");
+    w->ModuleScripts->ListView1->setCurrentItem(w->ModuleScripts->ListView1->topLevelItem(0));
+    dialogs.answer(MsgResult::Cancel);
+    w->ModuleScripts->Button1->click();
+    EXPECT_TRUE(dialogs.saw("Save script \"untitled\" before loading a script from the module \"Mod1\" folder?"));
+    EXPECT_EQ(w->viewLines()[3], "print 25");
+    EXPECT_EQ(w->CurrentScriptFile, "untitled");
+    dialogs.answer(MsgResult::No);
+    w->ModuleScripts->Button1->click();
+    EXPECT_EQ(w->viewLines(), kSampleText);
+}
+
+// The comments of a template macro are comments: neither the macros below it nor "Generate
+// script template" change a word of them.
+TEST_F(RuneslateWindow, CommentsFromATemplateAreNeverExpanded)
+{
+    writeFile(startup / "opcode_macros.ini",
+              "[Opcode Macros]\r\ncount=3\r\nmacro1=bd|do nothing\r\nmacro2=eos|end the script\r\n"
+              "macro3=tpl|// template begins here, use bd\\nIF the day is over\\nTHEN print 5\\n// eos after this\r\n");
+    auto w = start();
+    w->setViewLine(3, "tpl");
+    w->Compile1Click();
+    EXPECT_TRUE(logHas(*w, "Script OK, no errors.")) << w->MessageLog->toPlainText().toStdString();
+    ASSERT_EQ(w->Script.comments.size(), 2u);
+    EXPECT_EQ(w->Script.comments[0].text, "// template begins here, use bd");
+    EXPECT_EQ(w->Script.comments[1].text, "// eos after this");
+    EXPECT_EQ(w->Script.lines[0].condition.opcode, 9);
+
+    const int last = static_cast<int>(w->viewLines().size());
+    w->setViewLine(last, "// do nothing, then end the script");
+    dialogs.answer(MsgResult::Yes);
+    dialogs.answerText("tpl2");
+    dialogs.answerText("");
+    w->Templates1Click();
+    const std::string stored = runeslate::IniFile::load(startup / "opcode_macros.ini").readString("Opcode Macros", "macro4");
+    EXPECT_NE(stored.find("// template begins here, use bd\\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("// eos after this\\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("// do nothing, then end the script"), std::string::npos) << stored;
+}
+
+// Script Properties' OK puts the header lines in place without overwriting a statement that
+// moved up into them (the empty line 2 deleted); a flag box does the same.
+TEST_F(RuneslateWindow, PropertiesKeepAStatementThatMovedIntoTheHeaderLines)
+{
+    auto w = start();
+    const auto [file, before] = openSample(*w);
+    w->ScriptView->setTextCursor(QTextCursor(w->ScriptView->document()->findBlockByNumber(2)));
+    pressKey(w->ScriptView, Qt::Key_Delete);
+    ASSERT_EQ(w->viewLines()[2], "0. IF always");
+    w->Properties1->trigger();
+    w->Form7->Button1->click();
+    EXPECT_EQ(w->viewLines(), kSampleText);
+    w->SaveScript1Click();
+    EXPECT_TRUE(logHas(*w, "Script OK, no errors."));
+    EXPECT_EQ(platform::readFile(file), before);
+
+    w->ScriptView->setTextCursor(QTextCursor(w->ScriptView->document()->findBlockByNumber(2)));
+    pressKey(w->ScriptView, Qt::Key_Delete);
+    w->Properties1->trigger();
+    w->Form7->FlagBoxes[5]->click();   // "Radius two"
+    EXPECT_EQ(w->viewLines()[2], "flags RADIUS_TWO ");
+    EXPECT_EQ(w->viewLines()[3], "0. IF always");
+    w->Form7->Button1->click();
+    w->SaveScript1Click();
+    const platform::Bytes after = platform::readFile(file);
+    EXPECT_EQ(i32At(after, 48), 32);
+    EXPECT_EQ(i32At(after, 52), 2);
+    EXPECT_EQ(i32At(after, 64), 12);
+}
+
+// Saving writes the script and its comment file together: a comment file that may not be
+// written (read-only), or that would have to be deleted, stops the save before either changes.
+TEST_F(RuneslateWindow, AReadOnlyCommentFileStopsTheSaveBeforeEitherFileChanges)
+{
+    auto w = start();
+    runeslate::scriptrec s = sampleScript();
+    s.comments = {{"// kept", 3}};
+    fs::create_directories(root / "scripts");
+    const fs::path file = root / "scripts" / "00042hermit.scr";
+    const fs::path cmt = root / "scripts" / "00042hermit.cmt";
+    runeslate::SaveScriptFile(s, file);
+    const platform::Bytes scrBefore = platform::readFile(file);
+    const std::string cmtBefore = platform::readFileText(cmt);
+    fs::permissions(cmt, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    ASSERT_EQ(w->viewLines()[3], "// kept");
+    w->setViewLine(9, "2. print 25");
+    w->SaveScript1Click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(dialogs.last()->text.contains("Could not save"));
+    EXPECT_EQ(platform::readFile(file), scrBefore);
+    EXPECT_EQ(platform::readFileText(cmt), cmtBefore);
+
+    // Without comments the comment file would be deleted: refused the same way.
+    Lines view = w->viewLines();
+    view.erase(view.begin() + 3);
+    w->setViewLines(view);
+    w->ScriptViewChange();
+    dialogs.clear();
+    w->SaveScript1Click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.contains("Could not save"));
+    EXPECT_EQ(platform::readFile(file), scrBefore);
+    EXPECT_EQ(platform::readFileText(cmt), cmtBefore);
+
+    fs::permissions(cmt, fs::perms::owner_write, fs::perm_options::add);
+    w->SaveScript1Click();
+    EXPECT_EQ(i32At(platform::readFile(file), 52), 3);
+    EXPECT_FALSE(fs::exists(cmt));
+}
+
+// The Compiling window shows the open script: another one loaded or a new one empties what the
+// last compile showed.
+TEST_F(RuneslateWindow, CompilingWindowFollowsTheOpenScript)
+{
+    auto w = start();
+    const fs::path other = saveSample(root / "scripts" / "00007ferry.scr");
+    openSample(*w);
+    w->Compile1Click();
+    EXPECT_TRUE(w->Form6->SizePanel->text().startsWith("File size: "));
+    dialogs.answer(MsgResult::No);   // the compile enabled Save Script: asked before loading
+    dialogs.answerFile(qs(other));
+    w->LoadScript1Click();
+    EXPECT_EQ(w->Form6->FilenamePanel->text(), qs("Filename: " + other.string()));
+    EXPECT_EQ(w->Form6->IdPanel->text(), "Script ID: 7");
+    EXPECT_EQ(w->Form6->SizePanel->text(), "File Size:");
+    EXPECT_EQ(w->Form6->StatusPanel->text(), "Status:");
+    w->NewScript1->trigger();
+    EXPECT_EQ(w->Form6->FilenamePanel->text(), "Filename: untitled");
+}
+
+// A comment typed right below the flags line, before the header's empty line, stays there.
+TEST_F(RuneslateWindow, CommentBelowTheFlagsLineKeepsItsPlace)
+{
+    runeslate::scriptrec s = sampleScript();
+    s.flags = runeslate::kRadiusTwo;
+    fs::create_directories(root / "scripts");
+    const fs::path file = root / "scripts" / "00042hermit.scr";
+    runeslate::SaveScriptFile(s, file);
+    auto w = start();
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    ASSERT_EQ(w->viewLines()[2], "flags RADIUS_TWO ");
+    w->insertViewLines(3, {"// below the flags"});
+    w->SaveScript1Click();
+    EXPECT_EQ(platform::readFileText(root / "scripts" / "00042hermit.cmt"), "1\r\n// below the flags\r\n3\r\n");
+    EXPECT_EQ(w->viewLines()[3], "// below the flags");
+    EXPECT_EQ(w->viewLines()[4], "");
+}
+
+// A script file with bytes after its last line loads with a warning that they are not kept.
+TEST_F(RuneslateWindow, BytesAfterTheLastLineAreNamedAtLoad)
+{
+    const fs::path file = saveSample(root / "scripts" / "00042hermit.scr");
+    platform::Bytes bytes = platform::readFile(file);
+    bytes.push_back(0x7F);
+    platform::writeFileAtomic(file, bytes);
+    auto w = start();
+    dialogs.answerFile(qs(file));
+    w->LoadScript1Click();
+    EXPECT_TRUE(dialogs.saw("holds 1 bytes after its 2 lines"));
+    EXPECT_EQ(w->viewLines(), kSampleText);
+}
+
+// ---- Preferences ----
+
+// The form the user fills at the first start shows the defaults: archive mode on, 25 rows.
+TEST_F(RuneslateWindow, FirstStartShowsTheDefaultsInThePreferences)
+{
+    fs::remove(startup / "Runeslate.ini");
+    bool compressed = false;
+    int rows = 0;
+    runeslate::forms::setModalRunner([&](QDialog& d) {
+        auto& f = static_cast<TForm9&>(d);
+        compressed = f.CheckBox1->isChecked();
+        rows = f.UpDown1->value();
+        f.Button2Click();
+        return d.result();
+    });
+    TForm1 w(startup);
+    EXPECT_FALSE(w.FormCreate());
+    EXPECT_TRUE(compressed);
+    EXPECT_EQ(rows, 25);
+}
+
+// Settings files of our own tests: a game folder whose name is not valid UTF-8, keys in the
+// spelling a user may give them, a number out of the box's range.
+struct OddPreferences {
+    std::string settings, macros;
+};
+
+OddPreferences oddPreferences(const fs::path& root, const fs::path& game)
+{
+    const std::string odd = (root / "g\xE4me").string();
+    return {"[General]\r\nDATPath=" + odd + "\r\nDLG_Editor = " + odd + "/ed\xE9t\r\nmes_editor=\"" + game.string() +
+                "/mesedit\"\r\nUse Compressed Data=0\r\nOpcodeBoxMaxItems=-5\r\n; a note of the user's\r\n"
+                "Read File List=7\r\n[Files]\r\nLastModuleDir=Vorlane\r\n",
+            "[Opcode Macros]\r\ncount=2\r\nmacro1=bd|do nothing\r\nmacro2 = eos|end the script|the end\r\n"};
+}
+
+// An unchanged OK writes both files byte for byte, paths that are not valid UTF-8 included; one
+// change rewrites only its own line.
+TEST_F(RuneslateWindow, PreferencesOkWritesOnlyWhatTheUserChanged)
+{
+    // Copied with the file system's own calls: the name is not valid UTF-8.
+    fs::create_directories(root / "g\xE4me");
+    fs::copy(game / "semes", root / "g\xE4me" / "semes");
+    const OddPreferences odd = oddPreferences(root.path(), game);
+    writeFile(startup / "Runeslate.ini", odd.settings);
+    writeFile(startup / "opcode_macros.ini", odd.macros);
+    auto w = start();
+    EXPECT_EQ(w->Settings.dataPath, (root / "g\xE4me").string());
+    EXPECT_TRUE(w->TablesLoaded);
+    runeslate::forms::setModalRunner([](QDialog& d) {
+        static_cast<TForm9&>(d).Button1->click();
+        return d.result();
+    });
+    w->Preferences1->trigger();
+    EXPECT_EQ(platform::readFileText(startup / "Runeslate.ini"), odd.settings);
+    EXPECT_EQ(platform::readFileText(startup / "opcode_macros.ini"), odd.macros);
+    EXPECT_EQ(w->Settings.opcodeBoxMaxItems, -5);
+
+    runeslate::forms::setModalRunner([](QDialog& d) {
+        auto& f = static_cast<TForm9&>(d);
+        f.UpDown1->setValue(30);
+        f.Button1->click();
+        return d.result();
+    });
+    w->Preferences1->trigger();
+    std::string expected = odd.settings;
+    expected.replace(expected.find("OpcodeBoxMaxItems=-5"), 20, "OpcodeBoxMaxItems=30");
+    EXPECT_EQ(platform::readFileText(startup / "Runeslate.ini"), expected);
+    EXPECT_EQ(platform::readFileText(startup / "opcode_macros.ini"), odd.macros);
+    EXPECT_EQ(w->Settings.opcodeBoxMaxItems, 30);
+
+    // The next start reads the game folder by its bytes.
+    w.reset();
+    auto again = start();
+    EXPECT_TRUE(again->TablesLoaded);
+    EXPECT_FALSE(dialogs.saw("cannot open"));
+}
+
+// OK writes both files or neither, and the settings in memory change only when both were
+// written: a read-only file on either side refuses the whole change.
+TEST_F(RuneslateWindow, PreferencesOkWritesBothFilesOrNeither)
+{
+    for (const char* locked : {"opcode_macros.ini", "Runeslate.ini"}) {
+        SCOPED_TRACE(locked);
+        writeSettings("Use Compressed Data=0\r\nOpcodeBoxMaxItems=24\r\n");
+        writeFile(startup / "opcode_macros.ini", "[Opcode Macros]\r\ncount=1\r\nmacro1=bd|do nothing\r\n");
+        const std::string settingsBefore = platform::readFileText(startup / "Runeslate.ini");
+        const std::string macrosBefore = platform::readFileText(startup / "opcode_macros.ini");
+        fs::permissions(startup / locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        auto w = start();
+        dialogs.clear();
+        bool accepted = true;
+        runeslate::forms::setModalRunner([&](QDialog& d) {
+            auto& f = static_cast<TForm9&>(d);
+            f.UpDown1->setValue(40);
+            f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+            f.Button5->click();
+            f.Button1->click();
+            accepted = d.result() == QDialog::Accepted;
+            f.Button2->click();
+            return d.result();
+        });
+        w->Preferences1->trigger();
+        EXPECT_FALSE(accepted);
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+        EXPECT_TRUE(dialogs.last()->text.contains(locked)) << dialogs.last()->text.toStdString();
+        EXPECT_EQ(platform::readFileText(startup / "Runeslate.ini"), settingsBefore);
+        EXPECT_EQ(platform::readFileText(startup / "opcode_macros.ini"), macrosBefore);
+        EXPECT_EQ(w->Settings.opcodeBoxMaxItems, 24);
+        EXPECT_EQ(w->Macros.size(), 1u);
+        fs::permissions(startup / locked, fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
+// A macro row without a shortcut is refused at OK (it would read back as another macro and
+// delete statements); Edit changes a replacement alone, proposing the one the row has.
+TEST_F(RuneslateWindow, PreferencesRefuseAMacroWithoutShortcutAndEditChangesTheReplacement)
+{
+    writeFile(startup / "opcode_macros.ini", "[Opcode Macros]\r\ncount=1\r\nmacro1=bd|do nothing\r\n");
+    auto w = start();
+    auto editor = [](TForm9& f) { return f.ListView1->indexWidget(f.ListView1->currentIndex()); };
+    bool refusedAccepted = true;
+    runeslate::forms::setModalRunner([&](QDialog& d) {
+        auto& f = static_cast<TForm9&>(d);
+        // Edit on "bd", Enter without changing it: the replacement is asked for.
+        f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+        f.Button4->click();
+        dialogs.answerText("print 7");
+        pressKey(editor(f), Qt::Key_Return);
+        EXPECT_EQ(dialogs.last()->text, "Enter a string for \"bd\" to  be replaced:");
+        EXPECT_EQ(f.ListView1->topLevelItem(0)->text(1), "print 7");
+        // Add "zz" = "do nothing", then Edit and clear its shortcut, the box cancelled.
+        f.Button3->click();
+        typeText(editor(f), "zz");
+        dialogs.answerText("do nothing");
+        pressKey(editor(f), Qt::Key_Return);
+        f.Button4->click();
+        pressKey(editor(f), Qt::Key_A, {}, Qt::ControlModifier);
+        pressKey(editor(f), Qt::Key_Backspace);
+        dialogs.answerText(std::nullopt);
+        pressKey(editor(f), Qt::Key_Return);
+        EXPECT_EQ(f.ListView1->topLevelItem(1)->text(0), "");
+        EXPECT_EQ(f.ListView1->topLevelItem(1)->text(1), "do nothing");
+        f.Button1->click();
+        refusedAccepted = d.result() == QDialog::Accepted;
+        EXPECT_TRUE(dialogs.last()->text.contains("has no shortcut")) << dialogs.last()->text.toStdString();
+        f.Button5->click();   // the row without shortcut deleted
+        f.Button1->click();
+        return d.result();
+    });
+    w->Preferences1->trigger();
+    EXPECT_FALSE(refusedAccepted);
+    EXPECT_EQ(platform::readFileText(startup / "opcode_macros.ini"),
+              "[Opcode Macros]\r\ncount=1\r\nmacro1=bd|print 7|\r\n");
+    ASSERT_EQ(w->Macros.size(), 1u);
+    EXPECT_EQ(w->Macros[0].replacement, "print 7");
+}
+
+// A macro file written with an empty shortcut ("|do nothing|") reads as a shortcut without a
+// replacement: the start says so, and it never deletes statements.
+TEST_F(RuneslateWindow, AMacroWithoutReplacementIsNamedAndNotExpanded)
+{
+    writeFile(startup / "opcode_macros.ini", "[Opcode Macros]\r\ncount=1\r\nmacro1=|do nothing|\r\n");
+    auto w = start();
+    EXPECT_TRUE(dialogs.saw("has nothing to be replaced with"));
+    w->setViewLines({"description \"\"", "MAX_LINES_ALLOCATED 10", "", "0. print 5", "1. do nothing", "2. end the script"});
+    w->ScriptViewChange();
+    w->Compile1Click();
+    EXPECT_TRUE(logHas(*w, "Script OK, no errors."));
+    EXPECT_EQ(w->Script.lineCount, 3);
+}
+
+// Script Properties, Select Module and the module script list open inside the screen.
+TEST_F(RuneslateWindow, SmallWindowsOpenInsideTheScreen)
+{
+    saveSample(game / "modules" / "Mod1" / "scr" / "00042hermit.scr");
+    platform::keepWindowsOnScreen();
+    auto w = start();
+    w->show();
+    w->Properties1->trigger();
+    w->Setcurrentmodule1->trigger();
+    auto rows = w->SelectModule->ListView1->findItems("Mod1", Qt::MatchExactly, 0);
+    ASSERT_EQ(rows.size(), 1);
+    w->SelectModule->ListView1->setCurrentItem(rows[0]);
+    w->SelectModule->Button1Click();
+    w->Setcurrentmodule1->trigger();
+    w->Selectscript1->trigger();
+    for (QWidget* window : std::initializer_list<QWidget*>{w->Form7, w->SelectModule, w->ModuleScripts}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        ASSERT_TRUE(window->isVisible());
+        const QRect area = window->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(window->frameGeometry())) << window->frameGeometry().x() << ","
+                                                             << window->frameGeometry().y() << " "
+                                                             << window->frameGeometry().width() << "x"
+                                                             << window->frameGeometry().height();
+    }
+}
+
 
 TEST(BrowseBoxes, FileBoxWithSeveralFilesGivesCommaText)
 {

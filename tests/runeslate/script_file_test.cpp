@@ -175,10 +175,49 @@ TEST(ScriptFile, SavingRefusesWhatTheFormatCannotHold)
 
 TEST(ScriptFile, DamagedCommentFilesAreRefused)
 {
-    for (const char* text : {"122\r\n", "x\r\n", "2\r\n//a\r\n3\r\n", "1\r\n//a\r\nthree\r\n", ""}) {
+    // A count the lines do not fill, and lines past the count's comments, which a save would
+    // drop: refused whole.
+    for (const char* text : {"122\r\n", "x\r\n", "2\r\n//a\r\n3\r\n", "1\r\n//a\r\nthree\r\n", "",
+                             "1\r\n//a\r\n3\r\n//b\r\n"}) {
         EXPECT_THROW(ParseCommentFile(text), platform::FormatError) << text;
     }
     EXPECT_EQ(ParseCommentFile("1\n//a\n-2\n").at(0).line, -2);
+    EXPECT_EQ(ParseCommentFile("1\r\n//a\r\n3\r\n\r\n\r\n").size(), 1u);
+}
+
+// A comment file that cannot be read is never deleted or replaced unless the caller says so;
+// saving writes both files or neither.
+TEST(ScriptFile, SavingKeepsAnUnreadableCommentFileAndWritesBothFilesOrNeither)
+{
+    testsupport::TempDir dir;
+    const fs::path path = dir / "00001gate.scr";
+    const fs::path cmt = dir / "00001gate.cmt";
+    const std::string damaged = "3\r\n// the gate opens\r\n3\r\n// counts crossings\r\n7\r\n";
+    testsupport::writeFile(cmt, std::string_view(damaged));
+    EXPECT_NE(UnreadableCommentFile(path), "");
+    scriptrec s = oneLineScript();
+    SaveScriptFile(s, path);
+    EXPECT_EQ(platform::readFileText(cmt), damaged);
+    s.comments = {{"// new", 3}};
+    const platform::Bytes before = platform::readFile(path);
+    s.lineCount = 0;
+    EXPECT_THROW(SaveScriptFile(s, path), platform::IoError);
+    EXPECT_EQ(platform::readFile(path), before);
+    EXPECT_EQ(platform::readFileText(cmt), damaged);
+    SaveScriptFile(s, path, {}, DamagedComments::Replace);
+    EXPECT_EQ(platform::readFileText(cmt), "1\r\n// new\r\n3\r\n");
+    EXPECT_EQ(fs::file_size(path), 64u);
+
+    // A read-only comment file: neither file changes, whether it would be replaced or deleted.
+    fs::permissions(cmt, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (std::size_t comments : {1u, 0u}) {
+        s.comments.resize(comments, {"// other", 3});
+        s.lineCount = 1;
+        EXPECT_THROW(SaveScriptFile(s, path), platform::IoError);
+        EXPECT_EQ(fs::file_size(path), 64u);
+        EXPECT_EQ(platform::readFileText(cmt), "1\r\n// new\r\n3\r\n");
+    }
+    EXPECT_EQ(platform::listFolder(dir.path(), "*").size(), 2u);   // no temporary file left
 }
 
 TEST(ScriptFile, LoadingAMissingFileRaisesTheFileError)

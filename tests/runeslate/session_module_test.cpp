@@ -322,8 +322,17 @@ TEST(Settings, MacroRowsKeepTheSlotsDescriptions)
 
     // A bar inside a row would split the stored value: refused, nothing changes.
     EXPECT_NE(StoreMacroRows(macros, {{"a|b", "x"}}, ini), "");
+    // So would a row without shortcut or replacement: "|do nothing|" reads back as the
+    // shortcut "do nothing" with nothing to replace it.
+    EXPECT_NE(StoreMacroRows(macros, {{"s1", "r1"}, {"", "do nothing"}}, ini), "");
+    EXPECT_NE(StoreMacroRows(macros, {{"s1", "r1"}, {"zz", ""}}, ini), "");
     EXPECT_EQ(macros.size(), 2u);
     EXPECT_EQ(IniFile::load(ini).readInteger(kMacroSection, "count", -1), 2);
+    // Rows as the macros are: the file is not touched.
+    const std::string before = platform::readFileText(ini);
+    testsupport::writeFile(ini, std::string_view(before + "; the user's note\r\n"));
+    ASSERT_EQ(StoreMacroRows(macros, {{"s1", "r1"}, {"s2", "r2"}}, ini), "");
+    EXPECT_EQ(platform::readFileText(ini), before + "; the user's note\r\n");
 }
 
 TEST(Settings, ProtoEnumCategoriesInFileOrder)

@@ -127,33 +127,21 @@ std::string expandReplacement(const QRegularExpressionMatch& m, const std::strin
     return out;
 }
 
-struct Line {
-    std::size_t start;
-    std::size_t length;
-};
-
-// The line of the text that holds offset `at` (a line break belongs to the line it ends).
-Line lineAt(const std::string& text, std::size_t at)
-{
-    at = std::min(at, text.size());
-    std::size_t start = at == 0 ? 0 : text.rfind('\n', at - 1);
-    start = start == std::string::npos || at == 0 ? 0 : start + 1;
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    return {start, end - start};
-}
+// How many lines the search passes between two reports of its progress.
+constexpr std::size_t kLinesPerReport = 4096;
 
 // Looks for matches line by line, starting at the line that holds the search's starting point
 // and going no further than the first match: each call costs the lines it passes, not the text.
 class Searcher {
 public:
-    Searcher(const std::string& pattern, const std::string& replace, const MesSearchOptions& o)
-        : pattern_(pattern), replace_(replace), options_(o)
+    Searcher(const std::string& pattern, const std::string& replace, const MesSearchOptions& o,
+             const std::function<void(std::size_t, std::size_t)>& progress)
+        : pattern_(pattern), replace_(replace), options_(o), progress_(progress)
     {
     }
 
     // The first match starting at or after `from` and ending at or before `limit`.
-    bool next(const std::string& text, std::size_t from, std::size_t limit, MesMatch& out, std::string& error)
+    bool next(MesText& text, std::size_t from, std::size_t limit, MesMatch& out, std::string& error)
     {
         bool found = false;
         forward(text, from, limit, error, [&](const MesMatch& m) {
@@ -165,11 +153,12 @@ public:
     }
 
     // The last match starting at or after `floor` and ending at or before `limit`.
-    bool previous(const std::string& text, std::size_t floor, std::size_t limit, MesMatch& out, std::string& error)
+    bool previous(MesText& text, std::size_t floor, std::size_t limit, MesMatch& out, std::string& error)
     {
-        for (Line l = lineAt(text, limit);; l = lineAt(text, l.start - 1)) {
-            if (l.start + l.length < floor) return false;
-            auto found = matchesIn(text, l, error);
+        std::size_t lines = 0;
+        for (MesLine l = text.lineAt(limit);; l = text.lineAt(l.start - 1)) {
+            if (l.start + l.text.size() < floor) return false;
+            auto found = matchesIn(l, error);
             for (auto m = found.rbegin(); m != found.rend(); ++m) {
                 if (m->start + m->length > limit) continue;
                 if (m->start < floor) return false;
@@ -177,12 +166,13 @@ public:
                 return true;
             }
             if (l.start == 0) return false;
+            if (++lines % kLinesPerReport == 0) report(limit - l.start, limit - std::min(floor, limit));
         }
     }
 
     // Every match starting at or after `from` and ending at or before `limit`, in one pass over
     // the lines between them.
-    std::vector<MesMatch> all(const std::string& text, std::size_t from, std::size_t limit, std::string& error)
+    std::vector<MesMatch> all(MesText& text, std::size_t from, std::size_t limit, std::string& error)
     {
         std::vector<MesMatch> out;
         forward(text, from, limit, error, [&](const MesMatch& m) {
@@ -196,36 +186,44 @@ private:
     // Hands `take` the matches starting at or after `from` and ending at or before `limit`, in
     // text order, until it returns false.
     template <typename Take>
-    void forward(const std::string& text, std::size_t from, std::size_t limit, std::string& error, Take take)
+    void forward(MesText& text, std::size_t from, std::size_t limit, std::string& error, Take take)
     {
-        for (Line l = lineAt(text, from);; l = lineAt(text, l.start + l.length + 1)) {
+        const std::size_t size = text.size();
+        std::size_t lines = 0;
+        for (MesLine l = text.lineAt(from);; l = text.lineAt(l.start + l.text.size() + 1)) {
             if (l.start > limit) return;
-            for (const MesMatch& m : matchesIn(text, l, error)) {
+            for (const MesMatch& m : matchesIn(l, error)) {
                 if (m.start < from) continue;
                 if (m.start + m.length > limit) return;
                 if (!take(m)) return;
             }
-            if (l.start + l.length >= text.size()) return;
+            if (l.start + l.text.size() >= size) return;
+            if (++lines % kLinesPerReport == 0) report(l.start - std::min(from, l.start), limit - std::min(from, limit));
         }
     }
 
-    std::vector<MesMatch> matchesIn(const std::string& text, const Line& l, std::string& error)
+    std::vector<MesMatch> matchesIn(const MesLine& l, std::string& error)
     {
-        auto found = FindMatchesInLine(text.substr(l.start, l.length), pattern_, options_, replace_, &error);
+        auto found = FindMatchesInLine(l.text, pattern_, options_, replace_, &error);
         for (MesMatch& m : found) m.start += l.start;
         return found;
+    }
+
+    void report(std::size_t done, std::size_t total)
+    {
+        if (progress_) progress_(std::min(done, total), total);
     }
 
     std::string pattern_;
     std::string replace_;
     MesSearchOptions options_;
+    const std::function<void(std::size_t, std::size_t)>& progress_;
 };
 
-// Puts the replacements (in text order, not overlapping) into the text in one pass; returns the
-// offset, in the new text, of the end of the last one.
-std::size_t replaceInOnePass(std::string& text, const std::vector<MesMatch>& matches)
+// Puts the replacements (in text order, not overlapping) into the text in one pass.
+void replaceInOnePass(std::string& text, const std::vector<MesMatch>& matches)
 {
-    if (matches.empty()) return 0;
+    if (matches.empty()) return;
     std::string out;
     const std::size_t spanStart = matches.front().start;
     const std::size_t spanEnd = matches.back().start + matches.back().length;
@@ -239,20 +237,38 @@ std::size_t replaceInOnePass(std::string& text, const std::vector<MesMatch>& mat
         out += m.replacement;
         at = m.start + m.length;
     }
-    const std::size_t lastEnd = out.size();
     out.append(text, spanEnd, std::string::npos);
     text.swap(out);
-    return lastEnd;
 }
 
-void select(MesTextState& s, const MesMatch& m, bool backwards)
+// A string as the text of a search.
+class StringText : public MesText {
+public:
+    explicit StringText(std::string& text) : text_(text) {}
+    std::size_t size() const override { return text_.size(); }
+    MesLine lineAt(std::size_t at) override
+    {
+        at = std::min(at, text_.size());
+        std::size_t start = at == 0 ? std::string::npos : text_.rfind('\n', at - 1);
+        start = start == std::string::npos ? 0 : start + 1;
+        std::size_t end = text_.find('\n', at);
+        if (end == std::string::npos) end = text_.size();
+        return {start, text_.substr(start, end - start)};
+    }
+    void replace(const std::vector<MesMatch>& replacements) override { replaceInOnePass(text_, replacements); }
+
+private:
+    std::string& text_;
+};
+
+void select(MesSelection& s, const MesMatch& m, bool backwards)
 {
     s.selStart = m.start;
     s.selEnd = m.start + m.length;
     s.caret = backwards ? s.selStart : s.selEnd;
 }
 
-void collapse(MesTextState& s, bool backwards)
+void collapse(MesSelection& s, bool backwards)
 {
     std::size_t at = backwards ? std::min(s.selStart, s.selEnd) : std::max(s.selStart, s.selEnd);
     s.selStart = s.selEnd = s.caret = at;
@@ -260,9 +276,11 @@ void collapse(MesTextState& s, bool backwards)
 
 } // namespace
 
-std::vector<MesMatch> FindMatchesInLine(const std::string& line, const std::string& pattern,
-                                        const MesSearchOptions& options, const std::string& replaceWith,
-                                        std::string* error)
+namespace {
+
+// The matches of the line in order.
+std::vector<MesMatch> matchesOf(const std::string& line, const std::string& pattern, const MesSearchOptions& options,
+                                const std::string& replaceWith, std::string* error)
 {
     std::vector<MesMatch> out;
     if (pattern.empty()) return out;
@@ -299,19 +317,29 @@ std::vector<MesMatch> FindMatchesInLine(const std::string& line, const std::stri
     return out;
 }
 
-MesSearchResult SearchAndReplace(MesTextState& state, const std::string& search, const std::string& replace,
-                                 const MesSearchOptions& options, bool replacing, const MesSearchCallbacks& callbacks)
+} // namespace
+
+std::vector<MesMatch> FindMatchesInLine(const std::string& line, const std::string& pattern,
+                                        const MesSearchOptions& options, const std::string& replaceWith,
+                                        std::string* error)
+{
+    return matchesOf(line, pattern, options, replaceWith, error);
+}
+
+MesSearchResult SearchAndReplace(MesText& text, MesSelection& state, const std::string& search,
+                                 const std::string& replace, const MesSearchOptions& options, bool replacing,
+                                 const MesSearchCallbacks& callbacks)
 {
     MesSearchResult result;
-    std::string& text = state.text;
-    state.selStart = std::min(state.selStart, text.size());
-    state.selEnd = std::min(state.selEnd, text.size());
-    state.caret = std::min(state.caret, text.size());
+    const std::size_t size = text.size();
+    state.selStart = std::min(state.selStart, size);
+    state.selEnd = std::min(state.selEnd, size);
+    state.caret = std::min(state.caret, size);
     std::size_t selLow = std::min(state.selStart, state.selEnd);
     std::size_t selHigh = std::max(state.selStart, state.selEnd);
     bool hasSelection = selLow != selHigh;
 
-    std::size_t regionBegin = 0, regionEnd = text.size();
+    std::size_t regionBegin = 0, regionEnd = size;
     if (options.selectedOnly && hasSelection) {
         regionBegin = selLow;
         regionEnd = selHigh;
@@ -324,7 +352,7 @@ MesSearchResult SearchAndReplace(MesTextState& state, const std::string& search,
             from = std::clamp(hasSelection ? selHigh : state.caret, regionBegin, regionEnd);
     }
 
-    Searcher searcher(search, replace, options);
+    Searcher searcher(search, replace, options, callbacks.progress);
     MesMatch m;
     if (!replacing) {
         bool found = options.backwards ? searcher.previous(text, from, limit, m, result.error)
@@ -358,7 +386,7 @@ MesSearchResult SearchAndReplace(MesTextState& state, const std::string& search,
             continue;
         }
         if (action == MesReplaceAction::Replace) {
-            text.replace(m.start, m.length, m.replacement);
+            text.replace({m});
             if (callbacks.replaced) callbacks.replaced({m});
             ++result.replaced;
             lastEnd = m.start + m.replacement.size();
@@ -380,9 +408,18 @@ MesSearchResult SearchAndReplace(MesTextState& state, const std::string& search,
             rest.insert(rest.begin(), m);
         result.found += rest.size() - 1;
         result.replaced += rest.size();
-        const std::size_t end = replaceInOnePass(text, rest);
-        // The caret goes after the last replacement made in the direction of the search.
-        lastEnd = options.backwards ? rest.front().start + rest.front().replacement.size() : end;
+        // The caret goes after the last replacement made in the direction of the search: for a
+        // forward search the last one, moved by the growth of those before it.
+        if (options.backwards) {
+            lastEnd = rest.front().start + rest.front().replacement.size();
+        } else {
+            long long grown = 0;
+            for (std::size_t i = 0; i + 1 < rest.size(); ++i)
+                grown += static_cast<long long>(rest[i].replacement.size()) - static_cast<long long>(rest[i].length);
+            lastEnd = static_cast<std::size_t>(static_cast<long long>(rest.back().start) + grown) +
+                      rest.back().replacement.size();
+        }
+        text.replace(rest);
         if (callbacks.replaced) callbacks.replaced(rest);
         break;
     }
@@ -392,6 +429,18 @@ MesSearchResult SearchAndReplace(MesTextState& state, const std::string& search,
         state.selStart = state.selEnd = state.caret = std::min(lastEnd, text.size());
     }
     return result;
+}
+
+MesSearchResult SearchAndReplace(MesTextState& state, const std::string& search, const std::string& replace,
+                                 const MesSearchOptions& options, bool replacing, const MesSearchCallbacks& callbacks)
+{
+    StringText text(state.text);
+    MesSelection selection{state.selStart, state.selEnd, state.caret};
+    MesSearchResult r = SearchAndReplace(text, selection, search, replace, options, replacing, callbacks);
+    state.selStart = selection.selStart;
+    state.selEnd = selection.selEnd;
+    state.caret = selection.caret;
+    return r;
 }
 
 std::vector<std::string> HistoryItems(const std::string& history, std::size_t keep)

@@ -43,8 +43,34 @@ std::vector<MesMatch> FindMatchesInLine(const std::string& line, const std::stri
                                         const MesSearchOptions& options,
                                         const std::string& replaceWith = {}, std::string* error = nullptr);
 
-// The editor's text as the search sees it: the whole text ("\n" between lines), the selection
-// and the caret, all as offsets into the text.
+// The selection and the caret, as offsets into the text.
+struct MesSelection {
+    std::size_t selStart = 0;
+    std::size_t selEnd = 0;
+    std::size_t caret = 0;
+};
+
+// A line of the text: its offset and its characters (one byte each, no line break).
+struct MesLine {
+    std::size_t start = 0;
+    std::string text;
+};
+
+// The text the search reads and changes: lines joined by "\n", one byte per character. The search
+// asks only for the lines it passes, so a search that stops early costs only those lines.
+class MesText {
+public:
+    virtual ~MesText() = default;
+    virtual std::size_t size() const = 0;
+    // The line that holds offset `at` (a line break belongs to the line it ends); `at` is at most
+    // size().
+    virtual MesLine lineAt(std::size_t at) = 0;
+    // Puts the replacements (in text order, not overlapping, their offsets and lengths as the text
+    // is now) into the text, as one edit.
+    virtual void replace(const std::vector<MesMatch>& replacements) = 0;
+};
+
+// The editor's text as a string (lines joined by "\n"), with the selection and the caret.
 struct MesTextState {
     std::string text;
     std::size_t selStart = 0;
@@ -55,12 +81,15 @@ struct MesTextState {
 enum class MesReplaceAction { Replace, Skip, ReplaceAll, Cancel };
 
 struct MesSearchCallbacks {
-    // Asked for each match while replacing with confirmation; the state shows the match selected.
-    std::function<MesReplaceAction(const MesMatch&, const MesTextState&)> confirm;
-    // Told of every edit of the text, so that an editor showing it can make the same change: the
-    // replacements of one edit in text order, their offsets and lengths as the text was before it.
-    // A confirmed match is one edit; "Yes to all" makes that match and all the rest one edit.
+    // Asked for each match while replacing with confirmation; the selection shows the match.
+    std::function<MesReplaceAction(const MesMatch&, const MesSelection&)> confirm;
+    // Told of every edit of the text after it was made: the replacements of one edit in text
+    // order, their offsets and lengths as the text was before it. A confirmed match is one edit;
+    // "Yes to all" makes that match and all the rest one edit.
     std::function<void(const std::vector<MesMatch>& replacements)> replaced;
+    // Told now and then, while the search goes over many lines, how far it got: the characters
+    // passed and the characters it may pass in all.
+    std::function<void(std::size_t done, std::size_t total)> progress;
 };
 
 struct MesSearchResult {
@@ -73,7 +102,10 @@ struct MesSearchResult {
 // the first match in the direction; nothing found collapses the selection to its end (forward)
 // or start (backward) with the caret there. Without a confirm callback every match is replaced
 // as with "Yes to all" at the first one. The replacements made without asking are found in one
-// pass over the text and made in one more, whatever their number.
+// pass over the lines and handed to the text as one edit, whatever their number.
+MesSearchResult SearchAndReplace(MesText& text, MesSelection& selection, const std::string& search,
+                                 const std::string& replace, const MesSearchOptions& options, bool replacing,
+                                 const MesSearchCallbacks& callbacks = {});
 MesSearchResult SearchAndReplace(MesTextState& state, const std::string& search, const std::string& replace,
                                  const MesSearchOptions& options, bool replacing,
                                  const MesSearchCallbacks& callbacks = {});

@@ -25,6 +25,43 @@ const std::array<char16_t, 256>& cp1252Characters()
     return table;
 }
 
+// The byte of every character the code page holds above ASCII (0: none), and the carriage
+// return for its symbol.
+const std::array<unsigned char, 0x10000>& cp1252Bytes()
+{
+    static const std::array<unsigned char, 0x10000> table = [] {
+        std::array<unsigned char, 0x10000> t{};
+        const std::array<char16_t, 256>& character = cp1252Characters();
+        for (int b = 0xFF; b >= 0x80; --b) t[character[static_cast<std::size_t>(b)]] = static_cast<unsigned char>(b);
+        t[kMesLoneCarriageReturn] = '\r';
+        return t;
+    }();
+    return table;
+}
+
+// The bytes of a line, one per character; false at the first character the code page lacks
+// (which then becomes `foreign`, when the caller wants the whole line).
+bool lineBytes(QStringView line, std::string& out, bool stopAtForeign, char foreign)
+{
+    const std::array<unsigned char, 0x10000>& byte = cp1252Bytes();
+    out.resize(static_cast<std::size_t>(line.size()));
+    char* to = out.data();
+    bool whole = true;
+    for (QChar c : line) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *to++ = static_cast<char>(u);
+        } else if (byte[u] != 0) {
+            *to++ = static_cast<char>(byte[u]);
+        } else {
+            if (stopAtForeign) return false;
+            whole = false;
+            *to++ = foreign;
+        }
+    }
+    return whole;
+}
+
 } // namespace
 
 std::size_t MesSliceEnd(std::string_view bytes, std::size_t from, std::size_t size)
@@ -64,9 +101,19 @@ QString MesWithLoneCarriageReturns(QString text)
     return text;
 }
 
-std::string MesFileLine(const QString& line)
+std::string MesFileLine(QStringView line)
 {
-    return platform::toGameText(MesWithLoneCarriageReturns(line));
+    std::string bytes;
+    if (lineBytes(line, bytes, true, '?')) return bytes;
+    // A letter the code page lacks: refused with the message that names it.
+    return platform::toGameText(MesWithLoneCarriageReturns(line.toString()));
+}
+
+std::string MesSearchLine(QStringView line)
+{
+    std::string bytes;
+    lineBytes(line, bytes, false, kMesForeignCharacter);
+    return bytes;
 }
 
 } // namespace atelier

@@ -32,6 +32,12 @@ QString MesWithLoneCarriageReturns(QString text);
 
 // A line of the editor as the file holds it (without its line end). Throws
 // platform::UnrepresentableText for a letter the game's code page lacks.
-std::string MesFileLine(const QString& line);
+std::string MesFileLine(QStringView line);
+
+// A line of the editor as the search reads it: one byte per character (so offsets stay document
+// positions), the carriage-return symbol as a carriage return, and a character the code page
+// lacks (the save refuses it) as kMesForeignCharacter, which no search text holds.
+inline constexpr char kMesForeignCharacter = '\0';
+std::string MesSearchLine(QStringView line);
 
 } // namespace atelier

@@ -1,13 +1,17 @@
 // The message-file text editor: files, search and replace, the highlight of the searched text.
 #include "atelier/shell/forms/MesEditorForm.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -36,25 +40,18 @@ constexpr std::size_t kColouredFileLimit = 4 * 1024 * 1024;
 // progress window up and the windows repainted between the slices; a smaller one at once.
 constexpr std::size_t kSlicedLoadLimit = 1024 * 1024;
 constexpr std::size_t kLoadSlice = 512 * 1024;
-
-// The editor's text as single-byte text with one byte per character, so offsets agree with
-// document positions; characters the code page lacks become "?".
-std::string oneBytePerChar(const QString& text)
-{
-    std::string bytes = platform::toCp1252(atelier::MesWithLoneCarriageReturns(text));
-    if (bytes.size() == static_cast<std::size_t>(text.size())) return bytes;
-    bytes.clear();
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar c : text) {
-        std::string one = platform::toCp1252(atelier::MesWithLoneCarriageReturns(QString(c)));
-        bytes += one.size() == 1 ? one[0] : '?';
-    }
-    return bytes;
-}
+// A line longer than this gets no marks of the searched text (see AfterPaint).
+constexpr int kLongLine = 64 * 1024;
 
 QString pathText(const std::filesystem::path& p)
 {
-    return QString::fromStdString(p.string());
+    return platform::fromFileName(p.string());
+}
+
+// The message of an error for a box: our errors and the platform's are UTF-8.
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
 }
 
 // The gutter of line numbers beside the editor.
@@ -121,6 +118,9 @@ MesTextEdit::MesTextEdit(QWidget* parent) : QPlainTextEdit(parent)
         else
             gutter_->update(0, r.y(), gutter_->width(), r.height());
     });
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { contentsChanged(position, added); });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MesTextEdit::caretMoved);
 }
 
 void MesTextEdit::setGutterVisible(bool visible)
@@ -176,37 +176,144 @@ void MesTextEdit::paintGutter(QPaintEvent* event)
     }
 }
 
+MesTextEdit::UserEdit::UserEdit(MesTextEdit& edit) : edit_(edit), outer_(!edit.userEditing_)
+{
+    if (!outer_) return;
+    edit_.userEditing_ = true;
+    edit_.editFrom_ = edit_.editTo_ = -1;
+}
+
+MesTextEdit::UserEdit::~UserEdit()
+{
+    if (!outer_) return;
+    edit_.userEditing_ = false;
+    QTextDocument* doc = edit_.document();
+    const QTextBlock caretLine = edit_.textCursor().block();
+    std::vector<QTextBlock> lines;
+    // The edited line the caret has left, and every line this edit reached but the caret's.
+    if (!edit_.editedLine_.isNull() && edit_.editedLine_.block() != caretLine) lines.push_back(edit_.editedLine_.block());
+    edit_.editedLine_ = QTextCursor();
+    if (edit_.editFrom_ >= 0) {
+        const int last = std::min(edit_.editTo_, doc->characterCount() - 1);
+        for (QTextBlock b = doc->findBlock(edit_.editFrom_); b.isValid() && b.position() <= last; b = b.next()) {
+            if (b == caretLine)
+                edit_.editedLine_ = QTextCursor(b);
+            else if (std::find(lines.begin(), lines.end(), b) == lines.end())
+                lines.push_back(b);
+        }
+    }
+    edit_.trimLines(lines);
+}
+
+void MesTextEdit::contentsChanged(int position, int added)
+{
+    if (trimming_) return;
+    if (!userEditing_) {
+        // Not the user's typing (an undo, a replace, a load): the line waiting to be trimmed may
+        // hold again what it held before, so it is left as it is.
+        editedLine_ = QTextCursor();
+        return;
+    }
+    editFrom_ = editFrom_ < 0 ? position : std::min(editFrom_, position);
+    editTo_ = std::max(editTo_, position + added);
+}
+
+void MesTextEdit::caretMoved()
+{
+    if (userEditing_ || trimming_ || editedLine_.isNull()) return;
+    if (editedLine_.block() == textCursor().block()) return;
+    const QTextBlock left = editedLine_.block();
+    editedLine_ = QTextCursor();
+    trimLines({left});
+}
+
+void MesTextEdit::trimEditedLine()
+{
+    if (editedLine_.isNull()) return;
+    const QTextBlock line = editedLine_.block();
+    editedLine_ = QTextCursor();
+    trimLines({line});
+}
+
+void MesTextEdit::trimLines(const std::vector<QTextBlock>& lines)
+{
+    QTextCursor c(document());
+    bool open = false;
+    trimming_ = true;
+    for (const QTextBlock& b : lines) {
+        if (!b.isValid()) continue;
+        const QString text = b.text();
+        int keep = static_cast<int>(text.size());
+        while (keep > 0 && (text[keep - 1] == u' ' || text[keep - 1] == u'\t')) --keep;
+        if (keep == text.size()) continue;
+        // Taken back by the same undo step as the edit that made the line.
+        if (!open) c.joinPreviousEditBlock();
+        open = true;
+        c.setPosition(b.position() + keep);
+        c.setPosition(b.position() + static_cast<int>(text.size()), QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    if (open) c.endEditBlock();
+    trimming_ = false;
+}
+
 void MesTextEdit::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if (key == Qt::Key_F1 || (shift && (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter)))
         return;
+    const bool undo = event->matches(QKeySequence::Undo);
+    if (undo || event->matches(QKeySequence::Redo)) {
+        // Taking back (or making again) a change of a large text is one step of the document
+        // that gives no account of its progress: the progress window says what is going on.
+        const bool large = static_cast<std::size_t>(document()->characterCount()) > kSlicedLoadLimit &&
+                           (undo ? document()->isUndoAvailable() : document()->isRedoAvailable());
+        if (large) atelier::showProgress(undo ? "Undoing ..." : "Redoing ...");
+        QPlainTextEdit::keyPressEvent(event);
+        if (large) atelier::closeProgress();
+        return;
+    }
+    UserEdit edit(*this);
     if (key == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
         QTextCursor c = textCursor();
         int column = c.positionInBlock();
         insertPlainText(QString(8 - column % 8, QLatin1Char(' ')));
         return;
     }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // The line that Enter ends loses its trailing blanks.
-        QTextCursor c = textCursor();
-        if (!c.hasSelection()) {
-            QString before = c.block().text().left(c.positionInBlock());
-            int keep = static_cast<int>(before.size());
-            while (keep > 0 && before[keep - 1] == ' ') --keep;
-            if (keep < before.size()) {
-                c.beginEditBlock();
-                c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, static_cast<int>(before.size()) - keep);
-                c.removeSelectedText();
-                c.insertText("\n");
-                c.endEditBlock();
-                setTextCursor(c);
-                return;
-            }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void MesTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    UserEdit edit(*this);
+    if (!source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // The editor would take a lone carriage return for the end of a line: it comes in as its
+    // symbol, as it does from a file; CR LF and LF end lines.
+    QString text = source->text();
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
+            if (i + 1 < text.size() && text[i + 1] == u'\n') continue;
+            kept += QChar(atelier::kMesLoneCarriageReturn);
+        } else {
+            kept += text[i];
         }
     }
-    QPlainTextEdit::keyPressEvent(event);
+    QTextCursor c = textCursor();
+    c.insertText(kept);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+void MesTextEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    UserEdit edit(*this);
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 // ---- Search highlight --------------------------------------------------------------------
@@ -239,13 +346,35 @@ void TSearchTextHightlighterSynEditPlugin::textChanged(int position, int removed
     for (int line = first; line <= last; ++line) matches_.erase(line);
 }
 
+void TSearchTextHightlighterSynEditPlugin::clearMarks()
+{
+    lastKey_.reset();
+    painted_.clear();
+    editor_->setExtraSelections({});
+}
+
 void TSearchTextHightlighterSynEditPlugin::refresh()
 {
+    // While a long command changes the text the editor is not repainted, and the lines' layouts
+    // may not yet know of the change.
+    if (!editor_->updatesEnabled()) return;
     QTextBlock block = editor_->firstVisibleBlock();
     if (!block.isValid()) return;
     const int height = editor_->viewport()->height();
     const int width = editor_->viewport()->width();
     const QPointF offset = editor_->contentOffset();
+    // The fewest pixels a character takes: a line not laid out yet shows at most the characters
+    // that fit in the viewport from the left edge (the font is of fixed width; the narrowest
+    // letter keeps the guess on the safe side).
+    const QFontMetricsF metrics(editor_->font());
+    qreal narrowest = metrics.horizontalAdvance(QLatin1Char('M'));
+    for (QChar c : {QLatin1Char('i'), QLatin1Char('.'), QLatin1Char(' ')})
+        narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
+    narrowest = std::max<qreal>(narrowest, 1.0);
+    const int perRow = static_cast<int>(width / narrowest) + 2;
+    const int rows = editor_->lineWrapMode() == QPlainTextEdit::NoWrap
+                         ? 1
+                         : static_cast<int>(height / std::max<qreal>(metrics.height(), 1.0)) + 2;
     // The part of each visible line that shows: the rows of its layout inside the viewport, and
     // on each row the characters between the left and right edges (a long line scrolled
     // sideways shows only a few of its characters).
@@ -255,7 +384,9 @@ void TSearchTextHightlighterSynEditPlugin::refresh()
         const qreal blockHeight = editor_->blockBoundingGeometry(block).height();
         const QTextLayout* layout = block.layout();
         if (!layout || layout->lineCount() == 0) {
-            visible.push_back({block.blockNumber(), 0, block.length()});
+            const int from = std::max(0, static_cast<int>(-offset.x() / narrowest) - 1);
+            const int to = static_cast<int>(std::min<qint64>(block.length(), qint64(from) + qint64(perRow) * rows));
+            visible.push_back({block.blockNumber(), from, to});
         } else {
             for (int i = 0; i < layout->lineCount(); ++i) {
                 const QTextLine row = layout->lineAt(i);
@@ -308,11 +439,15 @@ void TSearchTextHightlighterSynEditPlugin::AfterPaint(const std::vector<VisibleR
         for (const VisibleRange& range : visible) {
             if (!block.isValid() || block.blockNumber() != range.line) block = doc->findBlockByNumber(range.line);
             if (!block.isValid()) break;
+            // A line of more than kLongLine characters is not marked: each mark placed on it
+            // costs the whole line's length in the editor's layout, so a screenful of them on a
+            // line of megabytes would hold the editor for minutes.
+            if (block.length() > kLongLine) continue;
             auto cached = matches_.find(range.line);
             if (cached == matches_.end()) {
                 ++lineMatchRuns_;
                 cached = matches_
-                             .emplace(range.line, atelier::FindMatchesInLine(oneBytePerChar(block.text()),
+                             .emplace(range.line, atelier::FindMatchesInLine(atelier::MesSearchLine(block.text()),
                                                                              matchedPattern_, matchedOptions_))
                              .first;
             }
@@ -342,6 +477,156 @@ void TSearchTextHightlighterSynEditPlugin::AfterPaint(const std::vector<VisibleR
     }
     busy_ = false;
 }
+
+// ---- Long commands -----------------------------------------------------------------------
+
+// A long command of the editor. While it runs, keys and clicks wait and the form refuses to close:
+// no command runs on a part of the text. Past a moment (at once for a large load) the progress
+// window shows how far it got and the windows repaint between its steps, all but the editor's
+// text, which is repainted when the command is over.
+class LongWork {
+public:
+    LongWork(TSearchReplaceDemoForm& form, QString status, bool showAtOnce = false)
+        : form_(form), status_(std::move(status)), outer_(!form.busy_), showAtOnce_(showAtOnce)
+    {
+        form_.busy_ = true;
+        timer_.start();
+    }
+    ~LongWork()
+    {
+        pause();
+        if (outer_) form_.busy_ = false;
+    }
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+
+    // How far the work got: `done` of `total`.
+    void report(std::size_t done, std::size_t total)
+    {
+        if (!shown_ && !showAtOnce_ && timer_.elapsed() < TSearchReplaceDemoForm::ProgressDelayMs) return;
+        if (!shown_) {
+            shown_ = true;
+            form_.SynEditor->setUpdatesEnabled(false);
+        }
+        const std::size_t percent = total ? std::min<std::size_t>(done * 100 / total, 100) : 0;
+        atelier::showProgressText(status_ + QString(" ... %1 %").arg(percent));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    // Takes the progress window away (a question is coming); it comes back past another moment.
+    void pause()
+    {
+        if (shown_) {
+            atelier::closeProgress();
+            form_.SynEditor->setUpdatesEnabled(true);
+            shown_ = false;
+        }
+        showAtOnce_ = false;
+        timer_.restart();
+    }
+
+private:
+    TSearchReplaceDemoForm& form_;
+    QString status_;
+    QElapsedTimer timer_;
+    bool outer_;
+    bool showAtOnce_;
+    bool shown_ = false;
+};
+
+namespace {
+
+// The editor's document as the text of a search: each line read when the search comes to it,
+// the replacements made line by line (one change per line, from the last back to the first),
+// all of one command one step of the editor's undo.
+class DocumentText : public atelier::MesText {
+public:
+    DocumentText(QTextDocument* doc, TSearchTextHightlighterSynEditPlugin* marks,
+                 std::function<void(std::size_t, std::size_t)> progress)
+        : doc_(doc), marks_(marks), progress_(std::move(progress))
+    {
+    }
+
+    std::size_t size() const override { return static_cast<std::size_t>(doc_->characterCount() - 1); }
+
+    atelier::MesLine lineAt(std::size_t at) override
+    {
+        const int pos = static_cast<int>(std::min(at, size()));
+        auto holds = [pos](const QTextBlock& b) {
+            return b.isValid() && pos >= b.position() && pos < b.position() + b.length();
+        };
+        // A search goes from one line to the next or the one before: no look-up for those.
+        if (!holds(line_)) {
+            if (line_.isValid() && holds(line_.next()))
+                line_ = line_.next();
+            else if (line_.isValid() && holds(line_.previous()))
+                line_ = line_.previous();
+            else
+                line_ = doc_->findBlock(pos);
+        }
+        return {static_cast<std::size_t>(line_.position()), atelier::MesSearchLine(line_.text())};
+    }
+
+    void replace(const std::vector<atelier::MesMatch>& r) override
+    {
+        if (r.empty()) return;
+        // Marks are cursors of the document, each moved by every change: taken away before many.
+        if (r.size() > 1) marks_->clearMarks();
+        QTextCursor edit(doc_);
+        if (edited_)
+            edit.joinPreviousEditBlock();
+        else
+            edit.beginEditBlock();
+        edited_ = true;
+        std::size_t i = r.size();
+        std::size_t lines = 0;
+        while (i > 0) {
+            const QTextBlock block = doc_->findBlock(static_cast<int>(r[i - 1].start));
+            const auto lineStart = static_cast<std::size_t>(block.position());
+            std::size_t j = i - 1;
+            while (j > 0 && r[j - 1].start >= lineStart) --j;
+            const QString line = block.text();
+            QString changed;
+            std::size_t at = r[j].start;
+            for (std::size_t k = j; k < i; ++k) {
+                changed += QStringView(line).mid(static_cast<qsizetype>(at - lineStart),
+                                                 static_cast<qsizetype>(r[k].start - at));
+                changed += editorTextOf(r[k].replacement);
+                at = r[k].start + r[k].length;
+            }
+            edit.setPosition(static_cast<int>(r[j].start));
+            edit.setPosition(static_cast<int>(at), QTextCursor::KeepAnchor);
+            edit.insertText(changed);
+            i = j;
+            if (progress_ && ++lines % 1024 == 0) progress_(r.size() - i, r.size());
+        }
+        edit.endEditBlock();
+        line_ = QTextBlock();
+    }
+
+private:
+    // The replacement as the editor holds it: a carriage return that ends no line stays its
+    // symbol (inserted raw, it would split the line in two).
+    const QString& editorTextOf(const std::string& bytes)
+    {
+        if (!converted_ || bytes != convertedBytes_) {
+            convertedBytes_ = bytes;
+            convertedText_ = atelier::MesEditorText(bytes, false);
+            converted_ = true;
+        }
+        return convertedText_;
+    }
+
+    QTextDocument* doc_;
+    TSearchTextHightlighterSynEditPlugin* marks_;
+    std::function<void(std::size_t, std::size_t)> progress_;
+    QTextBlock line_;
+    bool edited_ = false;
+    bool converted_ = false;
+    std::string convertedBytes_;
+    QString convertedText_;
+};
+
+} // namespace
 
 // ---- The form ----------------------------------------------------------------------------
 
@@ -430,7 +715,11 @@ void TSearchReplaceDemoForm::FormCreate()
     setWindowTitle(kCaption);
     SynHighlighter = new MesSyntaxHighlighter(SynEditor->document());
     SearchHighlighter = new TSearchTextHightlighterSynEditPlugin(this, SynEditor);
-    connect(SynEditor, &QPlainTextEdit::textChanged, this, &TSearchReplaceDemoForm::SynEditorChange);
+    // A change of the characters, not of their colours: the highlighter colouring the text anew
+    // changes no text.
+    connect(SynEditor->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (removed != 0 || added != 0) SynEditorChange();
+    });
 }
 
 bool TSearchReplaceDemoForm::isModified() const
@@ -445,43 +734,38 @@ void TSearchReplaceDemoForm::setCaption(bool modified)
 
 void TSearchReplaceDemoForm::SynEditorChange()
 {
-    if (loading_) return;
+    if (loadingText_) return;
     setCaption(true);
 }
 
 void TSearchReplaceDemoForm::loadFile(const std::filesystem::path& file)
 {
-    if (loading_) return;  // one load at a time
+    if (busy_) return;  // one long command at a time
     std::error_code ec;
     const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
     const bool sliced = !ec && fileSize > kSlicedLoadLimit;
-    // While a large file comes in, the progress window shows how far it got and the windows
-    // repaint, but keys and clicks wait until the text is whole and the form refuses to close:
-    // no command runs on a part of the text. The editor itself is not repainted meanwhile.
-    loading_ = true;
-    struct EndOfLoad {
-        TSearchReplaceDemoForm& form;
-        bool sliced;
-        ~EndOfLoad()
-        {
-            form.loading_ = false;
-            if (!sliced) return;
-            form.SynEditor->document()->setUndoRedoEnabled(true);
-            form.SynEditor->setUpdatesEnabled(true);
-            atelier::closeProgress();
-        }
-    } endOfLoad{*this, sliced};
-    const std::string status = "Loading " + file.filename().string() + " ... ";
-    auto progress = [&](std::size_t done, std::size_t size) {
-        atelier::showProgress(status + std::to_string(size ? done * 100 / size : 0) + " %");
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    if (sliced) progress(0, 1);
+    LongWork work(*this, "Loading " + pathText(file.filename()), sliced);
+    if (sliced) work.report(0, 1);
 
     const platform::Bytes data = platform::readFile(file);  // throws IoError, leaving the editor as it was
     const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
     const bool colour = bytes.size() <= kColouredFileLimit;
+    loadingText_ = true;
+    struct EndOfLoad {
+        TSearchReplaceDemoForm& form;
+        ~EndOfLoad()
+        {
+            form.loadingText_ = false;
+            form.SynEditor->document()->setUndoRedoEnabled(true);
+        }
+    } endOfLoad{*this};
     if (SynHighlighter->document() && !colour) SynHighlighter->setDocument(nullptr);
+    if (!SynHighlighter->document() && colour) {
+        // Given an empty document, the highlighter colours each slice as it comes in; given one
+        // with text, it would colour it all anew later, as if the text had changed.
+        SynEditor->document()->clear();
+        SynHighlighter->setDocument(SynEditor->document());
+    }
     // The text goes from the file's bytes straight into the document, slice by slice: the first
     // slice replaces the text, the others are added at its end, with no undo steps.
     std::size_t done = atelier::MesSliceEnd(bytes, 0, sliced ? kLoadSlice : bytes.size());
@@ -489,18 +773,16 @@ void TSearchReplaceDemoForm::loadFile(const std::filesystem::path& file)
     if (done < bytes.size()) {
         QTextDocument* doc = SynEditor->document();
         doc->setUndoRedoEnabled(false);
-        SynEditor->setUpdatesEnabled(false);
         QTextCursor end(doc);
         end.movePosition(QTextCursor::End);
         while (done < bytes.size()) {
-            progress(done, bytes.size());
+            work.report(done, bytes.size());
             const std::size_t next = atelier::MesSliceEnd(bytes, done, kLoadSlice);
             end.insertText(atelier::MesEditorText(bytes.substr(done, next - done), next == bytes.size()));
             done = next;
         }
         SynEditor->setTextCursor(QTextCursor(doc));
     }
-    if (!SynHighlighter->document() && colour) SynHighlighter->setDocument(SynEditor->document());
     CurrentFile = file;
     setCaption(false);
 }
@@ -510,7 +792,7 @@ void TSearchReplaceDemoForm::loadFixedFile(const char* relative)
     try {
         loadFile(atelier::projectPath(relative));
     } catch (const std::exception& e) {
-        platform::showError(this, kCaption, QString::fromLocal8Bit(e.what()));
+        platform::showError(this, kCaption, errorText(e));
     }
 }
 
@@ -557,12 +839,21 @@ QString TSearchReplaceDemoForm::editorText() const
 
 void TSearchReplaceDemoForm::writeTo(const std::filesystem::path& file)
 {
-    std::vector<std::string> lines;
+    SynEditor->trimEditedLine();
+    LongWork work(*this, "Saving " + pathText(file.filename()));
+    std::string bytes;
     QTextDocument* doc = SynEditor->document();
-    if (!(doc->blockCount() == 1 && doc->begin().text().isEmpty()))
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-            lines.push_back(atelier::MesFileLine(b.text()));
-    platform::writeLines(file, lines);
+    const int lines = doc->blockCount();
+    bytes.reserve(static_cast<std::size_t>(doc->characterCount()) + static_cast<std::size_t>(lines));
+    if (!(lines == 1 && doc->begin().text().isEmpty())) {
+        int n = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            bytes += atelier::MesFileLine(b.text());
+            bytes += "\r\n";
+            if (++n % 8192 == 0) work.report(static_cast<std::size_t>(n), static_cast<std::size_t>(lines));
+        }
+    }
+    platform::writeFileAtomic(file, bytes);
 }
 
 bool TSearchReplaceDemoForm::askToSaveChanges()
@@ -572,7 +863,7 @@ bool TSearchReplaceDemoForm::askToSaveChanges()
                               "The current file has been modified, would you like to save it?") !=
         platform::MsgResult::Yes)
         return true;
-    return saveCurrentFile();
+    return saveCurrentFile(true);
 }
 
 void TSearchReplaceDemoForm::Open1Click()
@@ -586,9 +877,9 @@ void TSearchReplaceDemoForm::Open1Click()
     auto chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
     try {
-        loadFile(platform::nativePath(chosen->toStdString()));
+        loadFile(platform::nativePath(platform::toFileName(*chosen)));
     } catch (const std::exception& e) {
-        platform::showError(this, kCaption, QString::fromLocal8Bit(e.what()));
+        platform::showError(this, kCaption, errorText(e));
     }
 }
 
@@ -597,35 +888,46 @@ void TSearchReplaceDemoForm::Save1Click()
     saveCurrentFile();
 }
 
-bool TSearchReplaceDemoForm::saveCurrentFile()
+bool TSearchReplaceDemoForm::saveCurrentFile(bool orSaveAs)
 {
     std::error_code ec;
-    if (CurrentFile.empty() || !std::filesystem::is_regular_file(CurrentFile, ec)) return true;
+    if (CurrentFile.empty() || !std::filesystem::is_regular_file(CurrentFile, ec)) {
+        // Nowhere to write (no file yet, or it was deleted): Save (Ctrl+S) does nothing, and the
+        // text keeps its mark; asked to save before the text goes, the user chooses a file.
+        return orSaveAs ? saveAs() : true;
+    }
     try {
         writeTo(CurrentFile);
         setCaption(false);
         return true;
     } catch (const std::exception& e) {
-        platform::showError(this, kCaption, QString::fromLocal8Bit(e.what()));
+        platform::showError(this, kCaption, errorText(e));
         return false;
     }
 }
 
 void TSearchReplaceDemoForm::SaveAs1Click()
 {
+    saveAs();
+}
+
+bool TSearchReplaceDemoForm::saveAs()
+{
     platform::FileDialogOptions o;
     o.title = "Save Mes File";
     o.filter = "Mes File (*.mes)";
     o.initialDir = pathText(atelier::projectPath("Conf"));
     auto chosen = platform::dialogs().saveFile(this, o);
-    if (!chosen) return;
-    std::filesystem::path file = platform::nativePath(chosen->toStdString());
+    if (!chosen) return false;
+    std::filesystem::path file = platform::nativePath(platform::toFileName(*chosen));
     try {
         writeTo(file);
         CurrentFile = file;
         setCaption(false);
+        return true;
     } catch (const std::exception& e) {
-        platform::showError(this, kCaption, QString::fromLocal8Bit(e.what()));
+        platform::showError(this, kCaption, errorText(e));
+        return false;
     }
 }
 
@@ -642,9 +944,16 @@ bool TSearchReplaceDemoForm::FormClose()
 void TSearchReplaceDemoForm::closeEvent(QCloseEvent* event)
 {
     // The form hides; its text, file and search settings stay for the next opening. A save that
-    // failed keeps it open with its text. While a file is loading it stays.
-    if (!loading_ && FormClose()) hide();
+    // failed keeps it open with its text. While a long command runs it stays.
+    if (!busy_ && FormClose()) hide();
     event->ignore();
+}
+
+bool TSearchReplaceDemoForm::agreesToEndProgram()
+{
+    if (!isVisible()) return true;
+    close();
+    return !isVisible();
 }
 
 void TSearchReplaceDemoForm::WordWrap1Click()
@@ -690,6 +999,7 @@ void TSearchReplaceDemoForm::Prev1Click()
 
 void TSearchReplaceDemoForm::ShowSearchReplaceDialog(bool replace)
 {
+    if (busy_) return;
     StatusBar->clear();
     atelier::MesSearchSettings& s = atelier::MesSearch;
     std::unique_ptr<TTextSearchDialog> dlg;
@@ -715,18 +1025,27 @@ void TSearchReplaceDemoForm::ShowSearchReplaceDialog(bool replace)
     }
     if (atelierforms::execModal(*dlg) != QDialog::Accepted) return;
 
-    s.options.backwards = dlg->SearchBackwards();
-    s.options.caseSensitive = dlg->SearchCaseSensitive();
-    s.options.fromCaret = dlg->SearchFromCursor();
-    s.options.selectedOnly = dlg->SearchInSelectionOnly();
-    s.options.wholeWords = dlg->SearchWholeWords();
-    s.options.regularExpression = dlg->SearchRegularExpression();
-    s.searchText = platform::toCp1252(dlg->SearchText());
-    s.searchHistory = platform::toCp1252(dlg->SearchTextHistory());
-    if (rdlg) {
-        s.replaceText = platform::toCp1252(rdlg->ReplaceText());
-        s.replaceHistory = platform::toCp1252(rdlg->ReplaceTextHistory());
+    // The texts are game text: the dialog refused a letter the code page lacks; one that got
+    // past it ends the command here, changing no setting.
+    atelier::MesSearchSettings entered = s;
+    try {
+        entered.searchText = platform::toGameText(dlg->SearchText());
+        entered.searchHistory = platform::toGameText(dlg->SearchTextHistory());
+        if (rdlg) {
+            entered.replaceText = platform::toGameText(rdlg->ReplaceText());
+            entered.replaceHistory = platform::toGameText(rdlg->ReplaceTextHistory());
+        }
+    } catch (const platform::UnrepresentableText& e) {
+        platform::showError(this, kCaption, errorText(e));
+        return;
     }
+    entered.options.backwards = dlg->SearchBackwards();
+    entered.options.caseSensitive = dlg->SearchCaseSensitive();
+    entered.options.fromCaret = dlg->SearchFromCursor();
+    entered.options.selectedOnly = dlg->SearchInSelectionOnly();
+    entered.options.wholeWords = dlg->SearchWholeWords();
+    entered.options.regularExpression = dlg->SearchRegularExpression();
+    s = entered;
     SearchFromCaret = s.options.fromCaret;
     if (!s.searchText.empty()) {
         DoSearchReplaceText(replace, s.options.backwards);
@@ -736,65 +1055,46 @@ void TSearchReplaceDemoForm::ShowSearchReplaceDialog(bool replace)
 
 void TSearchReplaceDemoForm::DoSearchReplaceText(bool replace, bool backwards)
 {
+    if (busy_) return;
+    SynEditor->trimEditedLine();
     StatusBar->clear();
     atelier::MesSearchSettings& s = atelier::MesSearch;
     atelier::MesSearchOptions o = s.options;
     o.backwards = backwards;
     o.fromCaret = SearchFromCaret;
 
-    QTextCursor cursor = SynEditor->textCursor();
-    atelier::MesTextState state;
-    state.text = oneBytePerChar(editorText());
-    state.selStart = static_cast<std::size_t>(cursor.selectionStart());
-    state.selEnd = static_cast<std::size_t>(cursor.selectionEnd());
-    state.caret = static_cast<std::size_t>(cursor.position());
-
+    const QTextCursor cursor = SynEditor->textCursor();
+    atelier::MesSelection selection{static_cast<std::size_t>(cursor.selectionStart()),
+                                    static_cast<std::size_t>(cursor.selectionEnd()),
+                                    static_cast<std::size_t>(cursor.position())};
     HasSearchEngine = true;
     EnginePattern = s.searchText;
     EngineOptions = o;
 
-    atelier::MesSearchCallbacks callbacks;
-    QTextCursor edit(SynEditor->document());
-    bool editing = false;
-    callbacks.confirm = [&](const atelier::MesMatch& m, const atelier::MesTextState&) {
-        return SynEditorReplaceText(platform::fromCp1252(s.searchText), platform::fromCp1252(s.replaceText),
-                                    static_cast<int>(m.start), static_cast<int>(m.length));
-    };
-    callbacks.replaced = [&](const std::vector<atelier::MesMatch>& replacements) {
-        // All replacements of one command are one step of the editor's undo.
-        if (!editing) {
-            edit.beginEditBlock();
-            editing = true;
-        }
-        // One change of the document from the first replacement to the end of the last. The text
-        // between them is taken from the document itself, so characters the search saw as "?"
-        // stay what they are.
-        const int spanStart = static_cast<int>(replacements.front().start);
-        const int spanEnd = static_cast<int>(replacements.back().start + replacements.back().length);
-        edit.setPosition(spanStart);
-        edit.setPosition(spanEnd, QTextCursor::KeepAnchor);
-        const QString old = edit.selectedText();
-        QString changed;
-        changed.reserve(old.size());
-        int at = spanStart;
-        for (const atelier::MesMatch& m : replacements) {
-            changed += QStringView(old).mid(at - spanStart, static_cast<int>(m.start) - at);
-            changed += platform::fromCp1252(m.replacement);
-            at = static_cast<int>(m.start + m.length);
-        }
-        edit.insertText(changed);
-    };
-    atelier::MesSearchResult r = atelier::SearchAndReplace(state, s.searchText, s.replaceText, o, replace, callbacks);
-    if (editing) edit.endEditBlock();
+    atelier::MesSearchResult r;
+    {
+        LongWork work(*this, replace ? "Replacing" : "Searching");
+        auto progress = [&](std::size_t done, std::size_t total) { work.report(done, total); };
+        DocumentText text(SynEditor->document(), SearchHighlighter, progress);
+        atelier::MesSearchCallbacks callbacks;
+        callbacks.progress = progress;
+        callbacks.confirm = [&](const atelier::MesMatch& m, const atelier::MesSelection&) {
+            work.pause();
+            return SynEditorReplaceText(platform::fromCp1252(s.searchText), platform::fromCp1252(s.replaceText),
+                                        static_cast<int>(m.start), static_cast<int>(m.length));
+        };
+        r = atelier::SearchAndReplace(text, selection, s.searchText, s.replaceText, o, replace, callbacks);
+    }
 
+    const int end = SynEditor->document()->characterCount() - 1;
+    auto at = [end](std::size_t offset) { return static_cast<int>(std::min<std::size_t>(offset, static_cast<std::size_t>(end))); };
     QTextCursor after(SynEditor->document());
     if (r.found > 0 && !replace) {
         // The match selected, the caret at its end (forward) or start (backward).
-        int anchor = static_cast<int>(backwards ? state.selEnd : state.selStart);
-        after.setPosition(anchor);
-        after.setPosition(static_cast<int>(state.caret), QTextCursor::KeepAnchor);
+        after.setPosition(at(backwards ? selection.selEnd : selection.selStart));
+        after.setPosition(at(selection.caret), QTextCursor::KeepAnchor);
     } else {
-        after.setPosition(static_cast<int>(std::min<std::size_t>(state.caret, SynEditor->document()->characterCount() - 1)));
+        after.setPosition(at(selection.caret));
     }
     SynEditor->setTextCursor(after);
     if (!r.error.empty()) {

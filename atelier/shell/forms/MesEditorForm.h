@@ -15,6 +15,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QSyntaxHighlighter>
 
 #include "atelier/shell/core/MesEditorSearch.h"
@@ -32,12 +34,18 @@ protected:
     void highlightBlock(const QString& text) override;
 };
 
-// The editing control: tabs become blanks, trailing blanks of a line are trimmed when Enter
-// ends it, Shift+Backspace, Shift+Enter and F1 do nothing; an optional gutter of line numbers.
+// The editing control: a typed tab becomes blanks, the lines the user edits (typing, pasting,
+// deleting) lose their trailing blanks once the caret has left them (at once for those it is
+// not on, at the latest when the file is saved), lines the user did not edit keep theirs;
+// Shift+Backspace, Shift+Enter and F1 do nothing; an optional gutter of line numbers. A lone
+// carriage return pasted or dropped in stays inside its line, as its symbol.
 class MesTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit MesTextEdit(QWidget* parent = nullptr);
+
+    // Trims the edited line the caret is still on (before a save or another command).
+    void trimEditedLine();
 
     void setGutterVisible(bool visible);
     bool gutterVisible() const { return gutterVisible_; }
@@ -56,12 +64,35 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    // Marks the changes made while it lives as the user's edits; at its end, the edited lines
+    // the caret is not on are trimmed and the one it is on waits until the caret leaves it.
+    class UserEdit {
+    public:
+        explicit UserEdit(MesTextEdit& edit);
+        ~UserEdit();
+
+    private:
+        MesTextEdit& edit_;
+        bool outer_;
+    };
+    void contentsChanged(int position, int added);
+    void caretMoved();
+    // Removes the trailing blanks of these lines, as part of the edit before.
+    void trimLines(const std::vector<QTextBlock>& lines);
     void updateGutterGeometry();
     QWidget* gutter_ = nullptr;
     bool gutterVisible_ = false;
     bool startZero_ = false;
+    bool userEditing_ = false;
+    bool trimming_ = false;
+    int editFrom_ = -1;  // the part of the text changed by the user's edit under way
+    int editTo_ = -1;
+    // The edited line the caret is on (none when the cursor is null).
+    QTextCursor editedLine_;
 };
 
 // Paints, after the editor painted its lines, every occurrence of the last searched text in
@@ -92,6 +123,8 @@ public:
     void AfterPaint(const std::vector<VisibleRange>& visible);
     // Recomputes them for the part of the text now visible.
     void refresh();
+    // Takes the marks away (before an edit of many lines, which would move each of them).
+    void clearMarks();
     // The matches painted last: document position and length.
     const std::vector<std::pair<int, int>>& painted() const { return painted_; }
     // How many times a line was matched against the pattern so far.
@@ -178,6 +211,13 @@ public:
     // comes in by slices with the progress window up and the event loop running between them
     // (keys and clicks wait, the form stays open); a load asked for meanwhile is not started.
     void loadFile(const std::filesystem::path& file);
+    // How long a search, replace or save runs before the progress window comes up.
+    static inline qint64 ProgressDelayMs = 300;
+    // True while a long command (load, search, replace, save) runs with the event loop turning.
+    bool busy() const { return busy_; }
+    // Asked before the program ends: a visible editor asks about its unsaved text as its closing
+    // does; false when it stays open (the save failed or was cancelled, or a command runs).
+    bool agreesToEndProgram();
     // The editor's text as it is kept (lines joined by "\n"), every character as typed or loaded.
     QString editorText() const;
 
@@ -213,14 +253,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class LongWork;
     void loadFixedFile(const char* relative);
     void writeTo(const std::filesystem::path& file);
     void setCaption(bool modified);
-    // Asks to save unsaved changes and saves on Yes; false when that save failed.
+    // Asks to save unsaved changes and saves on Yes; false when that save failed or had nowhere
+    // to write and Save As was cancelled.
     bool askToSaveChanges();
     // Writes the current file when it exists; false (after saying why) when writing failed.
-    bool saveCurrentFile();
+    // Without a file to write: nothing happens (true), or, with `orSaveAs`, Save As is offered.
+    bool saveCurrentFile(bool orSaveAs = false);
+    // Save As; false when cancelled or when writing failed.
+    bool saveAs();
     void ShowSearchReplaceDialog(bool replace);
     void DoSearchReplaceText(bool replace, bool backwards);
-    bool loading_ = false;
+    bool busy_ = false;
+    bool loadingText_ = false;  // the text of a file goes in: no change of the text to mark
 };

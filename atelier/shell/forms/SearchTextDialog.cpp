@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 #include "atelier/shell/core/MesEditorSearch.h"
+#include "platform/Dialogs.h"
+#include "platform/GameText.h"
 #include "platform/Text.h"
 
 TTextSearchDialog::TTextSearchDialog(QWidget* parent) : QDialog(parent)
@@ -106,8 +108,23 @@ void TTextSearchDialog::putOnTop(QComboBox* box)
     box->setEditText(entered);
 }
 
+bool TTextSearchDialog::acceptsTextOf(QComboBox* box)
+{
+    try {
+        platform::toGameText(box->currentText());
+        return true;
+    } catch (const platform::UnrepresentableText& e) {
+        platform::showError(this, windowTitle(), QString::fromUtf8(e.what()));
+        box->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+}
+
 bool TTextSearchDialog::FormCloseQuery()
 {
+    // The texts are the game's text: a letter its code page lacks could neither be found in a
+    // message file nor written into one, so the dialog stays open and says which letter it is.
+    if (!acceptsTextOf(cbSearchText)) return false;
     putOnTop(cbSearchText);
     return true;
 }
@@ -136,7 +153,7 @@ TTextReplaceDialog::TTextReplaceDialog(QWidget* parent) : TTextSearchDialog(pare
 
 bool TTextReplaceDialog::FormCloseQuery()
 {
-    TTextSearchDialog::FormCloseQuery();
+    if (!acceptsTextOf(cbReplaceText) || !TTextSearchDialog::FormCloseQuery()) return false;
     putOnTop(cbReplaceText);
     return true;
 }

@@ -51,7 +51,8 @@ public:
     QPushButton* btnCancel = nullptr;
 
 public slots:
-    // Closing with OK puts the entered text on top of its history.
+    // Closing with OK puts the entered text on top of its history; a text with a letter the
+    // game's code page lacks is refused with a message naming it, and the dialog stays open.
     virtual bool FormCloseQuery();
     void accept() override;
 
@@ -60,6 +61,8 @@ protected:
     static QString historyOf(const QComboBox* box);
     static void setHistoryOf(QComboBox* box, const QString& history);
     static void putOnTop(QComboBox* box);
+    // False (after saying which letter) when the box's text holds a letter the code page lacks.
+    bool acceptsTextOf(QComboBox* box);
     QGridLayout* grid_ = nullptr;
 };
 

@@ -4,17 +4,21 @@
 #include <functional>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
 #include "shell_fixture.h"
+#include "meseditor_keys.h"
 #include "atelier/shell/forms/MesEditorModal.h"
 #include "atelier/shell/forms/ConfirmReplaceDialog.h"
 #include "atelier/shell/forms/MesEditorForm.h"
 #include "atelier/shell/forms/ProgressForm.h"
 #include "atelier/shell/forms/SearchTextDialog.h"
+#include "tests/support/OddNames.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace atelier;
@@ -36,6 +40,7 @@ protected:
     void TearDown() override
     {
         atelierforms::setModalHandler({});
+        TSearchReplaceDemoForm::ProgressDelayMs = 300;
         form.reset();
         ProjectTest::TearDown();
     }
@@ -58,7 +63,7 @@ protected:
             s.setSearchRegularExpression(regularExpression);
             if (auto* r = dynamic_cast<TTextReplaceDialog*>(&d)) r->setReplaceText(replace);
             s.accept();
-            return int(QDialog::Accepted);
+            return s.result();  // as exec() would: Rejected when OK did not close the dialog
         });
     }
     QString selected() const { return form->SynEditor->textCursor().selectedText(); }
@@ -494,14 +499,6 @@ TEST_F(MesEditorTest, OnlyTheVisibleMatchesAreMarkedAndAnIdleEditorMarksNothingA
     EXPECT_EQ(form->SearchHighlighter->lineMatchRuns(), runs);
 }
 
-void pressKey(QWidget* to, int key, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(to, &release);
-}
-
 bool isOrHolds(const QWidget* box, const QWidget* w)
 {
     return w && (w == box || box->isAncestorOf(w));
@@ -517,7 +514,7 @@ TEST_F(MesEditorTest, TabInTheReplaceDialogGoesFromTheSearchTextToTheReplaceText
         QApplication::processEvents();
         EXPECT_TRUE(isOrHolds(r.cbSearchText, r.focusWidget()));
         for (int i = 0; i < 3; ++i) {
-            pressKey(r.focusWidget(), Qt::Key_Tab, "\t");
+            meseditortest::pressKey(r.focusWidget(), Qt::Key_Tab, Qt::NoModifier, "\t");
             QWidget* at = r.focusWidget();
             order.push_back(isOrHolds(r.cbReplaceText, at) ? "replace" : at ? at->objectName() : "");
         }
@@ -541,7 +538,7 @@ TEST_F(MesEditorTest, TheSearchDialogOpensWithTheLastSearchTextSelectedSoTypingR
             s.show();
             QApplication::processEvents();
             EXPECT_EQ(s.SearchText(), "Sword");
-            for (QChar c : QString("Axe")) pressKey(s.focusWidget(), c.unicode(), QString(c));
+            for (QChar c : QString("Axe")) meseditortest::pressKey(s.focusWidget(), c.unicode(), Qt::NoModifier, QString(c));
             typed = s.SearchText();
             return int(QDialog::Rejected);
         });
@@ -697,6 +694,276 @@ TEST_F(MesEditorTest, TheFormStaysOpenWhenClosedWhileALargeFileLoads)
     EXPECT_TRUE(dialogs.asked().empty());
     EXPECT_EQ(read(conf("description.mes")), before);
     EXPECT_EQ(form->windowTitle().toStdString(), "Atelier Mes Editor - " + conf("gamedesc.mes").string());
+}
+
+// The search and replace texts are game text: a letter the code page lacks is refused by the
+// dialog with a box naming it, and nothing is searched, replaced or kept in a history.
+TEST_F(MesEditorTest, SearchAndReplaceTextsWithALetterTheCodePageLacksAreRefused)
+{
+    const std::string original = "{1}{What?}\r\n{2}{Who? Why?}\r\n{3}{banana}\r\n";
+    testsupport::writeFile(conf("oname.mes"), original);
+    const QString o2 = QString::fromUtf8("\u0151");  // o with double acute
+    const QString de = QString::fromUtf8("\u0434");  // Cyrillic de
+    struct Case {
+        const char* name;
+        bool replace;
+        QString search;
+        QString with;
+        QString letter;
+    };
+    const Case cases[] = {
+        {"search text", true, o2, "o", o2},
+        {"replace text", true, "a", o2, o2},
+        {"search dialog", false, "x" + de, {}, de},
+    };
+    for (const Case& c : cases) {
+        form->AtelierVersion3Click();
+        MesSearch = MesSearchSettings{};
+        confirmAnswers = {TConfirmReplaceDialog::mrYesToAll};
+        confirmations.clear();
+        testsupport::ScriptedDialogs dialogs;
+        answerSearch(c.search, c.with);
+        if (c.replace)
+            form->Replace1->trigger();
+        else
+            form->Search1->trigger();
+        ASSERT_EQ(dialogs.asked().size(), 1u) << c.name;
+        EXPECT_EQ(dialogs.asked()[0].icon, platform::MsgIcon::Error) << c.name;
+        EXPECT_TRUE(dialogs.asked()[0].text.contains("\"" + c.letter + "\"")) << dialogs.asked()[0].text.toStdString();
+        EXPECT_TRUE(confirmations.isEmpty()) << c.name;
+        EXPECT_EQ(MesSearch.searchText, "") << c.name;
+        EXPECT_EQ(MesSearch.searchHistory, "") << c.name;
+        EXPECT_EQ(MesSearch.replaceHistory, "") << c.name;
+        EXPECT_FALSE(form->isModified()) << c.name;
+        EXPECT_EQ(text().toStdString(), "{1}{What?}\n{2}{Who? Why?}\n{3}{banana}") << c.name;
+    }
+    // Letters the code page holds are searched and replaced as ever.
+    answerSearch(QString::fromUtf8("\u00e9"), QString::fromUtf8("\u20ac"));
+    confirmAnswers = {TConfirmReplaceDialog::mrYesToAll};
+    form->SynEditor->selectAll();
+    type(QString::fromUtf8("{1}{Caf\u00e9}"));
+    form->Replace1Click();
+    form->Save1Click();
+    EXPECT_EQ(read(conf("oname.mes")), "{1}{Caf\x80}\r\n");
+}
+
+// A carriage return inside a line stays inside it whatever brings it: a regular expression's
+// replacement that carries it ($&, $1, $`, $'), or a paste.
+TEST_F(MesEditorTest, ALoneCarriageReturnStaysInItsLineWhateverBringsIt)
+{
+    struct Case {
+        QString pattern;
+        QString with;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"lone.cr", "[$&]", "{4}{[lone\rcr]}\r\n{5}{x}\r\n"},
+        {"(lone.cr)", "<$1>", "{4}{<lone\rcr>}\r\n{5}{x}\r\n"},
+        {"cr}", "$`}", "{4}{lone\r{4}{lone\r}\r\n{5}{x}\r\n"},
+        {"lone", "$'", "{4}{\rcr}\rcr}\r\n{5}{x}\r\n"},
+    };
+    for (const Case& c : cases) {
+        testsupport::writeFile(conf("oname.mes"), std::string("{4}{lone\rcr}\r\n{5}{x}\r\n"));
+        form->AtelierVersion3Click();
+        confirmAnswers = {TConfirmReplaceDialog::mrYesToAll};
+        answerSearch(c.pattern, c.with, false, false, true);
+        form->Replace1Click();
+        EXPECT_EQ(form->SynEditor->document()->blockCount(), 2) << c.pattern.toStdString();
+        form->Save1Click();
+        EXPECT_EQ(read(conf("oname.mes")), c.saved) << c.pattern.toStdString();
+        // Undone, the text is the file's again.
+        form->SynEditor->undo();
+        EXPECT_EQ(text().toStdString(), "{4}{lone\u240Dcr}\n{5}{x}" ) << c.pattern.toStdString();
+    }
+    // Pasted: "a" CR "b" is one line; CR LF still ends a line.
+    form->SynEditor->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText("a\rb\r\n{6}{y}");
+    meseditortest::pressKey(form->SynEditor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->SynEditor->document()->blockCount(), 3);
+    form->Save1Click();
+    EXPECT_EQ(read(conf("oname.mes")), "{4}{lone\rcr}\r\n{5}{x}a\rb\r\n{6}{y}\r\n");
+}
+
+// "Save?" answered Yes with nowhere to write (no file yet, or the file deleted meanwhile) offers
+// Save As; cancelled, the command ends and the text stays with its mark.
+TEST_F(MesEditorTest, YesToSaveWithNowhereToWriteOffersSaveAsAndKeepsTheText)
+{
+    // The file deleted outside the program, then Ctrl+O, Yes, a file chosen to save into, then
+    // the file to open.
+    form->AtelierVersion1Click();
+    form->SynEditor->moveCursor(QTextCursor::End);
+    meseditortest::typeKeys(form->SynEditor, "EDIT");
+    std::filesystem::remove(conf("description.mes"));
+    {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.answer(platform::MsgResult::Yes);
+        dialogs.answerFile(QString::fromStdString((tmp / "kept.mes").string()));
+        dialogs.answerFile(QString::fromStdString(conf("gamedesc.mes").string()));
+        form->Open1->trigger();
+        ASSERT_EQ(dialogs.asked().size(), 3u);
+        EXPECT_EQ(dialogs.asked()[1].kind, "save");
+        EXPECT_EQ(dialogs.asked()[1].text, "Save Mes File");
+        EXPECT_EQ(read(tmp / "kept.mes"), "{100}{Sword}\r\n{101}{Long sword}  // x\r\n{102}{Axe}EDIT\r\n");
+        EXPECT_EQ(text(), "{1}{Game}");
+    }
+    // Text typed into the fresh editor, which has no file: closing, Yes, Save As cancelled.
+    TSearchReplaceDemoForm fresh;
+    fresh.show();
+    meseditortest::typeKeys(fresh.SynEditor, "{1}{typed}");
+    for (auto close : {std::function<void()>([&] { fresh.close(); }), std::function<void()>([&] { fresh.Open1->trigger(); })}) {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.answer(platform::MsgResult::Yes);
+        dialogs.answerFile(std::nullopt);
+        close();
+        ASSERT_EQ(dialogs.asked().size(), 2u);  // no Open dialog after the cancelled save
+        EXPECT_EQ(dialogs.asked()[1].kind, "save");
+        EXPECT_TRUE(fresh.isVisible());
+        EXPECT_TRUE(fresh.isModified());
+        EXPECT_EQ(fresh.editorText(), "{1}{typed}");
+    }
+}
+
+// Typed tabs become blanks; a line the user edits loses its trailing blanks once the caret has
+// left it, or when the file is saved; lines the user did not edit, or edited and undid, keep
+// theirs.
+TEST_F(MesEditorTest, TheLinesTheUserEditsLoseTheirTrailingBlanksAndNoOtherLine)
+{
+    testsupport::writeFile(conf("oname.mes"),
+                           std::string("{1}{a}  \r\n{2}{b}\t \r\n{3}{c}   \r\n{4}{d} \r\n{5}{e}  \r\n"));
+    form->AtelierVersion3Click();
+    auto lineText = [&](int n) { return form->SynEditor->document()->findBlockByNumber(n).text().toStdString(); };
+    auto goTo = [&](int line, QTextCursor::MoveOperation where) {
+        QTextCursor c(form->SynEditor->document()->findBlockByNumber(line));
+        c.movePosition(where);
+        form->SynEditor->setTextCursor(c);
+    };
+    // Line 1: typed at its end, then the caret goes down: trimmed then, not before.
+    goTo(0, QTextCursor::EndOfBlock);
+    meseditortest::typeKeys(form->SynEditor, "x  ");
+    EXPECT_EQ(lineText(0), "{1}{a}  x  ");
+    meseditortest::pressKey(form->SynEditor, Qt::Key_Down);
+    EXPECT_EQ(lineText(0), "{1}{a}  x");
+    // Line 2: typed into, then undone: it is the file's line again and keeps its blanks.
+    goTo(1, QTextCursor::StartOfBlock);
+    meseditortest::typeKeys(form->SynEditor, "q");
+    meseditortest::pressKey(form->SynEditor, Qt::Key_Z, Qt::ControlModifier);
+    meseditortest::pressKey(form->SynEditor, Qt::Key_Down);
+    EXPECT_EQ(lineText(1), "{2}{b}\t ");
+    // Line 4: a tab typed at its start; the caret is still there when the file is saved.
+    goTo(3, QTextCursor::StartOfBlock);
+    meseditortest::pressKey(form->SynEditor, Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(lineText(3), "        {4}{d} ");
+    form->Save1Click();
+    EXPECT_EQ(read(conf("oname.mes")),
+              "{1}{a}  x\r\n{2}{b}\t \r\n{3}{c}   \r\n        {4}{d}\r\n{5}{e}  \r\n");
+    // Pasted lines are edited lines: those the caret is not on are trimmed at once.
+    goTo(4, QTextCursor::EndOfBlock);
+    QApplication::clipboard()->setText("\r\n{6}{f}  \r\n{7}{g}  ");
+    meseditortest::pressKey(form->SynEditor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(lineText(4), "{5}{e}");
+    EXPECT_EQ(lineText(5), "{6}{f}");
+    EXPECT_EQ(lineText(6), "{7}{g}  ");
+    form->Save1Click();
+    EXPECT_EQ(read(conf("oname.mes")),
+              "{1}{a}  x\r\n{2}{b}\t \r\n{3}{c}   \r\n        {4}{d}\r\n{5}{e}\r\n{6}{f}\r\n{7}{g}\r\n");
+}
+
+// A file over the size the colours are worked out for, holding a line of megabytes, opened while
+// a search is active: the editor is not held marking it (a line that long gets no marks), only
+// the matches on screen in the other lines are marked, and the next file opened after it is not
+// marked as changed.
+TEST_F(MesEditorTest, AHugeFileOpenedWhileASearchIsActiveMarksOnlyWhatIsOnScreen)
+{
+    // A line of a million matches, then ordinary lines past 4 MiB.
+    std::string big = "{1}{";
+    for (int i = 0; i < 1000000; ++i) big += "a ";
+    big += "}\r\n";
+    const int hugeLine = static_cast<int>(big.size());
+    for (int i = 2; big.size() <= 4 * 1024 * 1024 + 1000; ++i) big += "{" + std::to_string(i) + "}{a line}\r\n";
+    testsupport::writeFile(conf("big.mes"), big);
+    form->GameVersion1Click();
+    answerSearch("a");
+    form->Search1Click();  // "{1}{Game}": found
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.answerFile(QString::fromStdString(conf("big.mes").string()));
+    form->Open1->trigger();
+    QApplication::processEvents();
+    form->SearchHighlighter->refresh();
+    const auto& painted = form->SearchHighlighter->painted();
+    EXPECT_LT(painted.size(), 500u);
+    EXPECT_LT(form->SynEditor->extraSelections().size(), 500);
+    for (const auto& mark : painted) EXPECT_GE(mark.first, hugeLine);  // the lines below it only
+    ASSERT_FALSE(painted.empty());
+
+    dialogs.answerFile(QString::fromStdString(conf("description.mes").string()));
+    form->Open1->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isModified());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Atelier Mes Editor - " + conf("description.mes").string());
+}
+
+// The progress window names the file being loaded as the file system has it.
+TEST_F(MesEditorTest, TheProgressWindowNamesTheFileAsItIs)
+{
+    const std::string bytes = largeMessageFile(1200 * 1024);
+    TForm14 progress;
+    for (const testsupport::OddName& n : testsupport::oddNames()) {
+        const std::string name = n.text + ".mes";
+        if (n.text.find_first_of("/\\") != std::string::npos || n.text == ".." || name.size() > 255) continue;
+        const std::filesystem::path file = tmp / name;
+        testsupport::writeFile(file, bytes);
+        QString seen;
+        QTimer sampler;
+        sampler.setInterval(0);
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (progress.isVisible()) seen = progress.Label1->text();
+        });
+        sampler.start();
+        form->loadFile(file);
+        sampler.stop();
+        EXPECT_TRUE(seen.startsWith("Loading " + QString::fromStdString(name) + " ... ")) << n.label << ": "
+                                                                                          << seen.toStdString();
+        std::filesystem::remove(file);
+    }
+}
+
+// A replace of every match in a large file, its undo and the save show the progress window
+// while they work, and the one undo step gives the text back.
+TEST_F(MesEditorTest, LongCommandsShowTheirProgressAndAReplaceOfAllIsUndoneInOneStep)
+{
+    TSearchReplaceDemoForm::ProgressDelayMs = 0;
+    const std::string original = largeMessageFile(1200 * 1024);
+    testsupport::writeFile(conf("big.mes"), original);
+    form->loadFile(conf("big.mes"));
+    TForm14 progress;
+    QStringList seen;
+    QTimer sampler;
+    sampler.setInterval(0);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (progress.isVisible() && (seen.isEmpty() || seen.back() != progress.Label1->text()))
+            seen.push_back(progress.Label1->text());
+    });
+    sampler.start();
+    confirmAnswers = {TConfirmReplaceDialog::mrYesToAll};
+    answerSearch("line", "row");
+    form->Replace1Click();
+    form->Save1Click();
+    sampler.stop();
+    EXPECT_FALSE(progress.isVisible());
+    auto sawStatus = [&](const QString& start) {
+        return std::any_of(seen.begin(), seen.end(), [&](const QString& s) { return s.startsWith(start) && s.endsWith(" %"); });
+    };
+    EXPECT_TRUE(sawStatus("Replacing ... ")) << seen.join(" | ").toStdString();
+    EXPECT_TRUE(sawStatus("Saving big.mes ... ")) << seen.join(" | ").toStdString();
+    std::string replaced = original;
+    for (std::size_t at = 0; (at = replaced.find("line", at)) != std::string::npos; at += 3) replaced.replace(at, 4, "row");
+    EXPECT_EQ(read(conf("big.mes")), replaced);
+    // Ctrl+Z: the progress window says what goes on while the one step is taken back.
+    meseditortest::pressKey(form->SynEditor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(progress.Label1->text(), "Undoing ...");
+    EXPECT_FALSE(progress.isVisible());
+    form->Save1Click();
+    EXPECT_EQ(read(conf("big.mes")), original);
 }
 
 } // namespace

@@ -92,9 +92,10 @@ TEST(MesEditorSearch, RegularExpressionsMatchCodePageLettersAndExpandTheReplacem
     auto found = FindMatchesInLine("caf\xE9 CAF\xC9 na\xEFve", "caf\xE9", regex());
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[1].start, 5u);
-    found = FindMatchesInLine("{10}{\xC9p\xE9e}", "\\{([0-9]+)\\}\\{(\\w+)", regex(), "[$2|$1|$&|$$]");
+    // "\xE9" "e": the letter é, then e (one escape "\xE9e" would be a single character).
+    found = FindMatchesInLine("{10}{\xC9p\xE9" "e}", "\\{([0-9]+)\\}\\{(\\w+)", regex(), "[$2|$1|$&|$$]");
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].replacement, "[\xC9p\xE9e|10|{10}{\xC9p\xE9e|$]");
+    EXPECT_EQ(found[0].replacement, "[\xC9p\xE9" "e|10|{10}{\xC9p\xE9" "e|$]");
 }
 
 TEST(MesEditorSearch, ForwardSearchSelectsMatchesInTurnFromTheCaret)
@@ -142,7 +143,7 @@ TEST(MesEditorSearch, SelectedTextOnlyStaysInsideTheSelection)
     o.selectedOnly = true;
     int asked = 0;
     MesSearchCallbacks cb;
-    cb.confirm = [&](const MesMatch&, const MesTextState&) {
+    cb.confirm = [&](const MesMatch&, const MesSelection&) {
         ++asked;
         return MesReplaceAction::Replace;
     };
@@ -160,7 +161,7 @@ TEST(MesEditorSearch, ConfirmationAnswersDecideEachReplacement)
     std::vector<std::size_t> askedAt;
     std::string mirrored = s.text;
     MesSearchCallbacks cb;
-    cb.confirm = [&](const MesMatch& m, const MesTextState& st) {
+    cb.confirm = [&](const MesMatch& m, const MesSelection& st) {
         EXPECT_EQ(st.selStart, m.start);  // the match is selected while asking
         askedAt.push_back(m.start);
         auto a = answers.front();
@@ -208,7 +209,7 @@ TEST(MesEditorSearch, YesToAllReplacesTheRestInOneEditInEitherDirection)
         int asked = 0;
         std::vector<std::vector<MesMatch>> edits;
         MesSearchCallbacks cb;
-        cb.confirm = [&](const MesMatch&, const MesTextState&) {
+        cb.confirm = [&](const MesMatch&, const MesSelection&) {
             ++asked;
             return MesReplaceAction::ReplaceAll;
         };
@@ -230,7 +231,7 @@ TEST(MesEditorSearch, CancelStopsReplacing)
     MesTextState s{"x x x", 0, 0, 0};
     MesSearchCallbacks cb;
     int n = 0;
-    cb.confirm = [&](const MesMatch&, const MesTextState&) {
+    cb.confirm = [&](const MesMatch&, const MesSelection&) {
         return ++n == 1 ? MesReplaceAction::Replace : MesReplaceAction::Cancel;
     };
     SearchAndReplace(s, "x", "y", MesSearchOptions{}, true, cb);
@@ -242,7 +243,7 @@ TEST(MesEditorSearch, ReplacementContainingTheSearchTextIsNotSearchedAgain)
 {
     MesTextState s{"ab\nab", 0, 0, 0};
     MesSearchCallbacks cb;
-    cb.confirm = [](const MesMatch&, const MesTextState&) { return MesReplaceAction::ReplaceAll; };
+    cb.confirm = [](const MesMatch&, const MesSelection&) { return MesReplaceAction::ReplaceAll; };
     SearchAndReplace(s, "ab", "abab", MesSearchOptions{}, true, cb);
     EXPECT_EQ(s.text, "abab\nabab");
     MesSearchOptions back;
@@ -255,9 +256,56 @@ TEST(MesEditorSearch, RegularExpressionReplacementExpandsGroups)
 {
     MesTextState s{"{10}{Sword}\n{11}{Axe}", 0, 0, 0};
     MesSearchCallbacks cb;
-    cb.confirm = [](const MesMatch&, const MesTextState&) { return MesReplaceAction::ReplaceAll; };
+    cb.confirm = [](const MesMatch&, const MesSelection&) { return MesReplaceAction::ReplaceAll; };
     SearchAndReplace(s, "\\{([0-9]+)\\}\\{", "{$1}{New ", regex(), true, cb);
     EXPECT_EQ(s.text, "{10}{New Sword}\n{11}{New Axe}");
+}
+
+// A captured carriage return, and the text before and after a match, come into the replacement
+// as the bytes they are: the line is the editor's to keep whole.
+TEST(MesEditorSearch, ReplacementsCarryTheCapturedCarriageReturnAsItIs)
+{
+    struct Case {
+        const char* pattern;
+        const char* with;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"lone.cr", "[$&]", "{4}{[lone\rcr]}"},
+        {"(lone.cr)", "<$1>", "{4}{<lone\rcr>}"},
+        {"cr", "$`", "{4}{lone\r{4}{lone\r}"},
+        {"lone", "$'", "{4}{\rcr}\rcr}"},
+    };
+    for (const Case& c : cases) {
+        MesTextState s{"{4}{lone\rcr}", 0, 0, 0};
+        SearchAndReplace(s, c.pattern, c.with, regex(), true);
+        EXPECT_EQ(s.text, c.expected) << c.pattern;
+    }
+}
+
+// A search over many lines says now and then how far it got, never past the end.
+TEST(MesEditorSearch, ALongSearchReportsItsProgress)
+{
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "{" + std::to_string(i) + "}{line}\n";
+    text += "{x}{found}";
+    for (bool backwards : {false, true}) {
+        MesTextState s{text, 0, 0, 0};
+        MesSearchOptions o;
+        o.backwards = backwards;
+        std::vector<std::pair<std::size_t, std::size_t>> reports;
+        MesSearchCallbacks cb;
+        cb.progress = [&](std::size_t done, std::size_t total) { reports.emplace_back(done, total); };
+        ASSERT_EQ(SearchAndReplace(s, backwards ? "{0}" : "found", "", o, false, cb).found, 1u);
+        ASSERT_GE(reports.size(), 2u) << backwards;
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            EXPECT_LE(reports[i].first, reports[i].second) << backwards;
+            EXPECT_EQ(reports[i].second, text.size()) << backwards;
+            if (i > 0) {
+                EXPECT_GT(reports[i].first, reports[i - 1].first) << backwards;
+            }
+        }
+    }
 }
 
 TEST(MesEditorSearch, HistoryPutsTheEnteredTextOnTopOnce)

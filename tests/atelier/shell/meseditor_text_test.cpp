@@ -62,6 +62,22 @@ TEST(MesEditorText, ALineGoesBackToTheBytesItCameFrom)
     EXPECT_EQ(MesFileLine(QString::fromStdU16String(u"{4}{lone\u240Dcr}")), "{4}{lone\rcr}");
     EXPECT_EQ(MesFileLine(QString::fromStdU16String(u"{5}{Caf\u00E9 \u20AC \u0081}")), "{5}{Caf\xE9 \x80 \x81}");
     EXPECT_THROW(MesFileLine(QString::fromStdU16String(u"{6}{\u0416}")), platform::UnrepresentableText);
+    // Every byte but the line ends goes there and back.
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\n' && b != '\r') all += static_cast<char>(b);
+    EXPECT_EQ(MesFileLine(MesEditorText(all, true)), all);
+}
+
+// The search reads a line one byte per character, so offsets stay the editor's positions; a
+// letter the code page lacks is a byte no search text holds.
+TEST(MesEditorText, TheSearchReadsALineOneBytePerCharacter)
+{
+    EXPECT_EQ(MesSearchLine(QString::fromStdU16String(u"{4}{lone\u240Dcr \u00E9\u20AC}")), "{4}{lone\rcr \xE9\x80}");
+    const std::string foreign = MesSearchLine(QString::fromStdU16String(u"W\u0151o?"));
+    ASSERT_EQ(foreign.size(), 4u);
+    EXPECT_EQ(foreign[1], kMesForeignCharacter);
+    EXPECT_NE(foreign[1], '?');
 }
 
 } // namespace
