@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -104,7 +105,9 @@ public:
     RuleValidator(QLineEdit* box, std::shared_ptr<const TextRule> rule, std::function<void(const QString&)> refused)
         : QValidator(box), rule_(std::move(rule)), refused_(std::move(refused)), before_(box->text())
     {
-        QObject::connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { before_ = t; });
+        // The box's text as it stands once the change is done (a change handler may have put
+        // another text in meanwhile, and the signal's own text is then an old one).
+        QObject::connect(box, &QLineEdit::textChanged, this, [this, box] { before_ = box->text(); });
     }
 
     State validate(QString& input, int&) const override
@@ -126,8 +129,12 @@ private:
 // ---- text boxes ----------------------------------------------------------------------------------
 
 // A text box has no validator: after every change of its document the text is compared with the
-// text before it, and a refused change is replaced by what stood there, the caret put back. The
-// taking back joins the user's change in the undo history, so an undo never brings it back.
+// text before it, and a refused change is taken back with the document's own undo, so that the
+// undo history holds only what was accepted (an undo never brings a refused change back, and
+// undoing goes on past it). Where the undo took back more than the change (typed letters are kept
+// together in one undo step), what it took too much is put back. A text that already stood in the
+// box since it was shown (what undo and redo go back to) is never refused: the user may undo an
+// edit of a loaded value longer than the limit.
 class TextBoxGuard : public QObject {
 public:
     TextBoxGuard(QPlainTextEdit* box, std::shared_ptr<const TextRule> rule, std::function<void(const QString&)> refused)
@@ -135,6 +142,7 @@ public:
     {
         setObjectName(QStringLiteral("TextBoxGuard"));
         before_ = raw();
+        stood_.insert(before_);
         QObject::connect(box->document(), &QTextDocument::contentsChanged, this, [this] { check(); });
         QObject::connect(box, &QPlainTextEdit::cursorPositionChanged, this, [this] { noteCaret(); });
     }
@@ -146,6 +154,8 @@ public:
         box_->setPlainText(text);
         restoring_ = false;
         before_ = raw();
+        stood_.clear();
+        stood_.insert(before_);
         noteCaret();
     }
 
@@ -174,32 +184,36 @@ private:
         if (restoring_) return;
         const QString now = raw();
         if (now == before_) return;
-        const char* why = rule_->refusal(plain(before_), plain(now));
+        const char* why = stood_.contains(now) ? nullptr : rule_->refusal(plain(before_), plain(now));
         if (!why) {
             before_ = now;
+            stood_.insert(now);
             noteCaret();
             return;
         }
-        restore(now);
+        restore();
         if (refused_) refused_(QString::fromUtf8(why));
     }
 
-    // Replaces the part of `now` that differs from the text before the change.
-    void restore(const QString& now)
+    void restore()
     {
         restoring_ = true;
-        qsizetype head = 0;
-        const qsizetype shorter = std::min(now.size(), before_.size());
-        while (head < shorter && now[head] == before_[head]) ++head;
-        qsizetype tail = 0;
-        while (tail < shorter - head && now[now.size() - 1 - tail] == before_[before_.size() - 1 - tail]) ++tail;
-        QTextCursor c(box_->document());
-        c.joinPreviousEditBlock();
-        c.setPosition(static_cast<int>(head));
-        c.setPosition(static_cast<int>(now.size() - tail), QTextCursor::KeepAnchor);
-        c.insertText(before_.mid(head, before_.size() - tail - head));
-        c.endEditBlock();
-        QTextCursor caret(box_->document());
+        QTextDocument* doc = box_->document();
+        if (doc->isUndoAvailable()) doc->undo();
+        const QString now = raw();
+        if (now != before_) {
+            // Put back the part that differs from the text before the change.
+            qsizetype head = 0;
+            const qsizetype shorter = std::min(now.size(), before_.size());
+            while (head < shorter && now[head] == before_[head]) ++head;
+            qsizetype tail = 0;
+            while (tail < shorter - head && now[now.size() - 1 - tail] == before_[before_.size() - 1 - tail]) ++tail;
+            QTextCursor c(doc);
+            c.setPosition(static_cast<int>(head));
+            c.setPosition(static_cast<int>(now.size() - tail), QTextCursor::KeepAnchor);
+            c.insertText(before_.mid(head, before_.size() - tail - head));
+        }
+        QTextCursor caret(doc);
         const int end = static_cast<int>(before_.size());
         caret.setPosition(std::min(anchor_, end));
         caret.setPosition(std::min(caret_, end), QTextCursor::KeepAnchor);
@@ -211,6 +225,7 @@ private:
     std::shared_ptr<const TextRule> rule_;
     std::function<void(const QString&)> refused_;
     QString before_;
+    QSet<QString> stood_;  // every text accepted since the box was shown
     int caret_ = 0;
     int anchor_ = 0;
     bool restoring_ = false;

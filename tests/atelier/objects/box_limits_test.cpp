@@ -155,6 +155,12 @@ TEST_F(BoxLimits, TheSchematicAtelierShowsAndSavesLongTextsAndNumbersWhole)
     EXPECT_EQ(Form17->Edit3->text(), "25000");
     EXPECT_EQ(Form17->Edit4->text(), "12345");
     EXPECT_EQ(Form17->Edit5->text(), "-12345");
+    // An edit of the long description may be undone: the loaded text stood in the box.
+    Form17->Memo1->moveCursor(QTextCursor::End);
+    testsupport::pressKey(Form17->Memo1, Qt::Key_Backspace);
+    EXPECT_EQ(Form17->Memo1->toPlainText().toStdString(), description.substr(0, description.size() - 1));
+    testsupport::pressKey(Form17->Memo1, Qt::Key_Z, {}, Qt::ControlModifier);
+    EXPECT_EQ(Form17->Memo1->toPlainText().toStdString(), description);
 
     Form17->Button1Click();  // "Save Formula"
     const std::string text = platform::readFileText(project_ / "Conf" / "schematic_text.mes");
@@ -240,6 +246,11 @@ TEST_F(BoxLimits, TypingAtTheTextLimitRefusesTheKeyAndKeepsTheText)
     protofix::typeText(memo, "Z");
     EXPECT_EQ(memo->toPlainText(), expected);
     EXPECT_EQ(memo->textCursor().position(), 5);
+    // The refused keys left nothing in the undo history: one undo takes the typing back whole.
+    testsupport::pressKey(memo, Qt::Key_Z, {}, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), "");
+    testsupport::pressKey(memo, Qt::Key_Y, {}, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), expected);
 
     QLineEdit* title = Form17->Edit1;
     title->clear();
@@ -297,11 +308,14 @@ TEST_F(BoxLimits, ADoubleSlashMadeByDeletingOrPastingIsRefused)
     testsupport::pressKey(memo, Qt::Key_Backspace);  // refused
     testsupport::pressKey(memo, Qt::Key_Delete);     // "/" behind the caret: "see p/xq"
     EXPECT_EQ(memo->toPlainText(), "see p/xq");
-    // Undo goes back through what was accepted, never to a "//".
-    for (int i = 0; i < 6; ++i) {
-        testsupport::pressKey(memo, Qt::Key_Z, {}, Qt::ControlModifier);
-        EXPECT_FALSE(memo->toPlainText().contains("//")) << memo->toPlainText().toStdString();
-    }
+    // Undo goes back through what was accepted, past the refused change, never to a "//".
+    testsupport::pressKey(memo, Qt::Key_Z, {}, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), "see p/x/q");
+    testsupport::pressKey(memo, Qt::Key_Z, {}, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), "");
+    testsupport::pressKey(memo, Qt::Key_Y, {}, Qt::ControlModifier);
+    testsupport::pressKey(memo, Qt::Key_Y, {}, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), "see p/xq");
 
     memo->clear();
     protofix::typeText(memo, "see p/x/q");
