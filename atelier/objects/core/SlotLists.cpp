@@ -54,7 +54,7 @@ std::vector<SlotRow> slotListRows(const std::filesystem::path& folder, std::int3
 std::string usedSlotRowText(const std::string& head, const std::string& description, const std::string& fileName)
 {
     return head + platform::fromCp1252(description).toStdString() + "  <" +
-           platform::fromFileName(fileName).toStdString() + ">";
+           platform::fileNameForDisplay(fileName).toStdString() + ">";
 }
 
 std::filesystem::path slotFilePath(const std::filesystem::path& folder, const std::string& fileName)

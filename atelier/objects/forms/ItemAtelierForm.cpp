@@ -356,7 +356,7 @@ bool TForm18::hasUnsavedChanges() const
 bool TForm18::mayDropChanges(const QString& question)
 {
     if (!hasUnsavedChanges()) return true;
-    const QString file = platform::fromFileName(CurrentItemFile.filename().string());
+    const QString file = platform::fileNameForDisplay(CurrentItemFile.filename().string());
     return askToDropChanges(this, QString("The changes to \"%1\"").arg(file), question);
 }
 
@@ -374,7 +374,7 @@ void TForm18::readPrototype(const std::filesystem::path& path)
             ItemLoaded = true;
             typeChosen_ = false;
             showScriptEntries();
-            setWindowTitle(QString("%1 - %2").arg(kCaption, platform::fromFileName(atelier::FindLastFileName(path))));
+            setWindowTitle(QString("%1 - %2").arg(kCaption, platform::fileNameForDisplay(atelier::FindLastFileName(path))));
         } catch (const std::exception& e) {
             platform::showWarning(this, "Wrong Type",
                                   errorText(e) + "\nThe prototype was not loaded; the item shown is kept.");

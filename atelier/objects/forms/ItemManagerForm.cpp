@@ -126,7 +126,7 @@ void TFormPotionManager::Button3Click()
     std::error_code ec;
     if (!std::filesystem::remove(file, ec) || ec) {
         platform::showError(this, "Iem Manager",
-                            QString("\"%1\" could not be deleted.").arg(platform::fromFileName(file.filename().string())));
+                            QString("\"%1\" could not be deleted.").arg(platform::fileNameForDisplay(file.filename().string())));
         return;
     }
     // The slot as the folder holds it now: another file of the slot is listed in its place.

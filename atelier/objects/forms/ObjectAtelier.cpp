@@ -315,7 +315,7 @@ bool ObjectAtelier::hasUnsavedChanges()
 bool ObjectAtelier::mayDropChanges(const QString& question)
 {
     if (!hasUnsavedChanges()) return true;
-    const QString file = platform::fromFileName(currentFile().filename().string());
+    const QString file = platform::fileNameForDisplay(currentFile().filename().string());
     return askToDropChanges(this, QString("The changes to \"%1\"").arg(file), question);
 }
 
@@ -343,7 +343,7 @@ void ObjectAtelier::fillSubForms()
 void ObjectAtelier::setArtRows(const std::vector<std::string>& names)
 {
     ComboBox5->clear();
-    for (const auto& n : names) ComboBox5->addItem(platform::fromFileName(n), QByteArray::fromStdString(n));
+    for (const auto& n : names) ComboBox5->addItem(platform::fileNameForDisplay(n), QByteArray::fromStdString(n));
     ComboBox5->setCurrentIndex(-1);
 }
 
@@ -411,7 +411,7 @@ void ObjectAtelier::Load1Click()
         progress.show(texts_.loading);
         resetImage();
         loaded() = false;
-        setWindowTitle(QString("%1 - '%2'").arg(texts_.caption, platform::fromFileName(currentFile().string())));
+        setWindowTitle(QString("%1 - '%2'").arg(texts_.caption, platform::fileNameForDisplay(currentFile().string())));
         for (QCheckBox* c : FlagBoxes) c->setChecked(false);
 
         // Header, common block, scripts, item block, kind block.
@@ -510,7 +510,7 @@ void ObjectAtelier::Save1Click()
     OpenDialogFlag = false;
     progress.close();
     platform::showInfo(this, "Saving",
-                       "File : " + platform::fromFileName(currentFile().string()) + "\nPrototype has been saved sucessfully!");
+                       "File : " + platform::fileNameForDisplay(currentFile().string()) + "\nPrototype has been saved sucessfully!");
     Load1Click();
 }
 

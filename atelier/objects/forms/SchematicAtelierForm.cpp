@@ -544,7 +544,7 @@ void LoadSchematicFile(const std::string& fileName)
     }
     if (!Form17->mayDropChanges(false, "They are lost if another schematic is opened. Open it all the same?")) return;
     SchematicEditRecord = read;
-    Form17->setWindowTitle(QString(kCaption) + " - " + platform::fromFileName(fileName));
+    Form17->setWindowTitle(QString(kCaption) + " - " + platform::fileNameForDisplay(fileName));
     Form17->FillDescriptions();
     Form17->FillInterfaceInfos();
     if (Form19) Form19->close();

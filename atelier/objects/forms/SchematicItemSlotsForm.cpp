@@ -143,7 +143,7 @@ void TForm19::Button3Click()
         return;
     if (!std::filesystem::remove(file, ec) || ec) {
         platform::showError(this, kCaption,
-                            QString("\"%1\" could not be deleted.").arg(platform::fromFileName(row->fileName)));
+                            QString("\"%1\" could not be deleted.").arg(platform::fileNameForDisplay(row->fileName)));
         return;
     }
     // The slot as the folder holds it now: another file of the slot is listed in its place.

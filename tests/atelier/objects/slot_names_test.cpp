@@ -228,8 +228,8 @@ TEST_F(OddSlotNames, RowsShowLoadAndDeleteTheFilesByTheirOwnNames)
         if (n.text.find('/') == std::string::npos && n.text.size() < 200) names.push_back(n.text);
     const fs::path armors = project_ / "Armors", items = project_ / "Items", schematics = project_ / "Schematics";
     for (const std::string& name : names) {
-        SCOPED_TRACE(platform::fromFileName(name).toStdString());
-        const QString shown = platform::fromFileName(name);
+        SCOPED_TRACE(platform::fileNameForDisplay(name).toStdString());
+        const QString shown = platform::fileNameForDisplay(name);
         for (const fs::path& f : {armors, items, schematics}) emptyFolder(f);
 
         // Armor: "Edit Armors ..." row, Load, Delete; the neighbouring slot is left alone.
@@ -314,7 +314,7 @@ TEST_F(OddSlotNames, ArtListsShowAndOpenSchemesByTheirOwnNames)
         if (n.text.find_first_of("/\\") == std::string::npos && n.text.size() < 200) names.push_back(n.text);
     int first = 100;
     for (const std::string& name : names) {
-        SCOPED_TRACE(platform::fromFileName(name).toStdString());
+        SCOPED_TRACE(platform::fileNameForDisplay(name).toStdString());
         const fs::path armorSchemes = project_ / "Conf" / "GraphicSchemes";
         const fs::path weaponSchemes = armorSchemes / "Weapon";
         fs::remove_all(armorSchemes);
@@ -332,7 +332,7 @@ TEST_F(OddSlotNames, ArtListsShowAndOpenSchemesByTheirOwnNames)
         dropChanges(Form1);
         Form1->TemplateActions[4]->trigger();  // "Plate": body armor, schemes of kinds 0..7
         ASSERT_EQ(Form1->ComboBox5->count(), 1);
-        EXPECT_EQ(Form1->ComboBox5->itemText(0), "8000 " + platform::fromFileName(name) + ".gart");
+        EXPECT_EQ(Form1->ComboBox5->itemText(0), "8000 " + platform::fileNameForDisplay(name) + ".gart");
         Form1->ComboBox5->setCurrentIndex(0);
         emit Form1->ComboBox5->activated(0);
         EXPECT_EQ(Form1->edit("ArtInv1 :")->text(), QString::number(s.words[0]));
@@ -340,7 +340,7 @@ TEST_F(OddSlotNames, ArtListsShowAndOpenSchemesByTheirOwnNames)
         dropChanges(FormWeapon1);
         FormWeapon1->TemplateActions[1]->trigger();
         ASSERT_EQ(FormWeapon1->ComboBox5->count(), 1);
-        EXPECT_EQ(FormWeapon1->ComboBox5->itemText(0), "6000 " + platform::fromFileName(name) + ".gart");
+        EXPECT_EQ(FormWeapon1->ComboBox5->itemText(0), "6000 " + platform::fileNameForDisplay(name) + ".gart");
         FormWeapon1->ComboBox5->setCurrentIndex(0);
         emit FormWeapon1->ComboBox5->activated(0);
         EXPECT_EQ(FormWeapon1->WeaponRecordImage.proto.itemWord(atelier::item_r::ArtInv1), s.words[0]);
