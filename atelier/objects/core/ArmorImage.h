@@ -73,6 +73,7 @@ struct ScriptedRecordImage {
 
     // The prototype record with the flag words and counters merged into its script entries.
     ItemProtoRecord mergedRecord() const;
+    bool operator==(const ScriptedRecordImage&) const = default;
 
 protected:
     // The script array back to 36 empty entries and the arrays beside it to zero.
@@ -90,6 +91,7 @@ struct ArmorRecordImage : ScriptedRecordImage {
     void reset();
     std::uint8_t kindByte() const { return proto.itemByte(item_r::Kind); }
     bool isBodyArmor() const { return kindByte() < kFirstNonBodyKind; }
+    bool operator==(const ArmorRecordImage&) const = default;
 
     friend ArmorRecordImage readArmorImage(const platform::Bytes& file);
 };

@@ -106,24 +106,19 @@ std::vector<SlotRow> itemManagerRows(const std::filesystem::path& itemsFolder, s
         std::string digits = slotDigits(n);
         auto found = files.find(n);
         if (found == files.end()) rows.push_back({n, freeSlotRow(digits), {}});
-        else rows.push_back({n, usedSlotRow(digits, describe(itemsFolder / found->second), found->second), found->second});
+        else rows.push_back({n, usedSlotRow(digits, describe(slotFilePath(itemsFolder, found->second)), found->second), found->second});
     }
     return rows;
 }
 
 std::string usedSlotRow(const std::string& digits, const std::string& description, const std::string& fileName)
 {
-    return digits + "- [NEW] " + description + "  <" + fileName + ">";
+    return usedSlotRowText(digits + "- [NEW] ", description, fileName);
 }
 
 std::string freeSlotRow(const std::string& digits)
 {
     return digits + "- [NEW]";
-}
-
-bool isUsedSlotRow(const std::string& row)
-{
-    return row.size() >= 19;
 }
 
 std::string foodFileName(const std::string& digits)

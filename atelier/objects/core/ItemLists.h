@@ -46,13 +46,12 @@ std::string slotDigits(std::int32_t number);
 // The rows of the item manager for the numbers first..last: a used slot reads
 // "010165- [NEW] " + description + "  <" + file name + ">" and keeps the file name beside it,
 // a free one "010165- [NEW]". `describe` gives the description of a slot's file.
+// (Whether a slot is used is asked of the folder, slotHasFile, never of a row's text.)
 std::vector<SlotRow> itemManagerRows(const std::filesystem::path& itemsFolder, std::int32_t first,
                                          std::int32_t last,
                                          const std::function<std::string(const std::filesystem::path&)>& describe);
 std::string usedSlotRow(const std::string& digits, const std::string& description, const std::string& fileName);
 std::string freeSlotRow(const std::string& digits);
-// A row of 19 characters or more stands for a used slot.
-bool isUsedSlotRow(const std::string& row);
 // The slot's file name a save writes: "010165 - Food.pro".
 std::string foodFileName(const std::string& digits);
 

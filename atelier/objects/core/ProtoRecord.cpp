@@ -69,14 +69,22 @@ std::size_t itemIndex(std::size_t r, std::size_t width)
     return r;
 }
 
-// A row of five values from an array: each stored element goes to the column of its set bit.
+// A row of five values from an array: each stored element goes to the column of its set bit. An
+// element that its bitset gives no column (too few bits set among bits 0 to 4, or more elements
+// than columns) would be dropped by the next save, so such a file is refused rather than read in
+// part, as a script array is.
 std::array<std::uint32_t, 5> rowOf(const SizedArray& a, const char* what)
 {
     std::array<std::uint32_t, 5> row{};
     if (!a.present) return row;
     if (a.count > 0 && (a.elementSize == 0 || a.elementSize > 4))
         malformed(what, "has elements of " + std::to_string(a.elementSize) + " bytes");
-    for (auto [element, index] : a.storedIndices(5)) row[index] = a.dword(element);
+    const auto placed = a.storedIndices(5);
+    if (placed.size() < a.count)
+        malformed(what, "stores " + std::to_string(a.count) + " values but its bitset of " +
+                            std::to_string(a.bitset.size()) + " words gives only " + std::to_string(placed.size()) +
+                            " of them a column");
+    for (auto [element, index] : placed) row[index] = a.dword(element);
     return row;
 }
 
@@ -239,6 +247,11 @@ ItemProtoRecord readItemProto(const platform::Bytes& file)
     r.objectType = h.objectType;
     copyOut(file, kCommonOffset, r.common, "common block");
 
+    // The presence byte is 1 (an array follows) or 0 (none). Any other value was read as "none"
+    // and the next save would insert an array the file never had: such a file is refused.
+    const std::uint8_t presence = r.common[kCommonSize - 1];
+    if (presence > 1)
+        malformed("script array", "has the presence byte " + std::to_string(presence) + " (1 or 0 expected)");
     std::size_t itemStart = kScriptArrayOffset;
     if (r.scriptArrayPresent()) {
         SizedArray a = SizedArray::read(file, kScriptArrayOffset, false, "script array", itemStart);

@@ -134,13 +134,15 @@ struct ItemProtoRecord {
     void setItemInt(std::size_t r, std::int32_t v);
 
     bool scriptArrayPresent() const { return common[kCommonSize - 1] == 1; }
+    bool operator==(const ItemProtoRecord&) const = default;
     // The canonical empty script array: 36 entries of zeros, presence byte 1.
     void resetScripts();
 };
 
 // Reads the header, the common block, the script array (any stored count, sparse by set bits,
 // or absent) and the item block. Throws platform::FormatError on a truncated or malformed file,
-// and on a script array holding an entry that its bitset gives no attach point (0 to 35).
+// on a presence byte other than 0 or 1, and on a script array holding an entry that its bitset
+// gives no attach point (0 to 35).
 ItemProtoRecord readItemProto(const platform::Bytes& file);
 
 // The canonical 456-byte script array of the 36 entries.
@@ -167,7 +169,8 @@ struct WeaponKindBlock {
 };
 
 // Read the kind block at `offset` (ItemProtoRecord::kindBlockOffset): each array by its own
-// stored count and bitset; an absent array leaves its row zero. Throws platform::FormatError.
+// stored count and bitset; an absent array leaves its row zero. Throws platform::FormatError, also
+// for an array holding a value that its bitset gives no column (0 to 4).
 ArmorKindBlock readArmorKindBlock(const platform::Bytes& file, std::size_t offset);
 WeaponKindBlock readWeaponKindBlock(const platform::Bytes& file, std::size_t offset);
 

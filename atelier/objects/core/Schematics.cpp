@@ -428,7 +428,7 @@ namespace {
 SlotRow slotRow(std::int32_t n, const std::string& description, const std::string& file)
 {
     if (file.empty()) return {n, SchematicSlotFreeRow(n), {}};
-    return {n, SchematicSlotFreeRow(n) + description + "  <" + file + ">", file};
+    return {n, usedSlotRowText(SchematicSlotFreeRow(n), description, file), file};
 }
 
 } // namespace
@@ -443,7 +443,7 @@ std::string SchematicSlotFile(const fs::path& folder, std::int32_t n)
 SlotRow SchematicSlotRow(const fs::path& folder, std::int32_t n)
 {
     std::string file = SchematicSlotFile(folder, n);
-    return slotRow(n, file.empty() ? std::string() : ReadProtoDescription(platform::join(folder, file)), file);
+    return slotRow(n, file.empty() ? std::string() : ReadProtoDescription(slotFilePath(folder, file)), file);
 }
 
 std::vector<SlotRow> SchematicSlotRows(const fs::path& folder, std::int32_t first, std::int32_t last)
@@ -454,7 +454,7 @@ std::vector<SlotRow> SchematicSlotRows(const fs::path& folder, std::int32_t firs
     for (std::int32_t n = first; n <= last; ++n) {
         auto it = files.find(n);
         std::string file = it == files.end() ? std::string() : it->second;
-        rows.push_back(slotRow(n, file.empty() ? std::string() : index.description(platform::join(folder, file)), file));
+        rows.push_back(slotRow(n, file.empty() ? std::string() : index.description(slotFilePath(folder, file)), file));
     }
     return rows;
 }

@@ -7,6 +7,8 @@
 
 #include "atelier/shell/core/Helpers.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
+#include "platform/Text.h"
 
 namespace atelier {
 
@@ -43,18 +45,45 @@ std::vector<SlotRow> slotListRows(const std::filesystem::path& folder, std::int3
             if (!usedOnly) rows.push_back({n, text, {}});
             continue;
         }
-        std::string description = ReadProtoDescription(platform::join(folder, it->second));
-        rows.push_back({n, text + description + "  <" + it->second + ">", it->second});
+        std::string description = ReadProtoDescription(slotFilePath(folder, it->second));
+        rows.push_back({n, usedSlotRowText(text, description, it->second), it->second});
     }
     return rows;
 }
 
-std::optional<std::string> slotFileName(std::int32_t slot, const std::string& internalNameText)
+std::string usedSlotRowText(const std::string& head, const std::string& description, const std::string& fileName)
 {
+    return head + platform::fromCp1252(description).toStdString() + "  <" +
+           platform::fileNameForDisplay(fileName).toStdString() + ">";
+}
+
+std::filesystem::path slotFilePath(const std::filesystem::path& folder, const std::string& fileName)
+{
+    return platform::resolveCase(folder) / fileName;
+}
+
+bool slotHasFile(const std::filesystem::path& folder, std::int32_t number)
+{
+    return slotFilesByNumber(folder).count(number) > 0;
+}
+
+std::optional<std::string> slotFileName(std::int32_t slot, const std::string& internalNameText, std::string* why)
+{
+    auto refuse = [why](std::string reason) -> std::optional<std::string> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
     std::size_t dash = internalNameText.find('-');
-    if (dash == std::string::npos) return std::nullopt;
-    std::string name = slotPrefix(slot) + " -" + internalNameText.substr(dash + 1) + ".pro";
-    if (!platform::isPlainName(name)) return std::nullopt;
+    if (dash == std::string::npos) return refuse("the internal name has no number in front of a \"-\"");
+    const std::string name = slotPrefix(slot) + " -" +
+                             platform::gameTextToFileName(internalNameText.substr(dash + 1)) + ".pro";
+    if (!platform::isPlainName(name))
+        return refuse("\"" + name + "\" is no file name of the folder (it holds \"/\", \"\\\" or \":\")");
+    // The longest name the file systems the project lives on take, in bytes.
+    constexpr std::size_t kLongestName = 255;
+    if (name.size() > kLongestName)
+        return refuse("the file name would be " + std::to_string(name.size()) + " bytes long, more than " +
+                      std::to_string(kLongestName));
     return name;
 }
 
@@ -62,12 +91,15 @@ std::filesystem::path moveIntoSlot(const std::filesystem::path& folder, std::int
                                    const std::filesystem::path& current, const std::string& newName)
 {
     platform::Bytes bytes = platform::readFile(current);
-    std::filesystem::path target = platform::join(folder, newName);
+    // The lookup ignores letter case: an existing file named so in another case is the target.
+    const std::filesystem::path target = platform::join(folder, newName);
     platform::writeFileAtomic(target, bytes);
+    // Every other file of the slot goes; the file just written stays, by the name it has on disk.
+    const std::string written = target.filename().string();
     for (const auto& f : platform::listFolder(folder, slotPrefix(slot) + " -*.pro", platform::ListKind::Files)) {
-        if (f.filename().string() == newName) continue;
+        if (f.filename().string() == written) continue;
         std::error_code ec;
-        std::filesystem::remove(platform::join(folder, f.filename().string()), ec);
+        std::filesystem::remove(f, ec);
     }
     return target;
 }

@@ -19,6 +19,7 @@ struct WeaponRecordImage : ScriptedRecordImage {
 
     // The kind block back to the zeroed dense template and the script array to 36 empty entries.
     void reset();
+    bool operator==(const WeaponRecordImage&) const = default;
 
     friend WeaponRecordImage readWeaponImage(const platform::Bytes& file);
 };

@@ -65,8 +65,11 @@ void TForm1::CheckBoxUnlockClick()
 
 void TForm1::afterLoad(bool)
 {
-    for (const char* label : {"Material :", "Craft Type :"})
-        edit(label)->setText(QString::number(atelier::fieldValue(ArmorRecordImage, atelier::armorField(label))));
+    for (std::size_t i = 0; i < atelier::kArmorFields.size(); ++i) {
+        const std::string label = atelier::kArmorFields[i].label;
+        if (label == "Material :" || label == "Craft Type :")
+            showField(i, atelier::fieldValue(ArmorRecordImage, atelier::kArmorFields[i]));
+    }
     showSizeBoxes();
     rebuildArtList();
 }
@@ -132,7 +135,7 @@ void TForm1::showPreviews()
         QPixmap picture;
         const std::filesystem::path file = parts.empty() ? std::filesystem::path()
                                                          : atelier::previewPicture(v.folder, parts[0]);
-        if (!file.empty()) picture.load(QString::fromStdString(file.string()));
+        if (!file.empty()) picture.load(platform::fromFileName(file.string()));
         v.label->setPixmap(picture);
     }
 }

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "atelier/objects/core/SpellsAndDamage.h"
+#include "atelier/objects/forms/TypingRule.h"
 #include "atelier/shell/core/Helpers.h"
 
 ArrayGridForm::ArrayGridForm(const QString& caption, const QStringList& rowLabels, const QStringList& columnLabels,
@@ -29,9 +29,9 @@ ArrayGridForm::ArrayGridForm(const QString& caption, const QStringList& rowLabel
             e->setObjectName(QString("Edit%1").arg(index + 1));
             e->setAlignment(Qt::AlignRight);
             e->setFixedWidth(56);
-            // At most three digits; a resistance box may carry the sign its "-" key puts in front.
-            e->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(normalised ? "-*\\d{0,3}" : "\\d{0,3}"), e));
+            // At most three digits typed or pasted; a resistance box may carry the sign its "-" key
+            // puts in front. A value loaded from a prototype is shown whole.
+            limitTyping(e, numberRule(3, normalised));
             if (normalised) e->installEventFilter(this);
             connect(e, &QLineEdit::textChanged, this, [this, index] { EditChange(index); });
             Edits.push_back(e);
@@ -49,7 +49,7 @@ bool ArrayGridForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Minus) {
         auto* box = static_cast<QLineEdit*>(watched);
-        box->setText("-" + box->text());
+        putSignInFront(box);
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -74,15 +74,14 @@ void ArrayGridForm::EditChange(int index)
     if (row < rows_.size() && rows_[row]) (*rows_[row])[static_cast<std::size_t>(index % 5)] = value;
 }
 
+// Every box shows its element whole, a value past a byte too: showing stores nothing, so an
+// element the boxes cannot hold is kept as it was read unless the user edits its box.
 void ArrayGridForm::ShowValues()
 {
     for (std::size_t i = 0; i < Edits.size(); ++i) {
         std::size_t row = i / 5;
         std::uint32_t v = row < rows_.size() && rows_[row] ? (*rows_[row])[i % 5] : 0;
-        if (!normalised_) v &= 0xFF;  // damage is shown by its low byte
-        Edits[i]->setText("0");
-        Edits[i]->setText(QString::number(v));
-        EditChange(static_cast<int>(i));
+        showText(Edits[i], QString::number(v));
     }
 }
 

@@ -22,7 +22,7 @@ public:
 
     // The arrays the rows write, in row order.
     void bindRows(const std::vector<Row*>& rows) { rows_ = rows; }
-    // Every box shows its element (for damage its low byte) and stores it by the box's rule.
+    // Every box shows its element whole; nothing is stored by showing it.
     void ShowValues();
 
     // Edit1.. row by row (row 0 columns 0..4 are Edit1..Edit5).

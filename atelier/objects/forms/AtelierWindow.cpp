@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "atelier/objects/forms/TypingRule.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Text.h"
@@ -36,6 +37,8 @@ void AtelierWindow::addNumericBoxes(QWidget* parent, QGridLayout* grid, int firs
         e->setProperty("field", static_cast<int>(i));
         e->installEventFilter(this);
         if (!rules_[i].normalised) e->setEnabled(false);  // art words wait for "Unlock"
+        // What is typed or pasted keeps to the box's digits; a loaded value is shown whole.
+        limitTyping(e, numberRule(rules_[i].digits, rules_[i].minusKey, rules_[i].digitsOnly));
         connect(e, &QLineEdit::textChanged, this, [this, i] { EditChange(static_cast<int>(i)); });
         NumericEdits.push_back(e);
         int row = firstRow + static_cast<int>(i) / 2, col = (static_cast<int>(i) % 2) * 2;
@@ -108,25 +111,24 @@ bool AtelierWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// Digits only where the field says so, at most the field's digits; "-" puts a sign in front
-// where the field allows it. Returns true when the key is consumed.
-bool AtelierWindow::numericKey(QLineEdit* box, int field, int key, const QString& typed)
+// "-" puts a sign in front where the field allows it; what else a box takes is its validator's
+// rule (typed and pasted text alike). Returns true when the key is consumed.
+bool AtelierWindow::numericKey(QLineEdit* box, int field, int key, const QString&)
 {
     const NumericBoxRule& f = rules_[static_cast<std::size_t>(field)];
-    if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // editing and moving keys
-    if (key == Qt::Key_Minus && f.minusKey) {
-        box->setText("-" + box->text());
-        return true;
-    }
-    bool digit = typed.size() == 1 && typed.at(0).isDigit();
-    if (!digit) return f.digitsOnly;
-    int digits = 0;
-    for (QChar c : box->text())
-        if (c.isDigit()) ++digits;
-    return digits >= f.digits && !box->hasSelectedText();
+    if (key != Qt::Key_Minus || !f.minusKey) return false;
+    putSignInFront(box);
+    return true;
 }
 
 // ---- numeric boxes ------------------------------------------------------------------------------
+
+void AtelierWindow::showField(std::size_t field, std::int64_t value)
+{
+    const QString text = QString::number(value);
+    showText(NumericEdits.at(field), text);
+    lastGoodText_.at(field) = text;
+}
 
 void AtelierWindow::EditChange(int index)
 {

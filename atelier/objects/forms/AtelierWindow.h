@@ -1,5 +1,6 @@
 // What the armor, weapon and item ateliers share around their own records: the numeric boxes with
-// their rules (normalising, the sign key, digit limits, the last accepted text), the flag boxes,
+// their rules (normalising, the sign key, digit limits on what is typed or pasted, the last
+// accepted text; a loaded value is shown whole), the flag boxes,
 // the look-up of both by label or caption, the hints they show on the atelier's status line, and
 // the first activation when the window is first shown. Each atelier keeps its record, stores the
 // values and shows the hints on a status line of its own.
@@ -48,10 +49,14 @@ public:
     QLineEdit* edit(const char* label) const;
     QCheckBox* checkBox(const char* caption) const;
 
+    // Shows a field's value as the record holds it: whole, even past the box's digits or range,
+    // and without storing it again (the typing rules are for what the user types).
+    void showField(std::size_t field, std::int64_t value);
+
 public slots:
     // The first activation: runs once, when the window is first shown (or when called).
     virtual void FormActivate() = 0;
-    // A numeric box changed: normalised, checked against its rule and stored, or put back.
+    // A numeric box changed by the user: normalised, checked against its rule and stored, or put back.
     void EditChange(int field);
     virtual void FlagClick(int index) = 0;
 

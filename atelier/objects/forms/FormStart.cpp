@@ -1,6 +1,7 @@
 // First focus and first place of a form.
 #include "atelier/objects/forms/FormStart.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -29,4 +30,13 @@ void placeOnScreen(QWidget* window)
     outer.moveCenter(screen->availableGeometry().center());
     window->move(outer.topLeft());
     platform::moveOnScreen(window);
+}
+
+void showWithoutFocus(QWidget* form)
+{
+    QWidget* active = QApplication::activeWindow();
+    form->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    form->show();
+    form->raise();
+    if (active && active != form) active->activateWindow();
 }

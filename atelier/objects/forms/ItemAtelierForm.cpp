@@ -20,6 +20,9 @@
 #include "atelier/objects/core/ItemLists.h"
 #include "atelier/objects/core/SpellsAndDamage.h"
 #include "atelier/objects/core/NameLists.h"
+#include "atelier/objects/forms/ChangesQuestion.h"
+#include "atelier/objects/forms/ErrorText.h"
+#include "atelier/objects/forms/FormStart.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/objects/forms/ItemScriptsForm.h"
 #include "atelier/objects/forms/ItemManagerForm.h"
@@ -185,10 +188,7 @@ QWidget* TForm18::buildFields()
                          true, true});
     }
     addNumericBoxes(box, grid, row, rules);
-    for (QLineEdit* e : NumericEdits) {
-        e->setAlignment(Qt::AlignRight);
-        e->setMaxLength(kItemDigits);
-    }
+    for (QLineEdit* e : NumericEdits) e->setAlignment(Qt::AlignRight);
     row += static_cast<int>(std::size(kItemFields) + 1) / 2;
     for (std::size_t i = 0; i < SpellBoxes.size(); ++i) {
         auto* s = new QComboBox(box);
@@ -237,6 +237,7 @@ void TForm18::FormActivate()
     FillDescriptions();
     FillInterfaceInfos(true);  // the art list is built this once
     if (QWidget* f = focusWidget()) f->clearFocus();
+    saved_ = snapshot();
 }
 
 void TForm18::showStatus(const QString& status)
@@ -280,7 +281,11 @@ void TForm18::updateLightBoxes()
     for (std::size_t l : {kYellow, kWhite, kBlue, kLamp}) FlagBoxes[l]->setEnabled(generic);
 }
 
-void TForm18::ComboBox1Change(int) { updateLightBoxes(); }
+void TForm18::ComboBox1Change(int)
+{
+    typeChosen_ = true;
+    updateLightBoxes();
+}
 
 void TForm18::storeName(QComboBox* box, std::int32_t& field)
 {
@@ -316,19 +321,43 @@ void TForm18::ComboBox6Change(int row)
     std::string base = atelier::inventoryArtBaseName(inven.get(), key);
     if (!base.empty()) {
         const std::filesystem::path pic = atelier::previewPicture("Conf\\Pics\\Inventory\\", base);
-        if (!pic.empty()) Image1->setPixmap(QPixmap(QString::fromStdString(pic.string())));
+        if (!pic.empty()) Image1->setPixmap(QPixmap(platform::fromFileName(pic.string())));
     }
     atelier::setItemArtForKey(ItemEditRecord, key);
 }
 
 // ---- reading and showing -----------------------------------------------------------------------
 
-void TForm18::LoadPotion(const std::filesystem::path& path)
+bool TForm18::LoadPotion(const std::filesystem::path& path)
 {
+    if (!mayDropChanges(kOpenAnotherAllTheSame)) return false;
     readPrototype(path);
     FillDescriptions();
     FillInterfaceInfos(false);
     if (QWidget* f = focusWidget()) f->clearFocus();
+    saved_ = snapshot();
+    return true;
+}
+
+// ---- unsaved changes ---------------------------------------------------------------------------
+
+TForm18::Snapshot TForm18::snapshot() const
+{
+    Snapshot s{ItemEditRecord, ItemScriptEntries, {}, ComboBox1->currentIndex()};
+    for (QCheckBox* c : FlagBoxes) s.flags.push_back(c->isChecked());
+    return s;
+}
+
+bool TForm18::hasUnsavedChanges() const
+{
+    return ItemLoaded && !(snapshot() == saved_);
+}
+
+bool TForm18::mayDropChanges(const QString& question)
+{
+    if (!hasUnsavedChanges()) return true;
+    const QString file = platform::fileNameForDisplay(CurrentItemFile.filename().string());
+    return askToDropChanges(this, QString("The changes to \"%1\"").arg(file), question);
 }
 
 // A missing file leaves the record as it was; a damaged one or one of another kind is refused.
@@ -343,11 +372,12 @@ void TForm18::readPrototype(const std::filesystem::path& path)
             LoadedScriptsSize = read.loadedScriptsSize;
             CurrentItemFile = path;
             ItemLoaded = true;
+            typeChosen_ = false;
             showScriptEntries();
-            setWindowTitle(QString("%1 - %2").arg(kCaption, text(atelier::FindLastFileName(path))));
+            setWindowTitle(QString("%1 - %2").arg(kCaption, platform::fileNameForDisplay(atelier::FindLastFileName(path))));
         } catch (const std::exception& e) {
             platform::showWarning(this, "Wrong Type",
-                                  text(e.what()) + "\nThe prototype was not loaded; the item shown is kept.");
+                                  errorText(e) + "\nThe prototype was not loaded; the item shown is kept.");
         }
     }
 }
@@ -385,7 +415,7 @@ void TForm18::showCurrentArt()
     if (base.empty()) return;
     const std::filesystem::path pic = atelier::previewPicture("Conf\\Pics\\Inventory\\", base);
     if (pic.empty()) return;
-    Image1->setPixmap(QPixmap(QString::fromStdString(pic.string())));
+    Image1->setPixmap(QPixmap(platform::fromFileName(pic.string())));
     ComboBox6->setCurrentIndex(-1);
     ComboBox6->setEditText(text(std::to_string(a) + "- " + atelier::withoutInventoryPrefix(base)));
 }
@@ -394,16 +424,15 @@ void TForm18::FillInterfaceInfos(bool rebuildArtList)
 {
     ProgressGuard closeAtEnd;
     atelier::showProgress("Loading ...");
-    // 1. The number boxes (their change handlers store the values back unchanged).
-    for (std::size_t i = 0; i < std::size(kItemFields); ++i)
-        NumericEdits[i]->setText(QString::number(ItemEditRecord.*(kItemFields[i].field)));
+    // 1. The number boxes, each showing its field whole (nothing is stored by showing it).
+    for (std::size_t i = 0; i < std::size(kItemFields); ++i) showField(i, ItemEditRecord.*(kItemFields[i].field));
 
     // 2. The spell lists.
     std::vector<std::string> lines;
     try {
         lines = platform::readLines(atelier::projectPath("Conf\\SpellList.mes"));
     } catch (const platform::IoError& e) {
-        reportMissingFile(this, text(e.what()));
+        reportMissingFile(this, errorText(e));
     }
     std::vector<std::string> rows = atelier::itemSpellRows(lines);
     QStringList list;
@@ -467,7 +496,7 @@ void TForm18::RawOpen1Click()
         o.initialDir = QString::fromStdString(atelier::gamePath("data\\proto").string());
     std::optional<QString> file = platform::dialogs().openFile(this, o);
     if (!file) return;
-    LoadPotion(std::filesystem::path(file->toStdString()));
+    LoadPotion(std::filesystem::path(platform::toFileName(*file)));
 }
 
 bool TForm18::checkCanSave(QWidget* parent)
@@ -483,16 +512,20 @@ bool TForm18::writeInto(const std::filesystem::path& target)
     std::error_code ec;
     std::filesystem::path source = CurrentItemFile;
     if (source.empty() || !std::filesystem::is_regular_file(source, ec)) source = atelier::projectPath(kFirstTemplate);
-    ItemEditRecord.objectType = atelier::objectTypeForChoice(ComboBox1->currentIndex());
+    // The type the file holds is kept unless the user chose a row of "Item Type :" since it was
+    // read: a scroll (10) shows as "Consumable", and a type without a row shows the row shown
+    // before, but neither is changed by a save that did not choose.
+    if (typeChosen_) ItemEditRecord.objectType = atelier::objectTypeForChoice(ComboBox1->currentIndex());
     atelier::applyLightBoxes(ItemEditRecord, FlagBoxes[kYellow]->isChecked(), FlagBoxes[kWhite]->isChecked(),
                              FlagBoxes[kBlue]->isChecked(), FlagBoxes[kLamp]->isChecked());
     try {
         platform::ensureFolder(target.parent_path());
         atelier::WriteItemProto(ItemEditRecord, ItemScriptEntries, source, target);
     } catch (const std::exception& e) {
-        platform::showError(this, "Saving", text(e.what()) + "\nNothing was saved.");
+        platform::showError(this, "Saving", errorText(e) + "\nNothing was saved.");
         return false;
     }
+    saved_ = snapshot();
     return true;
 }
 
@@ -518,6 +551,10 @@ void TForm18::Quit1Click() { close(); }
 
 void TForm18::closeEvent(QCloseEvent* event)
 {
+    if (!mayDropChanges(kCloseAllTheSame)) {
+        event->ignore();
+        return;
+    }
     if (FormPotionManager) FormPotionManager->close();
     QMainWindow::closeEvent(event);
 }
@@ -552,6 +589,6 @@ void TForm18::Button2Click()
 {
     if (!Form7) return;
     showScriptEntries();
-    Form7->show();
-    Form7->raise();
+    // Shown, not focused: the atelier keeps the focus, as with the other ateliers' "Scripts".
+    showWithoutFocus(Form7);
 }

@@ -57,7 +57,12 @@ public:
     QAction* RawSave1 = nullptr;            // "Raw Save"
     QAction* Quit1 = nullptr;               // "Quit"
 
-    void LoadPotion(const std::filesystem::path& path);
+    // Reads the prototype into the record and shows it; with unsaved changes, asks first (false
+    // when the user keeps them and nothing was read).
+    bool LoadPotion(const std::filesystem::path& path);
+    // Whether the record, the scripts, the flag boxes or the item type differ from the prototype as
+    // it was last loaded or saved.
+    bool hasUnsavedChanges() const;
     // Saves into the file of slot `slot` (the prototype number written); false when nothing was written.
     bool SaveCurrentPotion(const std::filesystem::path& path, std::int32_t slot);
     void FillDescriptions();
@@ -104,6 +109,19 @@ private:
     bool writeInto(const std::filesystem::path& target);
 
     void storeName(QComboBox* box, std::int32_t& field);
+    // What a save would write, as it stands now; kept when a prototype is loaded or saved.
+    struct Snapshot {
+        atelier::ItemEditRecord record;
+        atelier::ItemScripts scripts{};
+        std::vector<bool> flags;
+        int type = -1;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot snapshot() const;
+    bool mayDropChanges(const QString& question);
+    Snapshot saved_;
+    // Whether the user chose a row of "Item Type :" since the prototype was read.
+    bool typeChosen_ = false;
 
     QStringListModel* descriptionModel_ = nullptr;
     QStringListModel* internalModel_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "atelier/objects/core/ItemLists.h"
+#include "atelier/objects/forms/ErrorText.h"
 #include "atelier/objects/forms/ItemAtelierForm.h"
 #include "atelier/objects/forms/SlotRowList.h"
 #include "atelier/shell/core/Helpers.h"
@@ -46,8 +47,9 @@ std::filesystem::path TFormPotionManager::itemsFolder() const
 
 std::filesystem::path TFormPotionManager::rowFile(const atelier::SlotRow& row) const
 {
-    if (row.fileName.empty() || !platform::isPlainName(row.fileName)) return {};
-    std::filesystem::path file = itemsFolder() / row.fileName;
+    // The name comes from the folder's listing: one name, whatever letters ("\\", ":") it holds.
+    if (row.fileName.empty()) return {};
+    std::filesystem::path file = atelier::slotFilePath(itemsFolder(), row.fileName);
     std::error_code ec;
     return std::filesystem::exists(file, ec) ? file : std::filesystem::path();
 }
@@ -60,7 +62,7 @@ void TFormPotionManager::FillList()
         rows = atelier::itemManagerRows(itemsFolder(), atelier::ProtoRanges.items.first, atelier::ProtoRanges.items.last,
                                         [](const std::filesystem::path& f) { return atelier::ReadProtoDescription(f); });
     } catch (const std::exception& e) {
-        platform::showError(this, "Iem Manager", platform::fromCp1252(e.what()));
+        platform::showError(this, "Iem Manager", errorText(e));
         return;
     }
     showSlotRows(ListBox1, rows);
@@ -82,7 +84,9 @@ void TFormPotionManager::Button1Click()
     std::optional<atelier::SlotRow> row = selectedSlotRow(ListBox1);
     if (!row || !Form18) return;
     if (!Form18->checkCanSave(this)) return;  // refused before the overwrite question
-    if (atelier::isUsedSlotRow(row->text) &&
+    // Whether to ask comes from the folder as it is now, not from the row's text: a row may be
+    // older than the files (another file of the slot, one put there meanwhile).
+    if (atelier::slotHasFile(itemsFolder(), row->slot) &&
         platform::dialogs().message(this, "Confirm", "Overwrite item at this slot?", platform::MsgIcon::Warning,
                                     platform::MsgButtons::OkCancel) != platform::MsgResult::Ok)
         return;
@@ -105,7 +109,7 @@ void TFormPotionManager::Button2Click()
     std::filesystem::path file = rowFile(*row);
     std::error_code ec;
     if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return;
-    Form18->LoadPotion(file);
+    if (!Form18->LoadPotion(file)) return;
     close();
 }
 
@@ -122,10 +126,22 @@ void TFormPotionManager::Button3Click()
     std::error_code ec;
     if (!std::filesystem::remove(file, ec) || ec) {
         platform::showError(this, "Iem Manager",
-                            QString("\"%1\" could not be deleted.").arg(platform::fromCp1252(file.filename().string())));
+                            QString("\"%1\" could not be deleted.").arg(platform::fileNameForDisplay(file.filename().string())));
         return;
     }
-    setSelectedRow({row->slot, atelier::slotDigits(row->slot) + "- [NEW] ", {}});
+    // The slot as the folder holds it now: another file of the slot is listed in its place.
+    setSelectedRow(slotRow(row->slot));
+}
+
+atelier::SlotRow TFormPotionManager::slotRow(std::int32_t slot) const
+{
+    try {
+        std::vector<atelier::SlotRow> rows = atelier::itemManagerRows(
+            itemsFolder(), slot, slot, [](const std::filesystem::path& f) { return atelier::ReadProtoDescription(f); });
+        if (!rows.empty()) return rows.front();
+    } catch (const std::exception&) {
+    }
+    return {slot, atelier::freeSlotRow(atelier::slotDigits(slot)), {}};
 }
 
 void TFormPotionManager::Button4Click() { close(); }

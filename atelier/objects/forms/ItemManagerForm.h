@@ -3,6 +3,7 @@
 // slot's prototype into the atelier or deletes it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,4 +42,6 @@ private:
     // (Something else may have taken its place since the list was filled: Load wants a file.)
     std::filesystem::path rowFile(const atelier::SlotRow& row) const;
     void setSelectedRow(const atelier::SlotRow& row);
+    // The row of a slot as the folder holds it now.
+    atelier::SlotRow slotRow(std::int32_t slot) const;
 };

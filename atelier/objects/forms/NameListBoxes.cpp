@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QStringListModel>
 
+#include "atelier/objects/forms/ErrorText.h"
 #include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
@@ -34,7 +35,7 @@ QStringList fillNameLists(const std::vector<NameListSource>& sources, ShownRow s
         try {
             data = atelier::requireMesFile(atelier::projectPath(s.file));
         } catch (const platform::IoError& e) {
-            failures << platform::fromCp1252(e.what());
+            failures << errorText(e);
             for (auto [box, n] : s.boxes) box->setEditText(QString::number(n));
             continue;
         }

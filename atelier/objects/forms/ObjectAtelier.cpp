@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <QAction>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,7 +23,10 @@
 #include "atelier/art/core/GraphicScheme.h"
 #include "atelier/objects/core/NameLists.h"
 #include "atelier/objects/forms/ArrayGridForm.h"
+#include "atelier/objects/forms/ChangesQuestion.h"
 #include "atelier/objects/forms/EffectsForm.h"
+#include "atelier/objects/forms/ErrorText.h"
+#include "atelier/objects/forms/FormStart.h"
 #include "atelier/objects/forms/NameListBoxes.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/objects/forms/ScriptsForm.h"
@@ -37,8 +41,6 @@
 #include "platform/Text.h"
 
 namespace {
-
-QString text(const std::string& s) { return platform::fromCp1252(s); }
 
 // Closes the progress window when Load or Save leaves, on every path.
 struct ProgressGuard {
@@ -236,25 +238,32 @@ void ObjectAtelier::ComboBox4Change(int) { storeListNumber(ComboBox4, 0, true, a
 
 // Resistances or damages, spells, scripts and effects: one at a time. The effects sub-form is
 // closed too, so its Apply cannot overwrite script numbers typed meanwhile.
-void ObjectAtelier::showOnly(QWidget* shown)
+// "Resistances" or "Damages" shows and focuses its form; "Spells" and "Scripts" only show theirs,
+// the atelier keeping the focus.
+void ObjectAtelier::showOnly(QWidget* shown, bool focus)
 {
     ObjectSubForms s = subForms();
     for (QWidget* w : std::initializer_list<QWidget*>{s.first, s.spells, s.scripts, s.effects})
         if (w && w != shown) w->hide();
     if (!shown) return;
-    shown->show();
-    shown->raise();
-    shown->activateWindow();
+    if (focus) {
+        shown->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        shown->show();
+        shown->raise();
+        shown->activateWindow();
+    } else {
+        showWithoutFocus(shown);
+    }
 }
 
-void ObjectAtelier::Button1Click() { showOnly(subForms().first); }
-void ObjectAtelier::Button2Click() { showOnly(subForms().spells); }
-void ObjectAtelier::Button3Click() { showOnly(subForms().scripts); }
+void ObjectAtelier::Button1Click() { showOnly(subForms().first, true); }
+void ObjectAtelier::Button2Click() { showOnly(subForms().spells, false); }
+void ObjectAtelier::Button3Click() { showOnly(subForms().scripts, false); }
 
 void ObjectAtelier::Button4Click()
 {
     ObjectSubForms s = subForms();
-    showOnly(nullptr);
+    showOnly(nullptr, false);
     if (s.effects) s.effects->Prepare();
 }
 
@@ -270,6 +279,10 @@ void ObjectAtelier::SaveWeapon1Click()
 
 void ObjectAtelier::closeEvent(QCloseEvent* event)
 {
+    if (!mayDropChanges(kCloseAllTheSame)) {
+        event->ignore();
+        return;
+    }
     ObjectSubForms s = subForms();
     for (QWidget* w : std::initializer_list<QWidget*>{s.saveList, s.editList, s.spells, s.scripts, s.first, s.effects})
         if (w) w->close();
@@ -277,6 +290,34 @@ void ObjectAtelier::closeEvent(QCloseEvent* event)
 }
 
 void ObjectAtelier::Quit1Click() { close(); }
+
+// ---- unsaved changes ---------------------------------------------------------------------------
+
+std::vector<bool> ObjectAtelier::flagStates() const
+{
+    std::vector<bool> states;
+    for (QCheckBox* c : FlagBoxes) states.push_back(c->isChecked());
+    return states;
+}
+
+void ObjectAtelier::markSaved()
+{
+    keepImage();
+    savedFlags_ = flagStates();
+}
+
+bool ObjectAtelier::hasUnsavedChanges()
+{
+    // A file that was refused holds nothing that could be saved.
+    return loaded() && (imageChanged() || flagStates() != savedFlags_);
+}
+
+bool ObjectAtelier::mayDropChanges(const QString& question)
+{
+    if (!hasUnsavedChanges()) return true;
+    const QString file = platform::fileNameForDisplay(currentFile().filename().string());
+    return askToDropChanges(this, QString("The changes to \"%1\"").arg(file), question);
+}
 
 // The resistance or damage, scripts and spells forms show the image just read (or reset). After a
 // refused file an atelier that keeps its forms (the weapon atelier) changes only its scripts form.
@@ -290,35 +331,34 @@ void ObjectAtelier::fillSubForms()
         try {
             s.spells->FillSpells(projectSpellLines());
         } catch (const platform::IoError& e) {
-            reportMissingFile(this, text(e.what()));
+            reportMissingFile(this, errorText(e));
         }
     }
 }
 
 // ---- art list ----------------------------------------------------------------------------------
 
+// Each row shows its scheme's file name through the platform's file-name decoding and keeps the
+// name's bytes beside it: the file chosen is the file listed, whatever letters its name holds.
 void ObjectAtelier::setArtRows(const std::vector<std::string>& names)
 {
     ComboBox5->clear();
-    QStringList rows;
-    rows.reserve(static_cast<qsizetype>(names.size()));
-    for (const auto& n : names) rows << text(n);
-    ComboBox5->addItems(rows);
+    for (const auto& n : names) ComboBox5->addItem(platform::fileNameForDisplay(n), QByteArray::fromStdString(n));
     ComboBox5->setCurrentIndex(-1);
 }
 
 std::optional<art::GraphicScheme> ObjectAtelier::chosenScheme(int row, const std::string& folder)
 {
-    if (row < 0) return std::nullopt;
-    std::string name = platform::toCp1252(ComboBox5->itemText(row));
-    if (!platform::isPlainName(name)) return std::nullopt;
-    std::filesystem::path file = atelier::projectPath(folder + name);
+    if (row < 0 || row >= ComboBox5->count()) return std::nullopt;
+    const std::string name = ComboBox5->itemData(row).toByteArray().toStdString();
+    if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+    std::filesystem::path file = platform::resolveCase(atelier::projectPath(folder)) / name;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;  // a scheme that went away is ignored
     try {
         return art::readGraphicScheme(file);
     } catch (const std::exception& e) {
-        platform::showWarning(this, "Graphic Scheme", text(e.what()));
+        platform::showWarning(this, "Graphic Scheme", errorText(e));
         return std::nullopt;
     }
 }
@@ -341,7 +381,7 @@ void ObjectAtelier::fillNameLists()
 
 void ObjectAtelier::showValues()
 {
-    for (std::size_t i = 0; i < NumericEdits.size(); ++i) NumericEdits[i]->setText(QString::number(fieldValue(i)));
+    for (std::size_t i = 0; i < NumericEdits.size(); ++i) showField(i, fieldValue(i));
     std::vector<bool> set = readFlags();
     for (std::size_t i = 0; i < FlagBoxes.size(); ++i)
         if (flags_[i].group != 2) FlagBoxes[i]->setChecked(set[i]);  // the size boxes are the armor's own
@@ -359,7 +399,7 @@ void ObjectAtelier::Load1Click()
         if (!atelier::gameFolder().empty())
             o.initialDir = QString::fromStdString(atelier::gamePath("data\\proto").string());
         std::optional<QString> file = platform::dialogs().openFile(this, o);
-        if (file) currentFile() = std::filesystem::path(file->toStdString());
+        if (file) currentFile() = std::filesystem::path(platform::toFileName(*file));
         else chosen = false;
     } else {
         OpenDialogFlag = true;
@@ -371,7 +411,7 @@ void ObjectAtelier::Load1Click()
         progress.show(texts_.loading);
         resetImage();
         loaded() = false;
-        setWindowTitle(QString("%1 - '%2'").arg(texts_.caption, QString::fromStdString(currentFile().string())));
+        setWindowTitle(QString("%1 - '%2'").arg(texts_.caption, platform::fileNameForDisplay(currentFile().string())));
         for (QCheckBox* c : FlagBoxes) c->setChecked(false);
 
         // Header, common block, scripts, item block, kind block.
@@ -385,10 +425,10 @@ void ObjectAtelier::Load1Click()
             afterRead(h.objectType);
         } catch (const platform::FormatError& e) {
             progress.close();
-            platform::showWarning(this, "Wrong Type", text(e.what()) + "\nNothing will be saved into this file.");
+            platform::showWarning(this, "Wrong Type", errorText(e) + "\nNothing will be saved into this file.");
         } catch (const std::exception& e) {
             progress.close();
-            platform::showError(this, "Load", text(e.what()));
+            platform::showError(this, "Load", errorText(e));
         }
 
         fillSubForms();
@@ -401,10 +441,12 @@ void ObjectAtelier::Load1Click()
         progress.close();
     }
     afterLoad(chosen);
+    if (chosen) markSaved();
 }
 
 void ObjectAtelier::RawOpen1Click()
 {
+    if (!mayDropChanges(kOpenAnotherAllTheSame)) return;
     OpenDialogFlag = true;
     Load1Click();
 }
@@ -413,6 +455,7 @@ void ObjectAtelier::TemplateClick(int index)
 {
     std::vector<const char*> files = templateFiles();
     if (index < 0 || static_cast<std::size_t>(index) >= files.size()) return;
+    if (!mayDropChanges(kOpenAnotherAllTheSame)) return;
     currentFile() = atelier::projectPath(std::string("Template\\") + files[static_cast<std::size_t>(index)]);
     OpenDialogFlag = false;
     Load1Click();
@@ -433,6 +476,7 @@ void ObjectAtelier::Button5Click()
     std::filesystem::path folder = atelier::gamePath("data\\proto");
     std::string found = atelier::FindLastFileName(folder / (std::string(digits) + "*.pro"));
     if (found.empty()) return;
+    if (!mayDropChanges(kOpenAnotherAllTheSame)) return;
     currentFile() = platform::join(folder, found);
     OpenDialogFlag = false;
     Load1Click();
@@ -458,14 +502,15 @@ void ObjectAtelier::Save1Click()
         saveImage(checked);
     } catch (const std::exception& e) {
         progress.close();
-        platform::showError(this, "Saving", text(e.what()));
+        platform::showError(this, "Saving", errorText(e));
         return;
     }
+    markSaved();
     statusBar()->showMessage(" Your Prototype has been saved successfully !");
     OpenDialogFlag = false;
     progress.close();
     platform::showInfo(this, "Saving",
-                       "File : " + QString::fromStdString(currentFile().string()) + "\nPrototype has been saved sucessfully!");
+                       "File : " + platform::fileNameForDisplay(currentFile().string()) + "\nPrototype has been saved sucessfully!");
     Load1Click();
 }
 
@@ -475,6 +520,7 @@ SlotAtelier ObjectAtelier::slotAtelier()
     s.currentFile = [this]() -> std::filesystem::path& { return currentFile(); };
     s.canSave = [this] { return loaded(); };
     s.internalNameText = [this] { return platform::toCp1252(ComboBox1->currentText()); };
+    s.mayOpenAnother = [this] { return mayDropChanges(kOpenAnotherAllTheSame); };
     s.setId = [this](const QString& id) { EditId->setText(id); };
     s.clearOpenDialogFlag = [this] { OpenDialogFlag = false; };
     s.load = [this] { Load1Click(); };

@@ -79,6 +79,12 @@ public:
     // When set, Load first asks for a file ("Raw Open ... (*.pro)").
     bool OpenDialogFlag = false;
 
+    // Whether the image or the flag boxes differ from the prototype as it was last loaded or saved.
+    bool hasUnsavedChanges();
+    // Before the atelier closes or opens another prototype: with unsaved changes, asks whether to
+    // go on (`question` says what would happen); true when nothing is lost or the user says Yes.
+    bool mayDropChanges(const QString& question);
+
     // "Id :" and "Type :" (read only).
     QLineEdit* EditId = nullptr;
     QLineEdit* EditType = nullptr;
@@ -143,6 +149,9 @@ protected:
     virtual std::vector<const char*> templateFiles() const = 0;
     virtual ObjectSubForms subForms() const = 0;
     virtual void resetImage() = 0;
+    // The image kept as it stands when it was loaded or saved, and whether it changed since.
+    virtual void keepImage() = 0;
+    virtual bool imageChanged() const = 0;
     virtual void readImage(const platform::Bytes& file) = 0;
     virtual std::vector<bool> readFlags() const = 0;
     virtual void saveImage(const std::vector<bool>& checked) = 0;
@@ -178,13 +187,17 @@ private:
     void fillNameLists();
     void fillSubForms();
     void storeListNumber(QComboBox* box, std::size_t commonOffset, bool inItem, std::size_t r);
-    void showOnly(QWidget* shown);
+    void showOnly(QWidget* shown, bool focus);
+    std::vector<bool> flagStates() const;
+    // The image and the flag boxes as they stand now are what the file holds.
+    void markSaved();
 
     ObjectAtelierTexts texts_;
     const std::vector<atelier::ArmorFlag>& flags_;
     QStringListModel* descriptionModel_ = nullptr;
     QStringListModel* internalModel_ = nullptr;
     QStringListModel* effectModel_ = nullptr;
+    std::vector<bool> savedFlags_;
 };
 
 // The part of an atelier that follows from its record image alone: the image, its file and its
@@ -242,6 +255,8 @@ protected:
     }
 
     void resetImage() override { record_.reset(); }
+    void keepImage() override { saved_ = record_; }
+    bool imageChanged() const override { return !(record_ == saved_); }
     void readImage(const platform::Bytes& file) override
     {
         if constexpr (kArmor) record_ = atelier::readArmorImage(file);
@@ -264,6 +279,7 @@ protected:
     }
 
     Image record_;
+    Image saved_;  // the image as it was last loaded or saved
     std::filesystem::path file_;
     bool loaded_ = false;
 };

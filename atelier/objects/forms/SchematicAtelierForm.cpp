@@ -17,10 +17,10 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include "atelier/objects/forms/ChangesQuestion.h"
 #include "atelier/objects/forms/ErrorText.h"
 #include "atelier/objects/forms/FormStart.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
@@ -39,6 +39,7 @@ atelier::SchematicRecord SchematicEditRecord;
 namespace {
 
 const char* const kCaption = "Schematic Atelier";
+const char* const kShowAnotherFormula = "They are lost if another formula is shown. Show it all the same?";
 constexpr int kTitleLimit = 64;
 constexpr int kDescriptionLimit = 128;
 
@@ -73,11 +74,12 @@ QComboBox* textList(QWidget* parent, QObject* noTyping)
     return box;
 }
 
-QLineEdit* numberBox(QWidget* parent, int digits, const char* pattern)
+// A number box taking at most `length` typed or pasted characters, a sign included where it has
+// one; a value loaded from a file is shown whole.
+QLineEdit* numberBox(QWidget* parent, int length, bool sign)
 {
     auto* e = new QLineEdit("0", parent);
-    e->setMaxLength(digits);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+    limitTyping(e, numberRule(length, sign, true, true));
     return e;
 }
 
@@ -111,12 +113,12 @@ TForm17::TForm17(QWidget* parent) : QMainWindow(parent)
     CheckBox1 = new QCheckBox("Show/Edit Game Formulas", schematic);
     Button1 = new QPushButton("Save Formula", schematic);
     Edit1 = new QLineEdit(schematic);
-    Edit1->setMaxLength(kTitleLimit);
     Memo1 = new QPlainTextEdit(schematic);
     // The title is read back through the entry reader ("#" ends it, a quote in front is taken
     // for a quoted text); the description through the multi-line reader, which ends it at "//".
-    guardEntryText(Edit1, this, {.hash = true, .leadingQuote = true});
-    guardEntryText(Memo1, this, {.doubleSlash = true, .leadingQuote = true});
+    // The limits hold for what is typed or pasted: a longer text loaded is shown and kept whole.
+    guardEntryText(Edit1, this, {.hash = true, .leadingQuote = true, .length = kTitleLimit});
+    guardEntryText(Memo1, this, {.doubleSlash = true, .leadingQuote = true, .length = kDescriptionLimit});
     CheckBox2 = new QCheckBox("Sized Item (First field will be for Medium) ", schematic);
     g1->addWidget(new QLabel("Formula Slot :", schematic), 0, 0);
     g1->addWidget(ComboBox1, 0, 1);
@@ -146,7 +148,7 @@ TForm17::TForm17(QWidget* parent) : QMainWindow(parent)
             }
         }
     }
-    Edit2 = numberBox(formula, 3, "[0-9]*");
+    Edit2 = numberBox(formula, 3, false);
     g2->addWidget(Edit2, 4, 5);
     outer->addWidget(formula, 1, 0);
 
@@ -169,9 +171,9 @@ TForm17::TForm17(QWidget* parent) : QMainWindow(parent)
     ComboBox15 = textList(item, noTyping);
     ComboBox14->setModel(descriptionModel_);
     ComboBox15->setModel(descriptionModel_);
-    Edit3 = numberBox(item, 4, "[0-9]*");
-    Edit4 = numberBox(item, 4, "[0-9]*");
-    Edit5 = numberBox(item, 4, "-?[0-9]*-?");
+    Edit3 = numberBox(item, 4, false);
+    Edit4 = numberBox(item, 4, false);
+    Edit5 = numberBox(item, 4, true);
     Edit5->installEventFilter(this);
     const std::pair<const char*, QWidget*> rows[] = {{"Internal :", ComboBox12}, {"Effect :", ComboBox13},
                                                      {"Name :", ComboBox14},     {"Unknown :", ComboBox15},
@@ -194,10 +196,8 @@ TForm17::TForm17(QWidget* parent) : QMainWindow(parent)
     connect(Edit3, &QLineEdit::textChanged, this, &TForm17::Edit3Change);
     connect(Edit4, &QLineEdit::textChanged, this, &TForm17::Edit4Change);
     connect(Edit5, &QLineEdit::textChanged, this, &TForm17::Edit5Change);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
-        QString t = Memo1->toPlainText();
-        if (t.size() > kDescriptionLimit) Memo1->setPlainText(t.left(kDescriptionLimit));
-    });
+    savedFormula_ = formulaState();
+    savedItem_ = itemState();
 }
 
 TForm17::~TForm17() = default;
@@ -215,6 +215,10 @@ void TForm17::showEvent(QShowEvent* event)
 
 void TForm17::closeEvent(QCloseEvent* event)
 {
+    if (!mayDropChanges(false, kCloseAllTheSame)) {
+        event->ignore();
+        return;
+    }
     if (Form19) Form19->close();
     QMainWindow::closeEvent(event);
 }
@@ -223,7 +227,7 @@ bool TForm17::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Edit5 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->text() == "-") {
-        Edit5->setText("-" + Edit5->text());
+        putSignInFront(Edit5);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -235,6 +239,8 @@ void TForm17::FormActivate()
     firstActivation_ = false;
     atelier::ReadSchematicProto(SchematicEditRecord, atelier::projectPath(atelier::kSchematicTemplate));
     setWindowTitle(QString(kCaption) + " - Generic Template");
+    savedFormula_ = formulaState();
+    savedItem_ = itemState();
     if (!atelier::IsValidSchematic(SchematicEditRecord)) return;
     LoadFormulaSlots();
     FillDescriptions();
@@ -284,9 +290,47 @@ void TForm17::FillDescriptions()
         ComboBox12->setEditText(qt(names.internal));
         ComboBox13->setEditText(qt(names.effect));
     });
-    Edit3->setText(QString::number(SchematicEditRecord.worth));
-    Edit4->setText(QString::number(SchematicEditRecord.weight));
+    showText(Edit3, QString::number(SchematicEditRecord.worth));
+    showText(Edit4, QString::number(SchematicEditRecord.weight));
     atelier::closeProgress();
+    savedItem_ = itemState();
+}
+
+// ---- unsaved changes ---------------------------------------------------------------------------
+
+QStringList TForm17::formulaState() const
+{
+    QStringList state{Edit1->text(), Memo1->toPlainText(), ComboBox11->currentText(), Edit2->text(),
+                      CheckBox2->isChecked() ? "sized" : "single"};
+    for (QComboBox* box : ItemBoxes) state << box->currentText();
+    return state;
+}
+
+QStringList TForm17::itemState() const
+{
+    return {ComboBox14->currentText(), ComboBox15->currentText(), Edit3->text(), Edit4->text(),
+            QString::number(SchematicEditRecord.magTech)};
+}
+
+bool TForm17::hasUnsavedChanges() const
+{
+    return formulaState() != savedFormula_ || itemState() != savedItem_;
+}
+
+void TForm17::markItemSaved()
+{
+    savedItem_ = itemState();
+}
+
+bool TForm17::mayDropChanges(bool formulaOnly, const QString& question)
+{
+    const bool formula = formulaState() != savedFormula_;
+    const bool item = !formulaOnly && itemState() != savedItem_;
+    if (!formula && !item) return true;
+    const QString what = formula && item ? "The changes to the formula and to the schematic item"
+                         : formula       ? "The changes to the formula"
+                                         : "The changes to the schematic item";
+    return askToDropChanges(this, what, question);
 }
 
 void TForm17::CopyComboBoxNames()
@@ -307,18 +351,27 @@ void TForm17::showPicture(const std::string& name)
     // A name taken from a message file stays inside the pictures folder.
     const std::filesystem::path path = atelier::previewPicture("Conf\\Pics\\Interface\\", name);
     if (path.empty()) return;
-    QPixmap picture(QString::fromStdString(path.string()));
+    QPixmap picture(platform::fromFileName(path.string()));
     if (!picture.isNull()) Image1->setPixmap(picture);
 }
 
 void TForm17::FillInterfaceInfos()
 {
+    showFormula();
+    // What is shown now is the formula as the files hold it.
+    savedFormula_ = formulaState();
+    shownSlotRow_ = ComboBox1->currentIndex();
+    shownSlotText_ = ComboBox1->currentText();
+}
+
+void TForm17::showFormula()
+{
     for (QComboBox* box : ItemBoxes) box->setEditText(QString());
     const std::int32_t n = static_cast<std::int32_t>(SchematicEditRecord.formulaSlot);
     atelier::FormulaView v;
     if (!guarded(this, [&] { v = atelier::ReadFormulaView(conf(), n); })) return;
-    Edit1->setText(qt(v.title));
-    Memo1->setPlainText(qt(v.description));
+    showText(Edit1, qt(v.title));
+    showText(Memo1, qt(v.description));
     // A text the box cannot show as it stands would be saved changed: it is kept read-only, like
     // one its entry cannot give back.
     if (v.titleReadOnly.empty() && Edit1->text() != qt(v.title)) v.titleReadOnly = "the title box cannot show it";
@@ -335,7 +388,7 @@ void TForm17::FillInterfaceInfos()
         for (std::size_t s = 0; s < 3; ++s) ItemBoxes[c * 3 + s]->setEditText(qt(v.components[c].rows[s]));
     CheckBox2->setChecked(v.sized);
     CheckBox2Click();
-    Edit2->setText(qt(v.amount));
+    showText(Edit2, qt(v.amount));
     for (int r = 0; r < ComboBox1->count(); ++r) {
         if (atelier::RowNumberText(cp(ComboBox1->itemText(r))) == std::to_string(n) ||
             std::atoi(cp(ComboBox1->itemText(r)).c_str()) == n) {
@@ -344,18 +397,27 @@ void TForm17::FillInterfaceInfos()
         }
     }
     ComboBox1->setEditText(qt(v.slotRow));
-    Edit5->setText(QString::number(static_cast<std::int32_t>(SchematicEditRecord.magTech)));
+    showText(Edit5, QString::number(static_cast<std::int32_t>(SchematicEditRecord.magTech)));
 }
 
 void TForm17::ComboBox1Change(int row)
 {
     if (row < 0) return;
+    if (!mayDropChanges(true, kShowAnotherFormula)) {
+        ComboBox1->setCurrentIndex(shownSlotRow_);
+        ComboBox1->setEditText(shownSlotText_);
+        return;
+    }
     SchematicEditRecord.formulaSlot = numberOf(ComboBox1->itemText(row).left(4));
     FillInterfaceInfos();
 }
 
 void TForm17::CheckBox1Click()
 {
+    if (!mayDropChanges(true, kShowAnotherFormula)) {
+        CheckBox1->setChecked(!CheckBox1->isChecked());
+        return;
+    }
     ComboBox1->clear();
     LoadFormulaSlots();
     if (ComboBox1->count() == 0) return;
@@ -402,6 +464,7 @@ void TForm17::Button1Click()
     int selected = ComboBox1->currentIndex();
     atelier::FormulaSaveResult result;
     if (!guarded(this, [&] { result = atelier::SaveFormula(conf(), n, data); })) return;
+    if (result.complete()) savedFormula_ = formulaState();
     if (result.textsFound && selected >= 0 && selected < ComboBox1->count() &&
         numberOf(ComboBox1->itemText(selected).left(4)) == static_cast<std::uint32_t>(n))
         ComboBox1->setItemText(selected, ComboBox1->itemText(selected).left(6) + Edit1->text());
@@ -474,7 +537,7 @@ void LoadSchematicSlot(std::int32_t n)
 void LoadSchematicFile(const std::string& fileName)
 {
     if (!Form17 || fileName.empty()) return;
-    std::filesystem::path path = platform::join(atelier::projectPath("Schematics\\"), fileName);
+    std::filesystem::path path = atelier::slotFilePath(atelier::projectPath("Schematics\\"), fileName);
     // Read into a copy: a refused file leaves the record, the caption and every box as they were.
     atelier::SchematicRecord read = SchematicEditRecord;
     switch (atelier::ReadSchematicProto(read, path)) {
@@ -490,8 +553,9 @@ void LoadSchematicFile(const std::string& fileName)
         platform::showWarning(Form17, "Invalid Schematic", "The Schematic doesn't appear to be valid!");
         return;
     }
+    if (!Form17->mayDropChanges(false, "They are lost if another schematic is opened. Open it all the same?")) return;
     SchematicEditRecord = read;
-    Form17->setWindowTitle(QString(kCaption) + " - " + qt(fileName));
+    Form17->setWindowTitle(QString(kCaption) + " - " + platform::fileNameForDisplay(fileName));
     Form17->FillDescriptions();
     Form17->FillInterfaceInfos();
     if (Form19) Form19->close();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include "atelier/objects/core/Schematics.h"
 
@@ -58,6 +59,14 @@ public:
     void CopyComboBoxNames();
     void FillInterfaceInfos();
 
+    // Whether the formula's boxes or the schematic item's differ from what was last shown from the
+    // files or saved. Before a close or another load (of a formula only: `formulaOnly`), asks
+    // whether to go on; true when nothing is lost or the user says Yes.
+    bool hasUnsavedChanges() const;
+    bool mayDropChanges(bool formulaOnly, const QString& question);
+    // The schematic item was written: its boxes are what its file holds.
+    void markItemSaved();
+
 public slots:
     void FormActivate();
     void ComboBox1Change(int row);
@@ -79,6 +88,13 @@ protected:
 
 private:
     void showPicture(const std::string& name);
+    void showFormula();
+    QStringList formulaState() const;
+    QStringList itemState() const;
+    QStringList savedFormula_;
+    QStringList savedItem_;
+    int shownSlotRow_ = -1;
+    QString shownSlotText_;
     bool firstActivation_ = true;
     bool placed_ = false;
     QStringListModel* itemModel_ = nullptr;

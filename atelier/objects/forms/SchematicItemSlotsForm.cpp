@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "atelier/objects/core/Schematics.h"
+#include "atelier/objects/forms/ErrorText.h"
 #include "atelier/objects/forms/SchematicAtelierForm.h"
 #include "atelier/objects/forms/SlotRowList.h"
 #include "atelier/shell/core/Helpers.h"
@@ -22,7 +23,6 @@
 namespace {
 
 const char* const kCaption = "File Manager";
-constexpr std::size_t kUsedRowLength = 17;
 
 QString qt(const std::string& s) { return platform::fromCp1252(s); }
 std::string cp(const QString& s) { return platform::toCp1252(s); }
@@ -62,7 +62,7 @@ void TForm19::FillList()
         rows = atelier::SchematicSlotRows(schematicsFolder(), atelier::ProtoRanges.schematics.first,
                                           atelier::ProtoRanges.schematics.last);
     } catch (const std::exception& e) {
-        platform::showError(this, kCaption, qt(e.what()));
+        platform::showError(this, kCaption, errorText(e));
     }
     showSlotRows(ListBox1, rows);
     if (Form17) move(Form17->frameGeometry().center() - rect().center());
@@ -79,7 +79,8 @@ void TForm19::Button1Click()
 {
     std::optional<atelier::SlotRow> row = selectedRow();
     if (!row || !Form17) return;
-    if (row->text.size() >= kUsedRowLength &&
+    // Whether to ask comes from the folder as it is now, not from the row's text.
+    if (!atelier::SchematicSlotFile(schematicsFolder(), row->slot).empty() &&
         platform::dialogs().message(this, "Overwrite", "Overwrite schematic at this slot?",
                                     platform::MsgIcon::Information,
                                     platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
@@ -107,9 +108,10 @@ void TForm19::Button1Click()
         atelier::WriteSchematicProto(r, atelier::projectPath(atelier::kSchematicTemplate),
                                      platform::join(schematicsFolder(), atelier::SchematicFileName(n)));
         SchematicEditRecord = r;
+        Form17->markItemSaved();
         setSlotRow(ListBox1->currentItem(), atelier::SchematicSlotRow(schematicsFolder(), n));
     } catch (const std::exception& e) {
-        platform::showError(this, kCaption, qt(e.what()));
+        platform::showError(this, kCaption, errorText(e));
         return;
     }
     platform::showInfo(this, "Save Successful", "Schematic Item has been saved successfully.");
@@ -122,7 +124,7 @@ void TForm19::Button2Click()
     try {
         LoadSchematicFile(row->fileName);
     } catch (const std::exception& e) {
-        platform::showError(this, kCaption, qt(e.what()));
+        platform::showError(this, kCaption, errorText(e));
     }
 }
 
@@ -130,7 +132,7 @@ void TForm19::Button3Click()
 {
     std::optional<atelier::SlotRow> row = selectedRow();
     if (!row || row->fileName.empty()) return;
-    std::filesystem::path file = platform::join(schematicsFolder(), row->fileName);
+    std::filesystem::path file = atelier::slotFilePath(schematicsFolder(), row->fileName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return;
     if (platform::dialogs().message(this, "Deleting File",
@@ -139,8 +141,17 @@ void TForm19::Button3Click()
                                     platform::MsgIcon::Warning,
                                     platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
         return;
-    std::filesystem::remove(file, ec);
-    setSlotRow(ListBox1->currentItem(), {row->slot, atelier::SchematicSlotFreeRow(row->slot), {}});
+    if (!std::filesystem::remove(file, ec) || ec) {
+        platform::showError(this, kCaption,
+                            QString("\"%1\" could not be deleted.").arg(platform::fileNameForDisplay(row->fileName)));
+        return;
+    }
+    // The slot as the folder holds it now: another file of the slot is listed in its place.
+    try {
+        setSlotRow(ListBox1->currentItem(), atelier::SchematicSlotRow(schematicsFolder(), row->slot));
+    } catch (const std::exception&) {
+        setSlotRow(ListBox1->currentItem(), {row->slot, atelier::SchematicSlotFreeRow(row->slot), {}});
+    }
 }
 
 void TForm19::Button4Click()

@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "atelier/objects/forms/TypingRule.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
@@ -25,8 +25,8 @@ QLineEdit* numberBox(QWidget* parent, const QString& name)
     auto* e = new QLineEdit("0", parent);
     e->setObjectName(name);
     e->setAlignment(Qt::AlignRight);
-    e->setMaxLength(6);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d*"), e));
+    // Six digits typed or pasted at most; a number loaded from a prototype is shown whole.
+    limitTyping(e, numberRule(6, false));
     e->setFixedWidth(64);
     return e;
 }
@@ -168,10 +168,7 @@ void ScriptsForm::EditEnter(int point)
     auto p = static_cast<std::size_t>(point);
     StatusBar1->setText(platform::fromCp1252(atelier::LanguageTable[static_cast<std::size_t>(atelier::scriptAttachPointHint(p))]));
     CurrentAttachPoint = point;
-    showing_ = true;
-    for (std::size_t j = 0; j < 4; ++j)
-        Edits[36 + j]->setText(QString::number(store_ ? store_->counter(p, j) : 0));
-    showing_ = false;
+    for (std::size_t j = 0; j < 4; ++j) showText(Edits[36 + j], QString::number(store_ ? store_->counter(p, j) : 0));
     FillFlags();
     Label45->setText(QString::fromStdString(atelier::scriptAttachCurrentText(p)));
 }
@@ -195,7 +192,7 @@ void ScriptsForm::EditChange(int point)
 
 void ScriptsForm::CounterChange(int j)
 {
-    if (showing_ || !store_) return;
+    if (!store_) return;
     QString t = Edits[static_cast<std::size_t>(36 + j)]->text();
     auto v = atelier::counterFromText(t.toStdString());
     if (!v) {
@@ -222,11 +219,10 @@ void ScriptsForm::SpeedButton2Click()
 
 void ScriptsForm::ShowStore()
 {
-    // The numbers are taken before any box changes, since every change stores its box.
-    std::array<std::uint32_t, atelier::kScriptCount> numbers{};
-    for (std::size_t i = 0; store_ && i < atelier::kScriptCount; ++i) numbers[i] = store_->scriptNumber(i);
-    for (std::size_t i = 0; i < atelier::kScriptCount; ++i) Edits[i]->setText(QString::number(numbers[i]));
-    // The counter boxes show what the store holds for the current attach point; filling them
-    // stores nothing, so the counters just read are kept.
+    // Each box shows its number whole (a number of more digits than a user may type included);
+    // showing stores nothing, so the store keeps what was read.
+    for (std::size_t i = 0; i < atelier::kScriptCount; ++i)
+        showText(Edits[i], QString::number(store_ ? store_->scriptNumber(i) : 0));
+    // The counter boxes show what the store holds for the current attach point.
     EditEnter(CurrentAttachPoint);
 }

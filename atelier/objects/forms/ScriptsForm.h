@@ -60,5 +60,4 @@ protected:
 
 private:
     std::unique_ptr<atelier::ScriptStore> store_;
-    bool showing_ = false;  // counter boxes being filled from the store: nothing is stored
 };

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "atelier/objects/core/SlotLists.h"
+#include "atelier/objects/forms/ErrorText.h"
 #include "atelier/objects/forms/SlotRowList.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
@@ -62,7 +63,7 @@ void SlotListForm::FillAndShow()
     try {
         rows = atelier::slotListRows(folder(), range.first, range.last, editList_);
     } catch (const std::exception& e) {
-        platform::showError(this, texts_.caption, platform::fromCp1252(e.what()));
+        platform::showError(this, texts_.caption, errorText(e));
     }
     showSlotRows(ListBox1, rows);
     show();
@@ -84,24 +85,28 @@ void SlotListForm::SaveClick()
         platform::showWarning(this, "Saving", "No prototype has been loaded without fault, so nothing was saved.");
         return;
     }
-    std::optional<std::string> name = atelier::slotFileName(slot, atelier_.internalNameText());
+    std::string why;
+    std::optional<std::string> name = atelier::slotFileName(slot, atelier_.internalNameText(), &why);
     if (!name) {
         platform::showWarning(this, "Saving",
-                              "Please choose an internal name from the list first: the file name of the slot is "
-                              "made from it.\nNothing was saved.");
+                              "The file name of the slot is made from the internal name, and " +
+                                  QString::fromStdString(why) +
+                                  ".\nPlease choose another internal name from the list. Nothing was saved.");
         return;
     }
     QString question = QString(texts_.question) + kBreak + "Are you sure you want to save?" + kBreak;
     if (platform::dialogs().message(this, "Information", question, platform::MsgIcon::Information,
                                     platform::MsgButtons::OkCancel) != platform::MsgResult::Ok)
         return;
-    atelier_.setId(QString::number(slot));
     try {
         atelier_.currentFile() = atelier::moveIntoSlot(folder(), slot, atelier_.currentFile(), *name);
     } catch (const std::exception& e) {
-        platform::showError(this, "Saving", platform::fromCp1252(e.what()));
+        platform::showError(this, "Saving", errorText(e));
         return;
     }
+    // The proto number the atelier's Save writes: set once the slot holds the copy, so a refused
+    // or failed copy leaves "Id :" as it was (and a later "Raw Save" writes the number it showed).
+    atelier_.setId(QString::number(slot));
     hide();
     atelier_.save();
     close();
@@ -115,9 +120,10 @@ void SlotListForm::LoadClick()
         return;
     }
     if (row->fileName.empty() || !atelier_.currentFile) return;
-    std::filesystem::path file = platform::join(folder(), row->fileName);
+    std::filesystem::path file = atelier::slotFilePath(folder(), row->fileName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return;
+    if (atelier_.mayOpenAnother && !atelier_.mayOpenAnother()) return;
     atelier_.currentFile() = file;
     atelier_.clearOpenDialogFlag();
     close();
@@ -137,7 +143,7 @@ void SlotListForm::DeleteClick()
                                     platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
         return;
     if (!row->fileName.empty()) {
-        std::filesystem::path file = platform::join(folder(), row->fileName);
+        std::filesystem::path file = atelier::slotFilePath(folder(), row->fileName);
         std::error_code ec;
         if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
     }

@@ -18,7 +18,8 @@ class QPushButton;
 struct SlotAtelier {
     std::function<std::filesystem::path&()> currentFile;
     std::function<bool()> canSave;                 // a prototype was loaded without fault
-    std::function<std::string()> internalNameText; // the "Internal :" list's text
+    std::function<std::string()> internalNameText; // the "Internal :" list's text, as game text
+    std::function<bool()> mayOpenAnother;          // asks before unsaved changes are lost
     std::function<void(const QString&)> setId;     // the "Id :" box
     std::function<void()> clearOpenDialogFlag;
     std::function<void()> load;

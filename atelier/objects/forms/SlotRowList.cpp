@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QListWidget>
 
-#include "platform/Text.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ constexpr int kFileRole = Qt::UserRole + 1;
 void setSlotRow(QListWidgetItem* item, const atelier::SlotRow& row)
 {
     if (!item) return;
-    item->setText(platform::fromCp1252(row.text));
+    item->setText(QString::fromStdString(row.text));
     item->setData(kSlotRole, row.slot);
     // The name's own bytes, so the file found is exactly the one listed.
     item->setData(kFileRole, QByteArray::fromStdString(row.fileName));
@@ -38,7 +37,7 @@ std::optional<atelier::SlotRow> selectedSlotRow(const QListWidget* list)
     if (!item || !item->isSelected()) return std::nullopt;
     atelier::SlotRow row;
     row.slot = item->data(kSlotRole).toInt();
-    row.text = platform::toCp1252(item->text());
+    row.text = item->text().toStdString();
     row.fileName = item->data(kFileRole).toByteArray().toStdString();
     return row;
 }

@@ -121,6 +121,6 @@ void TFormWeapon1::showPreview(QLabel* label, std::uint16_t a, std::uint16_t b, 
     }
     QPixmap picture;
     if (const std::filesystem::path file = atelier::previewPicture(folder, name); !file.empty())
-        picture.load(QString::fromStdString(file.string()));
+        picture.load(platform::fromFileName(file.string()));
     label->setPixmap(picture);
 }

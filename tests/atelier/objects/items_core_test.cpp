@@ -270,8 +270,8 @@ TEST(ItemLists, ManagerRowsFindSlotFilesByNumberPrefix)
     EXPECT_EQ(rows[2].fileName, "010167 - imported.pro");
     EXPECT_EQ(rows[3].text, "010168- [NEW]");
     EXPECT_EQ(described.size(), 2u);
-    EXPECT_FALSE(atelier::isUsedSlotRow(rows[1].text));
-    EXPECT_TRUE(atelier::isUsedSlotRow(rows[0].text));
+    EXPECT_FALSE(atelier::slotHasFile(items, 10166));
+    EXPECT_TRUE(atelier::slotHasFile(items, 10167));
     EXPECT_EQ(atelier::FindLastFileName(items / "010167 - *.pro"), "010167 - imported.pro");
     EXPECT_TRUE(atelier::itemManagerRows(dir / "none", 1, 2, [](const fs::path&) { return std::string(); }).size() == 2);
 }

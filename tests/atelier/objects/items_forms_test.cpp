@@ -249,7 +249,7 @@ TEST_F(ItemAtelier, LoadAndDeleteActOnTheSelectedSlotOnly)
     dialogs_.answer(platform::MsgResult::Ok);
     manager_->Button3Click();
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(row(10180), "010180- [NEW] ");
+    EXPECT_EQ(row(10180), "010180- [NEW]");  // listed again from the folder: a free slot
 
     // A free slot has nothing to delete and asks nothing.
     dialogs_.clear();

@@ -33,6 +33,8 @@ TEST(NameLists, ChosenRowsStoreTheNumberBeforeTheFirstDash)
                           Case{"12", true, 12}}) {
         std::int32_t n = 0;
         EXPECT_EQ(numberOfRow(c.row, n), c.ok) << c.row;
-        if (c.ok) EXPECT_EQ(n, c.n) << c.row;
+        if (c.ok) {
+            EXPECT_EQ(n, c.n) << c.row;
+        }
     }
 }

@@ -103,9 +103,9 @@ TEST(ProtoRecord, ShortScriptArrayIsReadShiftedAndSavedCanonically)
 TEST(ProtoRecord, LongerLayoutsAreRewrittenCanonicallyWithTheirTailBehind)
 {
     protofix::Layout l;
-    // A bitset of three words and every entry placed; seven resistances; a tail.
+    // Bitsets of three words, every entry and every value placed; a tail.
     l.scripts = protofix::ScriptShape{protofix::entries(36, 900), {0xFFFFFFFFu, 0xF, 0}};
-    l.resist = {true, {1, 2, 3, 4, 5, 6, 7}, {0x7F, 0}, 4};
+    l.resist = {true, {1, 2, 3, 4, 5}, {0x1F, 0, 0}, 4};
     l.tail = {1, 2, 3};
     Bytes file = protofix::build(l);
     ArmorRecordImage image = readArmorImage(file);

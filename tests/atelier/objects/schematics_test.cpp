@@ -160,7 +160,9 @@ TEST_F(SchematicsTest, PrototypeFieldsAtTheirOffsetsAndEveryOtherTemplateByteKep
         for (int i = 0; i < 4; ++i) owned[offset + i] = true;
     }
     for (std::size_t i = 0; i < b.size(); ++i)
-        if (!owned[i]) ASSERT_EQ(b[i], t[i]) << i;
+        if (!owned[i]) {
+            ASSERT_EQ(b[i], t[i]) << i;
+        }
 
     atelier::SchematicRecord back;
     EXPECT_EQ(atelier::ReadSchematicProto(back, out), atelier::SchematicOk);
@@ -409,6 +411,7 @@ TEST_F(SchematicFormsTest, TypedTextsTheGameCodePageCannotHoldAreRefusedOnSave)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (Form17->hasUnsavedChanges()) dialogs_.answer(platform::MsgResult::Yes);  // drop the refused text
         Form17->ComboBox1Change(0);  // the formula as the files hold it
         const std::string formulas = read(conf_ / "schematic.mes"), texts = read(conf_ / "schematic_text.mes");
         protofix::retypeText(c.box, QString::fromUtf8(c.typed));

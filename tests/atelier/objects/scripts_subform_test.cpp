@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "tests/atelier/objects/proto_fixtures.h"
 #include "tests/atelier/objects/subforms_project.h"
+#include "tests/support/Keys.h"
 
 namespace {
 
@@ -105,7 +106,9 @@ TEST_P(ScriptsFormTest, AFlagBelongsToTheAttachPointThatWasCurrent)
     click(1);
     EXPECT_EQ(b_.flags(2), 1u);
     for (std::size_t p = 0; p < atelier::kScriptCount; ++p)
-        if (p != 2) EXPECT_EQ(b_.flags(p), 0u) << p;
+        if (p != 2) {
+            EXPECT_EQ(b_.flags(p), 0u) << p;
+        }
 
     f.EditEnter(3);  // "Unlock"
     EXPECT_FALSE(f.checkBox(1)->isChecked());
@@ -156,7 +159,10 @@ TEST_P(ScriptsFormTest, NumberBoxesStoreAsTypedAndAnEmptyBoxBecomesZero)
     f.edit(36)->setText("");
     EXPECT_EQ(f.edit(36)->text(), "0");
     EXPECT_EQ(b_.script(35), 0u);
-    EXPECT_EQ(f.edit(1)->maxLength(), 6);
+    f.edit(1)->setText("123456");
+    f.edit(1)->end(false);
+    testsupport::pressKey(f.edit(1), Qt::Key_7, "7");  // a seventh digit is refused
+    EXPECT_EQ(f.edit(1)->text(), "123456");
 }
 
 TEST_P(ScriptsFormTest, ReopeningAfterOkShowsExamineWithItsValues)
