@@ -16,10 +16,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 #include "platform/Errors.h"
 #include "platform/Text.h"
@@ -248,8 +244,7 @@ std::string whyFolderNotWritable(const fs::path& folder)
     while (!fs::exists(f, ec) && f.has_parent_path() && f.parent_path() != f) f = f.parent_path();
     if (!fs::exists(f, ec)) return "the folder " + folder.string() + " cannot be made";
     if (!fs::is_directory(f, ec)) return f.string() + " is not a folder";
-    QFileInfo info(fromFileName(f.native()));
-    if (!info.isWritable()) return "the folder " + f.string() + " is not writable";
+    if (::faccessat(AT_FDCWD, f.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return "the folder " + f.string() + " is not writable";
     return {};
 }
 
@@ -260,37 +255,9 @@ std::string whyFileNotWritable(const fs::path& path)
     if (!fs::exists(f, ec)) return whyFolderNotWritable(f.parent_path());
     if (!fs::is_regular_file(f, ec)) return f.string() + " is not a file";
     if (isMarkedReadOnly(f)) return "the file " + f.string() + " is read-only";
-    QFileInfo info(fromFileName(f.native()));
-    if (!info.isWritable()) return "the file " + f.string() + " is not writable";
+    if (::faccessat(AT_FDCWD, f.c_str(), W_OK, AT_EACCESS) != 0) return "the file " + f.string() + " is not writable";
     // The save routine writes a file in place where its folder cannot hold the new copy.
     return {};
-}
-
-void writeFileAtomic(const fs::path& path, const void* data, std::size_t size)
-{
-    fs::path target = resolveCase(path);
-    const std::string name = target.string();
-    checkWritable(target);
-    // QSaveFile writes a temporary file beside the real target of a link, gives it the target's
-    // permissions and renames it over the target on commit; a file that is not writable is
-    // refused before anything is written. Where no temporary file can be made (a folder the
-    // user may not write) but the file itself is writable, the file is written in place.
-    QSaveFile out(fromFileName(target.native()));
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly))
-        throw IoError("cannot write file \"" + name + "\": " + out.errorString().toStdString());
-    const char* p = static_cast<const char*>(data);
-    std::size_t left = size;
-    while (left > 0) {
-        qint64 n = out.write(p, static_cast<qint64>(std::min<std::size_t>(left, std::size_t(1) << 30)));
-        if (n <= 0) break;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (left > 0 || !out.commit()) {
-        out.cancelWriting();
-        throw IoError("cannot write file \"" + name + "\": " + out.errorString().toStdString());
-    }
 }
 
 void checkWritable(const fs::path& file)
@@ -308,33 +275,49 @@ void checkWritable(const fs::path& file)
 
 namespace {
 
-// Creates a new empty file of a name no other file has in `folder`; the error number when the
-// folder does not allow it.
-int createUniqueFile(const fs::path& folder, const std::string& stem, fs::path& made)
-{
-    static std::atomic<unsigned> counter{0};
-    for (;;) {
-        fs::path p = folder / (stem + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            made = p;
-            return 0;
-        }
-        if (errno != EEXIST) return errno;
-    }
-}
-
 std::string errnoText(int err)
 {
     return std::strerror(err);
 }
 
-} // namespace
-
-StreamedSave::StreamedSave(const fs::path& path)
+[[noreturn]] void failToWrite(const fs::path& target, const std::string& why)
 {
-    // The real target: links are followed to the file they name, which is the one written.
+    throw IoError("cannot write file \"" + target.string() + "\": " + why);
+}
+
+// An open file, closed at the end of its scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    void reset(int fd)
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    // Closes it now: 0, or the error number of a failed close (a write the system held back can
+    // fail only there, on some file systems).
+    int close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd >= 0 && ::close(fd) != 0 ? errno : 0;
+    }
+
+private:
+    int fd_;
+};
+
+// The file a save writes: the path found ignoring letter case, and the real file behind a
+// symbolic link (the link stays a link).
+fs::path realTarget(const fs::path& path)
+{
     fs::path real = resolveCase(path);
     std::error_code ec;
     for (int hops = 0; hops < 40 && fs::is_symlink(real, ec); ++hops) {
@@ -342,21 +325,184 @@ StreamedSave::StreamedSave(const fs::path& path)
         if (ec) break;
         real = to.is_absolute() ? to : real.parent_path() / to;
     }
-    target_ = real;
+    return real;
+}
+
+// Creates and opens a new file of a name no other file has in `folder` (so no file of the user's
+// is ever touched); 0, or the error number when the folder does not allow it. A file that will
+// replace an existing one is made private (it takes the old file's mode when it is put in place);
+// a new file is made as any new file of the user's is.
+int createUniqueFile(const fs::path& folder, const std::string& stem, bool replacing, fs::path& made, Fd& fd)
+{
+    static std::atomic<unsigned> counter{0};
+    for (;;) {
+        fs::path p = folder / (stem + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        const int f = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+        if (f >= 0) {
+            made = p;
+            fd.reset(f);
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+}
+
+std::string tempStem(const fs::path& target)
+{
+    // Cut so that the temporary name fits where the target's name does (255 bytes at most).
+    return "." + target.filename().string().substr(0, 200) + ".save";
+}
+
+// Removes a temporary file at the end of its scope unless it was put in place.
+struct TempRemover {
+    fs::path path;
+    ~TempRemover()
+    {
+        if (!path.empty()) ::unlink(path.c_str());
+    }
+};
+
+// What a save writes: bytes in memory, or the first `size` bytes of an open file.
+struct Content {
+    const char* bytes = nullptr;
+    int fd = -1;
+    std::uint64_t size = 0;
+};
+
+// Writes the content at the start of `out`, every piece checked. Empty on success, else why not.
+std::string writeContent(int out, const Content& c)
+{
+    std::vector<char> buffer;
+    std::uint64_t at = 0;
+    while (at < c.size) {
+        const char* piece = nullptr;
+        std::size_t n = 0;
+        if (c.bytes) {
+            piece = c.bytes + at;
+            n = static_cast<std::size_t>(std::min<std::uint64_t>(c.size - at, std::uint64_t(1) << 30));
+        } else {
+            buffer.resize(256 * 1024);
+            const ssize_t got = ::pread(c.fd, buffer.data(),
+                                        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), c.size - at)),
+                                        static_cast<off_t>(at));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return "cannot read what is written into it: " + errnoText(errno);
+            if (got == 0) return "what is written into it ended early (it changed while it was read)";
+            piece = buffer.data();
+            n = static_cast<std::size_t>(got);
+        }
+        for (std::size_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(out, piece + done, n - done, static_cast<off_t>(at + done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) return errnoText(errno);
+            if (w == 0) return errnoText(ENOSPC);
+            done += static_cast<std::size_t>(w);
+        }
+        at += n;
+    }
+    return {};
+}
+
+// The new file, written whole, takes the old one's place: its mode and, where this user may give
+// it, its owner; it reaches the disk before the rename, so a crash leaves the old file or the new.
+void putInPlace(const fs::path& target, const fs::path& temp, Fd& fd)
+{
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+            // Only the superuser may give a file away; the new file stays this user's.
+        }
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0) failToWrite(target, errnoText(errno));
+    }
+    if (::fsync(fd.get()) != 0) failToWrite(target, errnoText(errno));
+    if (int err = fd.close()) failToWrite(target, errnoText(err));
+    if (::rename(temp.c_str(), target.c_str()) != 0) failToWrite(target, errnoText(errno));
+}
+
+// The fallback where no file can be made in the target's folder but the target itself may be
+// written: the content is written into the target in place. A failure there would destroy the
+// only copy, so the space the new content needs is reserved before any byte of the target
+// changes; where it cannot be reserved and the content is longer than the old file, the save is
+// refused. A full disk found then leaves the file as it was.
+void writeInPlace(const fs::path& target, const Content& c)
+{
+    Fd out(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (out.get() < 0) failToWrite(target, errnoText(errno));
+    struct stat st {};
+    if (::fstat(out.get(), &st) != 0) failToWrite(target, errnoText(errno));
+    if (!S_ISREG(st.st_mode)) failToWrite(target, "it is not a file");
+    const auto oldSize = static_cast<std::uint64_t>(st.st_size);
+    if (c.size > 0) {
+        const int rc = ::posix_fallocate(out.get(), 0, static_cast<off_t>(c.size));
+        if (rc != 0) {
+            // A reservation that got part of the way is given back; the contents are untouched.
+            if (::ftruncate(out.get(), static_cast<off_t>(oldSize)) != 0) {
+            }
+            const bool unsupported = rc == EOPNOTSUPP || rc == EINVAL;
+            if (!unsupported)
+                failToWrite(target, errnoText(rc) + " (its folder is not writable, so it is written in place; the "
+                                                    "space for it could not be had, and the file was left as it was)");
+            if (c.size > oldSize)
+                failToWrite(target, "its folder is not writable, so it would be written in place, and the file system "
+                                    "cannot reserve the space for it first; the file was left as it was");
+        }
+    }
+    if (std::string why = writeContent(out.get(), c); !why.empty())
+        failToWrite(target, why + " (it was being written in place: it may be damaged)");
+    if (::ftruncate(out.get(), static_cast<off_t>(c.size)) != 0 || ::fsync(out.get()) != 0)
+        failToWrite(target, errnoText(errno));
+    if (int err = out.close()) failToWrite(target, errnoText(err));
+}
+
+// The save routine on any content: the real target of a link, a file that may not be written
+// refused, a temporary file beside the target renamed over it, or the in-place fallback.
+void saveContent(const fs::path& path, const Content& c)
+{
+    const fs::path target = realTarget(path);
+    checkWritable(target);
+    std::error_code ec;
+    const bool exists = fs::exists(target, ec);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    fs::path temp;
+    Fd fd;
+    const int err = createUniqueFile(folder, tempStem(target), exists, temp, fd);
+    if ((err == EACCES || err == EPERM) && exists) return writeInPlace(target, c);
+    if (err) failToWrite(target, errnoText(err));
+    TempRemover remover{temp};
+    if (std::string why = writeContent(fd.get(), c); !why.empty()) failToWrite(target, why);
+    putInPlace(target, temp, fd);
+    remover.path.clear();
+}
+
+} // namespace
+
+void writeFileAtomic(const fs::path& path, const void* data, std::size_t size)
+{
+    saveContent(path, Content{static_cast<const char*>(data), -1, size});
+}
+
+StreamedSave::StreamedSave(const fs::path& path)
+{
+    target_ = realTarget(path);
     checkWritable(target_);
+    std::error_code ec;
     const bool exists = fs::exists(target_, ec);
-    fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
-    const std::string stem = "." + target_.filename().string() + ".save";
-    int err = createUniqueFile(folder, stem, temp_);
-    if (err == EACCES || err == EPERM) {
-        // The folder may not be written, the file may: it is written in place at the end.
-        if (!exists) throw IoError("cannot write file \"" + target_.string() + "\": " + errnoText(err));
+    const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+    Fd fd;
+    int err = createUniqueFile(folder, tempStem(target_), exists, temp_, fd);
+    if ((err == EACCES || err == EPERM) && exists) {
+        // The folder may not be written, the file may: the new content is made in the system's
+        // temporary folder and written into the file in place at the end.
         direct_ = true;
         std::error_code tec;
-        fs::path temp = fs::temp_directory_path(tec);
-        err = tec ? tec.value() : createUniqueFile(temp, stem, temp_);
+        const fs::path temp = fs::temp_directory_path(tec);
+        err = tec ? tec.value() : createUniqueFile(temp, tempStem(target_), true, temp_, fd);
+        if (err)
+            failToWrite(target_, "its folder is not writable, so its new contents are made in the temporary folder "
+                                 "first, and no file can be made there (\"" +
+                                     (tec ? std::string("TMPDIR") : temp.string()) + "\": " + errnoText(err) + ")");
     }
-    if (err) throw IoError("cannot write file \"" + target_.string() + "\": " + errnoText(err));
+    if (err) failToWrite(target_, errnoText(err));
 }
 
 StreamedSave::~StreamedSave()
@@ -369,70 +515,19 @@ StreamedSave::~StreamedSave()
 void StreamedSave::commit()
 {
     if (committed_) return;
-    const std::string name = target_.string();
-    auto fail = [&](const std::string& why) { throw IoError("cannot write file \"" + name + "\": " + why); };
-    struct stat old {};
-    const bool existed = ::stat(target_.c_str(), &old) == 0;
-    if (!direct_) {
-        if (existed) {
-            // The new file takes the old one's owner where this user may give it, and its mode.
-            if (::chown(temp_.c_str(), old.st_uid, old.st_gid) != 0) {
-                // Only the superuser may give a file away; the file stays this user's.
-            }
-            if (::chmod(temp_.c_str(), old.st_mode & 07777) != 0) fail(errnoText(errno));
-        }
-        int fd = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0) {
-            int e = errno;
-            if (fd >= 0) ::close(fd);
-            fail(errnoText(e));
-        }
-        ::close(fd);
-        if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(errnoText(errno));
-        committed_ = true;
-        return;
+    Fd fd(::open(temp_.c_str(), (direct_ ? O_RDONLY : O_RDWR) | O_CLOEXEC));
+    if (fd.get() < 0) failToWrite(target_, errnoText(errno));
+    if (direct_) {
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) failToWrite(target_, errnoText(errno));
+        writeInPlace(target_, Content{nullptr, fd.get(), static_cast<std::uint64_t>(st.st_size)});
+        fd.close();
+        std::error_code ec;
+        fs::remove(temp_, ec);
+    } else {
+        putInPlace(target_, temp_, fd);
     }
-    // Copied into the target in place. The space the new content needs is taken first, so a
-    // full disk is found before any byte of the target changes.
-    int in = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) fail(errnoText(errno));
-    int out = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (out < 0) {
-        int e = errno;
-        ::close(in);
-        fail(errnoText(e));
-    }
-    struct Closer {
-        int a, b;
-        ~Closer()
-        {
-            ::close(a);
-            ::close(b);
-        }
-    } closer{in, out};
-    struct stat src {};
-    if (::fstat(in, &src) != 0) fail(errnoText(errno));
-    if (src.st_size > 0) {
-        int rc = ::posix_fallocate(out, 0, src.st_size);
-        if (rc != 0 && rc != EOPNOTSUPP && rc != EINVAL) fail(errnoText(rc));
-    }
-    std::vector<char> buf(256 * 1024);
-    off_t at = 0;
-    for (;;) {
-        ssize_t n = ::read(in, buf.data(), buf.size());
-        if (n < 0) fail(errnoText(errno));
-        if (n == 0) break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::pwrite(out, buf.data() + done, static_cast<std::size_t>(n - done), at);
-            if (w <= 0) fail(errnoText(errno));
-            done += w;
-            at += w;
-        }
-    }
-    if (::ftruncate(out, at) != 0 || ::fsync(out) != 0) fail(errnoText(errno));
     committed_ = true;
-    std::error_code ec;
-    fs::remove(temp_, ec);
 }
 
 std::vector<std::string> splitLines(std::string_view text)
@@ -475,9 +570,13 @@ bool copyFile(const fs::path& from, const fs::path& to, bool overwrite)
     fs::path dst = resolveCase(to);
     if (!fs::is_regular_file(src, ec)) return false;
     if (fs::exists(dst, ec) && !overwrite) return false;
+    // Streamed from the source through the save routine: a copy that fails leaves the target as
+    // it was (no short file), and nothing of the source is held whole in memory.
+    Fd in(::open(src.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     try {
-        Bytes data = readFile(src);
-        writeFileAtomic(dst, data);
+        saveContent(dst, Content{nullptr, in.get(), static_cast<std::uint64_t>(st.st_size)});
     } catch (const std::exception&) {
         return false;
     }
@@ -514,22 +613,34 @@ bool ensureFolder(const fs::path& path)
     return fs::is_directory(resolveCase(path), ec);
 }
 
+namespace {
+
+std::chrono::system_clock::time_point timeOf(const struct statx_timestamp& t)
+{
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(t.tv_sec) +
+                                                                        std::chrono::nanoseconds(t.tv_nsec)));
+}
+
+struct statx attributesOf(const fs::path& path)
+{
+    struct statx st {};
+    if (::statx(AT_FDCWD, resolveCase(path).c_str(), 0, STATX_MTIME | STATX_BTIME, &st) != 0)
+        throw IoError("cannot read the attributes of \"" + path.string() + "\": " + errnoText(errno));
+    return st;
+}
+
+} // namespace
+
 std::chrono::system_clock::time_point fileModifiedTime(const fs::path& path)
 {
-    QFileInfo info(QString::fromStdString(resolveCase(path).string()));
-    if (!info.exists()) throw IoError("cannot read the attributes of \"" + path.string() + "\"");
-    return std::chrono::system_clock::from_time_t(0) +
-           std::chrono::milliseconds(info.lastModified().toMSecsSinceEpoch());
+    return timeOf(attributesOf(path).stx_mtime);
 }
 
 std::chrono::system_clock::time_point fileCreatedTime(const fs::path& path)
 {
-    QFileInfo info(QString::fromStdString(resolveCase(path).string()));
-    if (!info.exists()) throw IoError("cannot read the attributes of \"" + path.string() + "\"");
-    QDateTime born = info.birthTime();
-    if (!born.isValid()) born = info.lastModified();
-    return std::chrono::system_clock::from_time_t(0) +
-           std::chrono::milliseconds(born.toMSecsSinceEpoch());
+    const struct statx st = attributesOf(path);
+    return timeOf((st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime);
 }
 
 bool isPlainName(std::string_view name)
@@ -537,6 +648,28 @@ bool isPlainName(std::string_view name)
     if (name.empty() || name == "." || name == "..") return false;
     if (name.find_first_of("\\/:") != std::string_view::npos) return false;
     return true;
+}
+
+std::string whyNotAPlainName(std::string_view name)
+{
+    constexpr std::size_t kLongestName = 255;  // bytes, as the file systems of Linux hold them
+    if (name.empty()) return "it is empty";
+    if (name == "." || name == "..") return "it names a folder, not a file in it";
+    if (name.find('\0') != std::string_view::npos) return "it holds a NUL";
+    if (const std::size_t at = name.find_first_of("\\/"); at != std::string_view::npos)
+        return "it holds the separator \"" + std::string(1, name[at]) + "\"";
+    if (name.find(':') != std::string_view::npos) return "it holds \":\", which names a drive";
+    if (name.size() > kLongestName)
+        return "it is " + std::to_string(name.size()) + " bytes long; a file name holds at most " +
+               std::to_string(kLongestName);
+    return {};
+}
+
+fs::path fileInFolder(const fs::path& folder, std::string_view name)
+{
+    if (std::string why = whyNotAPlainName(name); !why.empty())
+        throw IoError("\"" + std::string(name) + "\" cannot be the name of a file: " + why);
+    return folder / fs::path(std::string(name));
 }
 
 bool isContainedRelativePath(std::string_view relative)
@@ -549,23 +682,45 @@ bool isContainedRelativePath(std::string_view relative)
     return true;
 }
 
+namespace {
+
+// A folder made in the system's temporary folder and removed, with what it holds, at exit.
+struct PrivateTempFolder {
+    fs::path path;
+    ~PrivateTempFolder()
+    {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+} // namespace
+
 fs::path privateTempFolder()
 {
     static std::mutex lock;
-    static std::unique_ptr<QTemporaryDir> dir;
+    static PrivateTempFolder folder;
     std::lock_guard<std::mutex> g(lock);
-    if (!dir) dir = std::make_unique<QTemporaryDir>();
-    return fs::path(dir->path().toStdString());
+    if (folder.path.empty()) {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "vorlane-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data()))
+            throw IoError("cannot make a temporary folder in \"" + fs::path(pattern).parent_path().string() +
+                          "\": " + (ec ? ec.message() : errnoText(errno)));
+        folder.path = pattern;
+    }
+    return folder.path;
 }
 
 fs::path programFolder()
 {
     if (!programFolderOverride().empty()) return programFolderOverride();
-    if (QCoreApplication::instance())
-        return fs::path(QCoreApplication::applicationDirPath().toStdString());
+    // The link the system keeps to the running program gives its folder as bytes, whatever they are.
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
+    if (!ec) return exe.parent_path();
+    if (QCoreApplication::instance()) return fs::path(toFileName(QCoreApplication::applicationDirPath()));
+    return fs::current_path();
 }
 
 void setProgramFolder(const fs::path& folder)

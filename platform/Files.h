@@ -58,7 +58,9 @@ std::string readFileText(const fs::path& path);
 // target, so the target is either the old file or the new one, never half-written. The target's
 // permissions are kept. A file that is not writable (no write permission at all, or none for
 // this user) is refused and left as it was. In a folder the user may not write, a file the user
-// may write is written in place. Throws IoError naming the file.
+// may write is written in place, after the space for it is reserved (refused where it cannot
+// be). Every write, the flush to the disk and the rename are checked: a full disk throws and
+// leaves the old file whole and no temporary file behind. Throws IoError naming the file.
 void writeFileAtomic(const fs::path& path, const void* data, std::size_t size);
 inline void writeFileAtomic(const fs::path& path, const Bytes& data)
 {
@@ -81,8 +83,10 @@ void checkWritable(const fs::path& file);
 // any work. The caller writes the whole new content to tempPath(), then commit() puts it in
 // place: renamed over the target, so the target is the old file or the new one; or, when no file
 // can be made in the target's folder but the target itself is writable, made in the system's
-// temporary folder and copied into the target. The target may be read until commit(). Without
-// commit() the temporary file is removed and the target stays as it was.
+// temporary folder and written into the target in place, after the space for it is reserved
+// (a save that cannot make its temporary file in either folder is refused when this is made,
+// saying so). The target may be read until commit(). Without commit() the temporary file is
+// removed and the target stays as it was.
 class StreamedSave {
 public:
     explicit StreamedSave(const fs::path& path);  // throws IoError
@@ -118,7 +122,9 @@ std::string whyFileNotWritable(const fs::path& path);
 // does, since it is made there.
 std::string whyFolderNotWritable(const fs::path& folder);
 
-// Tree and file operations; false (never an exception) on failure.
+// Tree and file operations; false (never an exception) on failure. A copy is written through
+// the save routine, streamed from the source: a failed copy (a full disk) leaves the target as it
+// was, and no short file.
 bool copyFile(const fs::path& from, const fs::path& to, bool overwrite = true);
 bool copyTree(const fs::path& from, const fs::path& to, bool overwrite = true);
 bool deleteTree(const fs::path& path);
@@ -132,6 +138,16 @@ std::chrono::system_clock::time_point fileCreatedTime(const fs::path& path);
 // True when a single name (a file name typed by a user or read from a file) stays inside its
 // folder: not empty, not "." or "..", no separator, no drive letter.
 bool isPlainName(std::string_view name);
+
+// Why a name cannot be the name of one file in a folder, or empty when it can: it is empty, "."
+// or "..", holds a separator ("/", or "\" which our paths take as one too), a drive colon, a NUL
+// (which would end the name early), or is longer than a file name can be (255 bytes). Every other
+// character is kept ("<", "*", "?", a tab, a leading blank): they are legal in names here. A name
+// holding "*" or "?" is looked up by comparing names (equalsIgnoringCase), never used in a mask.
+std::string whyNotAPlainName(std::string_view name);
+// The file of that name in the folder; throws IoError naming the name and why it cannot be one
+// (whyNotAPlainName), so a name made from game text or typed by a user never leaves the folder.
+fs::path fileInFolder(const fs::path& folder, std::string_view name);
 
 // True when a relative path (with "\" or "/") stays below the folder it is joined to:
 // no ".." component, no leading separator, no drive letter.

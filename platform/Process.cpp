@@ -10,6 +10,11 @@
 
 #include "platform/Files.h"
 
+#ifndef _WIN32
+#include <signal.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -26,6 +31,23 @@ QStringList toQt(const std::vector<std::string>& args)
 bool hasExtension(const std::filesystem::path& p, const char* ext)
 {
     return equalsIgnoringCase(p.extension().string(), ext);
+}
+
+// Ends a program that run() was asked to stop, and what it started: on POSIX systems it leads a
+// process group of its own, which is asked to end and, after a grace period, made to.
+void stopProcess(QProcess& p)
+{
+#ifndef _WIN32
+    const auto group = static_cast<pid_t>(p.processId());
+    if (group > 0) {
+        ::kill(-group, SIGTERM);
+        p.waitForFinished(2000);
+        // Whatever of the group is left (a child that ignores the request) ends now.
+        ::kill(-group, SIGKILL);
+    }
+#endif
+    p.kill();
+    p.waitForFinished(-1);
 }
 
 } // namespace
@@ -67,7 +89,7 @@ std::pair<std::string, std::vector<std::string>> nativeCommand(const std::filesy
 
 RunResult ProgramRunner::run(const std::filesystem::path& program, const std::vector<std::string>& args,
                              const std::filesystem::path& workDir, const OutputHandler& onOutput,
-                             bool pumpEvents)
+                             bool pumpEvents, const std::atomic<bool>* stop)
 {
     RunResult r;
     r.error = whyCannotStart(program);
@@ -76,6 +98,11 @@ RunResult ProgramRunner::run(const std::filesystem::path& program, const std::ve
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     if (!workDir.empty()) p.setWorkingDirectory(QString::fromStdString(workDir.string()));
+#ifndef _WIN32
+    // A process group of its own, so that a stop also ends the programs it started (wine
+    // starts several).
+    p.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
     p.start(QString::fromStdString(exe), toQt(a));
     if (!p.waitForStarted(-1)) {
         r.error = "the system refused to start it (" + p.errorString().toStdString() + ")";
@@ -87,14 +114,21 @@ RunResult ProgramRunner::run(const std::filesystem::path& program, const std::ve
         QByteArray chunk = p.readAll();
         if (!chunk.isEmpty() && onOutput) onOutput(chunk.toStdString());
     };
+    // A stop is looked at between slices of waiting.
+    const int slice = pumpEvents ? 50 : stop ? 100 : 1000;
     while (p.state() != QProcess::NotRunning) {
-        p.waitForReadyRead(pumpEvents ? 50 : 1000);
+        if (stop && *stop) {
+            stopProcess(p);
+            r.stopped = true;
+            break;
+        }
+        p.waitForReadyRead(slice);
         drain();
         if (pumpEvents && QCoreApplication::instance()) QCoreApplication::processEvents();
     }
     p.waitForFinished(-1);
     drain();
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.exitCode = !r.stopped && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return r;
 }
 

@@ -3,6 +3,7 @@
 // through a command string. Tests install a runner of their own in place of the real one.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@ struct RunResult {
     bool started = false;
     int exitCode = -1;
     std::string error;  // why it could not start, in words for the user
+    bool stopped = false;  // ended by the stop flag of run(), not by itself
 };
 
 using OutputHandler = std::function<void(const std::string& chunk)>;
@@ -24,9 +26,12 @@ public:
     virtual ~ProgramRunner() = default;
     // Runs the program and waits until it ends. Standard output and error are merged and handed
     // to onOutput chunk by chunk as they arrive; with pumpEvents the window keeps responding.
+    // Once `stop` is set (from this thread's events or another thread) the program is ended,
+    // with the programs it started, and the result says `stopped`: a program that never ends
+    // (a hanging wine) can always be stopped.
     virtual RunResult run(const std::filesystem::path& program, const std::vector<std::string>& args,
                           const std::filesystem::path& workDir, const OutputHandler& onOutput = {},
-                          bool pumpEvents = false);
+                          bool pumpEvents = false, const std::atomic<bool>* stop = nullptr);
     // Starts the program and returns at once; `started` is false, with the reason in `error`,
     // when it could not be started (no wine, no such program).
     virtual RunResult start(const std::filesystem::path& program, const std::vector<std::string>& args,

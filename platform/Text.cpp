@@ -5,13 +5,24 @@
 #include <array>
 #include <ctime>
 #include <optional>
+#include <utility>
 
 #include <QFile>
+#include <QLocale>
 #include <QTime>
 
 namespace platform {
 
 namespace {
+
+// The byte a file name held where it was not valid UTF-8, kept in a text as an unpaired low
+// surrogate (U+DC80..U+DCFF), which no valid text holds.
+constexpr char16_t kEscapedByte = 0xDC00;
+
+bool isEscapedByte(char16_t u)
+{
+    return u >= 0xDC80 && u <= 0xDCFF;
+}
 
 // Windows-1252 positions 0x80..0x9F (0 where the code page defines nothing; kept as is).
 constexpr std::array<char16_t, 32> kCp1252High = {
@@ -123,12 +134,26 @@ std::string toGameText(const QString& text, CodePage page)
 
 std::string fileNameToGameText(std::string_view fileName, CodePage page)
 {
-    return toGameText(fromFileName(fileName), page);
+    const QString text = fromFileName(fileName);
+    // A byte the name holds that is no letter in the file-name encoding (a name made on another
+    // system) is not guessed at: the name is refused, naming the byte.
+    for (QChar ch : text)
+        if (isEscapedByte(ch.unicode()))
+            throw UnrepresentableText(
+                "\"" + std::string(fileName) + "\" cannot be written into the game's files: the byte " +
+                QString::number(ch.unicode() - kEscapedByte, 16).toUpper().toStdString() +
+                " of the name is no letter in the encoding of file names (UTF-8).");
+    return toGameText(text, page);
 }
 
 std::string gameTextToFileName(std::string_view bytes, CodePage page)
 {
     return toFileName(page == CodePage::Windows1252 ? fromCp1252(bytes) : fromCp1251(bytes));
+}
+
+std::string gameTextInMessage(std::string_view bytes, CodePage page)
+{
+    return gameTextToFileName(bytes, page);
 }
 
 QString fromCp1252(std::string_view bytes)
@@ -141,14 +166,114 @@ std::string toCp1252(const QString& text)
     return encodeWith(text, decode1252);
 }
 
+namespace {
+
+
+// The code point of a valid UTF-8 sequence at bytes[i] and its length; length 0 when the bytes
+// there are not one (a stray continuation byte, a cut sequence, an overlong form, a surrogate,
+// past U+10FFFF).
+std::pair<char32_t, std::size_t> decodeUtf8At(std::string_view bytes, std::size_t i)
+{
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
+    const unsigned char c = b(0);
+    std::size_t len = 0;
+    char32_t cp = 0, least = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2, cp = c & 0x1F, least = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3, cp = c & 0x0F, least = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4, cp = c & 0x07, least = 0x10000;
+    } else {
+        return {0, 0};
+    }
+    if (i + len > bytes.size()) return {0, 0};
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((b(k) & 0xC0) != 0x80) return {0, 0};
+        cp = (cp << 6) | (b(k) & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
+    return {cp, len};
+}
+
+void appendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+QString decodeFileName(std::string_view bytes, bool forDisplay)
+{
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            out.append(QChar(c));
+            ++i;
+            continue;
+        }
+        const auto [cp, len] = decodeUtf8At(bytes, i);
+        if (len == 0) {
+            out.append(QChar(forDisplay ? char16_t(0xFFFD) : char16_t(kEscapedByte + c)));
+            ++i;
+            continue;
+        }
+        const char32_t one[1] = {cp};
+        out.append(QString::fromUcs4(one, 1));
+        i += len;
+    }
+    return out;
+}
+
+} // namespace
+
 QString fromFileName(std::string_view bytes)
 {
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return decodeFileName(bytes, false);
+}
+
+QString fileNameForDisplay(std::string_view bytes)
+{
+    return decodeFileName(bytes, true);
 }
 
 std::string toFileName(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    std::string out;
+    out.reserve(static_cast<std::size_t>(path.size()));
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t u = path[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < path.size() && QChar::isLowSurrogate(path[i + 1].unicode())) {
+            appendUtf8(out, QChar::surrogateToUcs4(u, path[i + 1].unicode()));
+            ++i;
+        } else if (isEscapedByte(u)) {
+            out += static_cast<char>(u - kEscapedByte);
+        } else if (QChar::isSurrogate(u)) {
+            appendUtf8(out, 0xFFFD);  // half of a pair that no file name gave
+        } else {
+            appendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+QString errorMessage(const std::exception& e)
+{
+    return fileNameForDisplay(e.what());
 }
 
 QString fromCp1251(std::string_view bytes)
@@ -161,9 +286,36 @@ std::string toCp1251(const QString& text)
     return encodeWith(text, decode1251);
 }
 
+namespace {
+
+// A time format without its time-zone field ("t", outside quoted text) and the blanks or
+// brackets around it: the system's long time format, as the Windows programs show it, names
+// no zone.
+QString withoutZone(const QString& format)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted || c != QLatin1Char('t')) {
+            out += c;
+            continue;
+        }
+        while (i + 1 < format.size() && format[i + 1] == QLatin1Char('t')) ++i;
+        while (out.endsWith(QLatin1Char(' ')) || out.endsWith(QLatin1Char('('))) out.chop(1);
+        while (i + 1 < format.size() && (format[i + 1] == QLatin1Char(' ') || format[i + 1] == QLatin1Char(')'))) ++i;
+    }
+    return out.trimmed();
+}
+
+} // namespace
+
 std::string longTimeNow()
 {
-    return QTime::currentTime().toString("HH:mm:ss").toStdString();
+    // The locale the program runs in (the system's unless a default was set).
+    const QLocale locale;
+    return locale.toString(QTime::currentTime(), withoutZone(locale.timeFormat(QLocale::LongFormat))).toStdString();
 }
 
 } // namespace platform

@@ -78,7 +78,10 @@ std::string DatBareName(std::string_view name)
 
 std::string DatBaseName(std::string_view name)
 {
-    std::string bare = DatBareName(name);
+    // Only a backslash or a drive colon ends a folder here: a "/" is a letter of the name, as
+    // the game's tools take it when they compute the check word.
+    std::size_t cut = name.find_last_of("\\:");
+    std::string bare(cut == std::string_view::npos ? name : name.substr(cut + 1));
     std::size_t dot = bare.rfind('.');
     if (dot != std::string::npos) bare.resize(dot);
     return bare;

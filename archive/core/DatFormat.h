@@ -68,10 +68,12 @@ struct DatTrailer {
 // final inversion. "abc" gives 0xAD13F0CA.
 std::uint32_t DatPathChecksum(std::string_view path);
 
-// The base name of a member: the text after the last backslash, slash or drive colon, cut
-// before its last dot ("art\item\sword.art" -> "sword", ".hidden" -> "").
+// The base name of a member, which the name check word covers: the text after the last backslash
+// or drive colon (a "/" does not separate), cut before its last dot ("art\item\sword.art" ->
+// "sword", "a/../b.txt" -> "a/../b", ".hidden" -> "").
 std::string DatBaseName(std::string_view name);
-// The last component of a name ("art\item\sword.art" -> "sword.art").
+// The last component of a name, for the file it is written to and the list that shows it: the
+// text after the last backslash, slash or drive colon ("art\item\sword.art" -> "sword.art").
 std::string DatBareName(std::string_view name);
 // The folder part of a name without the trailing backslash ("" at the archive root).
 std::string DatFolderPart(std::string_view name);

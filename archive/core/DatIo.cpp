@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Errors.h"
@@ -124,6 +125,18 @@ void DatIoFile::close()
     f_ = nullptr;
     if (rc != 0)
         throw platform::IoError("cannot write file \"" + path_.string() + "\" (disk full?)" + reason());
+}
+
+std::uint64_t DatFileSize(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw platform::IoError("\"" + path.string() + "\" is a folder, not a file");
+    struct stat st {};
+    errno = 0;
+    if (::stat(path.c_str(), &st) != 0)
+        throw platform::IoError("cannot open file \"" + path.string() + "\"" + reason());
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 std::filesystem::path DatTempNameBeside(const std::filesystem::path& target, const char* tag)

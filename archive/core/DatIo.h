@@ -43,6 +43,10 @@ private:
     std::filesystem::path path_;
 };
 
+// The size of a file about to be read, with the errors opening it would give (a folder, a file
+// that is missing); throws IoError.
+std::uint64_t DatFileSize(const std::filesystem::path& path);
+
 // A name for a temporary file beside `target` that no other file has.
 std::filesystem::path DatTempNameBeside(const std::filesystem::path& target, const char* tag);
 

@@ -2,13 +2,17 @@
 #include "archive/core/DatLib.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <limits>
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include <fcntl.h>
+#include <stdio.h>
 
 #include "archive/core/DatIo.h"
 #include "archive/core/DatPack.h"
@@ -17,13 +21,11 @@
 #include "platform/GameText.h"
 #include "platform/Text.h"
 
+#include <zlib.h>
+
 namespace vordat {
 
 namespace {
-
-// Files larger than this are compressed while streaming into the archive instead of in memory,
-// so memory stays bounded whatever the size of a member.
-constexpr std::uint64_t kStreamThreshold = 8u << 20;
 
 std::string lowerKey(std::string_view name)
 {
@@ -106,8 +108,11 @@ platform::Bytes readMember(const datfileheader& dat, const datfilerec& e)
 }
 
 // Writes the member to `target` through a temporary file beside it, so the target appears whole.
+// A file already there is replaced only under the save routine's rules: a read-only one is left
+// as it is (IoError naming it), a writable one keeps its permissions.
 void extractTo(const datfileheader& dat, const datfilerec& e, const fs::path& target)
 {
+    platform::checkWritable(target);
     DatIoFile in = openBlob(dat, e);
     fs::path tmp = DatTempNameBeside(target, "part");
     try {
@@ -127,6 +132,17 @@ void extractTo(const datfileheader& dat, const datfilerec& e, const fs::path& ta
         }
         out.close();
         std::error_code ec;
+        const fs::file_status old = fs::symlink_status(target, ec);
+        const bool replacing = !ec && fs::is_regular_file(old);
+        if (replacing) fs::permissions(tmp, old.permissions(), ec);
+        ec.clear();
+        // An existing file is swapped with the new one and the old one then removed: the target is
+        // always whole, and the file system is not made to write the new data out at once, as it
+        // does when a file is renamed over another (which made replacing thousands of files slow).
+        if (replacing && ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+            fs::remove(tmp, ec);
+            return;
+        }
         fs::rename(tmp, target, ec);
         if (ec) throw platform::IoError("cannot write file \"" + target.string() + "\": " + ec.message());
     } catch (...) {
@@ -136,40 +152,75 @@ void extractTo(const datfileheader& dat, const datfilerec& e, const fs::path& ta
     }
 }
 
-// One member made ready for appending: its zlib stream, or the note to stream it from its file.
-struct Packed {
-    std::string error;          // non-empty: the source could not be read
-    bool stream = false;        // too large for memory: compressed while appending
-    std::uint64_t unpacked = 0;
-    platform::Bytes blob;
+// Where one member's bytes are read from when it is packed, and in how many pieces.
+struct PackSource {
+    fs::path file;
+    std::uint64_t base = 0;     // offset of the member's bytes in the file
+    std::uint64_t size = 0;
+    std::uint32_t pieces = 1;   // DatPieceCount(size)
+    std::string error;          // known before any reading: the member cannot be packed
 };
 
-Packed packSource(const fs::path& source)
+// A file to add, measured before it is read.
+PackSource sourceFile(const fs::path& file)
 {
-    Packed p;
+    PackSource s;
+    s.file = file;
     try {
-        DatIoFile in(source, DatIoFile::Mode::Read);
-        p.unpacked = in.size();
-        if (p.unpacked > kDatMaxArchiveSize) {
-            p.error = "the file is larger than 2 GiB";
-        } else if (p.unpacked > kStreamThreshold) {
-            p.stream = true;
+        s.size = DatFileSize(file);
+        if (s.size > kDatMaxArchiveSize) s.error = "the file is larger than 2 GiB";
+    } catch (const std::exception& ex) {
+        s.error = ex.what();
+    }
+    s.pieces = DatPieceCount(s.size);
+    return s;
+}
+
+// One piece of a member made ready on a worker thread.
+struct PieceResult {
+    std::string error;          // non-empty: the member cannot be read
+    platform::Bytes bytes;      // the piece's part of the member's zlib stream
+    std::uint32_t adler = 1;    // Adler-32 of the piece's bytes (members of several pieces)
+    std::uint64_t size = 0;     // the piece's uncompressed size
+};
+
+// Reads and compresses piece k of a member. Memory: one piece and the 32 KiB before it.
+PieceResult packPiece(const PackSource& s, std::uint32_t k)
+{
+    PieceResult r;
+    if (!s.error.empty()) {
+        r.error = s.error;
+        return r;
+    }
+    try {
+        const std::uint64_t start = std::uint64_t(k) * kDatPieceSize;
+        r.size = s.pieces == 1 ? s.size : std::min<std::uint64_t>(kDatPieceSize, s.size - start);
+        const auto dict = static_cast<std::size_t>(s.pieces == 1 ? 0 : std::min<std::uint64_t>(start, kDatPieceDictionary));
+        platform::Bytes data(dict + static_cast<std::size_t>(r.size));
+        DatIoFile in(s.file, DatIoFile::Mode::Read);
+        in.seek(s.base + start - dict);
+        if (!data.empty()) in.readExact(data.data(), data.size());
+        in.close();
+        if (s.pieces == 1) {
+            r.bytes = DeflateBytes(data.data(), data.size());
         } else {
-            platform::Bytes data(static_cast<std::size_t>(p.unpacked));
-            if (!data.empty()) in.readExact(data.data(), data.size());
-            p.blob = DeflateBytes(data.data(), data.size());
+            const std::uint8_t* own = data.data() + dict;
+            r.adler = static_cast<std::uint32_t>(adler32(1, own, static_cast<uInt>(r.size)));
+            r.bytes = DeflatePiece(data.data(), dict, own, static_cast<std::size_t>(r.size), k + 1 == s.pieces);
         }
     } catch (const std::exception& ex) {
-        p.error = ex.what();
+        r.error = ex.what();
     }
-    return p;
+    return r;
 }
 
 // Runs work(i) for i in 0..n-1 on several threads and hands the results to consume(i, r) on the
-// calling thread in index order. At most a few results wait at a time, so memory stays bounded.
-// work must not throw; an exception from consume stops the workers and is passed on.
+// calling thread in index order. At most `perThread` results per thread are ahead of the one
+// consumed next, so memory stays bounded; a wide window keeps the threads busy while one of them
+// is held up. work must not throw; an exception from consume stops the workers and is passed on.
 template <typename R, typename Work, typename Consume>
-void runOrdered(std::size_t n, Work work, Consume consume, const std::function<void()>& pump)
+void runOrdered(std::size_t n, Work work, Consume consume, const std::function<void()>& pump,
+                std::size_t perThread = 4)
 {
     unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
     if (n < 2 || threads == 1) {
@@ -179,7 +230,7 @@ void runOrdered(std::size_t n, Work work, Consume consume, const std::function<v
         }
         return;
     }
-    const std::size_t window = threads * 2;
+    const std::size_t window = threads * perThread;
     std::mutex m;
     std::condition_variable cvWork, cvDone;
     std::vector<std::optional<R>> results(n);
@@ -254,22 +305,6 @@ public:
         end_ = file_.size();
     }
 
-    // Runs `write`, which appends at `offset`; when it fails, the file is cut back to `offset`
-    // so no half-written member stays behind, and the failure goes on to the caller.
-    template <class Write>
-    void writeOrCutBack(std::uint64_t offset, Write write)
-    {
-        try {
-            write();
-        } catch (...) {
-            try {
-                file_.truncate(offset);
-            } catch (...) {
-            }
-            throw;
-        }
-    }
-
     // Whether the member needs a folder entry made for it: it lies in a folder the directory
     // has no entry for yet.
     bool needsFolderEntry(const std::string& storedName) const
@@ -283,95 +318,186 @@ public:
         if (needsFolderEntry(storedName)) AddDatDirEntry(dat_, storedName);
     }
 
-    void append(const std::string& storedName, const Packed& p, DatIoFile* streamSource)
+    // Starts a member at the end of the file.
+    void begin(const std::string& storedName)
     {
-        std::uint64_t offset = end_;
-        std::uint64_t packed = 0;
-        writeOrCutBack(offset, [&] {
-            if (p.stream) {
-                auto sink = [&](const std::uint8_t* b, std::size_t n) {
-                    if (offset + packed + n > kDatMaxArchiveSize) tooLarge(storedName);
-                    file_.write(b, n);
-                    packed += n;
-                    if (pump_) pump_();
-                };
-                DeflateFileStream(*streamSource, p.unpacked, sink);
-            } else {
-                if (offset + p.blob.size() > kDatMaxArchiveSize) tooLarge(storedName);
-                file_.write(p.blob.data(), p.blob.size());
-                packed = p.blob.size();
-            }
-            file_.flush();
-        });
-        record(storedName, p.unpacked, offset, packed);
+        name_ = storedName;
+        start_ = end_;
     }
+
+    // Appends bytes of the member begun. A failed write, or one that would pass 2 GiB, cuts the
+    // file back to where the member began and throws.
+    void write(const std::uint8_t* data, std::size_t n)
+    {
+        if (end_ + n > kDatMaxArchiveSize) {
+            abandon();
+            throw platform::IoError("adding " + named(name_) + " would make the DAT file larger than 2 GiB");
+        }
+        guarded([&] { file_.write(data, n); });
+        end_ += n;
+        if (pump_) pump_();
+    }
+    void write(const platform::Bytes& b) { write(b.data(), b.size()); }
 
     // Appends the zlib stream of a compressed member of another archive as it lies there, byte
-    // for byte, in pieces; the stream was checked before. The member keeps its stored name.
-    void appendCopy(const std::string& storedName, const datfilerec& from, DatIoFile& source)
+    // for byte, in pieces; the stream was checked before.
+    void copyBlob(const datfilerec& from, DatIoFile& source)
     {
-        std::uint64_t offset = end_;
-        if (offset + from.packedSize > kDatMaxArchiveSize) tooLarge(storedName);
-        writeOrCutBack(offset, [&] {
-            source.seek(from.offset);
-            copyBuf_.resize(256 * 1024);
-            std::uint64_t left = from.packedSize;
-            while (left) {
-                std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(copyBuf_.size(), left));
-                source.readExact(copyBuf_.data(), n);
-                file_.write(copyBuf_.data(), n);
-                left -= n;
-                if (pump_ && left) pump_();
-            }
-            file_.flush();
-        });
-        record(storedName, from.unpackedSize, offset, from.packedSize);
+        guarded([&] { source.seek(from.offset); });
+        copyBuf_.resize(256 * 1024);
+        std::uint64_t left = from.packedSize;
+        while (left) {
+            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(copyBuf_.size(), left));
+            guarded([&] { source.readExact(copyBuf_.data(), n); });
+            write(copyBuf_.data(), n);
+            left -= n;
+        }
     }
 
-    std::uint64_t end() const { return end_; }
-
-private:
-    [[noreturn]] static void tooLarge(const std::string& name)
+    // Drops what was written of the member begun.
+    void abandon()
     {
-        throw platform::IoError("adding " + named(name) + " would make the DAT file larger than 2 GiB");
+        try {
+            file_.truncate(start_);
+        } catch (...) {
+        }
+        end_ = start_;
     }
-    void record(const std::string& storedName, std::uint64_t unpacked, std::uint64_t offset, std::uint64_t packed)
+
+    // Ends the member begun and makes its entry.
+    void finish(std::uint64_t unpacked)
     {
-        end_ = offset + packed;
+        guarded([&] { file_.flush(); });
         datfilerec e;
-        e.setName(storedName);
-        e.nameCheck = DatNameCheckWord(storedName);
+        e.setName(name_);
+        e.nameCheck = DatNameCheckWord(name_);
         e.flags = kDatFlagCompressed;
         e.unpackedSize = static_cast<std::uint32_t>(unpacked);
-        e.packedSize = static_cast<std::uint32_t>(packed);
-        e.offset = static_cast<std::uint32_t>(offset);
+        e.packedSize = static_cast<std::uint32_t>(end_ - start_);
+        e.offset = static_cast<std::uint32_t>(start_);
         dat_.dirBytes += static_cast<std::int32_t>(kDatEntryFixedBytes + e.nameLen);
         dat_.entries.push_back(std::move(e));
         dat_.appendedSinceWrite = true;
+    }
+
+private:
+    template <class Step>
+    void guarded(Step step)
+    {
+        try {
+            step();
+        } catch (...) {
+            abandon();
+            throw;
+        }
     }
     datfileheader& dat_;
     DatIoFile& file_;
     std::function<void()> pump_;
     std::vector<std::uint8_t> copyBuf_;
+    std::string name_;
+    std::uint64_t start_ = 0;
     std::uint64_t end_ = 0;
 };
 
-// How one member of a rebuild goes into the new archive, made ready on a worker thread.
-struct RebuildStep {
-    enum class Kind {
-        CopyBlob,        // a compressed member: its checked zlib stream is copied unchanged
-        Packed,          // a small stored member, compressed in memory
-        DeflatePieces,   // a large stored member, compressed in pieces while it is appended
-    };
-    std::string error;   // non-empty: the member cannot be read and is left out
-    Kind kind = Kind::CopyBlob;
-    Packed packed;
+// One member of an add or a rebuild.
+struct PackJob {
+    PackSource source;                  // packed from these bytes
+    const datfilerec* copy = nullptr;   // or: this compressed member's stream, copied unchanged
+    std::uint32_t tasks() const { return copy ? 1u : source.pieces; }
 };
 
-// Stored members up to this size are compressed on the worker threads; larger ones while they
-// are appended. Together with the bounded number of results waiting, this bounds a rebuild's
-// memory whatever the sizes of the members.
-constexpr std::uint32_t kRebuildInMemory = 1u << 20;
+// Checks on a worker thread that a compressed member's stream inflates to its stated size.
+PieceResult checkCompressed(const fs::path& archive, const datfilerec& e)
+{
+    PieceResult r;
+    try {
+        DatIoFile in(archive, DatIoFile::Mode::Read);
+        in.seek(e.offset);
+        InflateStream(in, e.packedSize, e.unpackedSize, e.name, [](const std::uint8_t*, std::size_t) {});
+    } catch (const std::exception& ex) {
+        r.error = ex.what();
+    }
+    return r;
+}
+
+// Appends the jobs' members in order, their pieces read, compressed or checked on several threads
+// (a few pieces ahead at most, so memory stays bounded whatever the members' sizes), and written
+// on this thread. begin(j, error) runs before member j is written: it gets the error of the
+// member's first piece, reports an error itself and says whether the member goes on (it may throw
+// to stop the whole work). fail(j, error) reports a later piece that could not be read (what was
+// written of the member is cut off again); done(j) follows the member's entry. `copySource` is the
+// archive the copied streams are read from.
+template <class Begin, class Fail, class Done>
+void packJobs(Appender& app, const std::vector<PackJob>& jobs, const std::vector<std::string>& names,
+              const fs::path& copySource, Begin begin, Fail fail, Done done, const std::function<void()>& pump)
+{
+    struct Task {
+        std::size_t job;
+        std::uint32_t piece;
+    };
+    std::vector<Task> tasks;
+    for (std::size_t j = 0; j < jobs.size(); ++j)
+        for (std::uint32_t k = 0; k < jobs[j].tasks(); ++k) tasks.push_back({j, k});
+    // Members given up: their later pieces are not worked on.
+    std::unique_ptr<std::atomic<bool>[]> dropped(new std::atomic<bool>[jobs.size()]);
+    for (std::size_t j = 0; j < jobs.size(); ++j) dropped[j] = false;
+    std::optional<DatIoFile> source;
+
+    auto work = [&](std::size_t t) {
+        const Task task = tasks[t];
+        const PackJob& job = jobs[task.job];
+        if (dropped[task.job]) return PieceResult{};
+        return job.copy ? checkCompressed(copySource, *job.copy) : packPiece(job.source, task.piece);
+    };
+    std::uint32_t adler = 1;
+    auto consume = [&](std::size_t t, PieceResult& r) {
+        const Task task = tasks[t];
+        const PackJob& job = jobs[task.job];
+        if (task.piece == 0) {
+            if (!begin(task.job, r.error)) {
+                dropped[task.job] = true;
+                return;
+            }
+            app.begin(names[task.job]);
+        } else if (dropped[task.job]) {
+            return;
+        } else if (!r.error.empty()) {
+            app.abandon();
+            dropped[task.job] = true;
+            fail(task.job, r.error);
+            return;
+        }
+        if (job.copy) {
+            if (!source) source.emplace(copySource, DatIoFile::Mode::Read);
+            app.copyBlob(*job.copy, *source);
+            app.finish(job.copy->unpackedSize);
+            done(task.job);
+            return;
+        }
+        if (job.source.pieces == 1) {
+            app.write(r.bytes);
+            app.finish(job.source.size);
+            done(task.job);
+            return;
+        }
+        if (task.piece == 0) {
+            app.write(ZlibHeader());
+            adler = r.adler;
+        } else {
+            adler = static_cast<std::uint32_t>(adler32_combine(adler, r.adler, static_cast<z_off_t>(r.size)));
+        }
+        app.write(r.bytes);
+        if (task.piece + 1 == job.source.pieces) {
+            app.write(ZlibTrailer(adler));
+            app.finish(job.source.size);
+            done(task.job);
+        }
+    };
+    // A result is at most about one piece of compressed bytes: 16 per thread stay within a few
+    // dozen MiB.
+    runOrdered<PieceResult>(tasks.size(), work, consume, pump, 16);
+}
 
 std::string tooManyEntriesText(std::size_t entries)
 {
@@ -553,52 +679,119 @@ void AddDatFile(datfileheader& dat, const DatAddItem& item, const DatCallbacks& 
     AddDatFiles(dat, {item}, cb);
 }
 
+namespace {
+
+// The names the items are stored under, in the game's code page: a name it cannot hold refuses
+// the whole addition before any file is touched (platform::UnrepresentableText naming it).
+std::vector<std::string> storedNamesOf(const std::vector<DatAddItem>& items)
+{
+    std::vector<std::string> names;
+    names.reserve(items.size());
+    for (const DatAddItem& item : items) names.push_back(platform::fileNameToGameText(DatStoredName(item.path)));
+    return names;
+}
+
+// Packs the items into the archive through `app`, in order; see AddDatFiles.
+void addItems(datfileheader& dat, Appender& app, const std::vector<DatAddItem>& items,
+              const std::vector<std::string>& stored, const DatCallbacks& cb)
+{
+    std::vector<PackJob> jobs(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) jobs[i].source = sourceFile(items[i].source);
+    auto begin = [&](std::size_t i, const std::string& readError) {
+        if (cb.pump) cb.pump();
+        const std::string& name = stored[i];
+        if (cb.onAdding) cb.onAdding(name);
+        // The member and the folder entry it may need must both fit, or neither is made: a
+        // folder entry left behind by a refused add would be written with the next directory.
+        const std::size_t needed = app.needsFolderEntry(name) ? 2 : 1;
+        if (dat.entries.size() + needed > kDatMaxEntries)
+            throw platform::IoError(named(name) + " cannot be added: " + tooManyEntriesText(dat.entries.size() + needed));
+        app.folderFor(name);
+        std::string error = readError;
+        if (error.empty() && name.size() + 1 > kDatMaxNameBytes)
+            error = "the name is longer than " + std::to_string(kDatMaxNameBytes - 1) + " characters";
+        if (error.empty()) return true;
+        if (cb.onError) cb.onError(addErrorText(items[i], error));
+        return false;
+    };
+    auto fail = [&](std::size_t i, const std::string& error) {
+        if (cb.onError) cb.onError(addErrorText(items[i], error));
+    };
+    packJobs(app, jobs, stored, fs::path(), begin, fail, [](std::size_t) {}, cb.pump);
+}
+
+// Writes a whole new archive at `target` under the save routine's rules (platform::StreamedSave:
+// the real file of a link, its permissions kept, a file that may not be written refused before
+// any work); fill(out, app) appends its members. The trailer's path checksum is taken over
+// `archivePath`, the path as the program holds it. The old file is replaced only when the new
+// one is complete; on failure it stays as it was and nothing is left behind.
+template <class Fill>
+datfileheader writeWholeArchive(const std::string& archivePath, const fs::path& target,
+                                const std::function<void()>& pump, Fill fill)
+{
+    datfileheader out;
+    out.archivePath = archivePath;
+    // A failure to write names the archive, not only the temporary file it was being made in.
+    try {
+        platform::StreamedSave save(target);
+        {
+            DatIoFile file(save.tempPath(), DatIoFile::Mode::ReadWrite);
+            Appender app(out, file, pump);
+            fill(out, app);
+            DatWriteResult r;
+            writeDirectoryTo(out, file, DatPathChecksum(out.archivePath), r);
+            file.close();
+        }
+        save.commit();
+    } catch (const platform::IoError& e) {
+        throw platform::IoError("The DAT file \"" + target.string() + "\" could not be written and was left as it was: " +
+                                e.what());
+    }
+    out.magic = kDatMagic;
+    return out;
+}
+
+} // namespace
+
+std::size_t DatEntriesWithFolders(const std::vector<std::string>& storedNames)
+{
+    std::unordered_set<std::string> folders;
+    for (const std::string& name : storedNames) {
+        std::string folder = DatFolderPart(name);
+        if (!folder.empty()) folders.insert(std::move(folder));
+    }
+    return storedNames.size() + folders.size();
+}
+
+std::size_t DatEntriesWithFolders(const std::vector<DatAddItem>& items)
+{
+    std::vector<std::string> names;
+    names.reserve(items.size());
+    for (const DatAddItem& item : items) names.push_back(DatStoredName(item.path));
+    return DatEntriesWithFolders(names);
+}
+
 void AddDatFiles(datfileheader& dat, const std::vector<DatAddItem>& items, const DatCallbacks& cb)
 {
     if (items.empty()) return;
-    // The game reads member names in its code page: a name it cannot hold refuses the whole
-    // addition before the archive is touched, and every other name is stored in the code page.
-    std::vector<std::string> storedNames;
-    storedNames.reserve(items.size());
-    for (const DatAddItem& item : items) storedNames.push_back(platform::fileNameToGameText(DatStoredName(item.path)));
+    const std::vector<std::string> stored = storedNamesOf(items);
     DatIoFile archive(archiveFile(dat), DatIoFile::Mode::ReadWrite);
-    Appender app(dat, archive);
-    auto work = [&](std::size_t i) { return packSource(items[i].source); };
-    auto consume = [&](std::size_t i, Packed& p) {
-        if (cb.pump) cb.pump();
-        const std::string& stored = storedNames[i];
-        if (cb.onAdding) cb.onAdding(stored);
-        // The member and the folder entry it may need must both fit, or neither is made: a
-        // folder entry left behind by a refused add would be written with the next directory.
-        const std::size_t needed = app.needsFolderEntry(stored) ? 2 : 1;
-        if (dat.entries.size() + needed > kDatMaxEntries)
-            throw platform::IoError(named(stored) + " cannot be added: " +
-                                    tooManyEntriesText(dat.entries.size() + needed));
-        app.folderFor(stored);
-        if (p.error.empty() && stored.size() + 1 > kDatMaxNameBytes)
-            p.error = "the name is longer than " + std::to_string(kDatMaxNameBytes - 1) + " characters";
-        if (!p.error.empty()) {
-            if (cb.onError) cb.onError(addErrorText(items[i], p.error));
-            return;
-        }
-        std::optional<DatIoFile> source;
-        if (p.stream) {
-            try {
-                source.emplace(items[i].source, DatIoFile::Mode::Read);
-            } catch (const std::exception& ex) {
-                if (cb.onError) cb.onError(addErrorText(items[i], ex.what()));
-                return;
-            }
-        }
-        try {
-            app.append(stored, p, source ? &*source : nullptr);
-        } catch (const DatSourceError& ex) {
-            // The archive was cut back to where this member began; the next file goes on.
-            if (cb.onError) cb.onError(addErrorText(items[i], ex.what()));
-        }
-    };
-    runOrdered<Packed>(items.size(), work, consume, cb.pump);
+    Appender app(dat, archive, cb.pump);
+    addItems(dat, app, items, stored, cb);
     archive.close();
+}
+
+datfileheader PackDatFile(const std::string& path, const fs::path& folder, const std::vector<DatAddItem>& items,
+                          const DatCallbacks& cb)
+{
+    const std::vector<std::string> stored = storedNamesOf(items);
+    const std::size_t entries = DatEntriesWithFolders(stored);
+    if (entries > kDatMaxEntries) throw platform::IoError(tooManyEntriesText(entries));
+    const fs::path given = platform::nativePath(path);
+    const fs::path target = given.is_absolute() ? given : platform::join(folder, path);
+    return writeWholeArchive(path, target, cb.pump, [&](datfileheader& out, Appender& app) {
+        addItems(out, app, items, stored, cb);
+    });
 }
 
 platform::Bytes ExtractDatMember(const datfileheader& dat, std::size_t index)
@@ -746,12 +939,21 @@ void ExtractDatFiles(datfileheader& dat, const std::vector<std::size_t>& indices
         }
         dat.entries[plans[k].index].extracted = 1;
     };
-    runOrdered<std::string>(plans.size(), work, consume, cb.pump);
+    // A result is only an error text: many may wait.
+    runOrdered<std::string>(plans.size(), work, consume, cb.pump, 64);
 }
 
 std::string DatLibExceptionText(const std::string& error)
 {
     return "DATLib Exception:\r\n" + error + "\r\nWhile trying to extract a file with full path.";
+}
+
+std::string DatLibExceptionText(const std::vector<std::string>& errors)
+{
+    if (errors.size() == 1) return DatLibExceptionText(errors.front());
+    std::string text = "DATLib Exception:\r\n";
+    for (const std::string& e : errors) text += e + "\r\n";
+    return text + "While trying to extract " + std::to_string(errors.size()) + " files with full path.";
 }
 
 void DeleteExtractedFiles(datfileheader& dat, const fs::path& folder, DatExtractedLayout layout)
@@ -796,87 +998,71 @@ std::string DatHeaderWrittenText(const DatWriteResult& r)
 
 datfileheader RebuildDat(const datfileheader& dat, const DatCallbacks& cb)
 {
-    fs::path target = archiveFile(dat);
+    const fs::path target = archiveFile(dat);
     std::vector<std::size_t> live;
-    std::unordered_set<std::string> folders;
+    std::vector<std::string> names;
     for (std::size_t i = 0; i < dat.entries.size(); ++i) {
         if (dat.entries[i].deleted || dat.entries[i].isFolder()) continue;
         live.push_back(i);
-        std::string folder = DatFolderPart(dat.entries[i].name);
-        if (!folder.empty()) folders.insert(std::move(folder));
+        names.push_back(dat.entries[i].name);
     }
     // The rebuilt directory gets a folder entry for each direct parent of a member: all of them
     // must fit before anything is read or written.
-    if (live.size() + folders.size() > kDatMaxEntries)
-        throw platform::IoError("The DAT file cannot be rebuilt: " + tooManyEntriesText(live.size() + folders.size()) +
+    const std::size_t entries = DatEntriesWithFolders(names);
+    if (entries > kDatMaxEntries)
+        throw platform::IoError("The DAT file cannot be rebuilt: " + tooManyEntriesText(entries) +
                                 ". Mark some entries deleted first.");
 
-    // The save routine's rules, checked before any work: the real target of a link is written,
-    // its permissions are kept, a file that may not be written is refused.
-    platform::StreamedSave save(target);
-
-    datfileheader out;
-    out.archivePath = dat.archivePath;
-    {
-        DatIoFile file(save.tempPath(), DatIoFile::Mode::ReadWrite);
-        Appender app(out, file, cb.pump);
-        DatIoFile source(target, DatIoFile::Mode::Read);
-        // Every member is checked or compressed in pieces on the worker threads; none is held
-        // whole. A member that cannot be read (damaged, or an entry of unknown kind) is reported
-        // and left out; only a failure to write the new archive fails the rebuild.
-        auto work = [&](std::size_t k) {
-            RebuildStep step;
+    return writeWholeArchive(dat.archivePath, target, cb.pump, [&](datfileheader&, Appender& app) {
+        // A compressed member's stream is checked on a worker thread and then copied as it lies; a
+        // stored member is compressed in pieces. None is held whole. A member that cannot be read
+        // (damaged, or an entry of unknown kind) is reported and left out; only a failure to
+        // write the new archive fails the rebuild.
+        std::uint64_t archiveSize = 0;
+        {
+            DatIoFile source(target, DatIoFile::Mode::Read);
+            archiveSize = source.size();
+        }
+        std::vector<PackJob> jobs(live.size());
+        for (std::size_t k = 0; k < live.size(); ++k) {
+            PackJob& job = jobs[k];
             try {
                 const datfilerec& e = memberAt(dat, live[k]);
-                DatIoFile in = openBlob(dat, e);
+                if (std::uint64_t(e.offset) + e.blobSize() > archiveSize)
+                    throw platform::FormatError("the data of " + named(e.name) + " (offset " + std::to_string(e.offset) +
+                                                ", " + std::to_string(e.blobSize()) +
+                                                " bytes) lies past the end of the DAT file (" +
+                                                std::to_string(archiveSize) + " bytes)");
                 if (e.flags == kDatFlagCompressed) {
-                    InflateStream(in, e.packedSize, e.unpackedSize, e.name, [](const std::uint8_t*, std::size_t) {});
-                    step.kind = RebuildStep::Kind::CopyBlob;
-                } else if (e.unpackedSize <= kRebuildInMemory) {
-                    platform::Bytes data(e.unpackedSize);
-                    if (!data.empty()) in.readExact(data.data(), data.size());
-                    step.packed.unpacked = data.size();
-                    step.packed.blob = DeflateBytes(data.data(), data.size());
-                    step.kind = RebuildStep::Kind::Packed;
+                    job.copy = &e;
                 } else {
-                    step.kind = RebuildStep::Kind::DeflatePieces;
+                    job.source.file = target;
+                    job.source.base = e.offset;
+                    job.source.size = e.unpackedSize;
+                    job.source.pieces = DatPieceCount(e.unpackedSize);
                 }
             } catch (const std::exception& ex) {
-                step.error = ex.what();
+                job.source.error = ex.what();
             }
-            return step;
-        };
-        auto consume = [&](std::size_t k, RebuildStep& step) {
+        }
+        auto begin = [&](std::size_t k, const std::string& error) {
             if (cb.pump) cb.pump();
-            const datfilerec& e = dat.entries[live[k]];
-            if (cb.onExtracting) cb.onExtracting(e.name);
-            if (!step.error.empty()) {
-                if (cb.onError) cb.onError(DatRebuildSkippedText(e.name, step.error));
-                return;
+            if (cb.onExtracting) cb.onExtracting(names[k]);
+            if (!error.empty()) {
+                if (cb.onError) cb.onError(DatRebuildSkippedText(names[k], error));
+                return false;
             }
-            app.folderFor(e.name);
-            if (step.kind == RebuildStep::Kind::CopyBlob) {
-                app.appendCopy(e.name, e, source);
-            } else if (step.kind == RebuildStep::Kind::Packed) {
-                app.append(e.name, step.packed, nullptr);
-            } else {
-                source.seek(e.offset);
-                Packed p;
-                p.stream = true;
-                p.unpacked = e.unpackedSize;
-                app.append(e.name, p, &source);
-            }
-            if (cb.onAdding) cb.onAdding(e.name);
+            app.folderFor(names[k]);
+            return true;
         };
-        runOrdered<RebuildStep>(live.size(), work, consume, cb.pump);
-        source.close();
-        DatWriteResult r;
-        writeDirectoryTo(out, file, DatPathChecksum(out.archivePath), r);
-        file.close();
-    }
-    save.commit();
-    out.magic = kDatMagic;
-    return out;
+        auto fail = [&](std::size_t k, const std::string& error) {
+            if (cb.onError) cb.onError(DatRebuildSkippedText(names[k], error));
+        };
+        auto done = [&](std::size_t k) {
+            if (cb.onAdding) cb.onAdding(names[k]);
+        };
+        packJobs(app, jobs, names, target, begin, fail, done, cb.pump);
+    });
 }
 
 std::string DatRebuildSkippedText(const std::string& name, const std::string& error)

@@ -114,10 +114,27 @@ DatAddItem DatAddItemFor(const std::string& path, const fs::path& folder);
 // (disk full, 2 GiB limit) cuts the archive back and throws.
 void AddDatFile(datfileheader& dat, const DatAddItem& item, const DatCallbacks& cb = {});
 
-// The same for many files, in order, compressing several at once; the archive's bytes are the
-// same as adding them one by one. Member names are stored in the game's code page; a name it
-// cannot hold is refused (platform::UnrepresentableText naming it) before anything is written.
+// The same for many files, in order, compressing several at once (a large file in pieces, see
+// kDatPieceSize); the archive's bytes are the same as adding them one by one, on any number of
+// threads. Member names are stored in the game's code page; a name it cannot hold is refused
+// (platform::UnrepresentableText naming it) before anything is written.
 void AddDatFiles(datfileheader& dat, const std::vector<DatAddItem>& items, const DatCallbacks& cb = {});
+
+// The entries a directory of these members needs: one each, and one for each folder that
+// directly holds a member (an add makes no entry for the folders above).
+std::size_t DatEntriesWithFolders(const std::vector<std::string>& storedNames);
+std::size_t DatEntriesWithFolders(const std::vector<DatAddItem>& items);
+
+// Builds a new archive of the files, as New, adds and a finalizing write would, but whole and
+// under the save routine's rules (see RebuildDat): `path` (relative to `folder` unless absolute)
+// is written only when the new archive is complete, the real file of a link is written, its
+// permissions are kept, a file that may not be written is refused before any work, no other
+// file is touched. The trailer's path checksum is taken over `path` as given. A directory that
+// would pass the entry limit is refused before any work. A file that cannot be read goes to
+// onError (the text of AddDatFile's message) and is left out; an onError that throws ends the
+// work and leaves the old archive as it was.
+datfileheader PackDatFile(const std::string& path, const fs::path& folder, const std::vector<DatAddItem>& items,
+                          const DatCallbacks& cb = {});
 
 // The member's file data, inflated and checked. Throws FormatError for a folder entry, an
 // unknown flag, a blob outside the archive or a stream that does not give the unpacked size.
@@ -164,6 +181,9 @@ void ExtractDatFiles(datfileheader& dat, const std::vector<std::size_t>& indices
 // The message shown when an extraction with paths fails: "DATLib Exception:\r\n", the error,
 // "\r\nWhile trying to extract a file with full path."
 std::string DatLibExceptionText(const std::string& error);
+// The one message for every member an extraction with paths could not write: the same, with each
+// error on a line of its own, and "...to extract N files with full path." for more than one.
+std::string DatLibExceptionText(const std::vector<std::string>& errors);
 
 // Deletes the files of all entries whose extracted mark is set, below `folder`, and clears the
 // marks. Names that would leave the folder are skipped.

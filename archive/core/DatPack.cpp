@@ -17,20 +17,22 @@ namespace {
 
 struct Deflater {
     z_stream zs{};
-    Deflater()
+    // windowBits 15 makes a zlib stream, -15 raw deflate data (a piece of one).
+    explicit Deflater(int windowBits = 15)
     {
-        if (deflateInit(&zs, Z_BEST_COMPRESSION) != Z_OK)
+        if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             throw platform::IoError("zlib: cannot start compression");
     }
     ~Deflater() { deflateEnd(&zs); }
-    // Compresses one piece; `last` finishes the stream.
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+    // Compresses one piece with the given flush (Z_NO_FLUSH, Z_SYNC_FLUSH or Z_FINISH).
     template <typename Sink>
-    void feed(const std::uint8_t* data, std::size_t size, bool last, Sink&& sink)
+    void feed(const std::uint8_t* data, std::size_t size, int flush, Sink&& sink)
     {
         std::uint8_t out[64 * 1024];
         zs.next_in = const_cast<Bytef*>(data);
         zs.avail_in = static_cast<uInt>(size);
-        int flush = last ? Z_FINISH : Z_NO_FLUSH;
         for (;;) {
             zs.next_out = out;
             zs.avail_out = sizeof out;
@@ -38,10 +40,21 @@ struct Deflater {
             if (rc == Z_STREAM_ERROR) throw platform::IoError("zlib: compression failed");
             std::size_t have = sizeof out - zs.avail_out;
             if (have) sink(out, have);
-            if (last ? rc == Z_STREAM_END : (zs.avail_in == 0 && zs.avail_out != 0)) break;
+            if (flush == Z_FINISH ? rc == Z_STREAM_END : (zs.avail_in == 0 && zs.avail_out != 0)) break;
         }
     }
 };
+
+// One compressor of each kind per thread, reset for every member: starting one at level 9 sets
+// aside some 300 KiB, which would cost more than compressing a small member.
+Deflater& threadDeflater(int windowBits)
+{
+    thread_local Deflater zlibStream(15);
+    thread_local Deflater rawPieces(-15);
+    Deflater& d = windowBits > 0 ? zlibStream : rawPieces;
+    if (deflateReset(&d.zs) != Z_OK) throw platform::IoError("zlib: cannot start compression");
+    return d;
+}
 
 struct Inflater {
     z_stream zs{};
@@ -64,39 +77,61 @@ platform::Bytes DeflateBytes(const std::uint8_t* data, std::size_t size)
 {
     platform::Bytes out;
     out.reserve(size / 2 + 64);
-    Deflater d;
+    Deflater& d = threadDeflater(15);
     auto sink = [&](const std::uint8_t* p, std::size_t n) { out.insert(out.end(), p, p + n); };
     std::size_t pos = 0;
     do {
         std::size_t n = std::min(kDatDeflateChunk, size - pos);
-        d.feed(data + pos, n, pos + n == size, sink);
+        d.feed(data + pos, n, pos + n == size ? Z_FINISH : Z_NO_FLUSH, sink);
         pos += n;
     } while (pos < size);
     return out;
 }
 
-std::uint64_t DeflateFileStream(DatIoFile& in, std::uint64_t size,
-                                const std::function<void(const std::uint8_t*, std::size_t)>& sink)
+platform::Bytes DeflatePiece(const std::uint8_t* dict, std::size_t dictSize, const std::uint8_t* data,
+                             std::size_t size, bool last)
 {
-    std::unique_ptr<std::uint8_t[]> buf(new std::uint8_t[kDatDeflateChunk]);
-    std::uint64_t total = 0;
-    auto count = [&](const std::uint8_t* p, std::size_t n) {
-        total += n;
-        sink(p, n);
-    };
-    Deflater d;
-    std::uint64_t pos = 0;
-    do {
-        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kDatDeflateChunk, size - pos));
-        try {
-            in.readExact(buf.get(), n);
-        } catch (const platform::IoError& ex) {
-            throw DatSourceError(ex.what());
-        }
-        d.feed(buf.get(), n, pos + n == size, count);
-        pos += n;
-    } while (pos < size);
-    return total;
+    platform::Bytes out;
+    out.reserve(size / 2 + 64);
+    Deflater& d = threadDeflater(-15);
+    if (dictSize && deflateSetDictionary(&d.zs, dict, static_cast<uInt>(dictSize)) != Z_OK)
+        throw platform::IoError("zlib: cannot start compression");
+    d.feed(data, size, last ? Z_FINISH : Z_SYNC_FLUSH,
+           [&](const std::uint8_t* p, std::size_t n) { out.insert(out.end(), p, p + n); });
+    return out;
+}
+
+platform::Bytes ZlibHeader()
+{
+    return {0x78, 0xDA};
+}
+
+platform::Bytes ZlibTrailer(std::uint32_t adler)
+{
+    return {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
+            static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)};
+}
+
+std::uint32_t DatPieceCount(std::uint64_t size)
+{
+    return size <= kDatPieceSize ? 1u : static_cast<std::uint32_t>((size + kDatPieceSize - 1) / kDatPieceSize);
+}
+
+platform::Bytes DeflateMember(const std::uint8_t* data, std::size_t size)
+{
+    const std::uint32_t pieces = DatPieceCount(size);
+    if (pieces == 1) return DeflateBytes(data, size);
+    platform::Bytes out = ZlibHeader();
+    for (std::uint32_t k = 0; k < pieces; ++k) {
+        const std::size_t start = std::size_t(k) * kDatPieceSize;
+        const std::size_t n = std::min(kDatPieceSize, size - start);
+        const std::size_t dict = std::min(start, kDatPieceDictionary);
+        platform::Bytes piece = DeflatePiece(data + start - dict, dict, data + start, n, k + 1 == pieces);
+        out.insert(out.end(), piece.begin(), piece.end());
+    }
+    platform::Bytes end = ZlibTrailer(static_cast<std::uint32_t>(adler32(1, data, static_cast<uInt>(size))));
+    out.insert(out.end(), end.begin(), end.end());
+    return out;
 }
 
 platform::Bytes InflateExact(const std::uint8_t* blob, std::size_t size, std::uint32_t unpacked,

@@ -123,11 +123,10 @@ void TForm2::Button1Click()
         else if (manyRows)
             main_->setStatus("Extracting " + platform::fromCp1252(vordat::DatBareName(name)) + " to " + folderShown);
     };
-    // With pathnames a failed member is reported and the others go on; without, it ends the OK.
-    if (withPaths)
-        cb.onError = [this](const std::string& error) {
-            platform::showError(this, "Bundlesmith", QString::fromStdString(vordat::DatLibExceptionText(error)));
-        };
+    // With pathnames a failed member is noted and the others go on, and every failure is listed
+    // in one box at the end; without, the first failure ends the OK.
+    std::vector<std::string> failures;
+    if (withPaths) cb.onError = [&failures](const std::string& error) { failures.push_back(error); };
     main_->beginBusy();
     try {
         vordat::ExtractDatFiles(dat, picks, folder, withPaths, cb);
@@ -137,6 +136,8 @@ void TForm2::Button1Click()
         return;
     }
     main_->endBusy();
+    if (!failures.empty())
+        platform::showError(this, "Bundlesmith", platform::fromFileName(vordat::DatLibExceptionText(failures)));
     hide();
     main_->setStatus(QString("%1 file(s) total.").arg(dat.count()));
 }

@@ -42,17 +42,27 @@ std::string toPathText(const QString& s)
     return s.toStdString();
 }
 
+// The unfinished-archive warning. A new archive whose directory was never written cannot be
+// read back at all, and "No" deletes it. An archive that can be read (opened, or new and
+// finalized) is never deleted: files added since its directory was written are not in it yet,
+// and "No" drops them.
 QString warningText(const std::string& path, bool leavingProgram, bool madeWithNew)
 {
-    QString text = QString("The currently opened DAT File '%1' has not been finalized.\r\n").arg(platform::fromFileName(path));
-    text += leavingProgram ? "If you quit without saving the directory tree to the DAT, you \r\n"
-                           : "If you load a new DAT without saving the directory tree to the DAT, you \r\n";
-    text += "won't be able to open the file later.\r\n\r\n";
-    // An archive that can be read back (opened, or made with New and finalized) is never
-    // deleted: No drops what was added since.
-    text += madeWithNew ? "Choose YES to save the directory tree or NO to delete the DAT."
-                        : "Choose YES to save the directory tree or NO to discard the added files.";
-    return text;
+    const QString shown = platform::fromFileName(path);
+    if (madeWithNew) {
+        QString text = QString("The currently opened DAT File '%1' has not been finalized.\r\n").arg(shown);
+        text += leavingProgram ? "If you quit without saving the directory tree to the DAT, you \r\n"
+                               : "If you load a new DAT without saving the directory tree to the DAT, you \r\n";
+        return text + "won't be able to open the file later.\r\n\r\n"
+                      "Choose YES to save the directory tree or NO to delete the DAT.";
+    }
+    QString text = QString("Files were added to the currently opened DAT File '%1'\r\n"
+                           "since its directory tree was last written.\r\n")
+                       .arg(shown);
+    text += leavingProgram ? "If you quit without saving the directory tree to the DAT, \r\n"
+                           : "If you load another DAT without saving the directory tree to the DAT, \r\n";
+    return text + "the added files are lost; the files written before stay.\r\n\r\n"
+                  "Choose YES to save the directory tree or NO to discard the added files.";
 }
 
 } // namespace
@@ -258,12 +268,54 @@ void TForm1::ShowDatEntry(int i)
     ListView1->addTopLevelItem(row);
 }
 
-void TForm1::WriteDirectoryNow()
+bool TForm1::WriteDirectoryNow()
 {
-    vordat::DatWriteResult r = vordat::WriteDatDirectory(CurrentDat);
+    // Entries marked deleted would be written with the directory and come back: a directory
+    // written while some are marked is written by a rebuild, which leaves them out.
+    const bool marked = std::any_of(CurrentDat.entries.begin(), CurrentDat.entries.end(),
+                                    [](const vordat::datfilerec& e) { return e.deleted != 0; });
+    if (marked) {
+        if (!RebuildNow()) return false;
+    } else {
+        vordat::DatWriteResult r = vordat::WriteDatDirectory(CurrentDat);
+        platform::showInfo(this, kTitle, QString::fromStdString(vordat::DatHeaderWrittenText(r)));
+    }
     DirFinalized = true;
     DirTreeWritten = true;
+    return true;
+}
+
+bool TForm1::RebuildNow()
+{
+    setStatus("Rebuilding DAT");
+    vordat::DatCallbacks cb;
+    cb.onExtracting = [this](const std::string& name) { setStatus("Rebuilding DAT ... Extracting " + fromBytes(name)); };
+    cb.onAdding = [this](const std::string& name) { setStatus("Rebuilding DAT ... Adding " + fromBytes(name)); };
+    // Members that cannot be read are listed in one box once the rebuild is over, not one box each.
+    QStringList skipped;
+    cb.onError = [&skipped](const std::string& text) { skipped << platform::fromFileName(text); };
+    cb.pump = [] { QCoreApplication::processEvents(); };
+    beginBusy();
+    try {
+        RebuildDat = vordat::RebuildDat(CurrentDat, cb);
+    } catch (const std::exception& ex) {
+        endBusy();
+        setStatus("Rebuilding DAT failed; the DAT file was left as it was.");
+        showFailure(ex);
+        return false;
+    }
+    endBusy();
+    if (!skipped.isEmpty()) platform::showError(this, kTitle, skipped.join("\r\n\r\n"));
+    setStatus("All done!");
+    std::error_code ec;
+    vordat::DatWriteResult r{std::filesystem::file_size(platform::resolveCase(RebuildDat.archivePath), ec),
+                             RebuildDat.count()};
     platform::showInfo(this, kTitle, QString::fromStdString(vordat::DatHeaderWrittenText(r)));
+    CurrentDat = RebuildDat;
+    for (auto& e : CurrentDat.entries) e.deleted = 0;
+    ++generation_;
+    RefreshDatList();
+    return true;
 }
 
 bool TForm1::AskUnfinished(Leaving why)
@@ -276,10 +328,13 @@ bool TForm1::AskUnfinished(Leaving why)
     platform::MsgResult answer = platform::dialogs().message(
         this, kTitle, warningText(CurrentDat.archivePath, why != Leaving::Open, madeWithNew),
         platform::MsgIcon::Warning, platform::MsgButtons::YesNoCancel);
+    // Cancel (or closing the box) cancels the command: the window stays and the archive stays
+    // open with what was added to it.
+    if (answer != platform::MsgResult::Yes && answer != platform::MsgResult::No) return false;
     try {
         if (answer == platform::MsgResult::Yes) {
-            WriteDirectoryNow();
-        } else if (answer == platform::MsgResult::No) {
+            if (!WriteDirectoryNow()) return false;
+        } else {
             if (madeWithNew) {
                 if (why == Leaving::Close) platform::showMessage(this, "[DEBUG] Wiping DAT file");
                 std::error_code ec;
@@ -290,12 +345,11 @@ bool TForm1::AskUnfinished(Leaving why)
             }
             // The directory no longer describes a file: whatever follows, nothing is open.
             ShowNoArchive();
-        } else {
-            return why == Leaving::Open;  // Open goes on to its dialog; Exit stays
         }
     } catch (const std::exception& ex) {
+        // The archive could not be finished: the command stops, so it is not left behind.
         showFailure(ex);
-        return why == Leaving::Open;
+        return false;
     }
     return true;
 }
@@ -312,15 +366,15 @@ void TForm1::ShowNoArchive()
     UpdateCaption();
 }
 
-void TForm1::OpenFromCommandLine(const QString& path)
+void TForm1::OpenFromCommandLine(const std::string& path)
 {
-    std::filesystem::path p = platform::nativePath(toPathText(path));
-    std::error_code ec;
-    if (p.is_relative()) p = std::filesystem::absolute(p, ec);
+    // The path is kept as it was given: it is the path the program holds the archive by (shown
+    // in the caption, and the one the trailer's path checksum covers); a relative one is read
+    // from the current folder.
     vordat::datfileheader dat;
     try {
         beginBusy();
-        vordat::OpenDatDirectory(dat, p.string(), [] { QCoreApplication::processEvents(); });
+        vordat::OpenDatDirectory(dat, path, [] { QCoreApplication::processEvents(); });
         endBusy();
     } catch (const std::exception& ex) {
         endBusy();
@@ -337,7 +391,7 @@ void TForm1::ToolButton5Click()
 {
     if (busy()) return;
     // Leaving an unfinished archive for a new one would leave it unreadable: ask first.
-    AskUnfinished(Leaving::Open);
+    if (!AskUnfinished(Leaving::Open)) return;
     platform::FileDialogOptions o;
     o.title = "New DAT";
     o.filter = "DAT Files (*.dat)";
@@ -369,7 +423,7 @@ void TForm1::ToolButton5Click()
 void TForm1::ToolButton4Click()
 {
     if (busy()) return;
-    AskUnfinished(Leaving::Open);
+    if (!AskUnfinished(Leaving::Open)) return;
     platform::FileDialogOptions o;
     o.title = "Open DAT";
     o.filter = "Vorlane DAT Files (*.dat);;Vorlane PATCH files (*.patch?);;Both DAT and PATCH files (*.patch? *.dat);;"
@@ -539,33 +593,7 @@ void TForm1::ToolButton3Click()
         "of files.\r\n\r\nDo you wish to continue?",
         platform::MsgIcon::Information, platform::MsgButtons::YesNo);
     if (answer != platform::MsgResult::Yes) return;
-    setStatus("Rebuilding DAT");
-    vordat::DatCallbacks cb;
-    cb.onExtracting = [this](const std::string& name) { setStatus("Rebuilding DAT ... Extracting " + fromBytes(name)); };
-    cb.onAdding = [this](const std::string& name) { setStatus("Rebuilding DAT ... Adding " + fromBytes(name)); };
-    // Members that cannot be read are listed in one box once the rebuild is over, not one box each.
-    QStringList skipped;
-    cb.onError = [&skipped](const std::string& text) { skipped << platform::fromFileName(text); };
-    cb.pump = [] { QCoreApplication::processEvents(); };
-    beginBusy();
-    try {
-        RebuildDat = vordat::RebuildDat(CurrentDat, cb);
-    } catch (const std::exception& ex) {
-        endBusy();
-        setStatus("Rebuilding DAT failed; the DAT file was left as it was.");
-        showFailure(ex);
-        return;
-    }
-    endBusy();
-    if (!skipped.isEmpty()) platform::showError(this, kTitle, skipped.join("\r\n\r\n"));
-    setStatus("All done!");
-    std::error_code ec;
-    vordat::DatWriteResult r{std::filesystem::file_size(RebuildDat.archivePath, ec), RebuildDat.count()};
-    platform::showInfo(this, kTitle, QString::fromStdString(vordat::DatHeaderWrittenText(r)));
-    CurrentDat = RebuildDat;
-    for (auto& e : CurrentDat.entries) e.deleted = 0;
-    ++generation_;
-    RefreshDatList();
+    RebuildNow();
 }
 
 void TForm1::ToolButton7Click()
@@ -595,7 +623,10 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!leaving_ && UnfinishedWarningDue()) AskUnfinished(Leaving::Close);
+    if (!leaving_ && !AskUnfinished(Leaving::Close)) {
+        event->ignore();
+        return;
+    }
     leaving_ = true;
     Form2->hide();
     frmPathRemap->hide();

@@ -62,8 +62,9 @@ public:
     TfrmPathRemap* frmPathRemap = nullptr;
     Twildcardadd* wildcardadd = nullptr;
 
-    // Opens the archive named on the command line (relative to the current folder or absolute).
-    void OpenFromCommandLine(const QString& path);
+    // Opens the archive named on the command line (relative to the current folder or absolute),
+    // keeping the path as given; its bytes are the file name's, not a text's.
+    void OpenFromCommandLine(const std::string& path);
 
     void RefreshDatList();
     void ShowDatEntry(int i);
@@ -115,9 +116,14 @@ protected:
 
 private:
     enum class Leaving { Open, Exit, Close };
-    // The unfinished-archive warning; false when the user cancelled (for Exit: stay).
+    // The unfinished-archive warning when it is due; false when the command that asked must
+    // stop: the user cancelled, or the archive could not be written.
     bool AskUnfinished(Leaving why);
-    void WriteDirectoryNow();
+    // Writes the open archive's directory (a rebuild when entries are marked deleted) and marks
+    // it finalized; false when a rebuild failed (reported), throws when a write failed.
+    bool WriteDirectoryNow();
+    // The rebuild of Write DirTree; false when it failed (reported).
+    bool RebuildNow();
     void SetArchiveCommands(bool enabled);
     void UpdateCaption();
     // Empties the window after the open archive was deleted or its added files discarded.

@@ -19,7 +19,6 @@ TfrmPathRemap::TfrmPathRemap(TForm1* main) : QDialog(main), main_(main)
 {
     setWindowTitle("Path Remapping");
     setModal(false);
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Path List:", this));
     ListView1 = new QTreeWidget(this);
@@ -45,7 +44,9 @@ TfrmPathRemap::TfrmPathRemap(TForm1* main) : QDialog(main), main_(main)
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     layout->addLayout(buttons);
-    resize(540, 420);
+    // A fixed dialog border: the window manager is given the same least and largest size, so the
+    // dialog cannot be resized under X11 either.
+    setFixedSize(540, 420);
 
     connect(ListView1, &QTreeWidget::itemClicked, this, &TfrmPathRemap::ListView1Click);
     connect(Button3, &QPushButton::clicked, this, &TfrmPathRemap::Button3Click);

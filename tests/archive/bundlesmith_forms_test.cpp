@@ -229,10 +229,8 @@ TEST(Bundlesmith, CancelledNewChangesNothing)
     ScriptedDialogs dlg;
     TForm1 form;
     newArchive(dlg, form, other);
-    // The unfinished new archive is asked about first; Cancel keeps it, then the save dialog
-    // is cancelled too.
+    // The unfinished new archive is asked about first; Cancel keeps it and ends the command.
     dlg.answer(MsgResult::Cancel);
-    dlg.answerFile(std::nullopt);
     form.ToolButton5Click();
     EXPECT_EQ(form.CurrentDat.archivePath, other.string());
     // Exit then answers No: only the file this run made is deleted.
@@ -627,26 +625,61 @@ TEST(Bundlesmith, ExtractWritesMemberNamesAsTheirFileNames)
     EXPECT_EQ(text(tmp / "back/gam\u00e9.mes"), "caf\xE9 bytes");
 }
 
-TEST(Bundlesmith, ExtractReportsEscapingNamesAndGoesOn)
+// Extracting with pathnames goes on past every member it cannot write (names leaving the folder,
+// damaged data, a read-only file already in the target folder) and lists them all in one box.
+TEST(Bundlesmith, ExtractListsEveryFailedMemberInOneBox)
 {
     TempDir tmp;
-    fs::path archive = tmp / "evil.dat";
-    makeArchive(archive, {{"ok.mes", "fine"}, {"evil.mes", "bad"}});
-    vordat::datfileheader dat;
-    vordat::OpenDatDirectory(dat, archive.string());
-    vordat::RenameDatEntry(dat, 0, "..\\..\\escaped.mes");
-    vordat::WriteDatDirectory(dat);
+    platform::Bytes good = vordat::DeflateBytes(reinterpret_cast<const std::uint8_t*>("fine"), 4);
+    const auto g = static_cast<std::uint32_t>(good.size());
+    const fs::path archive = tmp / "evil.dat";
+    testsupport::writeFile(archive, dattest::archiveImage(good, {{"ok.mes", 2, 4, g, 0},
+                                                                 {"..\\..\\escaped.mes", 2, 4, g, 0},
+                                                                 {"a\\..\\..\\up.mes", 2, 4, g, 0},
+                                                                 {"\\rooted.mes", 2, 4, g, 0},
+                                                                 {"data\\damaged.mes", 2, 4, 999999, 0},
+                                                                 {"data\\x.mes", 2, 4, g, 0},
+                                                                 {"data\\y.mes", 2, 4, g, 0}}));
+    const fs::path out = tmp / "deep/out";
+    testsupport::writeFile(out / "data/x.mes", std::string("the user's own"));
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(out / "data/x.mes", readOnly);
 
     ScriptedDialogs dlg;
     TForm1 form;
     openArchive(dlg, form, archive);
+    dlg.clear();
     form.ToolButton6Click();
-    form.Form2->Edit1->setText(q(tmp / "deep/out"));
-    form.Form2->Button1Click();
-    EXPECT_TRUE(dlg.saw("DATLib Exception:\r\n"));
-    EXPECT_TRUE(dlg.saw("While trying to extract a file with full path."));
-    EXPECT_FALSE(fs::exists(tmp / "escaped.mes"));
-    EXPECT_EQ(text(tmp / "deep/out/evil.mes"), "bad");
+    form.Form2->Edit1->setText(q(out));
+    form.Form2->Button1->click();
+
+    ASSERT_EQ(dlg.asked().size(), 1u) << lastText(dlg);
+    const QString box = dlg.asked().front().text;
+    EXPECT_EQ(dlg.asked().front().icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(box.startsWith("DATLib Exception:\r\n")) << box.toStdString();
+    EXPECT_TRUE(box.endsWith("While trying to extract 5 files with full path.")) << box.toStdString();
+    for (const char* name : {"escaped.mes", "up.mes", "rooted.mes", "damaged.mes", "x.mes"})
+        EXPECT_TRUE(box.contains(name)) << name;
+    EXPECT_TRUE(box.contains("read-only")) << box.toStdString();
+    // What could be written is; nothing left the folder; the read-only file is as it was.
+    EXPECT_EQ(text(out / "ok.mes"), "fine");
+    EXPECT_EQ(text(out / "data/y.mes"), "fine");
+    EXPECT_FALSE(fs::exists(tmp / "escaped.mes") || fs::exists(tmp / "deep/escaped.mes"));
+    EXPECT_EQ(text(out / "data/x.mes"), "the user's own");
+    EXPECT_EQ(fs::status(out / "data/x.mes").permissions(), readOnly);
+    EXPECT_EQ(filesIn(out / "data"), (std::vector<std::string>{"x.mes", "y.mes"}));
+    EXPECT_TRUE(form.Form2->isHidden());
+
+    // One failure alone keeps the message's own words.
+    dlg.clear();
+    rowNamed(form.ListView1, "x.mes")->setSelected(true);
+    form.ToolButton6Click();
+    form.Form2->RadioButton1->setChecked(true);
+    form.Form2->Edit1->setText(q(out));
+    form.Form2->Button1->click();
+    ASSERT_EQ(dlg.asked().size(), 1u);
+    EXPECT_TRUE(dlg.asked().front().text.endsWith("\r\nWhile trying to extract a file with full path."));
+    EXPECT_EQ(text(out / "data/x.mes"), "the user's own");
 }
 
 TEST(Bundlesmith, RemapPathsRenamesByRowAndRefusesStaleRows)
@@ -800,13 +833,15 @@ TEST(Bundlesmith, CommandLineOpensARelativePath)
     form.OpenFromCommandLine("cmd.dat");
     fs::current_path(old);
     EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
-    EXPECT_TRUE(form.windowTitle().endsWith("cmd.dat]"));
+    // The path is kept as it was given: the caption shows it, and the path checksum covers it.
+    EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0 - [cmd.dat]");
+    EXPECT_EQ(form.CurrentDat.archivePath, "cmd.dat");
     EXPECT_FALSE(form.ToolButton1->isEnabled());
     EXPECT_FALSE(form.ToolButton3->isEnabled());
 
     // A file that is not an archive is refused with a message and nothing changes.
     testsupport::writeFile(tmp / "junk.dat", std::string("no archive here"));
-    form.OpenFromCommandLine(q(tmp / "junk.dat"));
+    form.OpenFromCommandLine((tmp / "junk.dat").string());
     EXPECT_TRUE(dlg.saw("too short"));
     EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
 }
@@ -997,6 +1032,11 @@ TEST(Bundlesmith, NoAfterFinalizingANewArchiveKeepsItAndDropsLaterAdds)
         dlg.answer(MsgResult::No);
         viaExit ? form.Exit1Click() : (void)form.close();
         EXPECT_TRUE(dlg.saw("NO to discard the added files"));
+        // The box says what is the case: the archive was finalized, only the added files are
+        // not in its directory yet.
+        EXPECT_TRUE(dlg.saw("since its directory tree was last written")) << lastText(dlg);
+        EXPECT_FALSE(dlg.saw("has not been finalized")) << lastText(dlg);
+        EXPECT_FALSE(dlg.saw("won't be able to open the file later")) << lastText(dlg);
         EXPECT_FALSE(dlg.saw("NO to delete the DAT"));
         EXPECT_FALSE(dlg.saw("Wiping"));
         ASSERT_TRUE(fs::exists(archive));
@@ -1040,7 +1080,7 @@ TEST(Bundlesmith, DeleteKeyInTheListMarksTheSelectedEntry)
     makeArchive(tmp / "k.dat", {{"a.mes", "a"}, {"b.mes", "b"}});
     ScriptedDialogs dlg;
     TForm1 form;
-    form.OpenFromCommandLine(q(tmp / "k.dat"));
+    form.OpenFromCommandLine((tmp / "k.dat").string());
     rowNamed(form.ListView1, "b.mes")->setSelected(true);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(form.ListView1, &press);
@@ -1058,7 +1098,7 @@ TEST(Bundlesmith, DeletingManyRowsRemovesThemInOnePass)
     makeArchive(tmp / "six.dat", {{"a.mes", "a"}, {"b.mes", "b"}, {"c.mes", "c"}, {"d.mes", "d"}, {"e.mes", "e"}, {"f.mes", "f"}});
     ScriptedDialogs dlg;
     TForm1 form;
-    form.OpenFromCommandLine(q(tmp / "six.dat"));
+    form.OpenFromCommandLine((tmp / "six.dat").string());
     for (const char* n : {"b.mes", "d.mes", "e.mes"}) rowNamed(form.ListView1, n)->setSelected(true);
     int removals = 0;
     QObject::connect(form.ListView1->model(), &QAbstractItemModel::rowsRemoved, [&] { ++removals; });
@@ -1174,7 +1214,7 @@ TEST(Bundlesmith, NewClearsThePreviousArchivesCount)
     makeArchive(tmp / "old.dat", {{"a.mes", "a"}, {"b.mes", "b"}});
     ScriptedDialogs dlg;
     TForm1 form;
-    form.OpenFromCommandLine(q(tmp / "old.dat"));
+    form.OpenFromCommandLine((tmp / "old.dat").string());
     ASSERT_EQ(form.statusText(), "2 file(s) total. (display finished)");
     newArchive(dlg, form, tmp / "new.dat");
     EXPECT_EQ(form.ListView1->topLevelItemCount(), 0);
@@ -1191,4 +1231,146 @@ TEST(Bundlesmith, WildcardDialogShowsItsListColumnsWhole)
     QTreeWidget* list = form.wildcardadd->ListView1;
     EXPECT_GE(list->viewport()->width(), list->columnWidth(0) + list->columnWidth(1));
     form.wildcardadd->hide();
+}
+
+// Cancel in the unfinished-archive box cancels whichever way the user was leaving (closing the
+// window by its title bar, Open DAT, New DAT): the window stays, the archive stays open with what
+// was added, and it is written whole later. Read back by the tests' own reader.
+TEST(Bundlesmith, CancelInTheUnfinishedBoxKeepsTheWindowAndTheArchive)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/art/axe.art", std::string("axe head"));
+    std::vector<std::pair<std::string, std::string>> members;
+    for (int i = 0; i < 11; ++i) members.push_back({"scr\\s" + std::to_string(i) + ".scr", std::string(50 + i, 'a' + i)});
+    makeArchive(tmp / "valid.dat", members);  // 11 members and their folder entry: 12 entries
+    HomeFolder home(tmp.path());
+    enum class Way { Close, Open, New };
+    for (Way way : {Way::Close, Way::Open, Way::New}) {
+        SCOPED_TRACE(way == Way::Close ? "closing the window" : way == Way::Open ? "Open DAT" : "New DAT");
+        const fs::path archive = tmp / "opened.dat";
+        fs::copy_file(tmp / "valid.dat", archive, fs::copy_options::overwrite_existing);
+        ScriptedDialogs dlg;
+        TForm1 form;
+        form.show();
+        openArchive(dlg, form, archive);
+        addFiles(dlg, form, {tmp / "mod/art/axe.art"});
+        ASSERT_EQ(form.CurrentDat.count(), 14);
+
+        dlg.clear();
+        dlg.answer(MsgResult::Cancel);  // and no file dialog follows: none is answered
+        if (way == Way::Close) form.close();
+        if (way == Way::Open) form.ToolButton4Click();
+        if (way == Way::New) form.ToolButton5Click();
+        ASSERT_EQ(dlg.asked().size(), 1u) << lastText(dlg);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.windowTitle(), "Bundlesmith 1.0 - [" + q(archive) + "]");
+        EXPECT_EQ(form.CurrentDat.count(), 14);
+        EXPECT_EQ(form.ListView1->topLevelItemCount(), 14);
+        EXPECT_TRUE(form.UnfinishedWarningDue());
+        EXPECT_TRUE(form.ToolButton1->isEnabled() && form.ToolButton3->isEnabled());
+
+        // Leaving again, with Yes this time, writes the directory: the 11 members and the axe.
+        dlg.answer(MsgResult::Yes);
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+        const dattest::ReadArchive back = dattest::readArchive(archive);
+        dattest::expectWellFormed(back);
+        ASSERT_EQ(back.entries.size(), 14u);
+        for (const auto& [name, data] : members) EXPECT_EQ(back.member(name), data) << name;
+        EXPECT_EQ(back.member("art\\axe.art"), "axe head");
+    }
+}
+
+// A new archive with files added: Cancel on New or Open keeps it, and it is not deleted.
+TEST(Bundlesmith, CancelKeepsANewUnfinishedArchive)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "mod/art/sword.art", std::string("sword"));
+    HomeFolder home(tmp.path());
+    ScriptedDialogs dlg;
+    TForm1 form;
+    form.show();
+    const fs::path archive = tmp / "new.dat";
+    newArchive(dlg, form, archive);
+    addFiles(dlg, form, {tmp / "mod/art/sword.art"});
+    for (int round = 0; round < 2; ++round) {
+        dlg.answer(MsgResult::Cancel);
+        round == 0 ? form.ToolButton5Click() : form.ToolButton4Click();
+        EXPECT_TRUE(fs::exists(archive));
+        EXPECT_EQ(form.CurrentDat.archivePath, archive.string());
+        EXPECT_EQ(form.CurrentDat.count(), 2);
+    }
+    dlg.answer(MsgResult::Cancel);
+    form.close();
+    EXPECT_TRUE(form.isVisible());
+    dlg.answer(MsgResult::Yes);
+    form.Exit1Click();
+    EXPECT_EQ(dattest::readArchive(archive).names(), (std::vector<std::string>{"art", "art\\sword.art"}));
+}
+
+// An entry deleted and then written by a finalizing Write DirTree is gone from the archive (as
+// the Delete button's hint says, the archive is rebuilt), also when the directory is written by
+// Yes in the box shown on leaving.
+TEST(Bundlesmith, DeletedEntriesDoNotComeBackAfterAFinalizingWrite)
+{
+    TempDir tmp;
+    const std::vector<std::pair<std::string, std::string>> members{
+        {"scr\\00101Ferry Gate.scr", "gate"}, {"scr\\00102Mill.scr", "mill"}, {"mes\\town.mes", "{1}{Town}\r\n"}};
+    testsupport::writeFile(tmp / "mod/art/axe.art", std::string("axe"));
+    HomeFolder home(tmp.path());
+    for (bool onLeaving : {false, true}) {
+        SCOPED_TRACE(onLeaving ? "Yes on leaving" : "Write DirTree");
+        const fs::path archive = tmp / "vorlane2.dat";
+        makeArchive(archive, members);
+        ScriptedDialogs dlg;
+        TForm1 form;
+        form.show();
+        openArchive(dlg, form, archive);
+        if (onLeaving) addFiles(dlg, form, {tmp / "mod/art/axe.art"});  // makes the box due
+        QTreeWidgetItem* row = rowNamed(form.ListView1, "00101Ferry Gate.scr");
+        ASSERT_TRUE(row);
+        row->setSelected(true);
+        form.ToolButton2Click();
+        if (onLeaving) {
+            dlg.answer(MsgResult::Yes);
+            form.close();
+        } else {
+            writeDirTree(dlg, form);
+            EXPECT_TRUE(form.DirFinalized && form.DirTreeWritten);
+            EXPECT_FALSE(form.UnfinishedWarningDue());
+            EXPECT_FALSE(rowNamed(form.ListView1, "00101Ferry Gate.scr"));
+        }
+        const dattest::ReadArchive back = dattest::readArchive(archive);
+        dattest::expectWellFormed(back);
+        std::vector<std::string> want{"scr", "scr\\00102Mill.scr", "mes", "mes\\town.mes"};
+        if (onLeaving) want.insert(want.end(), {"art", "art\\axe.art"});
+        EXPECT_EQ(back.names(), want);
+        EXPECT_EQ(back.member("scr\\00102Mill.scr"), "mill");
+        if (onLeaving) {
+            EXPECT_EQ(back.member("art\\axe.art"), "axe");
+        }
+        // Opened again, the entry stays away.
+        openArchive(dlg, form, archive);
+        EXPECT_FALSE(rowNamed(form.ListView1, "00101Ferry Gate.scr"));
+        fs::remove(archive);
+    }
+}
+
+// The Path Remapping dialog has a fixed border: its least and largest sizes are the same, so the
+// window manager offers no resizing.
+TEST(Bundlesmith, PathRemappingCannotBeResized)
+{
+    TempDir tmp;
+    makeArchive(tmp / "r.dat", {{"art\\a.art", "A"}});
+    ScriptedDialogs dlg;
+    TForm1 form;
+    openArchive(dlg, form, tmp / "r.dat");
+    form.ToolButton7Click();
+    QApplication::processEvents();
+    TfrmPathRemap* remap = form.frmPathRemap;
+    EXPECT_EQ(remap->minimumSize(), remap->maximumSize());
+    const QSize before = remap->size();
+    remap->resize(before + QSize(200, 150));
+    EXPECT_EQ(remap->size(), before);
+    remap->hide();
 }

@@ -90,6 +90,10 @@ TEST(DatCheckWords, PathChecksumAndNameCheckWord)
     }
     EXPECT_EQ(DatNameCheckWord("abc"), 0x0256012Au);
     EXPECT_EQ(DatNameCheckWord(".hidden"), 4u);
+    // Only a backslash (or a drive colon) separates folders for the check word: a "/" is a letter.
+    EXPECT_EQ(DatBaseName("a/../../evil7.txt"), "a/../../evil7");
+    EXPECT_EQ(DatNameCheckWord("a/../../evil7.txt"), 0x16A90391u);
+    EXPECT_EQ(DatNameCheckWord("x\\a/b.mes"), DatNameCheckWord("a/b"));
 }
 
 TEST(DatWrite, EmptyArchiveIsThirtySixBytes)
@@ -216,6 +220,65 @@ TEST(DatAdd, ManyFilesAtOnceGiveTheSameBytesAsOneByOne)
     EXPECT_EQ(errors[0].rfind("Error adding file: missing\\gone.mes\r\nCurrent directory: ", 0), 0u);
     // The missing file made no member, but its folder entry stays, as the add made it first.
     EXPECT_EQ(many.count(), 3 + 40 + 1);
+}
+
+// A member larger than one piece is compressed in pieces on several threads and the pieces joined
+// into its one zlib stream: it inflates (zlib's own one-call inflate, in the tests' reader) to its
+// bytes, its blob is the stream DeflateMember makes of them, and a member of one piece or less is
+// one plain stream. Sizes around the piece size, a highly compressible member and noise.
+TEST(DatAdd, LargeMembersArePackedInPiecesAsOneZlibStream)
+{
+    TempDir tmp;
+    const std::size_t piece = kDatPieceSize;
+    struct Case {
+        std::size_t size;
+        int kind;  // 0 half-compressible, 1 one repeated line, 2 noise
+    };
+    const Case cases[] = {{piece - 1, 0}, {piece, 0}, {piece + 1, 0}, {3 * piece + 12345, 0},
+                          {5 * piece, 1}, {2 * piece + 7, 2}, {piece + kDatPieceDictionary, 1}};
+    std::vector<DatAddItem> items;
+    std::vector<Bytes> datas;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        Bytes data;
+        if (cases[k].kind == 0) data = dattest::patternBytes(cases[k].size, static_cast<unsigned>(k));
+        if (cases[k].kind == 1) {
+            const std::string line = "{100}{The ferry leaves at dawn.}\r\n";
+            for (std::size_t i = 0; i < cases[k].size; ++i) data.push_back(static_cast<std::uint8_t>(line[i % line.size()]));
+        }
+        if (cases[k].kind == 2) {
+            std::uint64_t x = 88172645463325252ull;
+            for (std::size_t i = 0; i < cases[k].size; ++i) {
+                x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+                data.push_back(static_cast<std::uint8_t>(x));
+            }
+        }
+        const std::string name = "big\\m" + std::to_string(k) + ".mes";
+        testsupport::writeFile(tmp / "src/big" / ("m" + std::to_string(k) + ".mes"), data);
+        items.push_back(DatAddItemFor(name, tmp / "src"));
+        datas.push_back(std::move(data));
+    }
+    const std::string path = (tmp / "big.dat").string();
+    datfileheader dat;
+    NewDatFile(dat, path);
+    AddDatFiles(dat, items);
+    WriteDatDirectory(dat);
+
+    const dattest::ReadArchive back = dattest::readArchive(path);
+    dattest::expectWellFormed(back);
+    ASSERT_EQ(back.entries.size(), std::size(cases) + 1);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].size);
+        const dattest::ReadEntry& e = back.entries[k + 1];
+        EXPECT_EQ(e.unpacked, cases[k].size);
+        EXPECT_EQ(back.member(e.name), std::string(datas[k].begin(), datas[k].end()));
+        const Bytes stream = DeflateMember(datas[k].data(), datas[k].size());
+        EXPECT_EQ(back.blob(e), stream);
+        EXPECT_EQ(stream == DeflateBytes(datas[k].data(), datas[k].size()), cases[k].size <= piece);
+    }
+    // Joining pieces costs little: the repeated line packs as small as in one stream, give or take
+    // the block header and the few bytes each joint takes.
+    const Bytes& line = datas[4];
+    EXPECT_LE(back.entries[5].packed, DeflateBytes(line.data(), line.size()).size() + 256 * DatPieceCount(line.size()));
 }
 
 TEST(DatAdd, StoredNamesDropDriveAndLeadingSeparator)
@@ -589,7 +652,9 @@ TEST(DatAdd, TheEntryLimitCountsTheFolderEntryAnAddNeeds)
         const dattest::ReadArchive back = dattest::readArchive(path);
         std::size_t made = c.fits ? (std::string(c.added).find('\\') != std::string::npos ? 2 : 1) : 0;
         EXPECT_EQ(back.entries.size(), c.members + made);
-        if (c.fits) EXPECT_EQ(back.member(c.added), "new");
+        if (c.fits) {
+            EXPECT_EQ(back.member(c.added), "new");
+        }
     }
 
     // A directory that somehow holds more entries is not written.
@@ -834,4 +899,155 @@ TEST(DatExtract, ManyAtOnceMatchesOneByOne)
         EXPECT_TRUE(filesBelow(out).empty());
     }
     EXPECT_FALSE(fs::exists(tmp / "out.mes"));
+}
+
+// A file already in the target folder is replaced only under the save routine's rules, by every
+// way of extracting: a read-only one is left as it is and reported as not extracted, a writable
+// one is replaced and keeps its permissions.
+TEST(DatExtract, AFileAlreadyThereIsReplacedOnlyWhereTheSaveRulesAllow)
+{
+    TempDir tmp;
+    const fs::path archive = tmp / "x.dat";
+    testsupport::writeArchive(archive, {{"data\\x.mes", "new x"}, {"data\\y.mes", "new y"}});
+    datfileheader dat;
+    OpenDatDirectory(dat, archive.string());
+    const std::size_t x = FindDatEntry(dat, "data\\x.mes"), y = FindDatEntry(dat, "data\\y.mes");
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms own = fs::perms::owner_read | fs::perms::owner_write;
+    auto prepare = [&](const fs::path& folder) {
+        testsupport::writeFile(folder / "x.mes", std::string("old x"));
+        testsupport::writeFile(folder / "y.mes", std::string("old y"));
+        fs::permissions(folder / "x.mes", readOnly);
+        fs::permissions(folder / "y.mes", own);
+    };
+    auto check = [&](const fs::path& folder) {
+        EXPECT_EQ(platform::readFileText(folder / "x.mes"), "old x");
+        EXPECT_EQ(fs::status(folder / "x.mes").permissions(), readOnly);
+        EXPECT_EQ(platform::readFileText(folder / "y.mes"), "new y");
+        EXPECT_EQ(fs::status(folder / "y.mes").permissions(), own);
+        EXPECT_EQ(filesBelow(folder), (std::vector<fs::path>{"x.mes", "y.mes"}));
+    };
+
+    prepare(tmp / "many/data");
+    std::vector<std::string> errors;
+    DatCallbacks cb;
+    cb.onError = [&](const std::string& e) { errors.push_back(e); };
+    ExtractDatFiles(dat, {x, y}, tmp / "many", true, cb);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("x.mes\": the file is read-only"), std::string::npos) << errors[0];
+    EXPECT_EQ(dat.entries[x].extracted, 0);
+    EXPECT_EQ(dat.entries[y].extracted, 1);
+    check(tmp / "many/data");
+
+    prepare(tmp / "one/data");
+    EXPECT_THROW(ExtractDatFileWithPath(dat, x, tmp / "one"), platform::IoError);
+    ExtractDatFileWithPath(dat, y, tmp / "one");
+    check(tmp / "one/data");
+
+    prepare(tmp / "bare");
+    EXPECT_THROW(ExtractDatFile(dat, x, tmp / "bare"), platform::IoError);
+    ExtractDatFile(dat, y, tmp / "bare");
+    check(tmp / "bare");
+}
+
+// A whole new archive made of files (the suite's packer) is written under the save routine's
+// rules: the file a link names is written and the link stays, permissions are kept, a read-only
+// archive is refused before any work, a file named like a temporary file is not touched, and the
+// trailer's path checksum covers the path as given.
+TEST(DatPack, ANewArchiveIsWrittenUnderTheSaveRules)
+{
+    TempDir tmp;
+    const fs::path folder = tmp / "pack";
+    testsupport::writeFile(folder / "mes/a.mes", std::string("{1}{a}\r\n"));
+    testsupport::writeFile(folder / "b.mes", std::string("{2}{b}\r\n"));
+    const std::vector<DatAddItem> items{DatAddItemFor("mes\\a.mes", folder), DatAddItemFor("b.mes", folder)};
+    auto expectPacked = [&](const fs::path& file, const std::string& givenPath) {
+        const dattest::ReadArchive back = dattest::readArchive(file);
+        dattest::expectWellFormed(back);
+        EXPECT_EQ(back.names(), (std::vector<std::string>{"mes", "mes\\a.mes", "b.mes"}));
+        EXPECT_EQ(back.member("b.mes"), "{2}{b}\r\n");
+        EXPECT_EQ(back.guid[1], DatPathChecksum(givenPath));
+        EXPECT_EQ(back.entries[1].offset, 0u);
+    };
+
+    // A relative path, and a user's file named like the old temporary file beside it.
+    testsupport::writeFile(folder / "m.dat", std::string("an older module"));
+    testsupport::writeFile(folder / "m.dat.partial", std::string("the user's notes"));
+    fs::permissions(folder / "m.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    datfileheader made = PackDatFile("m.dat", folder, items);
+    EXPECT_EQ(made.archivePath, "m.dat");
+    expectPacked(folder / "m.dat", "m.dat");
+    EXPECT_EQ(fs::status(folder / "m.dat").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(platform::readFileText(folder / "m.dat.partial"), "the user's notes");
+
+    // A link: the real file is written and the link stays a link.
+    testsupport::writeFile(tmp / "real.dat", std::string("stale"));
+    fs::create_symlink("../real.dat", folder / "link.dat");
+    PackDatFile((folder / "link.dat").string(), folder, items);
+    ASSERT_TRUE(fs::is_symlink(folder / "link.dat"));
+    expectPacked(tmp / "real.dat", (folder / "link.dat").string());
+
+    // A read-only archive is refused before any file is read, and left as it was.
+    testsupport::writeFile(folder / "ro.dat", std::string("read-only module"));
+    fs::permissions(folder / "ro.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    int read = 0;
+    DatCallbacks cb;
+    cb.onAdding = [&](const std::string&) { ++read; };
+    EXPECT_THROW(PackDatFile("ro.dat", folder, items, cb), platform::IoError);
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(platform::readFileText(folder / "ro.dat"), "read-only module");
+    EXPECT_EQ(fs::status(folder / "ro.dat").permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    // A file that cannot be read, with an onError that stops the work: the old archive stays.
+    const platform::Bytes before = platform::readFile(folder / "m.dat");
+    DatCallbacks stop;
+    stop.onError = [](const std::string& text) { throw platform::IoError(text); };
+    std::vector<DatAddItem> withMissing = items;
+    withMissing.push_back(DatAddItemFor("gone.mes", folder));
+    EXPECT_THROW(PackDatFile("m.dat", folder, withMissing, stop), platform::IoError);
+    EXPECT_EQ(platform::readFile(folder / "m.dat"), before);
+    std::vector<std::string> left;
+    for (const auto& d : fs::recursive_directory_iterator(folder))
+        if (!d.is_directory()) left.push_back(d.path().lexically_relative(folder).generic_string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"b.mes", "link.dat", "m.dat", "m.dat.partial", "mes/a.mes", "ro.dat"}));
+}
+
+// The entries a directory needs count the folder entries too: a pack of 80,001 files at the root
+// is written whole, one of 80,002 (or of 80,001 in a folder) is refused before any work.
+TEST(DatPack, TheEntryLimitCountsFolderEntries)
+{
+    TempDir tmp;
+    testsupport::writeFile(tmp / "src/empty.mes", std::string());
+    auto items = [&](std::size_t n, const std::string& folder) {
+        std::vector<DatAddItem> out;
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(DatAddItem{folder + "f" + std::to_string(i) + ".mes", tmp / "src/empty.mes", tmp / "src"});
+        return out;
+    };
+    EXPECT_EQ(DatEntriesWithFolders(items(80001, "")), 80001u);
+    EXPECT_EQ(DatEntriesWithFolders(items(80001, "a\\")), 80002u);
+    EXPECT_EQ(DatEntriesWithFolders(std::vector<std::string>{"a\\b\\x.mes", "a\\b\\y.mes", "a\\z.mes", "r.mes"}), 6u);
+
+    testsupport::writeFile(tmp / "old.dat", std::string("old"));
+    for (const auto& [n, folder] : {std::pair<std::size_t, std::string>{80002, ""}, {80001, "a\\"}}) {
+        int added = 0;
+        DatCallbacks cb;
+        cb.onAdding = [&](const std::string&) { ++added; };
+        try {
+            PackDatFile("old.dat", tmp.path(), items(n, folder), cb);
+            ADD_FAILURE() << n << " files in \"" << folder << "\" were packed";
+        } catch (const platform::IoError& ex) {
+            EXPECT_NE(std::string(ex.what()).find("would hold 80002 entries"), std::string::npos) << ex.what();
+        }
+        EXPECT_EQ(added, 0);
+        EXPECT_EQ(platform::readFileText(tmp / "old.dat"), "old");
+    }
+    PackDatFile("old.dat", tmp.path(), items(80001, ""));
+    const dattest::ReadArchive back = dattest::readArchive(tmp / "old.dat");
+    EXPECT_EQ(back.entries.size(), 80001u);
+    EXPECT_EQ(back.entries.back().name, "f80000.mes");
+    EXPECT_EQ(filesBelow(tmp.path()), (std::vector<fs::path>{"old.dat", "src/empty.mes"}));
 }

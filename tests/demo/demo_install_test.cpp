@@ -33,10 +33,15 @@ protected:
         ASSERT_FALSE(fs::exists(project / "Pack" / "Current" / "Kegmaker.exe"));
         // The first start's extraction, then the settings.
         ASSERT_EQ(mesgather::Gather(world.game.root, project / "Conf", mesgather::ProjectMesFiles(), {}), 0);
+        configure();
+        ASSERT_TRUE(Form16->isEnabled());
+    }
+    // As the start command does it: the configuration written beside the program.
+    virtual void configure()
+    {
         testsupport::writeFile(project / "Conf" / "Config.conf",
                                world.game.exe.string() + "\r\n" + world.game.worldEditor.string() + "\r\n");
         Form16->FormActivate();
-        ASSERT_TRUE(Form16->isEnabled());
     }
     QString log() const { return Form16->LogEdit->toPlainText(); }
     // The members a module built from the project holds: the packing folder's files.
@@ -123,6 +128,44 @@ TEST_F(DemoInstall, InstallThenRestoreGivesTheDemoWorldBack)
     Form16->RestoreVorlane1->trigger();
     ASSERT_TRUE(dialogs.saw("Vorlane Restored")) << dialogs.last()->text.toStdString();
     EXPECT_EQ(differences(shipped, installtest::snapshot(world.game.root)), std::vector<std::string>{});
+}
+
+// The game chosen in the settings form, as the ReadMe's first start tells the modder to: no
+// clean prototypes of the demo world are in "Conf\CleanBackup", so the game's own prototypes
+// are put back from the copy the first install kept.
+class DemoInstallThroughTheSettings : public DemoInstall {
+protected:
+    void configure() override
+    {
+        Form16->FormActivate();
+        ASSERT_TRUE(Form10->isVisible());
+        dialogs.answerFile(QString::fromStdString(world.game.exe.string()));
+        Form10->SpeedButton1->click();
+        dialogs.answerFile(QString::fromStdString(world.game.worldEditor.string()));
+        Form10->SpeedButton2->click();
+        Form10->SpeedButton3->click();
+        ASSERT_FALSE(Form10->isVisible());
+    }
+};
+
+TEST_F(DemoInstallThroughTheSettings, InstallThenRestoreGivesTheDemoWorldBack)
+{
+    ASSERT_TRUE(platform::listFolder(project / "Conf" / "CleanBackup", "*.pro").empty());
+    ASSERT_FALSE(world.prototypes.empty());
+    const auto shipped = installtest::snapshot(world.game.root);
+
+    dialogs.answer(MsgResult::Ok);
+    Form16->ApplyModToVorlane1->trigger();
+    ASSERT_TRUE(dialogs.saw("Vorlane is Ready")) << dialogs.last()->text.toStdString();
+    dialogs.answer(MsgResult::Ok);
+    Form16->ApplyModToVorlane1->trigger();
+
+    dialogs.answer(MsgResult::Ok);
+    Form16->RestoreVorlane1->trigger();
+    ASSERT_TRUE(dialogs.saw("Vorlane Restored")) << dialogs.last()->text.toStdString();
+    EXPECT_EQ(differences(shipped, installtest::snapshot(world.game.root)), std::vector<std::string>{});
+    for (const testsupport::DemoPrototype& p : world.prototypes)
+        EXPECT_TRUE(fs::exists(platform::join(world.game.root / "data", p.file))) << p.file;
 }
 
 TEST_F(DemoInstall, CampaignExtractionFillsTheWorkingModule)

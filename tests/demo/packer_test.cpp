@@ -1,7 +1,11 @@
 // The Atelier's own packer "datpack", run as install and the campaign batch run it: packing the
 // listed file kinds below its working folder, extracting an archive into it, and the failures
 // that leave every file as it was. Archives are read back with the test's own reader.
+#include <algorithm>
+
 #include <gtest/gtest.h>
+
+#include "archive/core/DatFormat.h"
 
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -71,7 +75,9 @@ TEST(DatPack, PacksTheListedKindsBelowItsFolderWithTheirRelativePaths)
         {"scr\\00001Gate.scr", std::string(3000, 's')},
     };
     for (const dattest::ReadEntry& e : a.entries)
-        if (e.flags != 0x400) EXPECT_EQ(e.flags, 2u) << e.name;  // every member compressed
+        if (e.flags != 0x400) {
+            EXPECT_EQ(e.flags, 2u) << e.name;  // every member compressed
+        }
     EXPECT_EQ(a.memberFiles(), want);
     EXPECT_FALSE(fs::exists(folder / "Vorlane.PATCH6.partial"));
 }
@@ -113,6 +119,38 @@ TEST(DatPack, ExtractsNamesInTheGamesCodePageUnderTheirFileNames)
     EXPECT_NE(r.output.find("Extracting maps\\\u00dcbersee\\m\u00fcll.mob"), std::string::npos) << r.output;
 }
 
+// The packer writes its archive under the save routine's rules, as the archive library's rebuild
+// does: the file a link names is written and the link stays, the archive keeps its permissions,
+// no file of the user's is touched (one named like a temporary file included), and the trailer's
+// path checksum covers the archive's path as the packer was given it.
+TEST(DatPack, WritesTheRealFileOfALinkKeepsPermissionsAndTouchesNoOtherFile)
+{
+    testsupport::TempDir tmp;
+    const fs::path folder = tmp / "Pack Current";
+    writeFile(folder / "mes/gamedesc.mes", std::string("{1}{Cloak}\r\n"));
+    writeFile(tmp / "real.PATCH6", std::string("an older module"));
+    fs::permissions(tmp / "real.PATCH6", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("../real.PATCH6", folder / "Vorlane.PATCH6");
+    writeFile(folder / "Vorlane.PATCH6.partial", std::string("the user's notes"));
+
+    Ran r = runPacker(kInstallArgs, folder);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(fs::is_symlink(folder / "Vorlane.PATCH6"));
+    EXPECT_EQ(fs::read_symlink(folder / "Vorlane.PATCH6"), fs::path("../real.PATCH6"));
+    const dattest::ReadArchive a = dattest::readArchive(tmp / "real.PATCH6");
+    dattest::expectWellFormed(a);
+    EXPECT_EQ(a.memberFiles(), (std::map<std::string, std::string>{{"mes\\gamedesc.mes", "{1}{Cloak}\r\n"}}));
+    // The checksum covers "Vorlane.PATCH6", the path given, never a temporary name.
+    EXPECT_EQ(a.guid[1], vordat::DatPathChecksum("Vorlane.PATCH6"));
+    EXPECT_EQ(fs::status(tmp / "real.PATCH6").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(platform::readFileText(folder / "Vorlane.PATCH6.partial"), "the user's notes");
+    std::vector<std::string> files;
+    for (const auto& d : fs::directory_iterator(folder)) files.push_back(d.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Vorlane.PATCH6", "Vorlane.PATCH6.partial", "mes"}));
+}
+
 // What the packer refuses: an exit code, a message, and no file changed or left half-written.
 struct Failure {
     const char* name;
@@ -132,10 +170,33 @@ TEST_P(DatPackFailure, LeavesEveryFileAsItWas)
     writeFile(folder / "Vorlane.PATCH6", std::string("an older module"));
     GetParam().prepare(folder);
     auto before = tree(folder);
+    const fs::perms mode = fs::status(folder / "Vorlane.PATCH6").permissions();
     Ran r = runPacker(GetParam().args, folder);
     EXPECT_EQ(r.exitCode, GetParam().exitCode);
     EXPECT_NE(r.output.find(GetParam().says), std::string::npos) << r.output;
     EXPECT_EQ(tree(folder), before);
+    EXPECT_EQ(fs::status(folder / "Vorlane.PATCH6").permissions(), mode);
+}
+
+// Extraction leaves a read-only file in its folder as it is and reports it as not extracted, in
+// the one list of failures; the other members are extracted.
+TEST(DatPack, ExtractLeavesAReadOnlyFileAndReportsIt)
+{
+    testsupport::TempDir tmp;
+    const fs::path module = tmp / "modules";
+    testsupport::writeArchive(module / "Vorlane.dat", {{"data\\x.mes", "{1}{new}\r\n"}, {"data\\y.mes", "{2}{y}\r\n"}});
+    const fs::path out = module / "out";
+    writeFile(out / "data/x.mes", std::string("{1}{the user's}\r\n"));
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(out / "data/x.mes", readOnly);
+    Ran r = runPacker({"-x", "../Vorlane.dat"}, out);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("Not extracted: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("x.mes\": the file is read-only"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("1 member(s) of ../Vorlane.dat could not be extracted."), std::string::npos) << r.output;
+    EXPECT_EQ(platform::readFileText(out / "data/x.mes"), "{1}{the user's}\r\n");
+    EXPECT_EQ(fs::status(out / "data/x.mes").permissions(), readOnly);
+    EXPECT_EQ(platform::readFileText(out / "data/y.mes"), "{2}{y}\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,6 +222,14 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 1,
                 "could not be extracted"},
+        Failure{"PackIntoAReadOnlyArchive",
+                {"-r", "Vorlane.PATCH6", "*.mes"},
+                [](const fs::path& f) {
+                    fs::permissions(f / "Vorlane.PATCH6",
+                                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                },
+                1,
+                "read-only"},
         Failure{"PackAnUnreadableFile",
                 {"-r", "Vorlane.PATCH6", "*.mes"},
                 [](const fs::path& f) { fs::create_symlink(f / "nowhere.mes", f / "mes/broken.mes"); },

@@ -5,6 +5,15 @@
 // the reader with a larger frame, or makes a writer produce more than such a frame takes, fails
 // the run at once. Some inputs are also widened into arts of thousands of frame records, which
 // the reader must refuse beyond the number of frames the editor holds.
+//
+// The editor's first law: an art the reader accepts and the editor shows (one palette and one
+// frame at least) is written back by Save Art, with nothing edited, as the bytes it was read from,
+// except where the format's rule makes a difference, and only there:
+//   - a run-length coded frame is written raw: its bytes decoded, its record's size Width x Height;
+//   - the fourth byte of each palette entry is written as 0 (entries are blue, green, red, 0);
+//   - bytes after the last frame are not written (they are not read either).
+// Read from a file, the same input with a long tail after it gives the same art and counts the
+// tail without reading it.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +24,7 @@
 #include "atelier/art/core/Bmp.h"
 #include "atelier/art/core/GifCodec.h"
 #include "platform/Errors.h"
+#include "tests/fuzz/fuzz_work_folder.h"
 
 namespace {
 
@@ -73,10 +83,66 @@ platform::Bytes manyFramesArt(const std::uint8_t* data, std::size_t size, std::u
     return out.take();
 }
 
-void readAndWrite(const platform::Bytes& bytes)
+// What Save Art writes for an art read from `input`, by the rules above.
+platform::Bytes resavedBytes(const platform::Bytes& input, const art::ArtFile& file)
+{
+    platform::Bytes out(input.begin(), input.begin() + art::kArtHeaderSize);
+    for (const art::ArtPalette& p : file.palettes)
+        for (std::size_t i = 0; i < p.size(); ++i) out.push_back(i % 4 == 3 ? 0 : p[i]);
+    platform::ByteWriter records;
+    for (art::ARTBmpHeader r : file.records) {
+        r.size = r.Width * r.Height;
+        r.save(records);
+    }
+    const platform::Bytes table = records.take();
+    out.insert(out.end(), table.begin(), table.end());
+    for (std::size_t k = 0; k < file.records.size(); ++k) {
+        const art::ARTBmpHeader& r = file.records[k];
+        const std::uint8_t* stored = input.data() + file.frameOffsets[k];
+        if (r.isRaw())
+            out.insert(out.end(), stored, stored + r.size);
+        else {
+            const std::vector<std::uint8_t> raw = art::DecodeArtFrame(stored, r.size, r.Width, r.Height);
+            out.insert(out.end(), raw.begin(), raw.end());
+        }
+    }
+    return out;
+}
+
+// The first law through the editor's own steps: loaded, the swatch set to palette 1's entry 0 (as
+// Load Art does), then Save Art with no edit.
+void checkResave(const platform::Bytes& input, const art::ArtFile& file)
+{
+    if (file.palettes.empty() || file.records.empty()) return;  // the editor refuses to show it
+    art::ArtDocument doc;
+    doc.header = file.header;
+    doc.ArtFrameTable = file.records;
+    doc.PaletteImages = art::buildPaletteImages(file);
+    if (art::SwapTransparentToIndexZero(doc.PaletteImages, doc.PaletteImages[0].frames[0].color(0)) != 0)
+        fail("loading and saving moved the transparent colour", 0);
+    if (art::SaveArtFile(doc) != resavedBytes(input, file)) fail("Save Art changed bytes that it keeps", 0);
+    if (file.tailBytes != input.size() - file.data.size() || file.data.size() > input.size())
+        fail("the reader counted the tail wrongly", 0);
+}
+
+// The same input from a file with a long tail after it: the reader takes what the header declares
+// and leaves the tail unread.
+void checkFileWithTail(const platform::Bytes& input, const art::ArtFile& file)
+{
+    const std::filesystem::path path = fuzzwork::put("tail.art", input.data(), input.size());
+    constexpr std::uint64_t kTail = std::uint64_t(8) << 20;
+    std::filesystem::resize_file(path, input.size() + kTail);
+    const art::ArtFile read = art::readArtFile(path);
+    if (read.data.size() != file.data.size() || read.records != file.records || read.tailBytes != file.tailBytes + kTail)
+        fail("the art read from a file with a tail is not the art of its bytes", 0);
+}
+
+void readAndWrite(const platform::Bytes& bytes, bool withTail)
 {
     try {
         const art::ArtFile file = art::parseArt(bytes);
+        checkResave(bytes, file);
+        if (withTail) checkFileWithTail(bytes, file);
         if (file.records.size() > art::MaxArtFrames ||
             file.records.size() * file.palettes.size() > art::MaxArtPaletteFrames)
             fail("the reader accepted more frames than the editor holds", file.records.size() - 1);
@@ -119,10 +185,11 @@ void readAndWrite(const platform::Bytes& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const platform::Bytes bytes(data, data + size);
-    readAndWrite(bytes);
-    // One input in eight also as an art of thousands of frames.
     const std::uint32_t seed = hashOf(data, size);
-    if (seed % 8 == 0) readAndWrite(manyFramesArt(data, size, seed));
+    // One input in sixteen also from a file with a long tail.
+    readAndWrite(bytes, (seed >> 4) % 16 == 0);
+    // One input in eight also as an art of thousands of frames.
+    if (seed % 8 == 0) readAndWrite(manyFramesArt(data, size, seed), false);
     (void)art::parseAnimInfos(bytes, size >= 8 ? (size - 8) / 28 : 0);
     return 0;
 }

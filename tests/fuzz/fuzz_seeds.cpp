@@ -1,5 +1,5 @@
-// Writes the seed inputs of the fuzz targets for the cache, anim-info, comment, settings,
-// language and containers readers into the corpus folder given as argument
+// Writes the seed inputs of the fuzz targets for the cache, anim-info, art (large frames and long
+// tails), GIF, comment, settings, language and containers readers into the corpus folder given as argument
 // (tests/fuzz/corpus): every seed is made here by the project's own writers or from texts
 // written out below. Run it after changing a fixture; the seeds it writes are committed.
 #include <cstdio>
@@ -8,9 +8,11 @@
 #include <string>
 
 #include "atelier/art/core/ArtDocument.h"
+#include "atelier/art/core/GifCodec.h"
 #include "parleyer/core/Config.h"
 #include "runeslate/core/ScriptFile.h"
 #include "tests/archive/dat_fixtures.h"
+#include "tests/atelier/art/art_fixtures.h"
 #include "tests/fuzz/art_fuzz_document.h"
 #include "tests/fuzz/dat_fuzz_archive.h"
 
@@ -54,6 +56,54 @@ void animInfoSeeds()
         }
         write("art_animinfo_fuzz", std::to_string(frames) + "-frames.info", art::encodeAnimInfos(infos));
     }
+}
+
+// An art whose frame declares the largest size a frame may have in a few coded bytes, and an art
+// followed by a long tail.
+void artSeeds()
+{
+    arttest::ArtRecipe large;
+    large.header.flags = 1;
+    large.header.frame_count = 1;
+    large.header.palettes[0] = art::kPresentPaletteWord;
+    large.palettes.push_back(arttest::palette(9));
+    for (auto [w, h] : {std::pair<std::uint32_t, std::uint32_t>{360, 364}}) {
+        arttest::FrameSpec f;
+        f.record = art::ARTBmpHeader::forNewFrame(w, h);
+        f.stored = {0x7F, 0x05, 0x83, 0x01, 0x02, 0x03, 0x7F, 0x09};  // runs that cover a few hundred pixels
+        large.frames.push_back(f);
+    }
+    write("art_reader_fuzz", "large_frames.art", arttest::buildArt(large));
+    platform::Bytes tailed = arttest::buildArt(arttest::simpleArt(2, 1, 6, 4));
+    for (int i = 0; i < 48 * 1024; ++i) tailed.push_back(std::uint8_t(i * 31));
+    write("art_reader_fuzz", "long_tail.art", tailed);
+}
+
+// A GIF whose frames declare far more pixels than an art holds, a GIF followed by a long tail and
+// one cut short.
+void gifSeeds()
+{
+    write("art_gif_fuzz", "large_frames.gif", arttest::hugeFramesGif(16384, 2441, 10));
+    art::IndexedImage gif;
+    gif.width = 7;
+    gif.height = 5;
+    gif.loopCount = 0;
+    for (int k = 0; k < 8; ++k) {
+        art::IndexedFrame f;
+        f.width = 7;
+        f.height = 5;
+        for (int i = 0; i < 8; ++i) f.colors.push_back(qRgb(i * 30, k * 30, 60));
+        for (int i = 0; i < 35; ++i) f.indices.push_back(std::uint8_t((i + k) % 8));
+        f.delayCs = 30;
+        f.disposal = art::Disposal::RestoreBackground;
+        gif.frames.push_back(f);
+    }
+    const platform::Bytes whole = art::encodeGif(gif);
+    write("art_gif_fuzz", "cut_short.gif", platform::Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() * 3 / 5)));
+    gif.frames.resize(1);
+    platform::Bytes tailed = art::encodeGif(gif);
+    for (int i = 0; i < 48 * 1024; ++i) tailed.push_back(std::uint8_t(i * 17));
+    write("art_gif_fuzz", "long_tail.gif", tailed);
 }
 
 void commentSeeds()
@@ -112,6 +162,8 @@ int main(int argc, char** argv)
     corpus = argv[1];
     cacheSeeds();
     animInfoSeeds();
+    artSeeds();
+    gifSeeds();
     commentSeeds();
     settingsSeeds();
     languageSeeds();

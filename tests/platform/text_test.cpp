@@ -1,6 +1,7 @@
 // The single-byte code pages of the game's texts (Windows-1252, and Windows-1251 for Parleyer's
 // Russian files) keep every byte; file-system paths keep the platform's file-name encoding and
 // never pass through a code page.
+#include <QLocale>
 #include <QRegularExpression>
 #include <QString>
 
@@ -72,10 +73,26 @@ TEST(Text, FileNamesKeepTheirOwnEncoding)
     EXPECT_NE(fromFileName("gam\xC3\xA9"), fromCp1252("gam\xC3\xA9"));
 }
 
-TEST(Text, LogTimeIsHoursMinutesSeconds)
+// Log times follow the long time format of the locale the program runs in, without a time zone
+// (as the Windows long time format shows them); each locale is set here, not taken from the machine.
+TEST(Text, LogTimeFollowsTheLocaleLongTimeFormat)
 {
-    QString now = QString::fromStdString(longTimeNow());
-    EXPECT_TRUE(QRegularExpression("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$").match(now).hasMatch()) << now.toStdString();
+    struct Case {
+        QLocale locale;
+        const char* pattern;
+    } cases[] = {
+        {QLocale::c(), "^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "^(1[0-2]|[1-9]):[0-5][0-9]:[0-5][0-9] (AM|PM)$"},
+        {QLocale(QLocale::German, QLocale::Germany), "^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$"},
+        {QLocale(QLocale::Finnish, QLocale::Finland), "^([01]?[0-9]|2[0-3])\\.[0-5][0-9]\\.[0-5][0-9]$"},
+    };
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        const QString now = QString::fromStdString(longTimeNow());
+        EXPECT_TRUE(QRegularExpression(c.pattern).match(now).hasMatch())
+            << c.locale.name().toStdString() << ": " << now.toStdString();
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 // Text going into a game file is stored in the code page when the code page holds it, and is

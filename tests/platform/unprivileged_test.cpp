@@ -20,6 +20,8 @@ TEST(Unprivileged, TheCheckRunsAsAUserWhomPermissionsBindInItsOwnFolder)
         EXPECT_NE(::geteuid(), 0u);
         EXPECT_NE(::access((t / "sub" / "locked.txt").c_str(), W_OK), 0);
         testsupport::writeFile(t / "sub" / "written.txt", "written");
+        // A temporary folder of its own, whether or not it may write the system's.
+        EXPECT_EQ(::access(fs::temp_directory_path().c_str(), W_OK), 0) << fs::temp_directory_path();
     });
     EXPECT_EQ(platform::readFileText(t / "sub" / "written.txt"), "written");
 }

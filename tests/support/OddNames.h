@@ -12,6 +12,8 @@ struct OddName {
     const char* label;        // for the test's failure message
     std::string text;         // the name as typed or as meant, UTF-8
     bool inCodePage;          // Windows-1252 holds every letter of it
+    bool plainName = true;    // alone, it can be the name of one file in a folder (no separator,
+                              // "..", drive colon, nor longer than a file name can be)
 };
 
 // Each name is a whole name ("Fermière", not a path); a place that adds a number or an extension
@@ -28,11 +30,11 @@ inline const std::vector<OddName>& oddNames()
         {"star and question mark", "what*?", true},
         {"tab", "tab\there", true},
         {"leading blank", " lead", true},
-        {"slash", "a/b", true},
-        {"backslash", "a\\b", true},
-        {"dot dot", "..", true},
-        {"drive letter", "C:x", true},
-        {"300 characters", std::string(300, 'n'), true},
+        {"slash", "a/b", true, false},
+        {"backslash", "a\\b", true, false},
+        {"dot dot", "..", true, false},
+        {"drive letter", "C:x", true, false},
+        {"300 characters", std::string(300, 'n'), true, false},
     };
     return names;
 }

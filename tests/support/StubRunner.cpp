@@ -1,6 +1,12 @@
 // The recording stand-in for the program runner.
 #include "tests/support/StubRunner.h"
 
+#include <chrono>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QThread>
+
 #include "platform/Files.h"
 
 namespace testsupport {
@@ -17,9 +23,10 @@ StubRunner::~StubRunner()
 
 platform::RunResult StubRunner::run(const std::filesystem::path& program, const std::vector<std::string>& args,
                                     const std::filesystem::path& workDir,
-                                    const platform::OutputHandler& onOutput, bool)
+                                    const platform::OutputHandler& onOutput, bool,
+                                    const std::atomic<bool>* stop)
 {
-    calls_.push_back({"run", program, args, workDir});
+    calls_.push_back({"run", program, args, workDir, stop});
     platform::RunResult r;
     if (failStart_) {
         r.error = "stub: could not start";
@@ -29,6 +36,10 @@ platform::RunResult StubRunner::run(const std::filesystem::path& program, const 
     Outcome o = behaviour_ ? behaviour_(calls_.back()) : Outcome{};
     if (!o.output.empty() && onOutput) onOutput(o.output);
     r.exitCode = o.exitCode;
+    if (stop && *stop) {
+        r.stopped = true;
+        r.exitCode = -1;
+    }
     return r;
 }
 
@@ -64,6 +75,17 @@ std::string StubRunner::cannotStart(const std::filesystem::path& program)
     if (!std::filesystem::exists(platform::resolveCase(program), ec))
         return "the file " + program.string() + " does not exist";
     return {};
+}
+
+StubRunner::Outcome runUntilStopped(const RunCall& call)
+{
+    const bool userInterface = QCoreApplication::instance() &&
+                               QThread::currentThread() == QCoreApplication::instance()->thread();
+    for (int i = 0; i < 60000 && !(call.stop && *call.stop); ++i) {
+        if (userInterface) QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return {-1, call.stop && *call.stop ? "" : "the test never stopped it"};
 }
 
 } // namespace testsupport

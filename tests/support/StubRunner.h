@@ -14,6 +14,9 @@ struct RunCall {
     std::filesystem::path program;
     std::vector<std::string> args;
     std::filesystem::path workDir;
+    // The stop flag run() was given (nullptr when none): a behaviour that stands for a program
+    // that never ends waits for it.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 class StubRunner : public platform::ProgramRunner {
@@ -34,7 +37,7 @@ public:
 
     platform::RunResult run(const std::filesystem::path& program, const std::vector<std::string>& args,
                             const std::filesystem::path& workDir, const platform::OutputHandler& onOutput,
-                            bool pumpEvents) override;
+                            bool pumpEvents, const std::atomic<bool>* stop) override;
     platform::RunResult start(const std::filesystem::path& program, const std::vector<std::string>& args,
                               const std::filesystem::path& workDir) override;
     platform::RunResult shellOpen(const std::filesystem::path& target, const std::vector<std::string>& args) override;
@@ -46,5 +49,11 @@ private:
     bool failStart_ = false;
     std::vector<RunCall> calls_;
 };
+
+// Stands for a program that never ends (a wine that hangs in its first-run set-up): waits until
+// the run's stop flag is set, serving the window's events meanwhile when called on the
+// user-interface thread. A watchdog ends the wait after a minute so a test that never stops it
+// fails instead of hanging.
+StubRunner::Outcome runUntilStopped(const RunCall& call);
 
 } // namespace testsupport

@@ -1,18 +1,16 @@
 #include "tests/support/Unprivileged.h"
 
 #include <grp.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <string>
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/ChildProcess.h"
 
 namespace testsupport {
 
@@ -36,65 +34,37 @@ std::string handOver(const fs::path& folder)
     return {};
 }
 
-bool writeAll(int fd, const std::string& data)
-{
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// One failure as "file NUL line NUL message NUL".
-std::string encode(const testing::TestPartResult& r)
-{
-    std::string out = r.file_name() ? r.file_name() : "";
-    out += '\0';
-    out += std::to_string(r.line_number());
-    out += '\0';
-    out += r.message();
-    out += '\0';
-    return out;
-}
-
-[[noreturn]] void runChild(int fd, const std::vector<fs::path>& folders, const std::function<void()>& check)
-{
-    testing::TestPartResultArray results;
+// A temporary folder of the unprivileged user's own, made in the system's temporary folder,
+// which that user may not be allowed to write; removed at the end of its scope.
+class ChildTempFolder {
+public:
+    ChildTempFolder()
     {
-        testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedGroup) != 0 || ::setuid(kUnprivilegedUser) != 0 ||
-            ::geteuid() != kUnprivilegedUser) {
-            ADD_FAILURE() << "cannot become the unprivileged user: " << std::strerror(errno);
-        } else {
-            bool reachable = true;
-            for (const fs::path& folder : folders)
-                if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) {
-                    ADD_FAILURE() << "the unprivileged user cannot reach \"" << folder.string()
-                                  << "\" (is the temporary folder reachable by anyone?)";
-                    reachable = false;
-                }
-            if (reachable) {
-                try {
-                    check();
-                } catch (const std::exception& e) {
-                    ADD_FAILURE() << "exception: " << e.what();
-                } catch (...) {
-                    ADD_FAILURE() << "unknown exception";
-                }
-            }
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "unprivileged-XXXXXX").string();
+        if (ec) {
+            error_ = "no temporary folder: " + ec.message();
+            return;
         }
+        if (!::mkdtemp(pattern.data())) {
+            error_ = "cannot make a temporary folder for the unprivileged user: " + std::string(std::strerror(errno));
+            return;
+        }
+        path_ = pattern;
+        error_ = handOver(path_);
     }
-    bool ok = true;
-    for (int i = 0; i < results.size(); ++i)
-        if (results.GetTestPartResult(i).failed()) ok = writeAll(fd, encode(results.GetTestPartResult(i))) && ok;
-    ::close(fd);
-    // No exit handlers: the parent's objects copied into the child are the parent's to end.
-    ::_exit(ok ? 0 : 3);
-}
+    ~ChildTempFolder()
+    {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+    const std::string& error() const { return error_; }
+
+private:
+    fs::path path_;
+    std::string error_;
+};
 
 } // namespace
 
@@ -114,49 +84,23 @@ void runUnprivileged(const std::vector<fs::path>& folders, const std::function<v
             ADD_FAILURE() << error;
             return;
         }
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0) << std::strerror(errno);
-    fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1) << "cannot start a child process: " << std::strerror(errno);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        runChild(pipeFds[1], folders, check);
+    const ChildTempFolder temp;
+    if (!temp.error().empty()) {
+        ADD_FAILURE() << temp.error();
+        return;
     }
-    ::close(pipeFds[1]);
-    std::string reported;
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        reported.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    // Each failure is "file NUL line NUL message NUL".
-    std::size_t at = 0;
-    while (at < reported.size()) {
-        std::string fields[3];
-        for (std::string& field : fields) {
-            std::size_t end = reported.find('\0', at);
-            if (end == std::string::npos) end = reported.size();
-            field = reported.substr(at, end - at);
-            at = end + 1;
-        }
-        const int line = std::atoi(fields[1].c_str());
-        if (fields[0].empty())
-            ADD_FAILURE() << "as the unprivileged user: " << fields[2];
-        else
-            ADD_FAILURE_AT(fields[0].c_str(), line) << "as the unprivileged user: " << fields[2];
-    }
-    if (WIFSIGNALED(status))
-        ADD_FAILURE() << "the check as the unprivileged user ended by signal " << WTERMSIG(status);
-    else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-        ADD_FAILURE() << "the check as the unprivileged user ended with code " << WEXITSTATUS(status)
-                      << (WEXITSTATUS(status) == 3 ? " (its failures could not be passed back)" : "");
+    auto become = [&]() -> std::string {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedGroup) != 0 || ::setuid(kUnprivilegedUser) != 0 ||
+            ::geteuid() != kUnprivilegedUser)
+            return "cannot become the unprivileged user: " + std::string(std::strerror(errno));
+        for (const fs::path& folder : folders)
+            if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
+                return "the unprivileged user cannot reach \"" + folder.string() +
+                       "\" (is the temporary folder reachable by anyone?)";
+        ::setenv("TMPDIR", temp.path().c_str(), 1);
+        return {};
+    };
+    runInChildProcess("as the unprivileged user", become, check);
 }
 
 } // namespace testsupport

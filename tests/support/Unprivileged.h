@@ -21,8 +21,9 @@ bool permissionsBindThisUser();
 // calling test's own. An ordinary user runs it in place. The superuser gives each of the
 // folders (with everything below them, links not followed) to the unprivileged user, then runs
 // the check in a child process that has become that user; the folders' parents must be
-// reachable by anyone (the temporary folder is). The child's failures, a crash or an exception
-// that escapes the check are reported here. Whatever the check changes in memory stays in
+// reachable by anyone (the temporary folder is). The child's temporary folder (TMPDIR) is one of
+// its own, whether or not it may write the system's. The child's failures, a crash or an
+// exception that escapes the check are reported here. Whatever the check changes in memory stays in
 // the child: it reads its results back itself (from disk or its own objects).
 void runUnprivileged(const std::vector<std::filesystem::path>& folders, const std::function<void()>& check);
 

@@ -69,22 +69,22 @@ ArtDocument loadArtDocument(const std::filesystem::path& path)
     doc.header = art.header;
     doc.ArtFrameTable = art.records;
     doc.PaletteImages = buildPaletteImages(art);
+    doc.tailBytes = art.tailBytes;
     return doc;
 }
 
-int SwapTransparentToIndexZero(std::vector<IndexedImage>& images, QRgb transparent, std::size_t preferred)
+int SwapTransparentToIndexZero(std::vector<IndexedImage>& images, QRgb transparent)
 {
-    auto findIn = [&](const IndexedImage& image) -> int {
-        if (image.frames.empty()) return -1;
-        const auto& table = image.frames.front().colors;
-        if (!table.empty() && sameRgb(table[0], transparent)) return 0;
-        for (std::size_t j = 1; j < table.size() && j < 256; ++j)
-            if (sameRgb(table[j], transparent)) return int(j);
-        return -1;
-    };
-    int j = preferred < images.size() ? findIn(images[preferred]) : -1;
-    for (std::size_t i = 0; j < 0 && i < images.size(); ++i) j = findIn(images[i]);
-    if (j <= 0) return 0;
+    // The frames are written once, from the first image, and every palette is read with the same
+    // indices: the index the key colour moves from is palette 1's, or the game would take another
+    // of palette 1's colours as the key and show the key colour itself.
+    if (images.empty() || images.front().frames.empty()) return 0;
+    const auto& table = images.front().frames.front().colors;
+    if (table.empty() || sameRgb(table[0], transparent)) return 0;
+    int j = 0;
+    for (std::size_t i = 1; i < table.size() && i < 256 && j == 0; ++i)
+        if (sameRgb(table[i], transparent)) j = int(i);
+    if (j == 0) return 0;
 
     const auto a = std::uint8_t(0), b = std::uint8_t(j);
     for (auto& image : images) {
@@ -130,10 +130,10 @@ void checkPictureMakesAFrame(const QSize& size, const std::string& name)
 
 Bytes WriteArtFromImageFile(const std::filesystem::path& path)
 {
-    const Bytes data = platform::readFile(path);
-    const std::string name = "\"" + path.string() + "\"";
-    if (const QSize size = pictureSize(data); size.isValid()) checkPictureMakesAFrame(size, name);
-    return WriteArtFromImage(decodePicture(data, path));
+    PictureFile picture(path);
+    if (const QSize size = picture.size(); size.isValid())
+        checkPictureMakesAFrame(size, "\"" + path.string() + "\"");
+    return WriteArtFromImage(picture.read());
 }
 
 Bytes WriteArtFromImage(const QImage& picture)
@@ -152,7 +152,7 @@ Bytes WriteArtFromImage(const QImage& picture)
                      {{w, h, frame.indices.data()}});
 }
 
-void checkGifsMakeAnArt(const IndexedImage& mainGif, const std::vector<IndexedImage>& extras)
+void checkGifsMakeAnArt(const IndexedImage& mainGif, const std::vector<std::vector<QRgb>>& extras)
 {
     if (extras.size() > 3) throw FormatError("An art holds at most four palettes.");
     if (mainGif.frames.empty()) throw FormatError("The GIF picture holds no frame.");
@@ -160,12 +160,11 @@ void checkGifsMakeAnArt(const IndexedImage& mainGif, const std::vector<IndexedIm
         throw FormatError("The GIF's frames are " + std::to_string(mainGif.width) + " x " +
                           std::to_string(mainGif.height) +
                           " pixels: a frame may take at most 131070 bytes, so no art was made.");
-    for (const auto& extra : extras)
-        if (extra.frames.empty()) throw FormatError("An extra palette GIF holds no frame.");
     checkArtFrameCount(mainGif.frames.size(), 1 + extras.size(), "The GIF");
 }
 
-Bytes CreateArtFromGifs(const IndexedImage& mainGif, const std::vector<IndexedImage>& extras, GifArtLayout layout)
+Bytes CreateArtFromGifs(const IndexedImage& mainGif, const std::vector<std::vector<QRgb>>& extras,
+                        GifArtLayout layout)
 {
     checkGifsMakeAnArt(mainGif, extras);
     const IndexedImage flat = flattenFrames(mainGif);
@@ -182,7 +181,7 @@ Bytes CreateArtFromGifs(const IndexedImage& mainGif, const std::vector<IndexedIm
     case GifArtLayout::EightStatic: header.flags = 0; header.frame_count = std::uint32_t(f / 8); break;
     }
     std::vector<ArtPalette> palettes{artPaletteFromColors(flat.frames.front().paddedColors())};
-    for (const auto& extra : extras) palettes.push_back(artPaletteFromColors(extra.frames.front().paddedColors()));
+    for (const auto& extra : extras) palettes.push_back(artPaletteFromColors(extra));
     header.palettes = {};
     for (std::size_t i = 0; i < palettes.size(); ++i) header.palettes[i] = kPresentPaletteWord;
 
@@ -252,6 +251,63 @@ bool importAnimInfos(ArtDocument& doc, const Bytes& data)
     doc.header.frame_rate = infos->frame_rate;
     doc.ArtFrameTable = std::move(infos->records);
     return true;
+}
+
+bool importAnimInfosFile(ArtDocument& doc, const std::filesystem::path& path)
+{
+    auto infos = readAnimInfosFile(path, doc.ArtFrameTable.size());
+    if (!infos) return false;
+    doc.header.action_frame = infos->action_frame;
+    doc.header.frame_rate = infos->frame_rate;
+    doc.ArtFrameTable = std::move(infos->records);
+    return true;
+}
+
+std::optional<std::uint32_t> animValueFromText(const std::string& text)
+{
+    std::string_view t = text;
+    const bool negative = !t.empty() && t.front() == '-';
+    if (negative) t.remove_prefix(1);
+    if (t.empty() || t.size() > 12 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const std::int64_t v = std::stoll(std::string(t)) * (negative ? -1 : 1);
+    if (v < -2147483648LL || v > 4294967295LL) return std::nullopt;
+    return static_cast<std::uint32_t>(v);
+}
+
+namespace {
+
+// The word a value is stored in (const or not, as the document).
+template <class Doc>
+auto animWord(Doc& doc, AnimValue value, std::size_t frame) -> decltype(&doc.header.frame_rate)
+{
+    switch (value) {
+    case AnimValue::Speed: return &doc.header.frame_rate;
+    case AnimValue::HitFrame: return &doc.header.action_frame;
+    default: break;
+    }
+    if (frame >= doc.ArtFrameTable.size()) return nullptr;
+    auto& r = doc.ArtFrameTable[frame];
+    switch (value) {
+    case AnimValue::CenterX: return &r.center_x;
+    case AnimValue::CenterY: return &r.center_y;
+    case AnimValue::MoveX: return &r.offset_x;
+    case AnimValue::MoveY: return &r.offset_y;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+std::uint32_t animValue(const ArtDocument& doc, AnimValue value, std::size_t frame)
+{
+    const std::uint32_t* w = animWord(doc, value, frame);
+    return w ? *w : 0;
+}
+
+void setAnimValue(ArtDocument& doc, AnimValue value, std::size_t frame, std::uint32_t word)
+{
+    if (std::uint32_t* w = animWord(doc, value, frame)) *w = word;
 }
 
 void extractToFolder(const ArtDocument& doc, const std::filesystem::path& folder, bool everyPalette, bool animInfos)

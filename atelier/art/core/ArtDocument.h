@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct ArtDocument {
     ArtHeader header;                         // as read (or with imported anim infos)
     std::vector<ARTBmpHeader> ArtFrameTable;  // as read (or imported)
     std::vector<IndexedImage> PaletteImages;  // one per palette, all N frames each
+    std::uint64_t tailBytes = 0;              // bytes after the last frame of the loaded file (not read)
 
     std::size_t paletteCount() const { return PaletteImages.size(); }
     std::size_t frameCount() const { return ArtFrameTable.size(); }
@@ -36,12 +38,12 @@ std::vector<IndexedImage> buildPaletteImages(const ArtFile& art);
 ArtDocument loadArtDocument(const std::filesystem::path& path);
 
 // Moves the transparent colour to index 0 with one index for every palette image, so the
-// written frames stay right for each palette: j is the first entry 1..255 of the preferred
-// image's first-frame colour table holding the colour (else of the first other image that holds
-// it). Nothing changes when entry 0 of that table already holds it or no table does. Otherwise
-// entries 0 and j are swapped in every colour table of every image and indices j and 0 are
-// swapped in every frame. Returns j, or 0 when nothing changed.
-int SwapTransparentToIndexZero(std::vector<IndexedImage>& images, QRgb transparent, std::size_t preferred = 0);
+// written frames (the first image's) stay right for each palette. Palette 1 decides, whichever
+// palette is shown: nothing changes when entry 0 of the first image's first-frame colour table
+// already holds the colour, or no entry 1..255 of it does. Otherwise, with j the first such
+// entry, entries 0 and j are swapped in every colour table of every image and indices j and 0
+// are swapped in every frame. Returns j, or 0 when nothing changed.
+int SwapTransparentToIndexZero(std::vector<IndexedImage>& images, QRgb transparent);
 
 // Save Art's bytes: the header as held, each palette image's first-frame colour table as a
 // palette, the frame table with Width, Height and size taken from the first image's frames,
@@ -52,7 +54,8 @@ platform::Bytes SaveArtFile(const ArtDocument& doc);
 // platform::FormatError, before the colours are reduced, for a picture larger than an art frame.
 platform::Bytes WriteArtFromImage(const QImage& picture);
 // The same from a picture file, its size checked from the file's header before its pixels are
-// decoded. Errors as loadPicture and WriteArtFromImage.
+// decoded, and only what the picture needs of the file read. Errors as loadPicture and
+// WriteArtFromImage.
 platform::Bytes WriteArtFromImageFile(const std::filesystem::path& path);
 
 // How new art from GIFs lays out its frames.
@@ -61,15 +64,15 @@ enum class GifArtLayout { OneDirection, EightMoving, EightStatic };
 inline bool asksForDirections(std::size_t frames) { return frames > 1 && frames % 8 == 0; }
 
 // Throws platform::FormatError with a message for the modder when the GIFs cannot make an art:
-// more than three extras, a GIF without frames, frames larger than an art frame may be, or more
-// frames in all palettes than an art may have.
-void checkGifsMakeAnArt(const IndexedImage& mainGif, const std::vector<IndexedImage>& extras);
+// more than three extra palettes, a GIF without frames, frames larger than an art frame may be,
+// or more frames in all palettes than an art may have.
+void checkGifsMakeAnArt(const IndexedImage& mainGif, const std::vector<std::vector<QRgb>>& extraPalettes);
 
-// New art from a main GIF and up to three extra palette GIFs. The main GIF's frames are drawn
-// at their positions and mapped to one palette (its first-frame colour table when every frame
-// uses it); the extra GIFs give their first-frame colour tables as palettes 2 to 4. Throws
-// platform::FormatError when a frame does not fit an art or there are too many GIFs.
-platform::Bytes CreateArtFromGifs(const IndexedImage& mainGif, const std::vector<IndexedImage>& extras,
+// New art from a main GIF and the first-frame colour tables of up to three extra palette GIFs
+// (readGifPalette). The main GIF's frames are drawn at their positions and mapped to one palette
+// (its first-frame colour table when every frame uses it); the extra tables become palettes 2
+// to 4. Throws platform::FormatError when a frame does not fit an art or there are too many.
+platform::Bytes CreateArtFromGifs(const IndexedImage& mainGif, const std::vector<std::vector<QRgb>>& extraPalettes,
                                   GifArtLayout layout);
 
 // Frame exports by the target name's extension, in any case: ".png", ".gif" or ".bmp".
@@ -84,6 +87,20 @@ AnimInfos animInfosOf(const ArtDocument& doc);
 // Takes action_frame, frame_rate and the records from an anim-info file; false (and nothing
 // changed) when its size is not 8 + 28 x N.
 bool importAnimInfos(ArtDocument& doc, const platform::Bytes& data);
+// The same from a file, whose size is checked before it is read. platform::IoError when it
+// cannot be read.
+bool importAnimInfosFile(ArtDocument& doc, const std::filesystem::path& path);
+
+// The values of the "  Anim Infos  " boxes: "Speed :" and "HitFrame :" are the header's
+// frame_rate and action_frame, "Center" and "Move" the selected frame's centre and offset.
+enum class AnimValue { Speed, HitFrame, CenterX, CenterY, MoveX, MoveY };
+// A box's text as the stored word: a decimal number from -2147483648 to 4294967295 (the boxes
+// show the words as signed numbers); nothing for any other text.
+std::optional<std::uint32_t> animValueFromText(const std::string& text);
+// The stored word of a value (of record `frame` for Center and Move).
+std::uint32_t animValue(const ArtDocument& doc, AnimValue value, std::size_t frame);
+// Stores a typed value where Save Art writes it: the header or record `frame`.
+void setAnimValue(ArtDocument& doc, AnimValue value, std::size_t frame, std::uint32_t word);
 
 // Extract to 'ArtName' folder: "anim_pal_%d.gif" for every palette image (or the first only)
 // and "anim_infos.info" when asked, into `folder` (created when missing, one level).

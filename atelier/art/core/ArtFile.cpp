@@ -2,7 +2,9 @@
 #include "atelier/art/core/ArtFile.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "atelier/art/core/FilePieces.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 
@@ -137,15 +139,26 @@ void checkArtFrameCount(std::uint64_t frames, std::uint64_t palettes, const std:
                           " frames in all its palettes together, so it cannot be used.");
 }
 
-ArtFile parseArt(Bytes data)
+namespace {
+
+// Reads n bytes at an offset of the art's file.
+using ReadAt = std::function<void(std::uint64_t offset, std::size_t n, std::uint8_t* out)>;
+
+// The art of a file of `fileSize` bytes: its header first, then its palettes and frame table as
+// far as the header declares them, then the frames' data as far as the table declares it. Every
+// count is checked before the bytes it names are read; nothing past the last frame is read.
+ArtFile parseArtFrom(std::uint64_t fileSize, const ReadAt& readAt)
 {
     ArtFile art;
-    const std::uint64_t fileSize = data.size();
     if (fileSize < kArtHeaderSize)
         throw FormatError("The art file is too short for its header (" + std::to_string(fileSize) +
                           " bytes, 132 needed).");
-    ByteReader in(data);
-    art.header.load(in);
+    Bytes data(kArtHeaderSize);
+    readAt(0, kArtHeaderSize, data.data());
+    {
+        ByteReader in(data);
+        art.header.load(in);
+    }
 
     const int paletteCount = art.header.paletteCount();
     const std::uint64_t n = art.header.recordCount();
@@ -166,6 +179,10 @@ ArtFile parseArt(Bytes data)
                           std::to_string(paletteCount) + " palettes) does not fit the file: it is truncated or "
                           "not an art file.");
 
+    data.resize(static_cast<std::size_t>(tableEnd));
+    readAt(kArtHeaderSize, static_cast<std::size_t>(tableEnd - kArtHeaderSize), data.data() + kArtHeaderSize);
+    ByteReader in(data);
+    in.seek(kArtHeaderSize);
     for (int i = 0; i < paletteCount; ++i) {
         ArtPalette pal;
         std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(in.pos()), pal.size(), pal.begin());
@@ -175,9 +192,9 @@ ArtFile parseArt(Bytes data)
     art.records.resize(static_cast<std::size_t>(n));
     for (auto& r : art.records) r.load(in);
 
-    std::uint64_t offset = tableEnd;
+    // The table first, whole: each frame and the totals are checked before any frame's bytes.
     std::uint64_t totalPixels = 0;
-    art.frameOffsets.reserve(art.records.size());
+    std::uint64_t totalStored = 0;
     for (std::size_t k = 0; k < art.records.size(); ++k) {
         const ARTBmpHeader& r = art.records[k];
         if ((r.Width == 0) != (r.Height == 0))
@@ -193,19 +210,44 @@ ArtFile parseArt(Bytes data)
             throw FormatError("The art's frames hold more than " + std::to_string(MaxArtTotalPixels) +
                               " pixels in all (frame " + std::to_string(k + 1) + " goes past it): more than the "
                               "editor can hold, so this is not an art that can be read.");
+        totalStored += r.size;
+        if (totalStored > MaxArtStoredBytes)
+            throw FormatError("The art's frames take more than " + std::to_string(MaxArtStoredBytes) +
+                              " bytes in all (frame " + std::to_string(k + 1) + " goes past it): more than the "
+                              "editor can hold, so this is not an art that can be read.");
+    }
+    std::uint64_t offset = tableEnd;
+    art.frameOffsets.reserve(art.records.size());
+    for (std::size_t k = 0; k < art.records.size(); ++k) {
+        const ARTBmpHeader& r = art.records[k];
         if (offset + r.size > fileSize)
             throw FormatError("The art file is truncated: the data of frame " + std::to_string(k + 1) +
                               " lies past the end of the file.");
         art.frameOffsets.push_back(offset);
         offset += r.size;
     }
+    data.resize(static_cast<std::size_t>(offset));
+    readAt(tableEnd, static_cast<std::size_t>(offset - tableEnd), data.data() + tableEnd);
+    art.tailBytes = fileSize - offset;
     art.data = std::move(data);
     return art;
 }
 
+} // namespace
+
+ArtFile parseArt(const Bytes& data)
+{
+    return parseArtFrom(data.size(), [&](std::uint64_t offset, std::size_t n, std::uint8_t* out) {
+        if (n > 0) std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), n, out);
+    });
+}
+
 ArtFile readArtFile(const std::filesystem::path& path)
 {
-    return parseArt(platform::readFile(path));
+    FilePieces file(path);
+    return parseArtFrom(file.size(), [&](std::uint64_t offset, std::size_t n, std::uint8_t* out) {
+        file.readAt(offset, n, out);
+    });
 }
 
 Bytes encodeArt(const ArtHeader& header, const std::vector<ArtPalette>& palettes, std::vector<ARTBmpHeader> records,
@@ -257,6 +299,14 @@ std::optional<AnimInfos> parseAnimInfos(const Bytes& data, std::size_t recordCou
     infos.records.resize(recordCount);
     for (auto& r : infos.records) r.load(in);
     return infos;
+}
+
+std::optional<AnimInfos> readAnimInfosFile(const std::filesystem::path& path, std::size_t recordCount)
+{
+    FilePieces file(path);
+    // The size says whether the file fits the art: a file of any other size is not read.
+    if (file.size() != 8 + kArtRecordSize * std::uint64_t(recordCount)) return std::nullopt;
+    return parseAnimInfos(file.readAt(0, static_cast<std::size_t>(file.size())), recordCount);
 }
 
 } // namespace art

@@ -25,6 +25,10 @@ constexpr std::uint64_t MaxArtTotalPixels = std::uint64_t(32) << 20;
 // so their number is bounded on its own. Far above any art the game draws (eight directions of
 // a few dozen frames).
 constexpr std::uint64_t MaxArtFrames = 4096;
+// The stored bytes of all frames together. A raw frame takes one byte a pixel and a coded one
+// about as many, so twice the pixels an art may hold is more than any art takes; without it a
+// file of coded frames could name half a gigabyte to be read.
+constexpr std::uint64_t MaxArtStoredBytes = 2 * MaxArtTotalPixels;
 // Frames drawn for all palettes together: each carries its own colour table in memory and in
 // the palette pictures written per palette.
 constexpr std::uint64_t MaxArtPaletteFrames = 8192;
@@ -99,7 +103,8 @@ struct ArtFile {
     std::vector<ArtPalette> palettes;
     std::vector<ARTBmpHeader> records;
     std::vector<std::uint64_t> frameOffsets;  // into `data`
-    platform::Bytes data;                     // the file's bytes
+    platform::Bytes data;                     // the file's bytes up to the end of the last frame
+    std::uint64_t tailBytes = 0;              // bytes after the last frame: never read, never written
 
     // Decoded indices of frame k (Width x Height, top row first).
     std::vector<std::uint8_t> frameIndices(std::size_t k) const;
@@ -114,9 +119,11 @@ void checkArtFrameCount(std::uint64_t frames, std::uint64_t palettes, const std:
 // is too short for its header, palettes or frame table, it holds more frame records than the
 // editor can (checked from the header, before anything is read into memory), a frame's data
 // lies past its end, a frame is larger than the editor's buffers, or all frames together exceed
-// MaxArtTotalPixels.
-ArtFile parseArt(platform::Bytes data);
-// Reads and parses; platform::IoError when the file cannot be read.
+// MaxArtTotalPixels or MaxArtStoredBytes. Bytes after the last frame are counted in tailBytes.
+ArtFile parseArt(const platform::Bytes& data);
+// Reads and parses the same way, taking from the file only its header, palettes, frame table
+// and the frames' bytes, each after the checks of what came before: a tail after the frames is
+// never read. platform::IoError when the file cannot be read.
 ArtFile readArtFile(const std::filesystem::path& path);
 
 // The pixels of one frame to be written: width x height indices, top row first.
@@ -143,5 +150,8 @@ platform::Bytes encodeAnimInfos(const AnimInfos& infos);
 // Parses a file meant for an art of `recordCount` records; nothing when its size is not exactly
 // 8 + 28 x recordCount.
 std::optional<AnimInfos> parseAnimInfos(const platform::Bytes& data, std::size_t recordCount);
+// The same from a file, whose size is looked at before anything of it is read.
+// platform::IoError when it cannot be read.
+std::optional<AnimInfos> readAnimInfosFile(const std::filesystem::path& path, std::size_t recordCount);
 
 } // namespace art

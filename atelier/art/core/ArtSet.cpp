@@ -5,6 +5,7 @@
 #include <cctype>
 #include <set>
 
+#include "atelier/art/core/ArtNames.h"
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/MesFiles.h"
@@ -184,16 +185,27 @@ ArtSetResult SaveArtSet(const ArtSetRequest& rq)
         return failure("Missing Something", "Something went wrong. Please try to restart Vorlane Atelier.",
                        rq.slotLine);
     }
-    for (const std::string& name : artNames)
+    for (std::size_t v = 0; v < artNames.size(); ++v) {
+        const std::string& name = artNames[v];
         if (!platform::isPlainName(name) || name.size() <= 4)
             return failure("Wrong Name", "\"" + name + "\" is not a plain art file name.", rq.slotLine,
                            ArtSetIcon::Warning);
+        // The preview of a chosen art is named after it: a name the folder cannot hold stops the
+        // save before anything is written.
+        if (rq.views[v].useGameArt && rq.kind != ArtSetKind::Schematic) continue;
+        const std::string previewName = platform::gameTextToFileName(name.substr(0, name.size() - 4)) + "_0_0_0.bmp";
+        if (const std::string why = whyNotAFileName(previewName); !why.empty())
+            return failure("Wrong Name", "The preview of \"" + name + "\" cannot be named after it: " + why + ".",
+                           rq.slotLine, ArtSetIcon::Warning);
+    }
     // The set name is game text (Windows-1252); the scheme's file is named in the file system's encoding.
     const std::string schemeName =
         platform::gameTextToFileName(slotText(rq.slot) + "- " + rq.setName + ".gart");
-    if (withScheme && !platform::isPlainName(schemeName))
-        return failure("Wrong Name", "The set name \"" + rq.setName + "\" cannot be part of a file name.",
-                       rq.slotLine, ArtSetIcon::Warning);
+    if (withScheme) {
+        if (const std::string why = whyNotAFileName(schemeName); !why.empty())
+            return failure("Wrong Name", "The set name \"" + rq.setName + "\" cannot be part of a file name: " + why + ".",
+                           rq.slotLine, ArtSetIcon::Warning);
+    }
 
     // 2. The lists must hold the slot's entry line, the skin must reach the slot.
     for (const char* list : k.lists)
@@ -213,8 +225,9 @@ ArtSetResult SaveArtSet(const ArtSetRequest& rq)
     for (std::size_t v = 0; v < rq.views.size(); ++v) {
         const ArtSetView& view = rq.views[v];
         if (view.useGameArt && rq.kind != ArtSetKind::Schematic) continue;
-        const std::string fileName = view.artFile.filename().string();
-        const std::string base4 = fileName.substr(0, fileName.size() - 4);
+        // The copies are named after the art name the lists give, as the game finds them.
+        const std::string fileName = platform::gameTextToFileName(artNames[v]);
+        const std::string base4 = platform::gameTextToFileName(artNames[v].substr(0, artNames[v].size() - 4));
         bool copied = platform::copyFile(view.artFile, artFolder / fileName);
         for (const char* root : {"Conf\\Pics\\", "Conf\\NewContent\\Pics\\"}) {
             fs::path to = preview(root, k.previewFolders[v], base4);

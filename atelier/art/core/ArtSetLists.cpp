@@ -10,8 +10,6 @@
 #include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
-#include "platform/GameText.h"
-#include "platform/Text.h"
 
 namespace art {
 
@@ -30,13 +28,6 @@ const char* schemeFolderOf(ArtSetKind kind)
 std::string withoutArtExtension(const std::string& name)
 {
     return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
-}
-
-// A scheme's file name (in the file system's encoding) as the lists show it, in Windows-1252 like
-// every text of the lists.
-std::string shownName(const fs::path& p)
-{
-    return platform::toCp1252(platform::fromFileName(p.filename().string()));
 }
 
 // Entry n of a parsed art-name list, as ReadMesEntry gives it (empty for a missing file).
@@ -72,31 +63,28 @@ std::string firstLineOf(const fs::path& file)
 
 } // namespace
 
-std::vector<std::string> skinList(ArtSetKind kind)
+std::vector<SkinScheme> skinList(ArtSetKind kind)
 {
     const bool weapon = kind == ArtSetKind::Weapon;
     const std::int32_t first = weapon ? 6000 : 8000;
     const std::int32_t last = weapon ? 6300 : 8600;
     // Every number of the range is four digits long, so a name belongs to the number its first
     // four characters spell.
-    std::map<std::int32_t, std::string> lastByNumber;
+    std::map<std::int32_t, fs::path> lastByNumber;
     for (const fs::path& p : platform::listFolder(atelier::projectPath(schemeFolderOf(kind)), "*.gart",
                                                   platform::ListKind::Both)) {
-        const std::string name = shownName(p);
+        const std::string name = p.filename().string();
         std::int32_t n = 0;
         auto [end, ec] = std::from_chars(name.data(), name.data() + std::min<std::size_t>(4, name.size()), n);
         if (ec != std::errc() || end != name.data() + 4 || name[0] == '-' || n < first || n > last) continue;
-        lastByNumber[n] = name;
+        lastByNumber[n] = p;
     }
-    std::vector<std::string> out;
-    for (const auto& [n, name] : lastByNumber) out.push_back(name.substr(0, name.size() - 5));
+    std::vector<SkinScheme> out;
+    for (const auto& [n, file] : lastByNumber) {
+        const std::string name = file.filename().string();
+        out.push_back({file, name.substr(0, name.size() - 5)});
+    }
     return out;
-}
-
-fs::path skinFile(ArtSetKind kind, const std::string& skin)
-{
-    return atelier::projectPath(std::string(schemeFolderOf(kind)) + platform::gameTextToFileName(skin) +
-                                ".gart");
 }
 
 GameArtLists gameArtLists(ArtSetKind kind)

@@ -18,13 +18,17 @@ namespace art {
 // The views of an editor, in their order (schematic editor: Ground stands for its one drawing).
 enum class ArtView { Ground = 0, Inventory = 1, PaperDoll = 2 };
 
+// A skin scheme as the skin list holds it: the file as listed (its name kept as its bytes, from
+// the listing to the file call) and its name without ".gart" in the file-name encoding, for
+// showing through platform::fromFileName.
+struct SkinScheme {
+    std::filesystem::path file;
+    std::string name;
+};
 // The skin schemes of the armor editor ("Conf\GraphicSchemes\", 8000 to 8600) or the weapon
 // editor ("Conf\GraphicSchemes\Weapon\", 6000 to 6300): for each number, the last scheme whose
-// name begins with it, named without ".gart" and in Windows-1252 like the other texts of the
-// lists. The folder is listed once.
-std::vector<std::string> skinList(ArtSetKind kind);
-// The scheme file of a skin of that list.
-std::filesystem::path skinFile(ArtSetKind kind, const std::string& skin);
+// name begins with it. The folder is listed once.
+std::vector<SkinScheme> skinList(ArtSetKind kind);
 
 // The game arts each view offers, taken from the art-name lists over the kind's art numbers.
 struct GameArtLists {

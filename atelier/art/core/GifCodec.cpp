@@ -10,6 +10,7 @@
 #include <string>
 
 #include "atelier/art/core/ArtFile.h"
+#include "atelier/art/core/FilePieces.h"
 #include "atelier/art/core/Quantize.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -21,9 +22,12 @@ using platform::FormatError;
 
 namespace {
 
-constexpr int kMaxSide = 16384;
-constexpr std::uint64_t kMaxFramePixels = 40'000'000;
-constexpr std::uint64_t kMaxTotalPixels = 400'000'000;
+// The most bytes of a GIF the reader takes: the coded pixels of the most an art can hold (at
+// most 12 bits a pixel, in blocks of 255 bytes), a colour table and control blocks per frame,
+// and room for other blocks. A GIF that goes on past this holds something other than frames an
+// art could use.
+constexpr std::uint64_t kMaxGifReadBytes =
+    MaxArtTotalPixels * 3 / 2 * 256 / 255 + MaxArtFrames * 1024 + (std::uint64_t(16) << 20);
 
 std::string gifError(int code)
 {
@@ -33,17 +37,56 @@ std::string gifError(int code)
 
 // ---- reading ----
 
-struct MemorySource {
-    const Bytes* data;
-    std::size_t pos = 0;
+// Where giflib takes its bytes from: a buffer or a file, read on only as far as the reader gets
+// and never past kMaxGifReadBytes.
+class GifSource {
+public:
+    virtual ~GifSource() = default;
+    virtual std::size_t read(std::uint8_t* out, std::size_t n) = 0;
+    // Bytes after the ones read so far.
+    virtual std::uint64_t remaining() const = 0;
+
+    std::uint64_t consumed = 0;
+    bool overLimit = false;
 };
 
-int readFromMemory(GifFileType* gif, GifByteType* buffer, int length)
+class MemorySource : public GifSource {
+public:
+    explicit MemorySource(const Bytes& data) : data_(data) {}
+    std::size_t read(std::uint8_t* out, std::size_t n) override
+    {
+        n = std::min<std::size_t>(n, data_.size() - pos_);
+        if (n > 0) std::memcpy(out, data_.data() + pos_, n);  // empty data has no buffer
+        pos_ += n;
+        return n;
+    }
+    std::uint64_t remaining() const override { return data_.size() - pos_; }
+
+private:
+    const Bytes& data_;
+    std::size_t pos_ = 0;
+};
+
+class FileSource : public GifSource {
+public:
+    explicit FileSource(const std::filesystem::path& path) : file_(path) {}
+    std::size_t read(std::uint8_t* out, std::size_t n) override { return file_.readOn(out, n); }
+    std::uint64_t remaining() const override { return file_.size() - std::min(file_.size(), consumed); }
+
+private:
+    FilePieces file_;
+};
+
+int readFromSource(GifFileType* gif, GifByteType* buffer, int length)
 {
-    auto* src = static_cast<MemorySource*>(gif->UserData);
-    const std::size_t n = std::min<std::size_t>(std::size_t(std::max(length, 0)), src->data->size() - src->pos);
-    if (n > 0) std::memcpy(buffer, src->data->data() + src->pos, n);  // empty data has no buffer
-    src->pos += n;
+    auto* src = static_cast<GifSource*>(gif->UserData);
+    std::size_t want = std::size_t(std::max(length, 0));
+    if (src->consumed + want > kMaxGifReadBytes) {
+        src->overLimit = true;
+        want = std::size_t(kMaxGifReadBytes - std::min(kMaxGifReadBytes, src->consumed));
+    }
+    const std::size_t n = src->read(buffer, want);
+    src->consumed += n;
     return int(n);
 }
 
@@ -54,6 +97,21 @@ struct GifCloser {
         DGifCloseFile(gif, &error);
     }
 };
+using GifReader = std::unique_ptr<GifFileType, GifCloser>;
+
+GifReader openGif(GifSource& source)
+{
+    int error = 0;
+    GifReader gif(DGifOpen(&source, readFromSource, &error));
+    if (!gif) throw FormatError("The file is not a readable GIF picture (" + gifError(error) + ").");
+    return gif;
+}
+
+FormatError tooLong()
+{
+    return FormatError("The GIF picture goes on for more than " + std::to_string(kMaxGifReadBytes >> 20) +
+                       " MB: more than the frames of any art take, so it is not read further.");
+}
 
 std::vector<QRgb> colorsOf(const ColorMapObject* map)
 {
@@ -96,17 +154,26 @@ void check(int result, GifFileType* gif, const char* what)
 
 } // namespace
 
-IndexedImage decodeGif(const Bytes& data)
-{
-    MemorySource source{&data};
-    int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, readFromMemory, &error));
-    if (!gif) throw FormatError("The file is not a readable GIF picture (" + gifError(error) + ").");
+namespace {
 
-    if (gif->SWidth > kMaxSide || gif->SHeight > kMaxSide ||
-        std::uint64_t(std::max(gif->SWidth, 0)) * std::uint64_t(std::max(gif->SHeight, 0)) > kMaxFramePixels)
+// Skips the blocks of an extension whose first block was read; false when the data ends or fails.
+bool skipExtension(GifFileType* gif, GifByteType* block)
+{
+    while (block)
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+    return true;
+}
+
+IndexedImage decodeFrom(GifSource& source)
+{
+    GifReader gif = openGif(source);
+    // The frames become art frames of the screen's size: a screen no art frame can be is refused
+    // before any frame is read.
+    if (gif->SWidth > 0 && gif->SHeight > 0 &&
+        !frameFitsBuffers(std::uint64_t(gif->SWidth), std::uint64_t(gif->SHeight)))
         throw FormatError("The GIF picture's screen of " + std::to_string(gif->SWidth) + " x " +
-                          std::to_string(gif->SHeight) + " pixels is too large to be read.");
+                          std::to_string(gif->SHeight) + " pixels is larger than an art frame may be (131070 bytes), "
+                          "so it is not read.");
     IndexedImage image;
     image.width = gif->SWidth;
     image.height = gif->SHeight;
@@ -116,22 +183,38 @@ IndexedImage decodeGif(const Bytes& data)
     GraphicsControlBlock pending{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     bool havePending = false;
     std::uint64_t totalPixels = 0;
-    const auto damaged = [&](const char* what) {
-        return FormatError(std::string("The GIF picture is damaged (") + what + ": " + gifError(gif->Error) + ").");
+    // The screen the flattened frames take: the declared one, or where a side is missing, as far
+    // as the frames reach.
+    std::uint64_t extentW = std::uint64_t(std::max(gif->SWidth, 0));
+    std::uint64_t extentH = std::uint64_t(std::max(gif->SHeight, 0));
+    // A failure after at least one whole frame: the data ended (or stops making sense) early.
+    // The frames read so far are kept and the image says so; the caller asks the modder.
+    const auto stop = [&](const char* what) {
+        if (source.overLimit) throw tooLong();
+        if (!image.frames.empty() && (gif->Error == D_GIF_ERR_READ_FAILED || gif->Error == D_GIF_ERR_WRONG_RECORD)) {
+            image.endedEarly = true;
+            return;
+        }
+        throw FormatError(std::string("The GIF picture is damaged (") + what + ": " + gifError(gif->Error) + ").");
     };
 
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif.get(), &type) != GIF_OK) {
-            // A GIF that ends after its last whole frame without a trailer is still usable.
-            if (!image.frames.empty()) break;
-            throw damaged("record");
+            stop("record");
+            break;
         }
-        if (type == TERMINATE_RECORD_TYPE) break;
+        if (type == TERMINATE_RECORD_TYPE) {
+            image.bytesAfterEnd = source.remaining();
+            break;
+        }
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK) throw damaged("extension");
+            if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK) {
+                stop("extension");
+                break;
+            }
             bool netscape = false;
             if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
                 DGifExtensionToGCB(block[0], block + 1, &pending);
@@ -140,12 +223,20 @@ IndexedImage decodeGif(const Bytes& data)
                 netscape = std::memcmp(block + 1, "NETSCAPE2.0", 11) == 0 ||
                            std::memcmp(block + 1, "ANIMEXTS1.0", 11) == 0;
             }
+            bool read = true;
             while (block) {
-                if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) throw damaged("extension");
+                if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) {
+                    read = false;
+                    break;
+                }
                 if (netscape && block && block[0] >= 3 && block[1] == 1) {
                     image.loopCount = block[2] | (block[3] << 8);
                     netscape = false;
                 }
+            }
+            if (!read) {
+                stop("extension");
+                break;
             }
             continue;
         }
@@ -155,16 +246,32 @@ IndexedImage decodeGif(const Bytes& data)
         if (image.frames.size() >= MaxArtFrames)
             throw FormatError("The GIF picture has more than " + std::to_string(MaxArtFrames) +
                               " frames: more than an art may have, so it cannot be used.");
-        if (DGifGetImageDesc(gif.get()) != GIF_OK) throw damaged("frame header");
+        if (DGifGetImageDesc(gif.get()) != GIF_OK) {
+            stop("frame header");
+            break;
+        }
 
+        // The frame's size is checked from its header, before any of its pixels is decoded.
         const GifImageDesc& desc = gif->Image;
-        if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > kMaxSide || desc.Height > kMaxSide)
+        if (desc.Width <= 0 || desc.Height <= 0 ||
+            !frameFitsBuffers(std::uint64_t(desc.Width), std::uint64_t(desc.Height)))
             throw FormatError("The GIF picture has a frame of " + std::to_string(desc.Width) + " x " +
-                              std::to_string(desc.Height) + " pixels, which cannot be read.");
+                              std::to_string(desc.Height) + " pixels: larger than an art frame may be (131070 bytes), "
+                              "so it is not read.");
+        if (gif->SWidth <= 0 || gif->SHeight <= 0) {
+            extentW = std::max<std::uint64_t>(extentW, std::uint64_t(std::max(desc.Left, 0)) + std::uint64_t(desc.Width));
+            extentH = std::max<std::uint64_t>(extentH, std::uint64_t(std::max(desc.Top, 0)) + std::uint64_t(desc.Height));
+            if (!frameFitsBuffers(extentW, extentH))
+                throw FormatError("The GIF picture has no whole screen size and its frames reach over " +
+                                  std::to_string(extentW) + " x " + std::to_string(extentH) +
+                                  " pixels: larger than an art frame may be (131070 bytes), so it is not read.");
+        }
         const std::uint64_t pixels = std::uint64_t(desc.Width) * std::uint64_t(desc.Height);
         totalPixels += pixels;
-        if (pixels > kMaxFramePixels || totalPixels > kMaxTotalPixels)
-            throw FormatError("The GIF picture is too large to be read.");
+        if (totalPixels > MaxArtTotalPixels)
+            throw FormatError("The GIF picture's frames hold more than " + std::to_string(MaxArtTotalPixels) +
+                              " pixels in all (frame " + std::to_string(image.frames.size() + 1) +
+                              " goes past it): more than an art can hold, so it is not read.");
 
         IndexedFrame frame;
         frame.width = desc.Width;
@@ -174,18 +281,22 @@ IndexedImage decodeGif(const Bytes& data)
         frame.colors = desc.ColorMap ? colorsOf(desc.ColorMap) : image.globalColors;
         if (frame.colors.empty()) frame.colors = greyRamp();
         frame.indices.assign(std::size_t(pixels), 0);
+        bool whole = true;
         if (desc.Interlace) {
             static const int offsets[] = {0, 4, 2, 1};
             static const int jumps[] = {8, 8, 4, 2};
-            for (int pass = 0; pass < 4; ++pass)
-                for (int y = offsets[pass]; y < frame.height; y += jumps[pass])
-                    if (DGifGetLine(gif.get(), frame.indices.data() + std::size_t(y) * frame.width, frame.width) !=
-                        GIF_OK)
-                        throw damaged("pixels");
+            for (int pass = 0; pass < 4 && whole; ++pass)
+                for (int y = offsets[pass]; y < frame.height && whole; y += jumps[pass])
+                    whole = DGifGetLine(gif.get(), frame.indices.data() + std::size_t(y) * frame.width, frame.width) ==
+                            GIF_OK;
         } else {
-            for (int y = 0; y < frame.height; ++y)
-                if (DGifGetLine(gif.get(), frame.indices.data() + std::size_t(y) * frame.width, frame.width) != GIF_OK)
-                    throw damaged("pixels");
+            for (int y = 0; y < frame.height && whole; ++y)
+                whole = DGifGetLine(gif.get(), frame.indices.data() + std::size_t(y) * frame.width, frame.width) ==
+                        GIF_OK;
+        }
+        if (!whole) {
+            stop("pixels");
+            break;
         }
         if (havePending) {
             frame.delayCs = pending.DelayTime;
@@ -208,9 +319,58 @@ IndexedImage decodeGif(const Bytes& data)
     return image;
 }
 
+std::vector<QRgb> paletteFrom(GifSource& source)
+{
+    GifReader gif = openGif(source);
+    const auto damaged = [&](const char* what) {
+        if (source.overLimit) return tooLong();
+        return FormatError(std::string("The GIF picture is damaged before its first frame (") + what + ": " +
+                           gifError(gif->Error) + ").");
+    };
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &type) != GIF_OK) throw damaged("record");
+        if (type == TERMINATE_RECORD_TYPE) break;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK || !skipExtension(gif.get(), block))
+                throw damaged("extension");
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE) continue;
+        // The first frame's header holds its colour table: its pixels are not needed.
+        if (DGifGetImageDesc(gif.get()) != GIF_OK) throw damaged("frame header");
+        std::vector<QRgb> colors = gif->Image.ColorMap ? colorsOf(gif->Image.ColorMap) : colorsOf(gif->SColorMap);
+        return colors.empty() ? greyRamp() : colors;
+    }
+    throw FormatError("The GIF picture holds no frame.");
+}
+
+} // namespace
+
+IndexedImage decodeGif(const Bytes& data)
+{
+    MemorySource source(data);
+    return decodeFrom(source);
+}
+
 IndexedImage readGifFile(const std::filesystem::path& path)
 {
-    return decodeGif(platform::readFile(path));
+    FileSource source(path);
+    return decodeFrom(source);
+}
+
+std::vector<QRgb> gifPalette(const Bytes& data)
+{
+    MemorySource source(data);
+    return paletteFrom(source);
+}
+
+std::vector<QRgb> readGifPalette(const std::filesystem::path& path)
+{
+    FileSource source(path);
+    return paletteFrom(source);
 }
 
 Bytes encodeGif(const IndexedImage& image)

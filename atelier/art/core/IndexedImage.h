@@ -50,6 +50,8 @@ struct IndexedImage {
     int backgroundIndex = 0;
     std::vector<QRgb> globalColors;  // the global colour table of a read GIF (may be empty)
     std::vector<IndexedFrame> frames;
+    bool endedEarly = false;         // a read GIF ended (or was damaged) after these frames
+    std::uint64_t bytesAfterEnd = 0;  // bytes of a read GIF's file after its end, not read
 };
 
 } // namespace art

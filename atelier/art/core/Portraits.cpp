@@ -1,7 +1,9 @@
 // Importing portraits and rebuilding the portrait list.
 #include "atelier/art/core/Portraits.h"
 
+#include "atelier/art/core/ArtNames.h"
 #include "atelier/art/core/Bmp.h"
+#include "atelier/art/core/FilePieces.h"
 #include "atelier/art/core/GifCodec.h"
 #include "atelier/art/core/Pictures.h"
 #include "atelier/art/core/Quantize.h"
@@ -10,6 +12,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/GameText.h"
+#include "platform/Text.h"
 
 namespace art {
 
@@ -50,10 +53,7 @@ std::string portraitListText(const fs::path& folder)
 // The picture at `path`, reduced to an 8-bit BMP of its own size.
 platform::Bytes portraitBmp(const fs::path& path, int size)
 {
-    const QImage picture = loadPortraitPicture(path);
-    if (picture.width() != size || picture.height() != size)
-        throw platform::FormatError("The Image size must be " + std::to_string(size) + " x " + std::to_string(size) +
-                                    ".");
+    const QImage picture = loadPortraitPicture(path, size);
     const IndexedFrame frame = quantizeImage(picture);
     return encodeBmp8(std::uint32_t(frame.width), std::uint32_t(frame.height), frame.indices, frame.colors);
 }
@@ -90,6 +90,46 @@ QImage loadPortraitPicture(const fs::path& path)
     }
 }
 
+WrongPortraitSize::WrongPortraitSize(int size)
+    : platform::FormatError("The Image size must be " + std::to_string(size) + " x " + std::to_string(size) + ".")
+{
+}
+
+QImage loadPortraitPicture(const fs::path& path, int size)
+{
+    const QSize wanted(size, size);
+    QImage picture;
+    try {
+        PictureFile file(path);
+        if (file.size().isValid() && file.size() != wanted) throw WrongPortraitSize(size);
+        picture = file.read();
+    } catch (const WrongPortraitSize&) {
+        throw;
+    } catch (const platform::FormatError& e) {
+        // A GIF that the picture classes cannot read is read frame by frame, its screen measured
+        // from its header before any frame is decoded.
+        const std::string unread = e.what();
+        IndexedImage gif;
+        try {
+            FilePieces file(path);
+            const platform::Bytes head = file.readAt(0, std::size_t(std::min<std::uint64_t>(10, file.size())));
+            if (head.size() == 10 && head[0] == 'G' && head[1] == 'I' && head[2] == 'F' &&
+                (head[6] | head[7] << 8) > 0 && (head[8] | head[9] << 8) > 0 &&
+                QSize(head[6] | head[7] << 8, head[8] | head[9] << 8) != wanted)
+                throw WrongPortraitSize(size);
+            gif = readGifFile(path);
+        } catch (const WrongPortraitSize&) {
+            throw;
+        } catch (const std::exception&) {
+            throw platform::FormatError(unread);
+        }
+        if (gif.width != size || gif.height != size) throw WrongPortraitSize(size);
+        picture = flattenFrames(gif).frames.front().toQImage();
+    }
+    if (picture.size() != wanted) throw WrongPortraitSize(size);
+    return picture;
+}
+
 fs::path smallPortraitFile(const std::string& raceCode, const std::string& name)
 {
     return atelier::projectPath("Portraits\\" + portraitFileName(raceCode, name, ".bmp"));
@@ -102,10 +142,12 @@ fs::path bigPortraitFile(const std::string& raceCode, const std::string& name)
 
 void ImportPortrait(const PortraitImport& portrait)
 {
-    // The name is typed by the modder: both files must stay inside "Portraits\".
-    if (!platform::isPlainName(portraitFileName(portrait.raceCode, portrait.name, kBigSuffix)) ||
-        portrait.name.find_first_of("*?\"<>|") != std::string::npos)
-        throw platform::FormatError("The name \"" + portrait.name + "\" cannot be part of a file name.");
+    // The name is typed by the modder: both files must stay inside "Portraits\", and be names the
+    // folder can hold (checked before any picture is read or written).
+    if (const std::string why = whyNotAFileName(portraitFileName(portrait.raceCode, portrait.name, kBigSuffix));
+        !why.empty())
+        throw platform::FormatError("The name \"" + platform::fromCp1252(portrait.name).toStdString() +
+                                    "\" cannot be part of a file name: " + why + ".");
     const platform::Bytes small = portraitBmp(portrait.smallPicture, kSmallPortraitSize);
     const platform::Bytes big = portraitBmp(portrait.bigPicture, kBigPortraitSize);
     // A picture already there whose name the list cannot hold stops the import before it writes.

@@ -10,6 +10,8 @@
 
 #include <QImage>
 
+#include "platform/Errors.h"
+
 namespace art {
 
 constexpr int kSmallPortraitSize = 64;
@@ -23,6 +25,16 @@ std::string portraitRaceCode(std::string_view raceEntry);
 // Loads a BMP, PNG or GIF picture (a GIF's first frame). platform::IoError when the file
 // cannot be read, platform::FormatError when it holds no picture.
 QImage loadPortraitPicture(const std::filesystem::path& path);
+
+// A picture that is not size x size: "The Image size must be 64 x 64." (or 128 x 128).
+class WrongPortraitSize : public platform::FormatError {
+public:
+    explicit WrongPortraitSize(int size);
+};
+// Loads a portrait picture that must be size x size pixels. Its size is read from the file's
+// header first: a picture of another size is refused (WrongPortraitSize) before its pixels are
+// decoded. Other errors as loadPortraitPicture.
+QImage loadPortraitPicture(const std::filesystem::path& path, int size);
 
 struct PortraitImport {
     std::string raceCode;

@@ -17,6 +17,7 @@
 #include "atelier/art/core/Bmp.h"
 #include "atelier/art/core/GifCodec.h"
 #include "atelier/art/core/Pictures.h"
+#include "atelier/art/forms/ArtErrorText.h"
 #include "atelier/art/forms/NewArtForm.h"
 #include "atelier/art/forms/GifMakerForm.h"
 #include "atelier/art/forms/GridPreviewForm.h"
@@ -25,13 +26,15 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 namespace {
 
-std::filesystem::path toPath(const QString& s) { return std::filesystem::path(s.toStdU16String()); }
-QString fromPath(const std::filesystem::path& p) { return QString::fromStdU16String(p.u16string()); }
+// Paths keep the platform's file-name encoding from the dialog to the file call.
+std::filesystem::path toPath(const QString& s) { return std::filesystem::path(platform::toFileName(s)); }
+QString fromPath(const std::filesystem::path& p) { return platform::fromFileName(p.string()); }
 
-QString errorText(const std::exception& e) { return QString::fromStdString(e.what()); }
+QString errorText(const std::exception& e) { return artErrorText(e); }
 
 QAction* separator(QMenu* menu)
 {
@@ -109,8 +112,10 @@ void TFormConvertPictures::buildControls()
         e->setToolTip(hint);
         e->setReadOnly(readOnly);
         e->setMaximumWidth(70);
-        if (!readOnly)
+        if (!readOnly) {
             connect(e, &QLineEdit::textChanged, this, [this, e] { NumberBoxChange(e); });
+            connect(e, &QLineEdit::textEdited, this, [this, e] { AnimBoxEdited(e); });
+        }
         return e;
     };
     auto speedButton = [&](QWidget* parent, const char* text, const char* hint) {
@@ -161,6 +166,9 @@ void TFormConvertPictures::buildControls()
     Edit7 = numberBox(GroupBox4, centerHint, false);
     Edit8 = numberBox(GroupBox4, moveHint, false);
     Edit9 = numberBox(GroupBox4, moveHint, false);
+    animBoxes_ = {{Edit4, art::AnimValue::Speed, "Speed :"},   {Edit5, art::AnimValue::HitFrame, "HitFrame :"},
+                  {Edit6, art::AnimValue::CenterX, "Center X"}, {Edit7, art::AnimValue::CenterY, "Center Y"},
+                  {Edit8, art::AnimValue::MoveX, "Move X"},     {Edit9, art::AnimValue::MoveY, "Move Y"}};
     SpeedButton3 = speedButton(GroupBox4, "I", "Import Anim Infos");
     SpeedButton4 = speedButton(GroupBox4, "E", "Export Anim Infos");
     auto* anim = new QGridLayout(GroupBox4);
@@ -391,11 +399,15 @@ bool TFormConvertPictures::loadArt(const std::filesystem::path& path)
     }
     setSwatch(doc_.PaletteImages[0].frames[0].color(0), "R:%.3d G:%.3d B:%.3d");
 
-    const QString name = QString::fromStdU16String(path.filename().u16string());
+    const QString name = fromPath(path.filename());
     Edit1->setText(name.left(std::max<qsizetype>(0, name.size() - 4)));
     fillFrameBoxes();
     fillAnimBoxes();
     if (!unwritten.isEmpty()) platform::showWarning(this, "Load Art", unwritten);
+    if (doc_.tailBytes > 0)
+        platform::showWarning(this, "Load Art",
+                              "\"" + fromPath(path) + "\" holds " + QString::number(doc_.tailBytes) +
+                                  " bytes after its last frame. They were not read, and Save Art does not write them.");
     return true;
 }
 
@@ -481,6 +493,20 @@ void TFormConvertPictures::NumberBoxChange(QLineEdit* box)
     if (normal != text) box->setText(QString::fromStdString(normal));
 }
 
+void TFormConvertPictures::AnimBoxEdited(QLineEdit* box)
+{
+    // What the modder types goes where Save Art writes it: Speed and HitFrame into the header,
+    // Center and Move into the selected frame's record. Only typing reaches here, so a value that
+    // is only shown is never changed.
+    NumberBoxChange(box);
+    if (!hasArt()) return;
+    for (const AnimBox& a : animBoxes_) {
+        if (a.box != box) continue;
+        if (const auto word = art::animValueFromText(box->text().toStdString()))
+            art::setAnimValue(doc_, a.value, std::size_t(std::max(ComboBox2->currentIndex(), 0)), *word);
+    }
+}
+
 // ---- selection and the transparent colour ----------------------------------------------------
 
 void TFormConvertPictures::ComboBox2Change()
@@ -535,7 +561,18 @@ void TFormConvertPictures::SaveArt1Click()
         platform::showWarning(this, "Save Art", "Load or create an art first.");
         return;
     }
-    art::SwapTransparentToIndexZero(doc_.PaletteImages, transparent_, std::size_t(std::max(ComboBox1->currentIndex(), 0)));
+    // A box whose text is no number the file can hold would be lost: say so and save nothing.
+    for (const AnimBox& a : animBoxes_) {
+        if (!art::animValueFromText(a.box->text().toStdString())) {
+            platform::showWarning(this, "Save Art",
+                                  QString("The \"%1\" box holds \"%2\", which is not a number from -2147483648 to "
+                                          "4294967295. The art was not saved.")
+                                      .arg(a.name, a.box->text()));
+            a.box->setFocus();
+            return;
+        }
+    }
+    art::SwapTransparentToIndexZero(doc_.PaletteImages, transparent_);
 
     platform::FileDialogOptions o;
     o.title = "Save Art";
@@ -595,14 +632,15 @@ void TFormConvertPictures::CreateArtFromGifs(const QString& mainGif, const QStri
         return;
     }
     // The form and its choices stay until the art is written, so a refused GIF can be replaced.
+    // Only the first colour table of an extra GIF is read.
     art::IndexedImage main;
-    std::vector<art::IndexedImage> extras;
+    std::vector<std::vector<QRgb>> extras;
     QString reading = mainGif;  // the GIF a refusal is about
     try {
         main = art::readGifFile(toPath(mainGif));
         for (const QString& extra : extraGifs) {
             reading = extra;
-            extras.push_back(art::readGifFile(toPath(extra)));
+            extras.push_back(art::readGifPalette(toPath(extra)));
         }
         reading = mainGif;
         art::checkGifsMakeAnArt(main, extras);
@@ -613,6 +651,18 @@ void TFormConvertPictures::CreateArtFromGifs(const QString& mainGif, const QStri
         platform::showError(form, "New Art", errorText(e));
         return;
     }
+    if (main.endedEarly &&
+        platform::askQuestion(form, "Gif Ended Early",
+                              QString("\"%1\" ended early: only %2 whole frames could be read.\r\n"
+                                      "Make the art from these %2 frames?")
+                                  .arg(mainGif)
+                                  .arg(main.frames.size())) != platform::MsgResult::Yes)
+        return;
+    if (main.bytesAfterEnd > 0)
+        platform::showWarning(form, "New Art",
+                              QString("\"%1\" holds %2 bytes after the end of the GIF picture. They were not read.")
+                                  .arg(mainGif)
+                                  .arg(main.bytesAfterEnd));
 
     art::GifArtLayout layout = art::GifArtLayout::OneDirection;
     if (art::asksForDirections(main.frames.size()) &&
@@ -709,14 +759,14 @@ void TFormConvertPictures::SpeedButton3Click()
     o.filter = "Anim Infos File (*.info)";
     const auto chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
-    platform::Bytes data;
+    bool imported = false;
     try {
-        data = platform::readFile(toPath(*chosen));
+        imported = art::importAnimInfosFile(doc_, toPath(*chosen));
     } catch (const std::exception& e) {
         platform::showError(this, "Import Anim Infos", errorText(e));
         return;
     }
-    if (!art::importAnimInfos(doc_, data)) {
+    if (!imported) {
         platform::showWarning(this, "Anim Infos Error", "The info file doesn't have the same number of frames.");
         return;
     }

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "atelier/art/core/ArtDocument.h"
 
@@ -105,6 +106,8 @@ public slots:
     void SpeedButton3Click();
     void SpeedButton4Click();
     void NumberBoxChange(QLineEdit* box);
+    // A typed edit of an "  Anim Infos  " box: the value goes into the art.
+    void AnimBoxEdited(QLineEdit* box);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -127,6 +130,13 @@ private:
     void fillAnimBoxes();
     std::filesystem::path projectFile(const char* relative) const;
 
+    // The "  Anim Infos  " boxes with the value each shows, in the order of the group.
+    struct AnimBox {
+        QLineEdit* box;
+        art::AnimValue value;
+        const char* name;
+    };
+    std::vector<AnimBox> animBoxes_;
     art::ArtDocument doc_;
     QImage previewPicture_;  // the shown frame, unmasked
     QRgb transparent_ = qRgb(0, 0, 0);

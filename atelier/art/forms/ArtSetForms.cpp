@@ -10,7 +10,7 @@
 #include <exception>
 
 #include "atelier/art/core/Pictures.h"
-#include "atelier/objects/forms/ErrorText.h"
+#include "atelier/art/forms/ArtErrorText.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
@@ -19,8 +19,15 @@
 
 namespace {
 
-std::filesystem::path toPath(const QString& s) { return std::filesystem::path(s.toStdU16String()); }
-QString fromPath(const std::filesystem::path& p) { return QString::fromStdU16String(p.u16string()); }
+// Paths keep the platform's file-name encoding from the dialog to the file call, and are shown
+// through it.
+std::filesystem::path toPath(const QString& s) { return std::filesystem::path(platform::toFileName(s)); }
+QString fromPath(const std::filesystem::path& p) { return platform::fromFileName(p.string()); }
+
+// A list row keeps the bytes it stands for (a path, or game text) beside the text it shows, and
+// is found again by those bytes, never by its shown text.
+QByteArray bytesOf(std::string_view s) { return QByteArray(s.data(), qsizetype(s.size())); }
+std::string rowBytes(const QVariant& data) { const QByteArray b = data.toByteArray(); return std::string(b.constData(), std::size_t(b.size())); }
 
 std::array<ArtSetEditor*, 4> editors{};
 std::array<ArtSetSlotList*, 4> slotLists{};
@@ -89,9 +96,9 @@ art::ArtSetView ArtSetViewBox::request() const
 {
     art::ArtSetView v;
     v.useGameArt = CheckBox1 && CheckBox1->isChecked();
-    v.picture = toPath(Edit1->text());
-    v.artFile = toPath(Edit2->text());
-    if (ComboBox1) v.gameArtName = platform::toCp1252(ComboBox1->currentText());
+    v.picture = picture_;
+    v.artFile = artFile_;
+    if (ComboBox1 && ComboBox1->currentIndex() >= 0) v.gameArtName = rowBytes(ComboBox1->currentData());
     return v;
 }
 
@@ -100,7 +107,7 @@ void ArtSetViewBox::setGameArts(const std::vector<std::string>& names)
     if (!ComboBox1) return;
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
-    for (const std::string& name : names) ComboBox1->addItem(platform::fromCp1252(name));
+    for (const std::string& name : names) ComboBox1->addItem(platform::fromCp1252(name), bytesOf(name));
     ComboBox1->setCurrentIndex(names.empty() ? -1 : 0);
 }
 
@@ -148,7 +155,8 @@ void ArtSetViewBox::Button1Click()
         platform::showError(this, "Load BMP", QString::fromStdString(e.what()));
         return;
     }
-    Edit1->setText(*chosen);
+    picture_ = path;
+    Edit1->setText(fromPath(path));
     setPicture(picture, path);
 }
 
@@ -160,7 +168,8 @@ void ArtSetViewBox::Button2Click()
     o.initialDir = fromPath(atelier::projectPath("Utilities\\ArtTools"));
     const auto chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
-    Edit2->setText(*chosen);
+    artFile_ = toPath(*chosen);
+    Edit2->setText(fromPath(artFile_));
 }
 
 void ArtSetViewBox::CheckBox1Click()
@@ -176,7 +185,7 @@ void ArtSetViewBox::CheckBox1Click()
 void ArtSetViewBox::ComboBox1Change()
 {
     if (!ComboBox1 || ComboBox1->currentIndex() < 0) return;
-    const std::filesystem::path preview = art::gameArtPreview(view, platform::toCp1252(ComboBox1->currentText()));
+    const std::filesystem::path preview = art::gameArtPreview(view, rowBytes(ComboBox1->currentData()));
     std::error_code ec;
     if (!preview.empty() && std::filesystem::is_regular_file(preview, ec) && showPicture(preview)) return;
     // Ground and inventory keep what they showed; the paper doll shows nothing.
@@ -297,7 +306,9 @@ void ArtSetEditor::loadLists()
         {
             const QSignalBlocker block(ComboBox4);
             ComboBox4->clear();
-            for (const std::string& skin : art::skinList(kind_)) ComboBox4->addItem(platform::fromCp1252(skin));
+            // Shown through the file-name encoding; the row keeps the scheme's path.
+            for (const art::SkinScheme& skin : art::skinList(kind_))
+                ComboBox4->addItem(platform::fromFileName(skin.name), bytesOf(skin.file.string()));
             ComboBox4->setCurrentIndex(ComboBox4->count() > 0 ? 0 : -1);
         }
         ComboBox4Change();
@@ -310,7 +321,7 @@ void ArtSetEditor::loadLists()
 void ArtSetEditor::ComboBox4Change()
 {
     if (!ComboBox4 || ComboBox4->currentIndex() < 0) return;
-    const std::filesystem::path file = art::skinFile(kind_, platform::toCp1252(ComboBox4->currentText()));
+    const std::filesystem::path file(rowBytes(ComboBox4->currentData()));
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;  // the skin stays as it was
     const bool read = kind_ == art::ArtSetKind::Weapon ? art::ReadWeaponArtScheme(file, Skin)
@@ -349,7 +360,7 @@ art::ArtSetResult ArtSetEditor::SaveArtSet(std::int32_t slot, const std::string&
     try {
         result = art::SaveArtSet(rq);
     } catch (const std::exception& e) {
-        platform::showError(owner, "Art Not Saved", errorText(e));
+        platform::showError(owner, "Art Not Saved", artErrorText(e));
         return {false, "Art Not Saved", e.what(), art::ArtSetIcon::Error, rq.slotLine};
     }
     if (result.ok) list->setSelectedLine(result.slotLine);
@@ -405,19 +416,25 @@ void ArtSetSlotList::fill(const art::SlotListContent& content)
 {
     GroupBox1->setTitle(platform::fromCp1252(content.caption));
     ListBox1->clear();
-    for (const std::string& line : content.lines) ListBox1->addItem(platform::fromCp1252(line));
+    for (const std::string& line : content.lines) {
+        auto* item = new QListWidgetItem(platform::fromCp1252(line), ListBox1);
+        item->setData(Qt::UserRole, bytesOf(line));
+    }
     if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
 }
 
 std::string ArtSetSlotList::selectedLine() const
 {
     const QListWidgetItem* item = ListBox1->currentItem();
-    return item ? platform::toCp1252(item->text()) : std::string();
+    return item ? rowBytes(item->data(Qt::UserRole)) : std::string();
 }
 
 void ArtSetSlotList::setSelectedLine(const std::string& line)
 {
-    if (QListWidgetItem* item = ListBox1->currentItem()) item->setText(platform::fromCp1252(line));
+    if (QListWidgetItem* item = ListBox1->currentItem()) {
+        item->setText(platform::fromCp1252(line));
+        item->setData(Qt::UserRole, bytesOf(line));
+    }
 }
 
 void ArtSetSlotList::Button1Click()
@@ -438,7 +455,7 @@ void ArtSetSlotList::Button1Click()
         try {
             name = platform::toGameText(Edit1->text());
         } catch (const platform::UnrepresentableText& e) {
-            platform::showWarning(this, "Wrong Name", errorText(e));
+            platform::showWarning(this, "Wrong Name", artErrorText(e));
             return;
         }
     }
@@ -458,7 +475,8 @@ void ArtSetSlotList::Button2Click()
     try {
         result = art::DeleteArtSet(kind_, *slot, line);
     } catch (const std::exception& e) {
-        result = {false, "Art Not Deleted", e.what(), art::ArtSetIcon::Error, line};
+        platform::showError(this, "Art Not Deleted", artErrorText(e));
+        return;
     }
     if (result.ok)
         setSelectedLine(result.slotLine);

@@ -64,6 +64,9 @@ private:
     void setPicture(const QImage& picture, const std::filesystem::path& file);
     void clearPicture();
     std::filesystem::path shown_;
+    // The chosen files as chosen: the path boxes only show them.
+    std::filesystem::path picture_;
+    std::filesystem::path artFile_;
 };
 
 // An art-set editor window.

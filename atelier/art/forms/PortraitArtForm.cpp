@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "atelier/art/core/Portraits.h"
-#include "atelier/objects/forms/ErrorText.h"
+#include "atelier/art/forms/ArtErrorText.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
@@ -18,7 +18,8 @@
 
 namespace {
 
-std::filesystem::path toPath(const QString& s) { return std::filesystem::path(s.toStdU16String()); }
+// Paths keep the platform's file-name encoding from the dialog to the file call.
+std::filesystem::path toPath(const QString& s) { return std::filesystem::path(platform::toFileName(s)); }
 
 } // namespace
 
@@ -80,14 +81,15 @@ void TFormPortraitArt::loadImage(QLineEdit* box, int size)
     const auto chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
     lastFolder_ = QFileInfo(*chosen).absolutePath();
+    // The picture is measured from its header before it is decoded: one of another size is
+    // refused at once, however large it is.
     try {
-        Image1 = art::loadPortraitPicture(toPath(*chosen));
-    } catch (const std::exception& e) {
-        platform::showError(this, "Portrait Art", QString::fromStdString(e.what()));
-        return;
-    }
-    if (Image1.width() != size || Image1.height() != size) {
+        Image1 = art::loadPortraitPicture(toPath(*chosen), size);
+    } catch (const art::WrongPortraitSize&) {
         platform::showWarning(this, "Invalid size", QString("The Image size must be %1 x %1.").arg(size));
+        return;
+    } catch (const std::exception& e) {
+        platform::showError(this, "Portrait Art", artErrorText(e));
         return;
     }
     box->setText(*chosen);
@@ -119,7 +121,7 @@ void TFormPortraitArt::Button3Click()
         portrait.name = platform::toGameText(Edit1->text());
         art::ImportPortrait(portrait);
     } catch (const std::exception& e) {
-        platform::showError(this, "Portrait Art", errorText(e));
+        platform::showError(this, "Portrait Art", artErrorText(e));
         return;
     }
     platform::showInfo(this, "Portrait Imported", "Portrait has been imported, it will be available for the selected race.");

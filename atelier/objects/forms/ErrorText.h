@@ -5,6 +5,6 @@
 
 #include <QString>
 
-// A refused game text (platform::UnrepresentableText) names the text and its character in
-// Unicode; the other errors of the cores hold the Windows-1252 bytes of the names they quote.
+// The platform's one rule (platform::errorMessage): a message is text in the file-name encoding,
+// the file names it quotes as their bytes and the game text it quotes converted when it was made.
 QString errorText(const std::exception& e);

@@ -34,6 +34,31 @@ bool LoadLanguageTable(const std::filesystem::path& file)
     return true;
 }
 
+namespace {
+
+// One line of "Conf\Config.conf" as a path, by one rule for every line: a byte-order mark before
+// it and blanks or tabs after it (as a text editor may leave them) are not part of the path. A
+// line holding a control character (a NUL, say) names no file, and would cut the path short
+// where the file system reads it: `problem` says so, and false is returned.
+bool configuredPath(std::string& line, int number, const char* names, std::string& problem)
+{
+    if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    const auto control = std::find_if(line.begin(), line.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
+    });
+    if (control == line.end()) return true;
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(*control)));
+    if (!problem.empty()) problem += "\n";
+    problem += "Line " + std::to_string(number) + " of \"Conf\\Config.conf\" holds the control character " +
+               std::string(code) + " at position " + std::to_string(control - line.begin() + 1) + ", so it names no " +
+               names + ". Choose it again in the settings.";
+    return false;
+}
+
+} // namespace
+
 std::string ReadMainConfig()
 {
     std::filesystem::path conf = projectPath("Conf\\Config.conf");
@@ -52,28 +77,16 @@ std::string ReadMainConfig()
         WorldEditorPath = "NONE";
         return {};
     }
-    if (lines.size() >= 2) WorldEditorPath = lines[1];
-    if (lines.empty()) return {};
-    // Line 1 as a text editor may leave it: a byte-order mark before it and blanks after it
-    // are not part of the path.
-    std::string game = lines[0];
-    if (game.rfind("\xEF\xBB\xBF", 0) == 0) game.erase(0, 3);
-    while (!game.empty() && (game.back() == ' ' || game.back() == '\t')) game.pop_back();
-    // A control character (a NUL, say) names no file, and would cut the path short where the
-    // file system reads it: the line counts as no path at all.
-    const auto control = std::find_if(game.begin(), game.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
-    });
-    if (control != game.end()) {
-        GameExePath = "NONE";
-        char code[8];
-        std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(*control)));
-        return "Line 1 of \"Conf\\Config.conf\" holds the control character " + std::string(code) +
-               " at position " + std::to_string(control - game.begin() + 1) +
-               ", so it names no game executable. Choose the game again in the settings.";
+    std::string problem;
+    // A game line that names no file counts as no game: the settings form opens and says why.
+    if (lines.size() >= 1) GameExePath = configuredPath(lines[0], 1, "game executable", problem) ? lines[0] : "NONE";
+    // A world editor line that names no file stays configured: install and restore then refuse,
+    // naming it, rather than leave the world editor unpatched.
+    if (lines.size() >= 2) {
+        configuredPath(lines[1], 2, "world editor", problem);
+        WorldEditorPath = lines[1];
     }
-    GameExePath = game;
-    return {};
+    return problem;
 }
 
 void WriteMainConfig()

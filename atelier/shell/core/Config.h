@@ -15,9 +15,11 @@ std::filesystem::path atelierFolderFor(const std::filesystem::path& programFolde
 bool LoadLanguageTable(const std::filesystem::path& file);
 
 // Reads "Conf\Config.conf" of the project folder: its first line (when there is one) into
-// GameExePath, its second into WorldEditorPath; both "NONE" when the file is missing. Line 1
-// is taken without a byte-order mark and trailing blanks; when it holds a control character
-// GameExePath becomes "NONE" and the message for the modder is returned (else empty).
+// GameExePath, its second into WorldEditorPath; both "NONE" when the file is missing. Every line
+// is taken by one rule: without a byte-order mark and trailing blanks. A line holding a control
+// character names no file: the message for the modder is returned (else empty), the game path
+// becomes "NONE" (the settings form opens) and the world editor path is kept as read (install
+// and restore refuse it, naming it).
 std::string ReadMainConfig();
 
 // Writes "Conf\Config.conf" anew: GameExePath, then WorldEditorPath only when that file exists.

@@ -47,14 +47,17 @@ bool PrepareExtraction(const fs::path& gameFolder)
 }
 
 platform::RunResult ExtractMesFiles(const fs::path& gameFolder, const fs::path& confFolder,
-                                    const std::function<void(const std::string&)>& onLine)
+                                    const std::function<void(const std::string&)>& onLine,
+                                    const std::atomic<bool>* stop)
 {
     LineSplitter lines(onLine);
     platform::RunResult r = platform::runner().run(platform::join(gameFolder, kExtractScript), {}, gameFolder,
-                                                   [&](const std::string& chunk) { lines.feed(chunk); });
+                                                   [&](const std::string& chunk) { lines.feed(chunk); }, false,
+                                                   stop);
     lines.finish();
     fs::path extracted = platform::join(gameFolder, "EXTRACTED_MES");
-    CopyFilesByMask(extracted / "*.mes", confFolder, true);
+    // A stopped script may have gathered only some files: none of them is taken.
+    if (!r.stopped) CopyFilesByMask(extracted / "*.mes", confFolder, true);
     platform::deleteTree(extracted);
     std::error_code ec;
     fs::remove(platform::join(gameFolder, kExtractScript), ec);

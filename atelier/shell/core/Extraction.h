@@ -3,6 +3,7 @@
 // copied into "Conf\" before the folder and the script are removed.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,10 +30,12 @@ bool PrepareExtraction(const std::filesystem::path& gameFolder);
 
 // Runs the script in the game folder (argument list, no command string), handing each line of
 // its output to onLine as it arrives; then copies "EXTRACTED_MES\*.mes" into confFolder (the
-// project's "Conf\", replacing), deletes "EXTRACTED_MES\" and the scripts. Reads no global
-// state, so it is safe on a worker thread.
+// project's "Conf\", replacing), deletes "EXTRACTED_MES\" and the scripts. Once `stop` is set
+// the script is ended and nothing it gathered is copied (the result says `stopped`). Reads no
+// global state, so it is safe on a worker thread.
 platform::RunResult ExtractMesFiles(const std::filesystem::path& gameFolder, const std::filesystem::path& confFolder,
-                                    const std::function<void(const std::string&)>& onLine);
+                                    const std::function<void(const std::string&)>& onLine,
+                                    const std::atomic<bool>* stop = nullptr);
 
 // The message files the extraction gathers into the project's "Conf\" that `confFolder` does
 // not hold, in the order they are gathered.

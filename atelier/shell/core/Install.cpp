@@ -5,11 +5,14 @@
 
 #include "atelier/shell/core/Helpers.h"
 #include "atelier/shell/core/InstallBackgrounds.h"
+#include "atelier/shell/core/InstallBackup.h"
 #include "atelier/shell/core/InstallPatch.h"
+#include "atelier/shell/core/InstallSpace.h"
 #include "atelier/shell/core/Packer.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
 
 namespace atelier {
 
@@ -34,20 +37,45 @@ std::string quoted(const fs::path& p)
     return "\"" + p.string() + "\"";
 }
 
-// The world editor named in the settings, or an empty path when none is configured or found.
-// Install and restore take it once, at their start.
+// The size of a file, 0 when there is none.
+std::uintmax_t sizeOf(const fs::path& p)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(platform::resolveCase(p), ec);
+    return ec ? 0 : size;
+}
+
+// At most the size of "Conf\backgrnd2.mes": the base list, then each filled slot of the
+// background list renumbered (a number may grow by a digit) after a blank line.
+std::uintmax_t generatedBackgroundsLimit()
+{
+    return sizeOf(projectPath("Conf\\backgrnd_tmp.mes")) + 2 * sizeOf(projectPath("Conf\\backgrnd.mes")) + 1024;
+}
+
+bool worldEditorConfigured()
+{
+    return !WorldEditorPath.empty() && WorldEditorPath != "NONE";
+}
+
+// The world editor named in the settings, or an empty path when none is configured (or it is
+// not found, which the checks refuse). Install and restore take it once, at their start.
 fs::path configuredWorldEditor()
 {
-    if (WorldEditorPath.empty() || WorldEditorPath == "NONE") return {};
+    if (!worldEditorConfigured()) return {};
     fs::path editor = worldEditorFile();
     return IsFileIgnoringCase(editor) ? editor : fs::path();
 }
 
-// The world editor, when one is configured, must hold every patch point and be writable.
+// The world editor, when one is configured, must be there, hold every patch point and be
+// writable: a world editor left unpatched would refuse the project's numbers.
 std::string checkWorldEditor(const std::vector<ExePatch>& patches)
 {
+    if (!worldEditorConfigured()) return {};
     fs::path editor = configuredWorldEditor();
-    if (editor.empty()) return {};
+    if (editor.empty())
+        return "The world editor named in the settings was not found:\n" + WorldEditorPath +
+               "\n\nPlease choose it again in the General Settings (Apply there forgets a world editor that is "
+               "not found)." + kNothingChanged;
     if (!fitsPatches(editor, patches))
         return "The world editor is too small for its patch points:\n" + editor.string() + kNothingChanged;
     if (std::string why = platform::whyFileNotWritable(editor); !why.empty())
@@ -118,6 +146,46 @@ CopyPlan cleanPrototypesPlan(const fs::path& game)
     return plan;
 }
 
+// Restore's copies of the game's own files, kept by the first install (InstallBackup.h).
+CopyPlan keptGameFilesPlan(const fs::path& game)
+{
+    CopyPlan plan;
+    const GameBackup backup = readGameBackup(game);
+    if (!backup.kept) return plan;
+    for (const std::string& rel : backup.files)
+        plan.push_back({platform::join(backup.folder, rel), platform::join(game, rel)});
+    return plan;
+}
+
+// Restore deletes the files of its masks before it copies: a copy needs its source and a folder
+// it may write, whatever the file it replaces is (read-only or not, it is deleted first).
+std::string checkRestoreCopies(const CopyPlan& plan)
+{
+    for (const CopyStep& step : plan) {
+        if (!IsFileIgnoringCase(step.from))
+            return "A file to copy is missing:\n" + step.from.string() + kNothingChanged;
+        if (std::string why = platform::whyFolderNotWritable(step.to.parent_path()); !why.empty())
+            return "A file cannot be written:\n" + why + kNothingChanged;
+    }
+    return {};
+}
+
+// The game files Restore would delete without a copy to put back, named.
+std::string checkNothingLost(const fs::path& game)
+{
+    const std::vector<std::string> lost = filesRestoreCannotPutBack(game);
+    if (lost.empty()) return {};
+    constexpr std::size_t kNamed = 10;
+    std::string list;
+    for (std::size_t i = 0; i < lost.size() && i < kNamed; ++i) list += "  " + lost[i] + "\n";
+    if (lost.size() > kNamed) list += "  ... and " + std::to_string(lost.size() - kNamed) + " more\n";
+    return "Restore would delete " + std::to_string(lost.size()) +
+           " file(s) of the game that it has no copy of to put back:\n" + list +
+           "\nInstall keeps a copy of the game's own files the first time it changes the game. Copy game "
+           "prototypes into the Atelier's \"Conf\\CleanBackup\" folder, or move these files out of the game "
+           "yourself." + kNothingChanged;
+}
+
 // The game's data folders made below `root`; a failure is added to problems.
 void ensureDataFolders(const fs::path& root, Problems& problems)
 {
@@ -171,6 +239,7 @@ std::string checkPackingPrerequisites()
         if (!IsFileIgnoringCase(p))
             return "The background list was not found:\n" + p.string() + kNothingChanged;
     }
+    if (std::string names = checkPackedNames(filesToPack()); !names.empty()) return names + kNothingChanged;
     return {};
 }
 
@@ -203,10 +272,50 @@ std::string checkCopyPlan(const CopyPlan& plan)
     for (const CopyStep& step : plan) {
         if (step.from != generated && !IsFileIgnoringCase(step.from))
             return "A file to copy is missing:\n" + step.from.string() + kNothingChanged;
+        // The game finds its files by names written in its code page: a name it cannot hold
+        // names a file the game can never read.
+        try {
+            platform::fileNameToGameText(step.to.filename().string());
+        } catch (const platform::UnrepresentableText& e) {
+            return "A file of the project has a name the game cannot read:\n" + step.from.string() + "\n" + e.what() +
+                   "\n\nPlease rename it." + kNothingChanged;
+        }
         if (std::string why = platform::whyFileNotWritable(step.to); !why.empty())
             return "A file cannot be written:\n" + why + kNothingChanged;
     }
     return {};
+}
+
+std::vector<PlannedWrite> copyWrites(const CopyPlan& plan, const fs::path& named)
+{
+    const fs::path generated = projectPath(kGeneratedBackgrounds);
+    std::vector<PlannedWrite> out;
+    for (const CopyStep& step : plan) {
+        const std::uintmax_t bytes = step.from == generated ? generatedBackgroundsLimit() : sizeOf(step.from);
+        out.push_back({step.to.parent_path(), bytes, sizeOf(step.to), named});
+    }
+    return out;
+}
+
+std::vector<PlannedWrite> moduleWrites(const fs::path& game)
+{
+    const fs::path project = AtelierFolder;
+    const fs::path packing = packingFolder();
+    std::vector<PlannedWrite> out = copyWrites(descriptionFilesPlan(packing, true), project);
+    const fs::path generated = projectPath(kGeneratedBackgrounds);
+    out.push_back({generated.parent_path(), generatedBackgroundsLimit(), sizeOf(generated), project});
+    out.push_back({packing, builtModuleLimit(), 0, project});
+    // The older copy of the game's files stays until the new one is whole.
+    if (!game.empty()) out.push_back({projectPath("Conf"), gameBackupSizeNeeded(game), 0, project});
+    return out;
+}
+
+std::uintmax_t builtModuleLimit()
+{
+    // The description files are packed as the project holds them now.
+    std::uintmax_t descriptions = 0;
+    for (const CopyStep& step : descriptionFilesPlan(packingFolder(), true)) descriptions += sizeOf(step.from);
+    return moduleSizeLimit(filesToPack(), descriptions);
 }
 
 void runCopyPlan(const CopyPlan& plan, Problems& problems)
@@ -243,10 +352,19 @@ std::string CheckInstall()
     if (std::string plan = checkCopyPlan(descriptionFilesPlan(packingFolder(), true)); !plan.empty()) return plan;
     if (std::string plan = checkCopyPlan(descriptionFilesPlan(game, false)); !plan.empty()) return plan;
     if (std::string plan = checkCopyPlan(installCopyPlan(game)); !plan.empty()) return plan;
-    if (std::string why = platform::whyFileNotWritable(platform::join(game, std::string("modules\\") + kModuleFile));
-        !why.empty())
+    const fs::path module = platform::join(game, std::string("modules\\") + kModuleFile);
+    if (std::string why = platform::whyFileNotWritable(module); !why.empty())
         return "The module file cannot be written:\n" + why + kNothingChanged;
-    return {};
+
+    // Room for everything written, on every disk, before anything is.
+    std::vector<PlannedWrite> writes = moduleWrites(game);
+    for (const CopyPlan& plan : {descriptionFilesPlan(game, false), installCopyPlan(game)})
+        for (PlannedWrite& w : copyWrites(plan, game)) writes.push_back(std::move(w));
+    writes.push_back({module.parent_path(), builtModuleLimit(), sizeOf(module), game});
+    // The executables are patched through the save routine: a whole new copy beside each.
+    for (const fs::path& exe : {gameExeFile(), configuredWorldEditor()})
+        if (!exe.empty()) writes.push_back({exe.parent_path(), sizeOf(exe), sizeOf(exe), game});
+    return checkRoom(writes);
 }
 
 std::string CheckRestore()
@@ -260,7 +378,9 @@ std::string CheckRestore()
         if (std::string why = platform::whyFolderNotWritable(folder); !why.empty())
             return "The game's folders cannot be written:\n" + why + kNothingChanged;
     }
-    return checkCopyPlan(cleanPrototypesPlan(game));
+    if (std::string lost = checkNothingLost(game); !lost.empty()) return lost;
+    if (std::string clean = checkRestoreCopies(cleanPrototypesPlan(game)); !clean.empty()) return clean;
+    return checkRestoreCopies(keptGameFilesPlan(game));
 }
 
 OperationResult InstallProject(bool pumpEvents)
@@ -279,6 +399,11 @@ OperationResult InstallProject(bool pumpEvents)
     // The project's side first: a packer that fails leaves the game as it was.
     if (std::string module = PrepareModule(pumpEvents); !module.empty())
         return refusedResult(kInstallRefusedEvent, "The module could not be built:\n" + module + kNothingChanged);
+    // Then the copy of the game's own files that Restore puts back.
+    if (std::string kept = keepGameFiles(game); !kept.empty()) {
+        DiscardModule();
+        return refusedResult(kInstallRefusedEvent, kept + kNothingChanged);
+    }
 
     OperationResult result;
     Problems& problems = result.problems;
@@ -318,6 +443,9 @@ OperationResult RestoreGame()
     fs::path proto = platform::join(game, "data\\proto");
     if (!platform::ensureFolder(proto)) problems.push_back("cannot create the folder " + quoted(proto));
     runCopyPlan(cleanPrototypesPlan(game), problems);
+    // The game's own files last: where a clean prototype has the name of one, the game's wins.
+    runCopyPlan(keptGameFilesPlan(game), problems);
+    if (problems.empty()) markGameRestored(game);
 
     logResult(kRestoredEvent, " - Vorlane Content Restore Failed", problems);
     return result;

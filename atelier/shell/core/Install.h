@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "atelier/shell/core/InstallSpace.h"
 #include "atelier/shell/core/InstallTables.h"
 
 namespace atelier {
@@ -47,8 +48,10 @@ OperationResult RestoreGame();
 
 // What install and restore check before they change anything (an empty text when every check
 // passes): the game executable (found, of the supported build, large enough, writable), a
-// configured world editor (large enough, writable), for install the packing folder, the packer,
-// the background lists and every file to copy and every place it goes.
+// configured world editor (found, large enough, writable); for install the packing folder, the
+// packer, the background lists, every file to copy and every place it goes (names the game's code
+// page holds) and the room on every disk; for restore that every game file it deletes has a copy
+// to put back (InstallBackup.h).
 std::string CheckInstall();
 std::string CheckRestore();
 
@@ -72,10 +75,19 @@ CopyPlan installCopyPlan(const std::filesystem::path& root);
 // the game).
 CopyPlan descriptionFilesPlan(const std::filesystem::path& root, bool packingPlaces);
 // An empty text when every source of the plan is there (the generated "Conf\backgrnd2.mes"
-// aside) and every destination can be written, else what is wrong.
+// aside), every destination has a name the game's code page holds and can be written, else
+// what is wrong.
 std::string checkCopyPlan(const CopyPlan& plan);
 // Copies every step; a failure is added to problems and the others go on.
 void runCopyPlan(const CopyPlan& plan, Problems& problems);
+
+// The room the copies need (InstallSpace.h); `named` is the folder a refusal names.
+std::vector<PlannedWrite> copyWrites(const CopyPlan& plan, const std::filesystem::path& named);
+// The room the project's side needs (PrepareModule), and the copy of the game's own files when a
+// game is given (keepGameFiles).
+std::vector<PlannedWrite> moduleWrites(const std::filesystem::path& game);
+// At most the size of the module PrepareModule builds now.
+std::uintmax_t builtModuleLimit();
 
 // The project's side of install and package build: the description files into the packing
 // folder, "Conf\backgrnd2.mes" rebuilt and the packer run, leaving the module in the packing

@@ -8,8 +8,10 @@
 
 #include "atelier/shell/core/Packer.h"
 #include "atelier/shell/core/Helpers.h"
+#include "atelier/shell/core/InstallBackup.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
 
 namespace atelier {
 
@@ -40,6 +42,13 @@ constexpr std::array<const char*, 12> kPackageFolders{{
 
 bool IsValidPackageName(std::string_view name)
 {
+    return PackageNameProblem(name).empty();
+}
+
+namespace {
+
+bool isPlainFolderName(std::string_view name)
+{
     if (!platform::isPlainName(name)) return false;  // empty, ".", "..", separators
     // Characters, not bytes, count against the box's 64.
     std::size_t characters = 0;
@@ -53,6 +62,41 @@ bool IsValidPackageName(std::string_view name)
     }
     if (name.back() == '.' || name.back() == ' ') return false;
     return !isReservedDeviceName(name);
+}
+
+// The description as the game's code page holds it; throws UnrepresentableText naming the letter.
+std::vector<std::string> descriptionBytes(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines) out.push_back(platform::toGameText(QString::fromStdString(line)));
+    return out;
+}
+
+// The game is where the description files also go, when it can be reached.
+fs::path reachableGame()
+{
+    const bool reachable = !GameExePath.empty() && GameExePath != "NONE" && IsFileIgnoringCase(gameExeFile());
+    return reachable ? gameFolder() : fs::path();
+}
+
+std::uintmax_t sizeOfFile(const fs::path& p)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(p, ec);
+    return ec ? 0 : size;
+}
+
+} // namespace
+
+std::string PackageNameProblem(std::string_view name)
+{
+    if (!isPlainFolderName(name)) return PackageNameRule();
+    try {
+        platform::toGameText(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    } catch (const platform::UnrepresentableText& e) {
+        return std::string("The mod name cannot be used: ") + e.what();
+    }
+    return {};
 }
 
 fs::path packageFolder(const std::string& name)
@@ -75,43 +119,80 @@ std::string PackageNameRule()
            "CON, NUL or COM1, and no blank or dot at its end.";
 }
 
-OperationResult CreatePackage(const PackageRequest& request)
+std::string CheckPackage(const PackageRequest& request)
 {
-    OperationResult result;
     switch (checkPackageName(request.name)) {
     case PackageNameCheck::Invalid:
-        result.status = OperationStatus::Refused;
-        result.refusal = PackageNameRule();
-        return result;
+        return PackageNameProblem(request.name);
     case PackageNameCheck::Exists:
-        result.status = OperationStatus::Refused;
-        result.refusal = "The name you have chosen already exists, please delete this package's folder "
-                         "or choose another name.";
-        return result;
+        return "The name you have chosen already exists, please delete this package's folder or choose another name.";
     case PackageNameCheck::Ok:
         break;
     }
+    try {
+        descriptionBytes(request.descriptionLines);
+    } catch (const platform::UnrepresentableText& e) {
+        return std::string("The mod description cannot be written: ") + e.what();
+    }
+    const fs::path game = reachableGame();
+    const fs::path package = packageFolder(request.name);
+    if (std::string refusal = checkPackingPrerequisites(); !refusal.empty()) return refusal;
+    if (std::string refusal = checkCopyPlan(descriptionFilesPlan(packingFolder(), true)); !refusal.empty())
+        return refusal;
+    if (!game.empty())
+        if (std::string refusal = checkCopyPlan(descriptionFilesPlan(game, false)); !refusal.empty()) return refusal;
+    const CopyPlan files = installCopyPlan(package / "content");
+    if (std::string refusal = checkCopyPlan(files); !refusal.empty()) return refusal;
+
+    // Room for everything written, on every disk, before anything is.
+    std::vector<PlannedWrite> writes = moduleWrites(game);
+    for (PlannedWrite& w : copyWrites(files, package.parent_path())) writes.push_back(std::move(w));
+    if (!game.empty())
+        for (PlannedWrite& w : copyWrites(descriptionFilesPlan(game, false), game)) writes.push_back(std::move(w));
+    writes.push_back({package / "content" / "modules", builtModuleLimit(), 0, package.parent_path()});
+    std::uintmax_t text = 0;
+    for (const std::string& line : request.descriptionLines) text += line.size() + 2;
+    writes.push_back({package, text, 0, package.parent_path()});
+    if (!request.previewPath.empty())
+        writes.push_back({package, sizeOfFile(fs::path(request.previewPath)), 0, package.parent_path()});
+    return checkRoom(writes);
+}
+
+OperationResult CreatePackage(const PackageRequest& request)
+{
+    OperationResult result;
+    // A name that is taken or no name is the form's own question, not a refusal to log.
+    if (checkPackageName(request.name) != PackageNameCheck::Ok) {
+        result.status = OperationStatus::Refused;
+        result.refusal = CheckPackage(request);
+        return result;
+    }
     PackerSession session;
     if (!session.acquired()) return busyResult();
+    if (std::string refusal = CheckPackage(request); !refusal.empty()) return refusedResult(kPackageRefusedEvent, refusal);
 
     const fs::path package = packageFolder(request.name);
     const fs::path content = package / "content";
     // The description files also go into the game, as install puts them there. The package does
     // not need them there: a game that cannot be reached leaves the package whole.
-    const bool gameReachable = !GameExePath.empty() && GameExePath != "NONE" && IsFileIgnoringCase(gameExeFile());
-    const fs::path game = gameReachable ? gameFolder() : fs::path();
-    std::string refusal = checkPackingPrerequisites();
-    if (refusal.empty()) refusal = checkCopyPlan(descriptionFilesPlan(packingFolder(), true));
-    if (refusal.empty() && gameReachable) refusal = checkCopyPlan(descriptionFilesPlan(game, false));
+    const fs::path game = reachableGame();
+    const bool gameReachable = !game.empty();
     // The files checked are the files copied, whatever happens to the folders meanwhile.
     const CopyPlan files = installCopyPlan(content);
-    if (refusal.empty()) refusal = checkCopyPlan(files);
-    if (!refusal.empty()) return refusedResult(kPackageRefusedEvent, refusal);
+    const std::vector<std::string> description = descriptionBytes(request.descriptionLines);
 
     // The project's side first: a packer that fails leaves no package behind.
     if (std::string module = PrepareModule(request.pumpEvents); !module.empty())
         return refusedResult(kPackageRefusedEvent,
                              "The module could not be built:\n" + module + "\n\nNo package was made.");
+
+    // The description files change the game: its own files are kept for Restore first.
+    if (gameReachable) {
+        if (std::string kept = keepGameFiles(game); !kept.empty()) {
+            DiscardModule();
+            return refusedResult(kPackageRefusedEvent, kept + "\n\nNo package was made.");
+        }
+    }
 
     platform::ensureFolder(package.parent_path());
     std::error_code ec;
@@ -125,7 +206,7 @@ OperationResult CreatePackage(const PackageRequest& request)
         if (!platform::ensureFolder(p)) problems.push_back("cannot create the folder \"" + p.string() + "\"");
     }
     try {
-        platform::writeLines(package / (request.name + ".txt"), request.descriptionLines);
+        platform::writeLines(package / (request.name + ".txt"), description);
     } catch (const std::exception& e) {
         problems.push_back(std::string("the description was not written: ") + e.what());
     }

@@ -16,10 +16,14 @@ inline constexpr std::size_t kPackageNameMaxLength = 64;
 inline constexpr const char* kPackageCreatedEvent = " - Vorlane Package Created...";
 inline constexpr const char* kPackageRefusedEvent = " - Vorlane Package Refused";
 
-// A mod name that is one plain folder name on every system: not empty, not "." or "..", at most
-// 64 characters (not bytes), no separators, control characters or characters a Windows file name
-// cannot hold, no trailing dot or blank and no reserved device name.
+// A mod name that is one plain folder name on every system and game text: not empty, not "." or
+// "..", at most 64 characters (not bytes), no separators, control characters or characters a
+// Windows file name cannot hold, no trailing dot or blank, no reserved device name, and only
+// letters the game's code page (Windows-1252) holds.
 bool IsValidPackageName(std::string_view name);
+// Why the name is no mod name (PackageNameRule(), or the letter the game's code page lacks), or
+// empty when it is one.
+std::string PackageNameProblem(std::string_view name);
 
 // "Pack\Compiled\" + name below the project folder (the name must be valid).
 std::filesystem::path packageFolder(const std::string& name);
@@ -31,17 +35,22 @@ enum class PackageNameCheck { Ok, Invalid, Exists };
 PackageNameCheck checkPackageName(const std::string& name);
 
 struct PackageRequest {
-    std::string name;
-    std::vector<std::string> descriptionLines;  // single-byte text, written with CR LF
+    std::string name;                           // as typed (UTF-8), also the folder's name
+    std::vector<std::string> descriptionLines;  // as typed (UTF-8); written in the game's code page with CR LF
     std::string previewPath;                    // a picture to copy as the mod name + ".png"; may be empty
     bool pumpEvents = false;
 };
 
-// Builds the package. Refuses, logged, without writing anything when the name is not valid, the
-// package folder exists, another install or package build runs, the packing folder, the packer
-// or the background lists are missing, a file to copy is missing or a place it goes cannot be
-// written, or the packer fails. Also copies the three description files into the game. A build
-// that fails after the package folder was made removes that folder again.
+// What the package build checks before it changes anything (an empty text when every check
+// passes): the name is valid and free, the description holds only letters of the game's code
+// page (else the letter is named), the packing folder, the packer and the background lists are
+// there, every file to copy is there with a name the game reads and every place it goes can be
+// written, and every disk has room.
+std::string CheckPackage(const PackageRequest& request);
+
+// Builds the package. Refuses, logged, without writing anything when CheckPackage does, another
+// install or package build runs, or the packer fails. Also copies the three description files
+// into the game. A build that fails after the package folder was made removes that folder again.
 OperationResult CreatePackage(const PackageRequest& request);
 
 } // namespace atelier

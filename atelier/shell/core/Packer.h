@@ -5,6 +5,7 @@
 // uses the packer at a time.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,8 +26,20 @@ std::filesystem::path packingFolder();
 std::filesystem::path packerProgram();
 // The packer's arguments: pack the message files, scripts, art and dialogs of its folder.
 std::vector<std::string> packerArguments();
-// An empty text when the packer can be started, else what stands against it, for the user.
+// An empty text when the packer can be started, else what stands against it, for the user: the
+// file is missing, is no program (a ".exe" that is no Windows program, a file that is no program
+// of this system or may not be run), or the program that runs it here (wine) is missing.
 std::string checkPacker();
+
+// The files below the packing folder that the packer packs (the kinds of packerArguments()).
+std::vector<std::filesystem::path> filesToPack();
+// At most the size of the module the packer makes of files of these sizes and names (below the
+// packing folder): compressed members of incompressible data grow a little, and each member
+// has its directory entry.
+std::uintmax_t moduleSizeLimit(const std::vector<std::filesystem::path>& packed, std::uintmax_t extraBytes = 0);
+// The member names (paths below the packing folder) of files to pack that the game's code page
+// cannot hold: an empty text when there is none, else the refusal naming the first and its letter.
+std::string checkPackedNames(const std::vector<std::filesystem::path>& packed);
 
 // Runs the packer in the packing folder and waits for it; the module file is left in the
 // packing folder (removed again when the packer failed). Adds a log line naming the packer.

@@ -10,6 +10,7 @@ namespace atelier {
 namespace {
 ProgressSink* g_progress = nullptr;
 LogSink* g_log = nullptr;
+RunningProgram* g_running = nullptr;
 } // namespace
 
 std::filesystem::path projectPath(std::string_view relative)
@@ -80,6 +81,29 @@ void closeProgress()
 void logEvent(const std::string& event)
 {
     if (g_log) g_log->addLogLine(platform::longTimeNow() + event);
+}
+
+RunningProgram::RunningProgram(std::string text) : text_(std::move(text)), outer_(g_running)
+{
+    g_running = this;
+    if (g_progress) g_progress->showRunning(text_);
+}
+
+RunningProgram::~RunningProgram()
+{
+    g_running = outer_;
+    closeProgress();
+    if (outer_ && g_progress) g_progress->showRunning(outer_->text_);
+}
+
+const RunningProgram* runningProgram()
+{
+    return g_running;
+}
+
+void stopRunningProgram()
+{
+    if (g_running) g_running->stop_ = true;
 }
 
 } // namespace atelier

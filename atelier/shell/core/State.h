@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -62,6 +63,9 @@ public:
     // the sink shows it as it is.
     virtual void showStatusText(const QString& text);
     virtual void closeProgress() = 0;
+    // A program the work waits for (RunningProgram): the text names it (file names in the file
+    // system's encoding); the window offers to stop it (stopRunningProgram).
+    virtual void showRunning(const std::string& text) { showStatus(text); }
 };
 class LogSink {
 public:
@@ -75,5 +79,32 @@ void showProgressText(const QString& status);  // a status naming a file
 void closeProgress();
 // Adds the line made of the current time and the event (which starts with " - ") to the log.
 void logEvent(const std::string& event);
+
+// A program the shell waits for (the packer, an extraction script), for as long as this lives:
+// it is shown (ProgressSink::showRunning) with a way to stop it, and a request to close the
+// program offers to stop it, so a program that never ends cannot hold the Atelier open. Made
+// and ended on the user-interface thread; its stop flag is read by whichever thread runs it.
+class RunningProgram {
+public:
+    explicit RunningProgram(std::string text);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // For the runner (platform::ProgramRunner::run).
+    const std::atomic<bool>* stopFlag() const { return &stop_; }
+    bool stopRequested() const { return stop_; }
+    const std::string& text() const { return text_; }
+
+private:
+    friend void stopRunningProgram();
+    std::string text_;
+    std::atomic<bool> stop_{false};
+    RunningProgram* outer_;
+};
+// The program the shell waits for now (its text), or nullptr.
+const RunningProgram* runningProgram();
+// Asks the program the shell waits for to stop; nothing when none runs.
+void stopRunningProgram();
 
 } // namespace atelier

@@ -2,6 +2,7 @@
 #include "atelier/shell/core/WorldEd.h"
 
 #include <algorithm>
+#include <iterator>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
@@ -246,14 +247,18 @@ bool MobCapture::accept(const std::string& text)
 MobCapture::Found MobCapture::find(const std::string& text, const fs::path& game)
 {
     Found found;
-    // Only the working module's files have a place in the stripped-down copy (the copy itself
-    // and other modules hold older versions), so only the working module is listed.
     auto search = [&] {
         for (const fs::path& mob : mobFiles_)
             if (mob.filename().string().find(text) != std::string::npos) found.file = mob;
     };
+    // Every mob file below the game folder, but those of the stripped-down copy itself: they are
+    // the copies the capture makes, and the last match would otherwise be the copy of a file
+    // rather than the world editor's newer version of it.
     auto list = [&] {
-        mobFiles_ = ListFilesFoldersLast(platform::join(game, kWorkingModule), "*.mob");
+        const fs::path copy = platform::resolveCase(platform::join(game, kCleanModule));
+        mobFiles_.clear();
+        for (fs::path& mob : ListFilesFoldersLast(game, "*.mob"))
+            if (relativeBelow(mob, copy).empty()) mobFiles_.push_back(std::move(mob));
         listedGame_ = game;
         listed_ = true;
         ++listings_;
@@ -275,12 +280,29 @@ MobCapture::Found MobCapture::poll(const std::string& text, const fs::path& game
     return find(text, game);
 }
 
+fs::path MobCapture::placeInCopy(const fs::path& mobFile, const fs::path& game)
+{
+    const fs::path root = platform::resolveCase(game);
+    const fs::path copy = platform::resolveCase(platform::join(game, kCleanModule));
+    if (!relativeBelow(mobFile, copy).empty()) return {};  // a copy already
+    // A module's file keeps its path below its module folder, the working module's as the
+    // others'; any other file of the game its path below the game folder.
+    fs::path rel = relativeBelow(mobFile, platform::resolveCase(platform::join(game, "modules")));
+    if (std::distance(rel.begin(), rel.end()) >= 2) {
+        fs::path inModule;
+        for (auto it = std::next(rel.begin()); it != rel.end(); ++it) inModule /= *it;
+        return platform::join(game, kCleanModule) / inModule;
+    }
+    rel = relativeBelow(mobFile, root);
+    if (rel.empty()) return {};
+    return platform::join(game, kCleanModule) / rel;
+}
+
 bool MobCapture::save(const fs::path& mobFile, const fs::path& game)
 {
-    fs::path working = platform::resolveCase(platform::join(game, kWorkingModule));
-    fs::path rel = relativeBelow(mobFile, working);
-    if (rel.empty()) return false;
-    return copyInto(mobFile, platform::join(game, kCleanModule) / rel);
+    const fs::path place = placeInCopy(mobFile, game);
+    if (place.empty()) return false;
+    return copyInto(mobFile, place);
 }
 
 } // namespace atelier

@@ -61,19 +61,25 @@ public:
         std::filesystem::path file;  // the mob file to offer
     };
     // Acts on a clipboard text that differs from the last one acted on and begins with "G_"
-    // (letter case ignored): the last mob file of the working module whose name contains the text
-    // (letter case respected), or Missing. Same as accept() followed by find().
+    // (letter case ignored): the last mob file below the game folder (in the order of
+    // ListFilesFoldersLast; the stripped-down copy's own files aside) whose name contains the
+    // text (letter case respected), or Missing. Same as accept() followed by find().
     Found poll(const std::string& clipboardText, const std::filesystem::path& game);
     // Whether the text is a new capture request ("G_" first, not the last text acted on); it
     // becomes the last text acted on.
     bool accept(const std::string& clipboardText);
-    // The search for an accepted text. The working module's mob files are listed once per
-    // capture (on the first search) and listed again only when a name is not in the list. Safe on a worker
-    // thread while the user-interface thread calls accept().
+    // The search for an accepted text. The game folder's mob files are listed once per capture
+    // (on the first search) and listed again only when a name is not in the list. Safe on a
+    // worker thread while the user-interface thread calls accept().
     Found find(const std::string& text, const std::filesystem::path& game);
     // How many times the working module was listed.
     int listings() const { return listings_; }
-    // Copies a mob file of the working module to its place in the stripped-down copy.
+    // Where a mob file of the game goes in the stripped-down copy: a file of a module folder
+    // ("modules\Vorlane.PATCH5\maps\..." as "modules\Other\maps\...") at its path below that
+    // folder, any other at its path below the game folder; empty for a file of the copy itself
+    // or outside the game folder.
+    static std::filesystem::path placeInCopy(const std::filesystem::path& mobFile, const std::filesystem::path& game);
+    // Copies a mob file to its place in the stripped-down copy.
     static bool save(const std::filesystem::path& mobFile, const std::filesystem::path& game);
 
 private:

@@ -11,6 +11,7 @@
 #include "atelier/shell/core/State.h"
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/MainWindow.h"
+#include "atelier/shell/forms/PackageBuilderForm.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -35,20 +36,31 @@ std::string pathOf(const QString& text)
 
 const char* const kMarkerFile = "Conf\\oname.mes";
 
+// The file a picker starts at: the path the box shows, but never the "NONE" that stands for no
+// path at all (it would be offered as a file name).
+QString pickerStart(const QLineEdit* box)
+{
+    const QString shown = box->text();
+    return shown == QLatin1String("NONE") ? QString() : shown;
+}
+
 } // namespace
 
 ExtractMesThread::ExtractMesThread(TForm10* form, std::filesystem::path gameFolder,
-                                   std::filesystem::path confFolder)
-    : form_(form), gameFolder_(std::move(gameFolder)), confFolder_(std::move(confFolder))
+                                   std::filesystem::path confFolder, const std::atomic<bool>* stop)
+    : form_(form), gameFolder_(std::move(gameFolder)), confFolder_(std::move(confFolder)), stop_(stop)
 {
 }
 
 void ExtractMesThread::run()
 {
     TForm10* form = form_;
-    result_ = atelier::ExtractMesFiles(gameFolder_, confFolder_, [form](const std::string& line) {
-        QMetaObject::invokeMethod(form, [form, line] { form->LogSync(line); }, Qt::BlockingQueuedConnection);
-    });
+    result_ = atelier::ExtractMesFiles(
+        gameFolder_, confFolder_,
+        [form](const std::string& line) {
+            QMetaObject::invokeMethod(form, [form, line] { form->LogSync(line); }, Qt::BlockingQueuedConnection);
+        },
+        stop_);
 }
 
 TForm10::TForm10(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -106,7 +118,16 @@ TForm10::TForm10(QWidget* parent) : QWidget(parent, Qt::Window)
 
 TForm10::~TForm10()
 {
-    waitForExtraction();
+    if (!worker_) return;
+    // The program ends: a script that never ends must not hold it, and nothing is reported now.
+    atelier::stopRunningProgram();
+    // The worker hands its lines over synchronously: serve them while waiting. Its end is not
+    // reported (extractionFinished) while the program ends.
+    disconnect(worker_, nullptr, this, nullptr);
+    while (worker_ && !worker_->wait(20)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    delete worker_;
+    worker_ = nullptr;
+    running_.reset();
 }
 
 bool TForm10::extractionRunning() const
@@ -207,7 +228,7 @@ void TForm10::SpeedButton1Click()
     platform::FileDialogOptions o;
     o.title = "Path to Vorlane.exe Version 1074";
     o.filter = "Vorlane.exe (Vorlane.exe vorlane.exe VORLANE.EXE);;All files (*)";
-    o.fileName = Edit1->text();
+    o.fileName = pickerStart(Edit1);
     // Only shown here; the path counts once Apply has checked it.
     if (auto path = platform::dialogs().openFile(this, o)) Edit1->setText(*path);
 }
@@ -217,7 +238,7 @@ void TForm10::SpeedButton2Click()
     platform::FileDialogOptions o;
     o.title = "Path to WorldEd";
     o.filter = "WorldEd.exe (WorldEd.exe worlded.exe WORLDED.EXE);;All files (*)";
-    o.fileName = Edit2->text();
+    o.fileName = pickerStart(Edit2);
     if (auto path = platform::dialogs().openFile(this, o)) Edit2->setText(*path);
 }
 
@@ -236,6 +257,14 @@ void TForm10::SpeedButton3Click()
     const std::string oldGame = atelier::GameExePath, oldEditor = atelier::WorldEditorPath;
     atelier::GameExePath = candidate;
     atelier::WorldEditorPath = pathOf(Edit2->text());
+    // The configuration keeps a world editor only when it is found; one that is not is dropped
+    // here too, so install and restore do not refuse a world editor the settings no longer hold.
+    if (atelier::WorldEditorPath != "NONE" && !atelier::WorldEditorPath.empty() &&
+        !atelier::configuredFileExists(atelier::WorldEditorPath)) {
+        log(native("The world editor was not found and is not kept: " + atelier::WorldEditorPath));
+        atelier::WorldEditorPath = "NONE";
+        Edit2->setText("NONE");
+    }
     try {
         atelier::WriteMainConfig();
     } catch (const std::exception& e) {
@@ -265,7 +294,9 @@ void TForm10::SpeedButton3Click()
     SpeedButton3->setEnabled(false);
     SpeedButton4->setEnabled(false);
     // The worker gets its folders now: it reads none of the process-wide state.
-    worker_ = new ExtractMesThread(this, game, atelier::projectPath("Conf"));
+    running_ = std::make_unique<atelier::RunningProgram>(
+        "Gathering the game's message files with\n" + platform::join(game, atelier::kExtractScript).string());
+    worker_ = new ExtractMesThread(this, game, atelier::projectPath("Conf"), running_->stopFlag());
     connect(worker_, &QThread::finished, this, &TForm10::extractionFinished, Qt::QueuedConnection);
     worker_->start();
 }
@@ -277,6 +308,7 @@ void TForm10::extractionFinished()
     const platform::RunResult run = worker_->result();
     delete worker_;
     worker_ = nullptr;
+    running_.reset();
     SpeedButton3->setEnabled(true);
     SpeedButton4->setEnabled(true);
     extractionFailed_ = reportExtraction(run);
@@ -290,6 +322,8 @@ bool TForm10::reportExtraction(const platform::RunResult& run)
     std::string why;
     if (!run.started)
         why = "The extraction script could not be started: " + run.error;
+    else if (run.stopped)
+        why = "The extraction was stopped: none of the message files it had gathered was taken.";
     else if (run.exitCode != 0)
         why = "The extraction script failed (exit code " + std::to_string(run.exitCode) + ").";
     if (missing.empty() && why.empty()) return false;
@@ -340,8 +374,9 @@ void TForm10::FormCloseQuery(bool& canClose)
 {
     canClose = true;
     if (worker_) {
-        // The extraction is running: the form stays until it is over.
+        // The extraction is running: the form stays until it is over, or the modder stops it.
         canClose = false;
+        atelier::refuseCloseWhileBusy(this);
         return;
     }
     std::error_code ec;

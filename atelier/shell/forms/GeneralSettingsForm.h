@@ -2,7 +2,9 @@
 // the main configuration file and the first extraction of the game's message files.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include "atelier/shell/core/State.h"
 #include "platform/Process.h"
 
 class TForm10;
@@ -21,7 +24,9 @@ class TForm10;
 class ExtractMesThread : public QThread {
     Q_OBJECT
 public:
-    ExtractMesThread(TForm10* form, std::filesystem::path gameFolder, std::filesystem::path confFolder);
+    // `stop` ends the script when set (it outlives the thread).
+    ExtractMesThread(TForm10* form, std::filesystem::path gameFolder, std::filesystem::path confFolder,
+                     const std::atomic<bool>* stop);
 
     // How the script ran (read once the thread has finished).
     const platform::RunResult& result() const { return result_; }
@@ -33,6 +38,7 @@ private:
     TForm10* form_;
     std::filesystem::path gameFolder_;
     std::filesystem::path confFolder_;
+    const std::atomic<bool>* stop_;
     platform::RunResult result_;
 };
 
@@ -92,6 +98,8 @@ private:
     bool offerToApplyPick();
 
     ExtractMesThread* worker_ = nullptr;
+    // The script the worker runs, shown with "Stop" while it runs.
+    std::unique_ptr<atelier::RunningProgram> running_;
     bool closing_ = false;
     // The last extraction brought no message files: closing no longer runs it again.
     bool extractionFailed_ = false;

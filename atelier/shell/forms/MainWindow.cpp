@@ -37,6 +37,7 @@
 #include "atelier/shell/forms/MesEditorForm.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
 #include "platform/OpenLink.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
@@ -388,6 +389,9 @@ void TForm16::FormActivate()
     atelier::ResetNumberRanges();
     LogEdit->clear();
     atelier::logEvent(" - Vorlane Atelier Started...");
+    // A world editor line that names no file: said here, refused by install and restore.
+    if (!configProblem.empty() && atelier::configuredFileExists(atelier::GameExePath))
+        atelier::logEvent(" - " + configProblem);
 }
 
 void TForm16::closeEvent(QCloseEvent* event)
@@ -554,6 +558,13 @@ void TForm16::importFile(const QString& title, const QString& filter, const char
     };
     if (!platform::isPlainName(name) || !std::filesystem::is_regular_file(from, ec)) {
         notImported("the file was not found.");
+        return;
+    }
+    // Install and the package builder put it into the game, which reads names in its code page.
+    try {
+        platform::fileNameToGameText(name);
+    } catch (const platform::UnrepresentableText& e) {
+        notImported(QString::fromStdString(e.what()) + " Rename the file and import it again.");
         return;
     }
     std::filesystem::path dest = atelier::projectPath(folder);

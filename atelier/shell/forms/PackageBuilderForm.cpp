@@ -43,6 +43,23 @@ namespace atelier {
 
 bool refuseCloseWhileBusy(QWidget* parent)
 {
+    // A program the command waits for may never end (a wine that hangs): the modder may stop it.
+    if (const RunningProgram* running = runningProgram()) {
+        const QString program = platform::fromFileName(running->text());
+        if (running->stopRequested()) {
+            platform::showWarning(parent, "Please wait",
+                                  "Please wait: Vorlane Atelier is stopping\n" + program +
+                                      "\n\nThe window can be closed once it has ended.");
+            return true;
+        }
+        if (platform::askQuestion(parent, "Please wait",
+                                  "Vorlane Atelier is waiting for a program that is still running:\n" + program +
+                                      "\n\nStop it now? The command it belongs to then ends as a failure and "
+                                      "leaves the game as it was; the window can be closed once it has ended.",
+                                  platform::MsgButtons::YesNo) == platform::MsgResult::Yes)
+            stopRunningProgram();
+        return true;
+    }
     if (!PackerSession::busy()) return false;
     platform::showWarning(parent, "Please wait",
                           "Please wait: Vorlane Atelier is still installing into the game or building a "
@@ -67,7 +84,7 @@ bool reportOperation(QWidget* parent, const QString& caption, const OperationRes
         platform::showWarning(parent, "Packer Busy", QString::fromStdString(result.refusal));
         return false;
     case OperationStatus::Refused:
-        platform::showWarning(parent, caption, QString::fromStdString(result.refusal));
+        platform::showWarning(parent, caption, platform::fromFileName(result.refusal));
         return false;
     case OperationStatus::Done:
         break;
@@ -86,7 +103,7 @@ static bool refuseBeforeAsking(QWidget* parent, const QString& caption, const ch
 {
     if (refusal.empty()) return false;
     logRefusal(event, refusal);
-    platform::showWarning(parent, caption, QString::fromStdString(refusal));
+    platform::showWarning(parent, caption, platform::fromFileName(refusal));
     return true;
 }
 
@@ -206,15 +223,23 @@ void TForm20::SpeedButton3Click()
 
 void TForm20::SpeedButton2Click()
 {
-    const std::string name = Edit2->text().toStdString();
-    switch (atelier::checkPackageName(name)) {
+    atelier::PackageRequest request;
+    request.name = Edit2->text().toStdString();
+    // The editor's lines: a final line break starts no further line.
+    QStringList lines = RichEdit1->toPlainText().split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    for (const QString& line : lines) request.descriptionLines.push_back(line.toStdString());
+    request.previewPath = Edit1->text().trimmed().toStdString();
+    request.pumpEvents = true;
+
+    switch (atelier::checkPackageName(request.name)) {
     case atelier::PackageNameCheck::Exists:
         platform::showWarning(this, "Package Already Exists",
                               "The name you have chosen already exists, please delete this package's folder or "
                               "choose another name.");
         return;
     case atelier::PackageNameCheck::Invalid:
-        platform::showWarning(this, "Package Name", QString::fromStdString(atelier::PackageNameRule()));
+        platform::showWarning(this, "Package Name", QString::fromStdString(atelier::PackageNameProblem(request.name)));
         return;
     case atelier::PackageNameCheck::Ok:
         break;
@@ -223,23 +248,15 @@ void TForm20::SpeedButton2Click()
         platform::showWarning(this, "Packer Busy", atelier::kBusyText);
         return;
     }
+    // Everything that can be checked is, before the question.
     if (atelier::refuseBeforeAsking(this, "Creating Package", atelier::kPackageRefusedEvent,
-                                    atelier::checkPackingPrerequisites()))
+                                    atelier::CheckPackage(request)))
         return;
     auto answer = platform::askQuestion(
         this, "Creating Package",
         "This will create and compile all the necessary files. (Really Fast)\n\rDo you want to proceed?",
         platform::MsgButtons::OkCancel);
     if (answer != platform::MsgResult::Ok) return;
-
-    atelier::PackageRequest request;
-    request.name = name;
-    // The editor's lines: a final line break starts no further line.
-    QStringList lines = RichEdit1->toPlainText().split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-    for (const QString& line : lines) request.descriptionLines.push_back(platform::toCp1252(line));
-    request.previewPath = Edit1->text().trimmed().toStdString();
-    request.pumpEvents = true;
 
     SpeedButton2->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);

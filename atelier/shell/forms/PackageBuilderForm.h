@@ -54,7 +54,8 @@ namespace atelier {
 void ApplyModToVorlane(QWidget* parent);
 // "Restore Vorlane Content": asks, restores the game and reports.
 void RestoreVorlaneContent(QWidget* parent);
-// While an install or package build runs: says so and returns true (the window stays open).
+// While an install or package build runs, or a program the shell waits for: says so, offering to
+// stop that program, and returns true (the window stays open).
 bool refuseCloseWhileBusy(QWidget* parent);
 // Shows a refusal or the failed steps of an install, restore or package build; true on success.
 bool reportOperation(QWidget* parent, const QString& caption, const OperationResult& result,

@@ -53,14 +53,32 @@ void ExtractCampaign(QWidget* parent)
     // The batch runs from the game folder while the window keeps responding; what it says
     // (such as a working module that already exists) goes into the main window's log.
     fs::path batch = platform::join(g, "VorlaneCampaignEditor.bat");
+    const fs::path working = platform::join(g, atelier::kWorkingModule);
+    const bool hadWorkingModule = folderExists(working);
     running = true;
     atelier::LineSplitter lines([](const std::string& line) {
         if (!line.empty()) atelier::logEvent(" - " + line);
     });
-    platform::RunResult r = platform::runner().run(
-        batch, {}, g, [&lines](const std::string& chunk) { lines.feed(chunk); }, true);
+    platform::RunResult r;
+    {
+        // Shown with "Stop": the packer it runs may never end (a wine that hangs).
+        atelier::RunningProgram shown("Extracting the main module to modules\\Vorlane.PATCH5 with\n" +
+                                      batch.string());
+        r = platform::runner().run(
+            batch, {}, g, [&lines](const std::string& chunk) { lines.feed(chunk); }, true, shown.stopFlag());
+    }
     running = false;
     lines.finish();
+    if (r.stopped) {
+        // A working module the stopped extraction had only begun is not left for the world editor.
+        if (!hadWorkingModule && folderExists(working)) platform::deleteTree(working);
+        atelier::logEvent(" - The extraction was stopped.");
+        platform::showWarning(parent, "Extract Vorlane Campaign",
+                              hadWorkingModule ? "The extraction was stopped."
+                                               : "The extraction was stopped; the unfinished "
+                                                 "modules\\Vorlane.PATCH5 was removed.");
+        return;
+    }
     reportNotStarted(parent, batch, r);
 }
 

@@ -28,8 +28,8 @@ void ToggleCapture(QAction* item, bool& captureOn, std::atomic<bool>& stop);
 } // namespace worlded
 
 // Polls the clipboard every 500 ms until the stop flag is set; each new text that begins with "G_"
-// is looked up among the working module's mob files on a thread of its own (listing a big module
-// takes time) and the result is offered in a box on the user-interface thread.
+// is looked up among the game folder's mob files on a thread of its own (listing a big game takes
+// time) and the result is offered in a box on the user-interface thread.
 class MobCaptureThread : public QObject {
     Q_OBJECT
 public:

@@ -56,36 +56,15 @@ int Pack(const fs::path& folder, const fs::path& archive, const std::vector<std:
 {
     const fs::path target = below(folder, archive);
     std::vector<vordat::DatAddItem> items = filesToPack(folder, target, masks);
-    if (items.size() + 1 > vordat::kDatMaxEntries)
-        throw platform::FormatError("too many files to pack (" + std::to_string(items.size()) + ")");
-
-    // Written whole under a temporary name, then put in the archive's place.
-    fs::path partial = target;
-    partial += ".partial";
-    std::error_code ec;
-    fs::remove(partial, ec);
-    std::vector<std::string> unreadable;
-    try {
-        vordat::datfileheader dat;
-        vordat::NewDatFile(dat, partial.string());
-        vordat::DatCallbacks cb;
-        cb.onAdding = [&](const std::string& name) { say(onLine, "Adding " + vordat::DatMemberFileName(name)); };
-        cb.onError = [&](const std::string& text) { unreadable.push_back(text); };
-        vordat::AddDatFiles(dat, items, cb);
-        if (unreadable.empty()) vordat::WriteDatDirectory(dat);
-    } catch (...) {
-        fs::remove(partial, ec);
-        throw;
-    }
-    if (!unreadable.empty()) {
-        fs::remove(partial, ec);
-        throw platform::IoError(unreadable.front());
-    }
-    fs::rename(partial, target, ec);
-    if (ec) {
-        fs::remove(partial, ec);
-        throw platform::IoError("cannot write \"" + target.string() + "\": " + ec.message());
-    }
+    // Written whole under the save routine's rules, as a rebuild is: the file a link names, its
+    // permissions kept, a read-only archive or more entries than a directory holds (folder entries
+    // counted) refused before any work, no other file touched. The trailer's path checksum covers
+    // the archive's path as this program was given it.
+    vordat::DatCallbacks cb;
+    cb.onAdding = [&](const std::string& name) { say(onLine, "Adding " + vordat::DatMemberFileName(name)); };
+    // A file that cannot be read fails the whole pack and leaves any older archive as it was.
+    cb.onError = [](const std::string& text) { throw platform::IoError(text); };
+    vordat::PackDatFile(archive.string(), folder, items, cb);
     return static_cast<int>(items.size());
 }
 

@@ -21,9 +21,12 @@ using LineHandler = std::function<void(const std::string&)>;
 // Packs the files below `folder` whose names match one of the masks (ignoring letter case) into
 // `archive` (relative to `folder` unless absolute), members named by their path below `folder`
 // with backslashes, in the order of those paths. The archive itself is never packed. The archive
-// is written under a temporary name beside it and takes its place only when whole; a file that
-// cannot be read fails the whole pack and leaves any older archive as it was. Returns the number
-// of files packed; throws platform::IoError or platform::FormatError.
+// is written under the save routine's rules and takes its place only when whole (the real file of
+// a link is written, its permissions kept; a read-only archive, or more files than an archive
+// holds, is refused before any work; no other file is touched); a file that cannot be read fails
+// the whole pack and leaves any older archive as it was. The trailer's path checksum covers
+// `archive` as given. Returns the number of files packed; throws platform::IoError or
+// platform::FormatError.
 int Pack(const fs::path& folder, const fs::path& archive, const std::vector<std::string>& masks,
          const LineHandler& onLine = {});
 

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
 #include <QBuffer>
 #include <QImage>
 
@@ -15,6 +18,15 @@
 #include "platform/Bytes.h"
 
 namespace arttest {
+
+// Writes a file by its name's bytes, whatever they are (the save routine takes names through the
+// platform's text, which a name that is not UTF-8 does not survive).
+inline void writeNamedByBytes(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
 
 // A palette whose entry i is (r, g, b) = (i, 255 - i, seed + i) mod 256, stored b, g, r, 0.
 inline art::ArtPalette palette(int seed)
@@ -114,6 +126,20 @@ inline platform::Bytes tinyFramesGif(std::size_t frames)
     const std::uint8_t frame[] = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0};
     platform::Bytes gif(std::begin(head), std::end(head));
     gif.reserve(gif.size() + frames * sizeof(frame) + 1);
+    for (std::size_t k = 0; k < frames; ++k) gif.insert(gif.end(), std::begin(frame), std::end(frame));
+    gif.push_back(0x3B);
+    return gif;
+}
+
+// A GIF89a of `frames` frames that each declare w x h pixels on a 1 x 1 screen, each with a
+// colour table of its own (red, green) and only a few bytes of pixel data: a small file that
+// names a great deal of work.
+inline platform::Bytes hugeFramesGif(std::uint16_t w, std::uint16_t h, std::size_t frames)
+{
+    const std::uint8_t head[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    const std::uint8_t frame[] = {0x2C, 0, 0, 0, 0, std::uint8_t(w), std::uint8_t(w >> 8), std::uint8_t(h),
+                                  std::uint8_t(h >> 8), 0x80, 255, 0, 0, 0, 255, 0, 2, 2, 0x44, 0x01, 0};
+    platform::Bytes gif(std::begin(head), std::end(head));
     for (std::size_t k = 0; k < frames; ++k) gif.insert(gif.end(), std::begin(frame), std::end(frame));
     gif.push_back(0x3B);
     return gif;

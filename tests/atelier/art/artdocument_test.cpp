@@ -4,6 +4,8 @@
 
 #include <QImageReader>
 
+#include <functional>
+
 #include "atelier/art/core/ArtDocument.h"
 #include "atelier/art/core/Bmp.h"
 #include "atelier/art/core/GifCodec.h"
@@ -96,7 +98,7 @@ TEST(ArtDocument, TransparentSwapUsesOneIndexForEveryPalette)
     const QRgb colour = loaded.PaletteImages[0].frames[0].colors[5];
 
     ArtDocument doc = loaded;
-    EXPECT_EQ(SwapTransparentToIndexZero(doc.PaletteImages, colour, 0), 5);
+    EXPECT_EQ(SwapTransparentToIndexZero(doc.PaletteImages, colour), 5);
     const ArtFile saved = parseArt(SaveArtFile(doc));
     for (std::size_t p = 0; p < 2; ++p) {
         const auto before = paletteColors(recipe.palettes[p]);
@@ -115,7 +117,7 @@ TEST(ArtDocument, TransparentSwapUsesOneIndexForEveryPalette)
     // A colour in no table, or already at index 0, changes nothing.
     for (QRgb unchanged : {qRgb(1, 2, 3), loaded.PaletteImages[0].frames[0].colors[0]}) {
         ArtDocument same = loaded;
-        EXPECT_EQ(SwapTransparentToIndexZero(same.PaletteImages, unchanged, 0), 0);
+        EXPECT_EQ(SwapTransparentToIndexZero(same.PaletteImages, unchanged), 0);
         EXPECT_EQ(SaveArtFile(same), arttest::buildArt(recipe));
     }
 }
@@ -189,6 +191,34 @@ TEST(ArtDocument, NewArtFromAPictureFileChecksItsSizeBeforeDecodingIt)
     }
 }
 
+// A picture file is measured from its header and read only as far as its picture goes: a file far
+// larger than the picture it declares is refused unread; a small tail is left unread.
+TEST(ArtDocument, APictureFileFarLargerThanItsPictureIsRefusedUnread)
+{
+    testsupport::TempDir dir;
+    const auto path = dir / "small.png";
+    ASSERT_TRUE(arttest::stripes(4, 4, {qRgb(1, 2, 3), qRgb(200, 0, 0)}).save(QString::fromStdString(path.string())));
+    platform::Bytes png = platform::readFile(path);
+    const std::size_t size = png.size();
+    png.resize(size + 1024, 0x11);
+    platform::writeFileAtomic(dir / "short_tail.png", png);
+    EXPECT_EQ(loadPicture(dir / "short_tail.png").size(), QSize(4, 4));
+    EXPECT_EQ(parseArt(WriteArtFromImageFile(dir / "short_tail.png")).records[0].Width, 4u);
+
+    png.resize(size + maxPictureFileBytes(QSize(4, 4)), 0x11);
+    platform::writeFileAtomic(dir / "long_tail.png", png);
+    for (const auto& read : {std::function<void()>([&] { loadPicture(dir / "long_tail.png"); }),
+                             std::function<void()>([&] { WriteArtFromImageFile(dir / "long_tail.png"); })}) {
+        try {
+            read();
+            ADD_FAILURE() << "a file of " << png.size() << " bytes was read as a 4 x 4 picture";
+        } catch (const platform::FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find("far more than a picture of 4 x 4 pixels needs"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST(ArtDocument, PictureOverThePicturePlatformsLimitIsCalledTooLarge)
 {
     testsupport::TempDir dir;
@@ -236,8 +266,10 @@ TEST(ArtDocument, NewArtFromGifsLayoutFollowsTheAnswers)
 TEST(ArtDocument, NewArtFromGifsKeepsIndicesAndAddsExtraPalettes)
 {
     const IndexedImage main = decodeGif(encodeGif(gifOf(3, 4, 2, 16)));
-    const IndexedImage extra = decodeGif(encodeGif(gifOf(1, 2, 2, 2, 77)));  // a 2-colour table
-    const ArtFile a = parseArt(CreateArtFromGifs(main, {extra, main}, GifArtLayout::OneDirection));
+    // Only the extra GIFs' first colour tables are read.
+    const std::vector<QRgb> extra = gifPalette(encodeGif(gifOf(1, 2, 2, 2, 77)));  // a 2-colour table
+    const std::vector<QRgb> mainTable = gifPalette(encodeGif(gifOf(3, 4, 2, 16)));
+    const ArtFile a = parseArt(CreateArtFromGifs(main, {extra, mainTable}, GifArtLayout::OneDirection));
     EXPECT_EQ(a.header.palettes, (std::array<std::uint32_t, 4>{kPresentPaletteWord, kPresentPaletteWord,
                                                                 kPresentPaletteWord, 0}));
     ASSERT_EQ(a.palettes.size(), 3u);

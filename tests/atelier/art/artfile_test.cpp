@@ -3,6 +3,8 @@
 
 #include "atelier/art/core/ArtFile.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
+#include "tests/support/TempDir.h"
 #include "tests/atelier/art/art_fixtures.h"
 
 using namespace art;
@@ -223,4 +225,45 @@ TEST(ArtFormat, AnimInfosRoundTripAndSizeCheck)
     EXPECT_FALSE(parseAnimInfos(longer, 2));
     EXPECT_FALSE(parseAnimInfos(data, 3));
     EXPECT_FALSE(parseAnimInfos(Bytes(data.begin(), data.end() - 1), 2));
+}
+
+// A tail after the last frame is counted and never read: the reader takes from the file only what
+// the header and the frame table declare (the rest of a huge file stays on disk).
+TEST(ArtFormat, ATailAfterTheLastFrameIsCountedAndNotRead)
+{
+    const platform::Bytes art = arttest::buildArt(arttest::simpleArt(2, 2, 6, 4));
+    platform::Bytes tailed = art;
+    tailed.resize(art.size() + (std::size_t(1) << 20), 0xA5);
+    testsupport::TempDir dir;
+    platform::writeFileAtomic(dir / "tailed.art", tailed);
+    for (const art::ArtFile& a : {art::readArtFile(dir / "tailed.art"), art::parseArt(tailed)}) {
+        EXPECT_EQ(a.tailBytes, std::uint64_t(1) << 20);
+        EXPECT_EQ(a.data, art);  // what the file declares, and nothing after it
+        EXPECT_EQ(a.frameIndices(1), arttest::simpleArt(2, 2, 6, 4).frames[1].stored);
+    }
+    EXPECT_EQ(art::readArtFile(dir / "tailed.art").records.size(), 2u);
+    platform::writeFileAtomic(dir / "plain.art", art);
+    EXPECT_EQ(art::readArtFile(dir / "plain.art").tailBytes, 0u);
+}
+
+// Coded frames may take any number of bytes up to a frame's buffer: all of them together are
+// bounded, checked from the frame table before any frame's bytes are read.
+TEST(ArtFormat, FramesThatDeclareMoreBytesThanAnyArtTakesAreRefusedFromTheTable)
+{
+    arttest::ArtRecipe recipe;
+    recipe.header.flags = 1;
+    recipe.header.frame_count = 600;
+    recipe.header.palettes[0] = art::kPresentPaletteWord;
+    recipe.palettes.push_back(arttest::palette(3));
+    platform::ByteWriter out;
+    recipe.header.save(out);
+    out.bytes(std::string_view(reinterpret_cast<const char*>(recipe.palettes[0].data()), art::kArtPaletteBytes));
+    art::ARTBmpHeader coded{1, 1, 131070, 0, 0, 0, 0};  // one pixel in 131070 coded bytes
+    for (int k = 0; k < 600; ++k) coded.save(out);
+    try {
+        art::parseArt(out.take());
+        ADD_FAILURE() << "600 frames of 131070 bytes were taken";
+    } catch (const platform::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("bytes in all (frame 513 goes past it)"), std::string::npos) << e.what();
+    }
 }

@@ -16,6 +16,9 @@
 #include "atelier/shell/core/MesFiles.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
+#include "tests/support/OddNames.h"
+#include "tests/atelier/art/art_fixtures.h"
 #include "tests/atelier/objects/proto_fixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
@@ -543,4 +546,148 @@ TEST_F(ArtSetForms, DropDownListsTakeNoTypedText)
         QApplication::sendEvent(box, &down);  // keys that type nothing still move
         EXPECT_EQ(box->currentIndex(), before + 1);
     }
+}
+
+// ---- names from the table of odd names ---------------------------------------------------------
+
+namespace {
+
+// Whether a name made of these bytes can be a file name of the project's folders: a single name
+// that a Windows folder can hold too, within the file system's 255 bytes.
+bool fitsAFolder(const std::string& fileName)
+{
+    if (fileName.empty() || fileName == "." || fileName == ".." || fileName.size() > 255) return false;
+    for (char c : fileName)
+        if (static_cast<unsigned char>(c) < 32 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+            return false;
+    return fileName.back() != ' ' && fileName.back() != '.';
+}
+
+} // namespace
+
+// A skin scheme is listed as its file is named on disk (through the file-name encoding, never a
+// code page) and chosen by the file its row keeps: each odd name that can be a file name, and one
+// whose bytes are not UTF-8, is listed as named and, chosen, gives its own skin.
+TEST_F(ArtSetForms, SkinsOfOddNamesAreListedAsOnDiskAndChosenByTheirFile)
+{
+    std::vector<std::string> files;  // each without ".gart", numbers 8100 on
+    for (const testsupport::OddName& odd : testsupport::oddNames()) {
+        const std::string file = std::to_string(8100 + files.size()) + " " + odd.text;
+        if (file.find('/') == std::string::npos && file.size() + 5 <= 255) files.push_back(file);
+    }
+    files.push_back(std::to_string(8100 + files.size()) + " " + testsupport::nonUtf8FileName());
+    // Gloves skins, each with its own third word, written under their names' very bytes.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        GraphicScheme s;
+        s.name = "Skin";
+        s.kind = 1;
+        s.words = {49152, 0, std::uint16_t(1000 + i), 11, 12, 13, 14, 15, 16, 17};
+        arttest::writeNamedByBytes(project("Conf/GraphicSchemes") / (files[i] + ".gart"), graphicSchemeText(s));
+    }
+    writeScheme(project("Conf/GraphicSchemes/Weapon/6010 \xD0\x9A\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x87\xD1\x83\xD0\xB3\xD0\xB0.gart"),
+                "Mail", 2, 960, 24576);
+
+    TFormArtManager editor;
+    editor.FormActivate();
+    ASSERT_EQ(editor.ComboBox4->currentText(), "8000 - Chest");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const QString shown = platform::fromFileName(files[i]);
+        SCOPED_TRACE(shown.toStdString());
+        const int row = editor.ComboBox4->findText(shown, Qt::MatchExactly);
+        ASSERT_GE(row, 0) << "listed as: " << items(editor.ComboBox4).join(" | ").toStdString();
+        editor.ComboBox4->setCurrentIndex(0);
+        editor.ComboBox4->setCurrentIndex(row);
+        EXPECT_EQ(editor.Skin.words[2], 1000 + i);
+        editor.EditSets1Click();
+        EXPECT_EQ(editor.slotList()->GroupBox1->title(), "  Gloves Art  ");
+    }
+
+    // Weapon skins are listed and chosen the same way.
+    TFormArtWeap weapons;
+    weapons.FormActivate();
+    const int row = weapons.ComboBox4->findText(
+        QString::fromUtf8("6010 \xD0\x9A\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x87\xD1\x83\xD0\xB3\xD0\xB0"));
+    ASSERT_GE(row, 0) << items(weapons.ComboBox4).join(" | ").toStdString();
+    weapons.ComboBox4->setCurrentIndex(row);
+    EXPECT_EQ(weapons.Skin.kind, 2);
+    EXPECT_EQ(weapons.Skin.words[0], 960);
+}
+
+// A set name becomes the scheme's file name through the platform's game-text pair: each odd name
+// typed into "Set Name :" is either saved (the scheme named after it in the file-name encoding,
+// the name inside in the game's code page, the slot list showing it before and after a reload) or
+// refused with a message before anything is written.
+TEST_F(ArtSetForms, SetNamesFromTheOddNamesTableAreSavedOrRefusedWhole)
+{
+    TFormArtManager editor;
+    editor.FormActivate();
+    for (ArtSetViewBox* v : editor.views) v->CheckBox1->setChecked(true);  // game arts g1, i1, p1
+    editor.EditSets1Click();
+    ArtSetSlotList* list = editor.slotList();
+    const fs::path schemes = project("Conf/GraphicSchemes");
+
+    for (const testsupport::OddName& odd : testsupport::oddNames()) {
+        SCOPED_TRACE(odd.label);
+        const QString typed = QString::fromUtf8(odd.text);
+        const std::string gameText = odd.inCodePage ? platform::toCp1252(typed) : std::string();
+        const std::string fileName = "2185- " + odd.text + ".gart";
+        const bool saved = odd.inCodePage && fitsAFolder(fileName);
+        const std::vector<fs::path> before = platform::listFolder(schemes, "2185-*.gart");
+        const std::string inven = platform::readFileText(project("Conf/item_inven.mes"));
+        const QString lineBefore = list->ListBox1->item(5)->text();
+
+        list->ListBox1->setCurrentRow(5);
+        list->Edit1->setText(typed);
+        dialogs.clear();
+        list->Button1->click();
+        ASSERT_NE(dialogs.last(), nullptr);
+        if (saved) {
+            EXPECT_EQ(dialogs.last()->caption, "Art Saved") << dialogs.last()->text.toStdString();
+            EXPECT_EQ(list->ListBox1->currentItem()->text(), "2185- " + typed);
+            ASSERT_EQ(platform::listFolder(schemes, "2185-*.gart"), std::vector<fs::path>{schemes / fileName});
+            EXPECT_EQ(readGraphicScheme(schemes / fileName).name, gameText);
+            EXPECT_TRUE(fs::exists(project("Conf/NewContent/Schemes") / fileName));
+            editor.EditSets1Click();
+            EXPECT_EQ(list->ListBox1->item(5)->text(), "2185- " + typed);
+        } else {
+            EXPECT_EQ(dialogs.last()->caption, "Wrong Name") << dialogs.last()->text.toStdString();
+            EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+            EXPECT_TRUE(dialogs.last()->text.contains(typed)) << dialogs.last()->text.toStdString();
+            EXPECT_EQ(list->ListBox1->currentItem()->text(), lineBefore);
+            EXPECT_EQ(platform::listFolder(schemes, "2185-*.gart"), before);
+            EXPECT_EQ(platform::readFileText(project("Conf/item_inven.mes")), inven);
+        }
+    }
+
+    // A name that differs only in letter case: one scheme for the slot, holding the new name.
+    for (const char* name : {testsupport::caseOnlyLower(), testsupport::caseOnlyUpper()}) {
+        list->ListBox1->setCurrentRow(5);
+        list->Edit1->setText(name);
+        list->Button1->click();
+        EXPECT_EQ(dialogs.last()->caption, "Art Saved");
+    }
+    const std::vector<fs::path> left = platform::listFolder(schemes, "2185-*.gart");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(readGraphicScheme(left[0]).name, testsupport::caseOnlyUpper());
+    editor.EditSets1Click();
+    EXPECT_EQ(list->ListBox1->item(5)->text(), QString("2185- ") + testsupport::caseOnlyUpper());
+}
+
+// A chosen art file whose name is not valid in the file-name encoding cannot be named in the
+// art-name lists (game text): the save is refused before anything is written.
+TEST_F(ArtSetForms, AnArtFileWhoseNameIsNotUtf8IsRefusedBeforeAnythingIsWritten)
+{
+    const fs::path art = dir / "input" / (testsupport::nonUtf8FileName() + ".art");
+    writeBmp(dir / "input" / "cafe.bmp", qRgb(1, 2, 3));
+    arttest::writeNamedByBytes(art, "ART");
+    ASSERT_TRUE(fs::is_regular_file(art));
+    ArtSetRequest rq;
+    rq.kind = ArtSetKind::Item;
+    rq.slot = 4100;
+    rq.views = {ArtSetView{true, {}, {}, "apple"}, ArtSetView{false, dir / "input" / "cafe.bmp", art, {}}};
+    rq.slotLine = "4100- needart.art";
+    const std::string inven = platform::readFileText(project("Conf/item_inven.mes"));
+    EXPECT_THROW(SaveArtSet(rq), platform::FormatError);
+    EXPECT_EQ(platform::readFileText(project("Conf/item_inven.mes")), inven);
+    EXPECT_TRUE(platform::listFolder(project("Pack/Current/art/item")).empty());
 }

@@ -221,8 +221,88 @@ TEST(GifCodec, DamagedGifsAreRefusedWithAMessage)
         Bytes(40, 0xFF),
     };
     for (const auto& d : damaged) EXPECT_THROW(decodeGif(d), platform::FormatError) << d.size();
-    // Cut after the whole frames (the trailer missing): still read.
-    EXPECT_EQ(decodeGif(Bytes(gif.begin(), gif.end() - 1)).frames.size(), 2u);
+    // Cut after the whole frames (the trailer missing): read, and said to have ended early.
+    const IndexedImage cut = decodeGif(Bytes(gif.begin(), gif.end() - 1));
+    EXPECT_EQ(cut.frames.size(), 2u);
+    EXPECT_TRUE(cut.endedEarly);
+    EXPECT_FALSE(decodeGif(gif).endedEarly);
+}
+
+// A GIF cut short keeps the whole frames before the cut, each as it was, and says that it ended
+// early; a tail after the GIF's end is counted and not read.
+TEST(GifCodec, AGifCutShortKeepsItsWholeFramesAndSaysSo)
+{
+    IndexedImage image;
+    for (int k = 0; k < 16; ++k) image.frames.push_back(frameOf(9, 7, 16, k));
+    const Bytes gif = encodeGif(image);
+    testsupport::TempDir dir;
+    for (std::size_t cut : {gif.size() / 2, gif.size() / 3, gif.size() - 2}) {
+        SCOPED_TRACE(cut);
+        const Bytes part(gif.begin(), gif.begin() + std::ptrdiff_t(cut));
+        platform::writeFileAtomic(dir / "cut.gif", part);
+        for (const IndexedImage& read : {decodeGif(part), readGifFile(dir / "cut.gif")}) {
+            EXPECT_TRUE(read.endedEarly);
+            ASSERT_GE(read.frames.size(), 1u);
+            ASSERT_LT(read.frames.size(), 16u);
+            for (std::size_t k = 0; k < read.frames.size(); ++k)
+                EXPECT_EQ(read.frames[k].indices, image.frames[k].indices) << k;
+        }
+    }
+    Bytes tailed = gif;
+    tailed.resize(gif.size() + 1000, 0x55);
+    platform::writeFileAtomic(dir / "tailed.gif", tailed);
+    const IndexedImage read = readGifFile(dir / "tailed.gif");
+    EXPECT_FALSE(read.endedEarly);
+    EXPECT_EQ(read.frames.size(), 16u);
+    EXPECT_EQ(read.bytesAfterEnd, 1000u);
+}
+
+// The reader's work is bounded by what an art can hold, checked from the headers before any pixel
+// is decoded: a frame or a screen larger than an art frame is refused at once, however few bytes
+// name it. Only the colour table of a GIF used as an extra palette is read.
+TEST(GifCodec, AGifIsMeasuredFromItsHeadersBeforeItsPixelsAreDecoded)
+{
+    const Bytes huge = arttest::hugeFramesGif(16384, 2441, 10);
+    try {
+        decodeGif(huge);
+        ADD_FAILURE() << "a frame of 16384 x 2441 was read";
+    } catch (const platform::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("frame of 16384 x 2441 pixels: larger than an art frame"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(gifPalette(huge), (std::vector<QRgb>{qRgb(255, 0, 0), qRgb(0, 255, 0)}));
+    testsupport::TempDir dir;
+    platform::writeFileAtomic(dir / "huge.gif", huge);
+    EXPECT_EQ(readGifPalette(dir / "huge.gif"), (std::vector<QRgb>{qRgb(255, 0, 0), qRgb(0, 255, 0)}));
+
+    // A screen no art frame can be, with small frames on it.
+    IndexedImage wide;
+    wide.width = 400;
+    wide.height = 400;
+    wide.frames = {frameOf(2, 2, 2, 0)};
+    try {
+        decodeGif(encodeGif(wide));
+        ADD_FAILURE() << "a screen of 400 x 400 was read";
+    } catch (const platform::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("screen of 400 x 400 pixels"), std::string::npos) << e.what();
+    }
+    // No screen width: the frames' reach is the screen, and it too is bounded.
+    Bytes far = arttest::hugeFramesGif(6, 4, 1);
+    far[6] = far[7] = 0;                     // screen width 0
+    far[8] = 0x06, far[9] = 0x07;            // screen height 1798
+    far[19 + 1] = 0x00, far[19 + 2] = 0x3A;  // the frame's left: 14848
+    try {
+        decodeGif(far);
+        ADD_FAILURE() << "frames reaching 14854 x 1798 were read";
+    } catch (const platform::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("reach over 14854 x 1798 pixels"), std::string::npos) << e.what();
+    }
+    // The largest frame an art may have is read.
+    IndexedImage most;
+    most.frames = {frameOf(360, 364, 256, 1)};
+    EXPECT_EQ(decodeGif(encodeGif(most)).frames[0].indices, most.frames[0].indices);
+    // A GIF without a frame gives no palette.
+    EXPECT_THROW(gifPalette(Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}), platform::FormatError);
 }
 
 TEST(GifCodec, GifsOfMoreFramesThanAnArtMayHaveAreRefusedWhileReading)

@@ -10,6 +10,9 @@
 #include "atelier/shell/core/State.h"
 #include "platform/Bytes.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
+#include "tests/atelier/art/art_fixtures.h"
+#include "tests/support/OddNames.h"
 #include "tests/atelier/objects/proto_fixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
@@ -91,11 +94,16 @@ TEST_F(Portraits, LoadImageTakesOnlyPicturesOfTheRightSize)
         }
     }
 
-    // Cancel leaves the box; a file that is no picture is refused with a message.
+    // Cancel leaves the box; a file that is no picture is refused with a message (one whose header
+    // declares a size as a wrong size, before anything else of it is read).
     dialogs.answerFile(std::nullopt);
     form.Button2Click();
     testsupport::writeFile(dir / "in" / "noise.gif", "GIF89a garbage");
     dialogs.answerFile(q(dir / "in" / "noise.gif"));
+    form.Button2Click();
+    EXPECT_EQ(dialogs.last()->caption, "Invalid size");
+    testsupport::writeFile(dir / "in" / "noise.png", "no picture at all");
+    dialogs.answerFile(q(dir / "in" / "noise.png"));
     form.Button2Click();
     EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
     EXPECT_EQ(form.Edit3->text(), q(dir / "in" / "64x64.png"));
@@ -246,4 +254,73 @@ TEST_F(Portraits, AGifServesAsPortraitPicture)
     ASSERT_TRUE(back.load(q(portraits() / "HUMgif1.bmp")));
     EXPECT_EQ(back.pixel(0, 0), qRgb(200, 10, 10));
     EXPECT_EQ(back.pixel(2, 0), qRgb(10, 10, 200));
+}
+
+// A portrait picture is measured from its header before it is decoded: a picture of another size
+// is refused at once, however many pixels it declares.
+TEST_F(Portraits, APictureIsMeasuredFromItsHeaderBeforeItIsDecoded)
+{
+    fs::create_directories(dir / "in");
+    platform::writeFileAtomic(dir / "in" / "huge.png", arttest::pngHeadOnly(4500, 4500));
+    TFormPortraitArt form;
+    for (bool small : {true, false}) {
+        dialogs.answerFile(q(dir / "in" / "huge.png"));
+        small ? form.Button2Click() : form.Button1Click();
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_EQ(dialogs.last()->caption, "Invalid size");
+        EXPECT_EQ(dialogs.last()->text, small ? "The Image size must be 64 x 64." : "The Image size must be 128 x 128.");
+        EXPECT_TRUE((small ? form.Edit3 : form.Edit2)->text().isEmpty());
+    }
+    EXPECT_THROW(art::loadPortraitPicture(dir / "in" / "huge.png", 64), art::WrongPortraitSize);
+}
+
+// A portrait's name becomes its files' names through the platform's game-text pair: each odd name
+// typed into the name box is imported (both pictures named after it in the file-name encoding,
+// the list entry in the game's code page) or refused with a message before anything is written.
+TEST_F(Portraits, NamesFromTheOddNamesTableAreImportedOrRefusedWhole)
+{
+    TFormPortraitArt form;
+    form.show();
+    choosePictures(form);
+    for (const testsupport::OddName& odd : testsupport::oddNames()) {
+        SCOPED_TRACE(odd.label);
+        const std::string big = "HUM" + odd.text + "_b.bmp";
+        bool fits = big.size() <= 255 && big.back() != ' ' && big.back() != '.';
+        for (char c : big)
+            if (static_cast<unsigned char>(c) < 32 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+                fits = false;
+        const bool imported = odd.inCodePage && fits;
+        const std::vector<fs::path> before = platform::listFolder(portraits());
+        const std::string listBefore = fs::exists(portraits() / "userport.mes") ? list() : std::string();
+
+        form.show();
+        form.Edit1->setText(QString::fromUtf8(odd.text));
+        dialogs.clear();
+        form.Button3->click();
+        ASSERT_NE(dialogs.last(), nullptr);
+        if (imported) {
+            EXPECT_EQ(dialogs.last()->caption, "Portrait Imported") << dialogs.last()->text.toStdString();
+            EXPECT_TRUE(fs::exists(portraits() / ("HUM" + odd.text + ".bmp")));
+            EXPECT_TRUE(fs::exists(portraits() / big));
+            const std::string entry = "}{HUM" + platform::toCp1252(QString::fromUtf8(odd.text)) + "}\r\n";
+            EXPECT_NE(list().find(entry), std::string::npos) << list();
+        } else {
+            EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+            EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8(odd.text))) << dialogs.last()->text.toStdString();
+            EXPECT_EQ(platform::listFolder(portraits()), before);
+            EXPECT_EQ(fs::exists(portraits() / "userport.mes") ? list() : std::string(), listBefore);
+        }
+    }
+
+    // A big picture put there whose name is not valid in the file-name encoding cannot be named in
+    // the list: the import stops before it writes.
+    arttest::writeNamedByBytes(portraits() / ("HUM" + testsupport::nonUtf8FileName() + "_b.bmp"), "BM");
+    const std::vector<fs::path> before = platform::listFolder(portraits());
+    const std::string listBefore = list();
+    form.show();
+    form.Edit1->setText("fey9");
+    form.Button3->click();
+    EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+    EXPECT_EQ(platform::listFolder(portraits()), before);
+    EXPECT_EQ(list(), listBefore);
 }

@@ -44,11 +44,12 @@ TEST(ShippedSkins, EverySkinNamesADemoGameArtWithPreviewsAndHoldsItsSlots)
     atelier::AtelierFolder = tmp / "Atelier";
 
     for (art::ArtSetKind kind : {art::ArtSetKind::Armor, art::ArtSetKind::Weapon}) {
-        std::vector<std::string> skins = art::skinList(kind);
+        const std::vector<art::SkinScheme> skins = art::skinList(kind);
         EXPECT_GE(skins.size(), kind == art::ArtSetKind::Armor ? 7u : 2u);
-        for (const std::string& name : skins) {
+        for (const art::SkinScheme& scheme : skins) {
+            const std::string& name = scheme.name;
             art::ArtSkin skin;
-            ASSERT_TRUE(art::ReadArmorArtScheme(art::skinFile(kind, name), skin)) << name;
+            ASSERT_TRUE(art::ReadArmorArtScheme(scheme.file, skin)) << name;
             struct View {
                 std::size_t word;
                 const char* list;
@@ -70,9 +71,9 @@ TEST(ShippedSkins, EverySkinNamesADemoGameArtWithPreviewsAndHoldsItsSlots)
     }
     // The slot groups the armor skins select: one skin for each kind of armor.
     std::vector<std::string> captions;
-    for (const std::string& name : art::skinList(art::ArtSetKind::Armor)) {
+    for (const art::SkinScheme& scheme : art::skinList(art::ArtSetKind::Armor)) {
         art::ArtSkin skin;
-        art::ReadArmorArtScheme(art::skinFile(art::ArtSetKind::Armor, name), skin);
+        art::ReadArmorArtScheme(scheme.file, skin);
         captions.emplace_back(art::armorSlotGroup(skin).caption);
     }
     std::sort(captions.begin(), captions.end());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "atelier/shell/core/Config.h"
 #include "atelier/shell/core/Install.h"
 #include "atelier/shell/core/InstallBackgrounds.h"
 #include "atelier/shell/core/InstallPatch.h"
@@ -267,7 +268,30 @@ INSTANTIATE_TEST_SUITE_P(
                 [](testsupport::StubRunner&, const fs::path& p, const testsupport::GameFolder&) {
                     fs::remove(p / "Conf/backgrnd_tmp.mes");
                 },
-                "backgrnd_tmp.mes"}),
+                "backgrnd_tmp.mes"},
+        // A world editor the settings name but that is not there is not silently left unpatched.
+        Refusal{"ConfiguredWorldEditorMissing",
+                [](testsupport::StubRunner&, const fs::path&, const testsupport::GameFolder& g) {
+                    atelier::WorldEditorPath = (g.root / "Tools" / "WorldEd.exe").string();
+                },
+                "The world editor named in the settings was not found"},
+        // A packer that is there but is no program would fail only after the question.
+        Refusal{"PackerIsNoProgram",
+                [](testsupport::StubRunner&, const fs::path& p, const testsupport::GameFolder&) {
+                    testsupport::writeFile(p / "Pack/Current/Kegmaker.exe", "a text file, not a program");
+                },
+                "not a Windows program"},
+        // Names the game's code page cannot hold: in the module and among the copied files.
+        Refusal{"PackedNameOutsideTheCodePage",
+                [](testsupport::StubRunner&, const fs::path& p, const testsupport::GameFolder&) {
+                    testsupport::writeFile(p / "Pack/Current/art/item/\u043c\u0435\u0447_inv.art", "ART");
+                },
+                "\u043c\u0435\u0447_inv.art"},
+        Refusal{"CopiedNameOutsideTheCodePage",
+                [](testsupport::StubRunner&, const fs::path& p, const testsupport::GameFolder&) {
+                    testsupport::writeFile(p / "Scr/\u0434\u043e\u043c.scr", "SCR");
+                },
+                "has no \"\u0434\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class InstallWithoutEditor : public InstallWorld {
@@ -297,6 +321,59 @@ TEST_F(InstallIntoGame, AFileGoneWhileThePackerRunsIsCountedAndNoSuccessReported
     EXPECT_FALSE(log.has(" - Vorlane Content Updated..."));
     ASSERT_FALSE(log.lines.empty());
     EXPECT_NE(log.lines.back().find("Failed (1 problems)"), std::string::npos) << log.lines.back();
+}
+
+// Every line of the configuration is read by one rule: blanks after the world editor's path (as
+// a text editor leaves them) do not leave it unpatched.
+TEST_F(InstallIntoGame, AWorldEditorLineWithTrailingBlanksIsPatched)
+{
+    testsupport::writeFile(project / "Conf/Config.conf",
+                           game.exe.string() + "\r\n" + game.worldEditor.string() + "  \r\n");
+    atelier::ReadMainConfig();
+    ASSERT_TRUE(atelier::InstallProject().succeeded());
+    EXPECT_EQ(wordAt(game.exe, 0x1B3860), 6380u);
+    EXPECT_EQ(wordAt(game.worldEditor, 0x17819C), 6380u);
+}
+
+// A disk too full for what install writes is refused before anything is written, naming the
+// folders on it; the free space is asked of a stand-in, not of the machine's disk.
+TEST_F(InstallIntoGame, ADiskTooFullIsRefusedNamingItsFolders)
+{
+    const std::string gameRoot = game.root.string(), projectRoot = project.string();
+    struct Case {
+        const char* name;
+        std::uintmax_t gameFree, projectFree;
+        bool oneDisk;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"game disk", 1000, std::uintmax_t(1) << 40, false, {gameRoot}},
+        {"project disk", std::uintmax_t(1) << 40, 1000, false, {projectRoot}},
+        {"one disk for both", 1000, 1000, true, {gameRoot, projectRoot}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        atelier::setFreeSpaceQuery([&](const fs::path& folder) -> std::optional<atelier::DiskRoom> {
+            const bool inGame = folder.string().starts_with(gameRoot);
+            if (c.oneDisk) return atelier::DiskRoom{"disk", c.gameFree};
+            return inGame ? atelier::DiskRoom{"game", c.gameFree} : atelier::DiskRoom{"project", c.projectFree};
+        });
+        const auto gameBefore = snapshot(game.root);
+        const auto projectBefore = snapshot(project);
+        auto result = atelier::InstallProject();
+        ASSERT_EQ(result.status, OperationStatus::Refused);
+        EXPECT_NE(result.refusal.find("not enough free space"), std::string::npos) << result.refusal;
+        for (const std::string& folder : c.named)
+            EXPECT_NE(result.refusal.find(folder + "\n"), std::string::npos) << folder << "\n" << result.refusal;
+        if (c.named.size() == 1) {
+            EXPECT_EQ(result.refusal.find((c.named[0] == gameRoot ? projectRoot : gameRoot) + "\n"), std::string::npos);
+        }
+        EXPECT_EQ(snapshot(game.root), gameBefore);
+        EXPECT_EQ(snapshot(project), projectBefore);
+        EXPECT_TRUE(runner.calls().empty());
+    }
+    // With room on both the same install goes ahead.
+    atelier::setFreeSpaceQuery([](const fs::path&) { return std::optional<atelier::DiskRoom>({"disk", std::uintmax_t(1) << 40}); });
+    EXPECT_TRUE(atelier::InstallProject().succeeded());
 }
 
 TEST_F(InstallIntoGame, ReadOnlyGameFolderLeavesTheExecutableWhole)
@@ -368,7 +445,7 @@ TEST_F(InstallIntoGame, SecondInstallOrPackageWhileThePackerRunsIsRefused)
     runner.onRun([&](const testsupport::RunCall& call) {
         nestedInstall = atelier::InstallProject();
         nestedRestore = atelier::RestoreGame();
-        nestedPackage = atelier::CreatePackage({.name = "Other"});
+        nestedPackage = atelier::CreatePackage({.name = "Other", .descriptionLines = {}, .previewPath = {}});
         return packer(call);
     });
     EXPECT_TRUE(atelier::InstallProject().succeeded());

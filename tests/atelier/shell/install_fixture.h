@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "atelier/shell/core/InstallSpace.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Files.h"
 #include "tests/support/StubPacker.h"
@@ -108,6 +109,7 @@ protected:
 
     void TearDown() override
     {
+        atelier::setFreeSpaceQuery({});
         atelier::AtelierFolder = savedFolder_;
         atelier::GameExePath = savedExe_;
         atelier::WorldEditorPath = savedEditor_;

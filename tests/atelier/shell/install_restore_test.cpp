@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "atelier/shell/core/Install.h"
+#include "tests/support/builders/GameBuilder.h"
 #include "tests/atelier/shell/install_fixture.h"
 #include "tests/support/Unprivileged.h"
 
@@ -107,12 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                            testsupport::writeFile(g.worldEditor, std::string(0x1DF00, '\0'));
                        },
                        "The world editor is too small"},
-        RestoreRefusal{"ReadOnlyCleanPrototypePlace",
+        RestoreRefusal{"ConfiguredWorldEditorMissing",
                        [](const testsupport::GameFolder& g) {
-                           testsupport::writeFile(g.root / "data/proto/006000 - Clean.pro", "edited");
-                           markReadOnly(g.root / "data/proto/006000 - Clean.pro");
+                           atelier::WorldEditorPath = (g.root / "Tools" / "WorldEd.exe").string();
                        },
-                       "006000 - Clean.pro is read-only"}),
+                       "The world editor named in the settings was not found"},
+        // No install has kept a copy of the game's own files: Restore would delete them for good.
+        RestoreRefusal{"GameFilesWithoutACopy", [](const testsupport::GameFolder&) {},
+                       "data\\mes\\gamedesc.mes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class RestoreWithoutEditor : public InstallWorld {
@@ -125,6 +128,91 @@ TEST_F(RestoreWithoutEditor, PatchesOnlyTheGame)
     ASSERT_TRUE(atelier::RestoreGame().succeeded());
     EXPECT_EQ(wordAt(game.exe, 0x1B3860), 6179u);
     EXPECT_EQ(platform::readFile(game.exe)[0x68660], 0x81);
+}
+
+// A file Restore deletes anyway may be read-only: it is deleted, and the clean copy of its name
+// takes its place.
+TEST_F(RestoreContent, AReadOnlyFileItDeletesAnywayDoesNotStopIt)
+{
+    ASSERT_TRUE(atelier::InstallProject().succeeded());
+    const fs::path installed = gamePath("data/proto/006199 - Sword.pro");
+    const fs::path cleanPlace = gamePath("data/proto/006000 - Clean.pro");
+    testsupport::writeFile(cleanPlace, "edited");
+    for (const fs::path& f : {installed, cleanPlace}) markReadOnly(f);
+    auto result = atelier::RestoreGame();
+    ASSERT_TRUE(result.succeeded()) << result.refusal;
+    EXPECT_FALSE(fs::exists(installed));
+    EXPECT_EQ(read(cleanPlace), read(project / "Conf/CleanBackup/006000 - Clean.pro"));
+}
+
+// A game that ships loose files of its own in the folders Restore empties, none of them in
+// "Conf\CleanBackup" (a game set up through the settings, not the start command).
+class GameWithLooseFiles : public InstallWorld {
+protected:
+    void SetUp() override
+    {
+        InstallWorld::SetUp();
+        testsupport::writePrototype(gamePath("data/proto/006020 - Marsh Spear.pro"), 6000);
+        testsupport::writeFile(gamePath("data/mes/game.mes"), "{1}{the game's own}\r\n");
+        testsupport::writeFile(gamePath("data/mes/gamedesc.mes"), "{1}{the game's descriptions}\r\n");
+        testsupport::writeFile(gamePath("data/art/item/shield_inv.art"), "GAME ART");
+        testsupport::writeFile(gamePath("modules/Vorlane.PATCH6"), "another mod's module");
+    }
+    // The game's data and modules, which install and Restore change.
+    std::map<std::string, std::string> gameFiles() const
+    {
+        std::map<std::string, std::string> out;
+        for (auto& [name, bytes] : snapshot(game.root))
+            if (name.starts_with("data/") || name.starts_with("modules/")) out[name] = bytes;
+        return out;
+    }
+};
+
+TEST_F(GameWithLooseFiles, RestorePutsBackTheFilesTheFirstInstallFound)
+{
+    auto shipped = gameFiles();
+    ASSERT_TRUE(atelier::InstallProject().succeeded());
+    EXPECT_NE(gameFiles(), shipped);
+    // The second install keeps the first copy: the files it finds now are the project's.
+    ASSERT_TRUE(atelier::InstallProject().succeeded());
+    ASSERT_TRUE(atelier::RestoreGame().succeeded());
+    // The game's own files, and the clean prototype Restore always copies.
+    shipped["data/proto/006000 - Clean.pro"] = read(project / "Conf/CleanBackup/006000 - Clean.pro");
+    EXPECT_EQ(gameFiles(), shipped);
+    // A second Restore finds the game as it was and gives it back again.
+    ASSERT_TRUE(atelier::RestoreGame().succeeded());
+    EXPECT_EQ(gameFiles(), shipped);
+    // Installing again after a Restore keeps the game as it is then.
+    testsupport::writeFile(gamePath("data/mes/patch.mes"), "{1}{added by the modder}\r\n");
+    shipped["data/mes/patch.mes"] = "{1}{added by the modder}\r\n";
+    ASSERT_TRUE(atelier::InstallProject().succeeded());
+    ASSERT_TRUE(atelier::RestoreGame().succeeded());
+    EXPECT_EQ(gameFiles(), shipped);
+}
+
+TEST_F(GameWithLooseFiles, RestoreRefusesToDeleteGameFilesItHasNoCopyOf)
+{
+    // A game prototype "Conf\CleanBackup" holds is put back from there.
+    testsupport::writePrototype(project / "Conf/CleanBackup/006020 - Marsh Spear.pro", 6000);
+    const auto before = snapshot(game.root);
+    auto result = atelier::RestoreGame();
+    ASSERT_EQ(result.status, OperationStatus::Refused);
+    for (const char* named : {"data\\mes\\game.mes", "data\\mes\\gamedesc.mes", "data\\art\\item\\shield_inv.art",
+                              "modules\\Vorlane.PATCH6"})
+        EXPECT_NE(result.refusal.find(named), std::string::npos) << named << "\n" << result.refusal;
+    EXPECT_EQ(result.refusal.find("Marsh Spear"), std::string::npos) << result.refusal;
+    EXPECT_EQ(snapshot(game.root), before);
+}
+
+TEST_F(GameWithLooseFiles, AnInstallThatCannotKeepTheGamesFilesChangesNothing)
+{
+    testsupport::writeFile(project / "Conf/GameBackup", "a file where the copies go");
+    const auto before = snapshot(game.root);
+    auto result = atelier::InstallProject();
+    ASSERT_EQ(result.status, OperationStatus::Refused);
+    EXPECT_NE(result.refusal.find("could not be kept for Restore"), std::string::npos) << result.refusal;
+    EXPECT_EQ(snapshot(game.root), before);
+    EXPECT_FALSE(fs::exists(project / "Pack/Current/Vorlane.PATCH6"));
 }
 
 TEST_F(RestoreContent, ReadOnlyGameFolderIsRefusedAndTheExecutableUnchanged)

@@ -166,6 +166,39 @@ TEST_F(FormsTest, ImportCopiesIntoTheProjectAndKeepsAnExistingFile)
     EXPECT_FALSE(std::filesystem::exists(project / "Dlg" / "gone.dlg"));
 }
 
+// Install and the package builder put imported files into the game, which reads names in its
+// code page: a name it cannot hold is refused at import, naming the letter, and not copied.
+TEST_F(FormsTest, ImportRefusesANameTheGamesCodePageLacks)
+{
+    configureGame();
+    Form16->FormActivate();
+    const struct {
+        std::string name;
+        const char* letter;  // the one named, or nullptr when imported
+    } cases[] = {
+        {"\u0434\u043e\u043c.scr", "\u0434"},
+        {"K\u0151.scr", "\u0151"},
+        {"Caf\u00e9.scr", nullptr},
+    };
+    testsupport::ScriptedDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        testsupport::writeFile(tmp / "in" / c.name, std::string("script"));
+        dialogs.answerFile(QString::fromStdString((tmp / "in" / c.name).string()));
+        Form16->Script1->trigger();
+        EXPECT_EQ(std::filesystem::exists(project / "Scr" / c.name), c.letter == nullptr);
+        if (!c.letter) {
+            EXPECT_EQ(dialogs.asked().size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(dialogs.asked().size(), 2u);
+        EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+        EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8("\"") + QString::fromUtf8(c.letter) + "\""))
+            << dialogs.last()->text.toStdString();
+    }
+}
+
 TEST_F(FormsTest, InstallD3DDllsReportsHowManyWereCopied)
 {
     auto g = configureGame();

@@ -15,7 +15,9 @@ class PackageBuild : public InstallWorld {
 protected:
     atelier::PackageRequest request(const std::string& name = "MyMod")
     {
-        return {.name = name, .descriptionLines = {"MyModName", "", "My Mod Details", "", "-XXX", "-XXX", "-XXX"}};
+        return {.name = name,
+                .descriptionLines = {"MyModName", "", "My Mod Details", "", "-XXX", "-XXX", "-XXX"},
+                .previewPath = {}};
     }
     fs::path packagePath(const std::string& rel) const { return project / "Pack/Compiled/MyMod" / rel; }
 };
@@ -170,7 +172,9 @@ TEST(PackageName, OnlyPlainFolderNamesAreAccepted)
         {"C:mod", false}, {"a\"b", false}, {"it's", true}, {"Bob's Mod", true}, {"..mod", true}, {"a*b", false}, {"a?b", false}, {"a<b>", false},
         {"a|b", false}, {"tab\there", false}, {"mod.", false}, {"mod ", false}, {" mod", true},
         {"CON", false}, {"nul.txt", false}, {"com1", false}, {"Console", true}, {std::string(65, 'a'), false},
-        {repeat("\xC3\xA9", 64), true}, {repeat("\xE6\x97\xA5", 64), true}, {repeat("\xC3\xA9", 65), false},
+        {repeat("\xC3\xA9", 64), true}, {repeat("\xC3\xA9", 65), false},
+        // Letters the game's code page lacks (the name is game text too).
+        {repeat("\xE6\x97\xA5", 64), false}, {"\xD0\x93\xD0\xB5\xD1\x80\xD0\xBE\xD0\xB9", false},
         {"x & del /q *", false},
     };
     for (const auto& c : cases) EXPECT_EQ(atelier::IsValidPackageName(c.name), c.valid) << "\"" << c.name << "\"";
@@ -187,6 +191,24 @@ TEST(PackageName, TheRuleForbidsNothingThatIsAccepted)
         EXPECT_FALSE(atelier::IsValidPackageName(std::string("a") + c + "b")) << c;
         EXPECT_NE(rule.find(c), std::string::npos) << c;
     }
+}
+
+// A disk too full for the package (its copies, the module, the description) is refused before
+// anything is written; the free space is asked of a stand-in, not of the machine's disk.
+TEST_F(PackageBuild, ADiskTooFullIsRefusedBeforeAnythingIsWritten)
+{
+    const std::string compiled = (project / "Pack/Compiled").string();
+    atelier::setFreeSpaceQuery([&](const fs::path& folder) -> std::optional<atelier::DiskRoom> {
+        if (folder.string().starts_with(compiled)) return atelier::DiskRoom{"packages", 2000};
+        return atelier::DiskRoom{"elsewhere", std::uintmax_t(1) << 40};
+    });
+    const auto before = snapshot(tmp.path());
+    auto result = atelier::CreatePackage(request());
+    ASSERT_EQ(result.status, OperationStatus::Refused);
+    EXPECT_NE(result.refusal.find("not enough free space"), std::string::npos) << result.refusal;
+    EXPECT_NE(result.refusal.find(compiled + "\n"), std::string::npos) << result.refusal;
+    EXPECT_EQ(snapshot(tmp.path()), before);
+    EXPECT_TRUE(runner.calls().empty());
 }
 
 TEST_F(PackageBuild, BadNameIsRefusedBeforeAnythingIsWritten)

@@ -10,6 +10,7 @@
 #include "atelier/shell/core/Packer.h"
 #include "atelier/shell/forms/PackageBuilderForm.h"
 #include "tests/atelier/shell/install_fixture.h"
+#include "tests/support/OddNames.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST_F(PackageForm, ABadNameIsRefusedWithTheCoresRule)
 // Install and package building say what stands against them before they ask their question.
 struct MissingBeforeAsking {
     const char* name;
-    const char* remove;  // below the project folder
+    std::function<void(const fs::path& project)> prepare;
     const char* says;
 };
 
@@ -112,7 +113,7 @@ class SaidBeforeAsking : public PackageForm, public ::testing::WithParamInterfac
 
 TEST_P(SaidBeforeAsking, InstallAndPackageBuilding)
 {
-    fs::remove_all(project / GetParam().remove);
+    GetParam().prepare(project);
     auto before = snapshot(tmp.path());
     atelier::ApplyModToVorlane(nullptr);
     form.SpeedButton2->click();
@@ -133,10 +134,21 @@ TEST_P(SaidBeforeAsking, InstallAndPackageBuilding)
     EXPECT_TRUE(runner.calls().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaidBeforeAsking,
-                         ::testing::Values(MissingBeforeAsking{"NoPacker", "Pack/Current/Kegmaker.exe", "packer"},
-                                           MissingBeforeAsking{"NoPackingFolder", "Pack/Current", "packing folder"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaidBeforeAsking,
+    ::testing::Values(
+        MissingBeforeAsking{"NoPacker", [](const fs::path& p) { fs::remove(p / "Pack/Current/Kegmaker.exe"); }, "packer"},
+        MissingBeforeAsking{"NoPackingFolder", [](const fs::path& p) { fs::remove_all(p / "Pack/Current"); },
+                            "packing folder"},
+        MissingBeforeAsking{"PackerIsNoProgram",
+                            [](const fs::path& p) { testsupport::writeFile(p / "Pack/Current/Kegmaker.exe", "text"); },
+                            "not a Windows program"},
+        MissingBeforeAsking{"MissingWorkingFile", [](const fs::path& p) { fs::remove(p / "Conf/effect.mes"); },
+                            "effect.mes"},
+        MissingBeforeAsking{"NameOutsideTheCodePage",
+                            [](const fs::path& p) { testsupport::writeFile(p / "Scr/\u0434\u043e\u043c.scr", "SCR"); },
+                            "\u0434\u043e\u043c.scr"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PackageForm, AMissingGameIsReportedAsSuchBesideACompletePackage)
 {
@@ -150,6 +162,65 @@ TEST_F(PackageForm, AMissingGameIsReportedAsSuchBesideACompletePackage)
     EXPECT_TRUE(dialogs.last()->text.contains(QString::fromStdString(atelier::GameExePath)));
     EXPECT_TRUE(fs::exists(project / "Pack/Compiled/Bob's Mod v1..2/content/modules/Vorlane.PATCH6"));
     EXPECT_TRUE(log.has(" - Vorlane Package Created..."));
+}
+
+// The mod name and description follow the game-text rule: letters the game's code page holds are
+// written in it; any other is refused, naming it, before the question and with nothing written.
+// The odd names of every place that makes a name from game text are typed into both boxes.
+class PackageOddNames : public PackageForm {
+protected:
+    // The bytes of a name in Windows-1252, for the names of the table that it holds.
+    static std::string windows1252(const std::string& utf8)
+    {
+        std::string out = utf8;
+        for (auto [from, to] : {std::pair<std::string, std::string>{"\u00e8", "\xE8"},
+                                {"\u0152", "\x8C"}, {"\u20ac", "\x80"}})
+            for (std::size_t at; (at = out.find(from)) != std::string::npos;) out.replace(at, from.size(), to);
+        return out;
+    }
+};
+
+TEST_F(PackageOddNames, NameAndDescriptionAreGameText)
+{
+    for (const testsupport::OddName& odd : testsupport::oddNames()) {
+        for (bool asName : {true, false}) {
+            SCOPED_TRACE(std::string(odd.label) + (asName ? " as the name" : " in the description"));
+            dialogs.clear();
+            form.Edit2->setText(QString::fromStdString(asName ? odd.text : "Described " + std::string(odd.label)));
+            form.RichEdit1->setPlainText(asName ? QString("A mod") : QString::fromStdString(odd.text));
+            // What the boxes keep of it (they limit the length).
+            const std::string name = form.Edit2->text().toStdString();
+            const std::string description = form.RichEdit1->toPlainText().toStdString();
+            const bool folderName = !asName || atelier::PackageNameProblem(name).find("code page") != std::string::npos ||
+                                    atelier::IsValidPackageName(name);
+            const auto before = snapshot(project / "Pack");
+            const bool made = odd.inCodePage && folderName;
+            if (made) dialogs.answer(MsgResult::Ok);
+            form.SpeedButton2->click();
+            const fs::path package = project / "Pack/Compiled" / name;
+            if (made) {
+                ASSERT_TRUE(dialogs.saw("Package Created")) << dialogs.last()->text.toStdString();
+                EXPECT_EQ(read(package / (name + ".txt")), windows1252(asName ? "A mod" : description) + "\r\n");
+                fs::remove_all(package);
+                continue;
+            }
+            ASSERT_EQ(dialogs.asked().size(), 1u) << "a question was asked before the refusal";
+            EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Warning);
+            EXPECT_EQ(snapshot(project / "Pack"), before);
+            if (!folderName) {
+                EXPECT_EQ(dialogs.last()->text.toStdString(), atelier::PackageNameRule());
+                continue;
+            }
+            // The letter the code page lacks is named.
+            QChar letter;
+            for (QChar c : QString::fromStdString(odd.text))
+                if (c.unicode() > 0xFF) {
+                    letter = c;
+                    break;
+                }
+            EXPECT_TRUE(dialogs.last()->text.contains(QString("\"") + letter + "\"")) << dialogs.last()->text.toStdString();
+        }
+    }
 }
 
 class InstallCommands : public InstallWorld {
@@ -201,6 +272,7 @@ TEST_F(InstallCommands, RestoreAsksAndReports)
     EXPECT_EQ(dialogs.asked()[1].text, "Vorlane content has been restored.");
     EXPECT_EQ(wordAt(game.exe, 0x1B3860), 6179u);
 
+    ASSERT_TRUE(atelier::InstallProject().succeeded());
     dialogs.answer(MsgResult::Cancel);
     testsupport::writeFile(gamePath("data/mes/gamedesc.mes"), "kept");
     atelier::RestoreVorlaneContent(nullptr);

@@ -41,6 +41,9 @@ TEST_F(SettingsTest, PickingDoesNotChangeTheGamePathBeforeApply)
     Form10->SpeedButton2Click();
     EXPECT_EQ(dialogs.asked().back().text, "Path to WorldEd");
     EXPECT_EQ(Form10->Edit2->text(), "NONE");
+    // "NONE" stands for no path: the picker does not offer it as the file's name.
+    EXPECT_EQ(dialogs.asked().back().options.fileName, "");
+    EXPECT_EQ(dialogs.asked().front().options.fileName, "");
 }
 
 TEST_F(SettingsTest, ApplyWithExtractedFilesWritesTheConfigurationAndEnablesTheWindow)
@@ -146,7 +149,9 @@ TEST_F(SettingsTest, NoToPathNeededWhileAnInstallRunsLeavesTheFormUsable)
         Form10->SpeedButton4Click();
         EXPECT_FALSE(Form10->isVisible());
         EXPECT_EQ(Form16->isVisible(), c.configured);
-        if (c.configured) EXPECT_TRUE(Form16->isEnabled());
+        if (c.configured) {
+            EXPECT_TRUE(Form16->isEnabled());
+        }
     }
 }
 
@@ -218,9 +223,12 @@ TEST_F(SettingsTest, ApplyRunsTheExtractionOnceAndBringsTheMessageFilesIn)
     EXPECT_TRUE(Form10->extractionRunning());
     EXPECT_FALSE(Form10->SpeedButton3->isEnabled());
     EXPECT_FALSE(Form10->SpeedButton4->isEnabled());
-    // Neither a second Apply nor closing the form starts another extraction meanwhile.
+    // Neither a second Apply nor closing the form starts another extraction meanwhile; closing
+    // offers to stop the script, and the modder lets it run.
     Form10->SpeedButton3Click();
+    dialogs.answer(platform::MsgResult::No);
     EXPECT_FALSE(Form10->close());
+    EXPECT_TRUE(dialogs.saw("Stop it now?"));
     release.set_value();
     Form10->waitForExtraction();
     ASSERT_EQ(stub.calls().size(), 1u);
@@ -246,6 +254,40 @@ TEST_F(SettingsTest, ApplyRunsTheExtractionOnceAndBringsTheMessageFilesIn)
     EXPECT_FALSE(Form10->isVisible());
     EXPECT_TRUE(Form16->isEnabled());
     EXPECT_EQ(stub.calls().size(), 1u);
+}
+
+// An extraction script that never ends (a wine that hangs) is shown with "Stop": stopped, it takes
+// none of what it gathered, and the form can be closed. Ending the program stops it too.
+TEST_F(SettingsTest, AnExtractionScriptThatNeverEndsIsShownAndStopped)
+{
+    activateWithoutGame();
+    auto g = testsupport::makeGameFolder(tmp / "My Game");
+    pickGame(g.exe);
+    testsupport::StubRunner stub;
+    stub.onRun([](const testsupport::RunCall& call) {
+        testsupport::writeFile(call.workDir / "EXTRACTED_MES" / "oname.mes", std::string("{1}{half}\r\n"));
+        return testsupport::runUntilStopped(call);
+    });
+    Form10->SpeedButton3Click();
+    ASSERT_TRUE(Form10->extractionRunning());
+    EXPECT_TRUE(Form14->isVisible());
+    EXPECT_TRUE(Form14->Label1->text().contains("extract_mes_files.bat")) << Form14->Label1->text().toStdString();
+    Form14->StopButton->click();
+    Form10->waitForExtraction();
+    EXPECT_FALSE(Form14->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(project / "Conf" / "oname.mes"));
+    EXPECT_FALSE(std::filesystem::exists(g.root / "EXTRACTED_MES"));
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.contains("The extraction was stopped")) << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(Form10->close());
+
+    // The program ends while the script hangs: the script is stopped, the program not held.
+    Form16->GeneralSettings1Click();
+    Form10->SpeedButton3Click();
+    ASSERT_TRUE(Form10->extractionRunning());
+    destroyForms();
+    createForms();
+    EXPECT_EQ(stub.calls().size(), 2u);
 }
 
 TEST_F(SettingsTest, ClosingBeforeTheFirstExtractionStartsItInstead)

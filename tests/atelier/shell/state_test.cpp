@@ -79,6 +79,32 @@ TEST_F(ProjectTest, MainConfigurationFirstLineAsATextEditorLeavesIt)
     }
 }
 
+// The world editor's line is read by the same rule as the game's; a line that names no file is
+// kept (install and restore refuse it, naming it) and said.
+TEST_F(ProjectTest, MainConfigurationSecondLineByTheSameRule)
+{
+    using namespace std::string_literals;
+    const struct { const char* what; std::string file; std::string editor; const char* problem; } cases[] = {
+        {"trailing blanks", "/games/Vorlane.exe\r\n/games/WorldEd.exe  \r\n", "/games/WorldEd.exe", nullptr},
+        {"trailing tab", "/games/Vorlane.exe\r\n/games/WorldEd.exe\t\r\n", "/games/WorldEd.exe", nullptr},
+        {"control character", "/games/Vorlane.exe\r\n/games/World\x01" "Ed.exe\r\n", "/games/World\x01" "Ed.exe",
+         "Line 2 of \"Conf\\Config.conf\" holds the control character 0x01 at position 13"},
+        {"NUL", "/games/Vorlane.exe\r\n/games/WorldEd.exe\0\r\n"s, "/games/WorldEd.exe\0"s, "control character 0x00"},
+    };
+    for (const auto& c : cases) {
+        WorldEditorPath.clear();
+        writeFile(conf("Config.conf"), c.file);
+        const std::string problem = ReadMainConfig();
+        EXPECT_EQ(GameExePath, "/games/Vorlane.exe") << c.what;
+        EXPECT_EQ(WorldEditorPath, c.editor) << c.what;
+        if (c.problem) {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+        } else {
+            EXPECT_EQ(problem, "") << c.what;
+        }
+    }
+}
+
 TEST_F(ProjectTest, WriteMainConfigWritesTheWorldEditorOnlyWhenItExists)
 {
     auto g = testsupport::makeGameFolder(tmp / "Game");

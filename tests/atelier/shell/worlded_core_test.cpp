@@ -151,7 +151,9 @@ TEST(ReferenceTime, OurFormAndTheSystemsDateAndTimeFormRead)
         EXPECT_EQ(got.date(), at.date()) << c.text;
         EXPECT_EQ(got.time().hour(), 16) << c.text;
         EXPECT_EQ(got.time().minute(), 35) << c.text;
-        if (c.seconds) EXPECT_EQ(got.time().second(), 27) << c.text;
+        if (c.seconds) {
+            EXPECT_EQ(got.time().second(), 27) << c.text;
+        }
     }
     EXPECT_FALSE(ParseReferenceTime("yesterday"));
 }
@@ -227,6 +229,38 @@ TEST_F(WorldEdCore, CaptureListsTheWorkingModuleOncePerRunAndTakesTheLastInTheSy
     testsupport::writeFile(working("maps/a/G_NEW.mob"), std::string("n"));
     EXPECT_EQ(capture.poll("G_NEW", game).kind, MobCapture::Kind::Offer);
     EXPECT_EQ(capture.listings(), 2);
+}
+
+// The capture looks at every mob file below the game folder (the stripped-down copy's own aside)
+// and takes the last in the system's order; a file outside the working module keeps its path
+// below its own module folder in the copy, any other its path below the game folder.
+TEST_F(WorldEdCore, CaptureSearchesTheWholeGameFolder)
+{
+    testsupport::writeFile(working("maps/m1/mobile/G_BOAT.mob"), std::string("working"));
+    testsupport::writeFile(game / "modules/Vorlane/maps/m3/mobile/G_ONLY_HERE.mob", std::string("campaign"));
+    testsupport::writeFile(game / "modules/Zeta/maps/m1/mobile/G_BOAT.mob", std::string("zeta"));
+    testsupport::writeFile(game / "G_LOOSE.mob", std::string("loose"));
+    testsupport::writeFile(clean("maps/m1/mobile/G_BOAT.mob"), std::string("saved copy"));
+    struct Case {
+        const char* text;
+        fs::path found;
+        fs::path place;
+    } cases[] = {
+        {"G_ONLY_HERE", game / "modules/Vorlane/maps/m3/mobile/G_ONLY_HERE.mob", clean("maps/m3/mobile/G_ONLY_HERE.mob")},
+        {"G_BOAT", game / "modules/Zeta/maps/m1/mobile/G_BOAT.mob", clean("maps/m1/mobile/G_BOAT.mob")},
+        {"G_LOOSE", game / "G_LOOSE.mob", clean("G_LOOSE.mob")},
+    };
+    MobCapture capture;
+    for (const Case& c : cases) {
+        auto found = capture.poll(c.text, game);
+        ASSERT_EQ(found.kind, MobCapture::Kind::Offer) << c.text;
+        EXPECT_EQ(found.file, c.found) << c.text;
+        EXPECT_EQ(MobCapture::placeInCopy(found.file, game), c.place) << c.text;
+        ASSERT_TRUE(MobCapture::save(found.file, game)) << c.text;
+        EXPECT_EQ(read(c.place), read(c.found)) << c.text;
+    }
+    EXPECT_TRUE(MobCapture::placeInCopy(clean("maps/m1/mobile/G_BOAT.mob"), game).empty());
+    EXPECT_TRUE(MobCapture::placeInCopy(tmp / "Elsewhere" / "G_BOAT.mob", game).empty());
 }
 
 TEST_F(WorldEdCore, MapsCacheLosesItsFilesOnly)

@@ -1,5 +1,9 @@
 // The main window's "WorldEd" menu through its handlers, with the clipboard capture worker.
 #include "forms_fixture.h"
+
+#include <QPushButton>
+#include <QTimer>
+
 #include "atelier/shell/core/WorldEd.h"
 #include "atelier/shell/forms/WorldEdCommands.h"
 #include "platform/Desktop.h"
@@ -68,6 +72,31 @@ TEST_F(WorldEdMenu, TheBatchsMessagesGoToTheLogAndAFailedStartIsShown)
     }
     EXPECT_TRUE(dialogs.asked()[1].text.contains("VorlaneCampaignEditor.bat"));
     EXPECT_TRUE(dialogs.asked()[2].text.contains("WorldEd.exe"));
+}
+
+// The packer the campaign batch runs may never end (a wine that hangs): the extraction is shown
+// with "Stop", and a working module it had only begun is removed; one that was there stays.
+TEST_F(WorldEdMenu, AnExtractionThatNeverEndsIsShownAndStopped)
+{
+    testsupport::writeFile(project / "Conf" / "VorlaneCampaignEditor.bat", std::string("bat"));
+    QString shown;
+    runner.onRun([&](const testsupport::RunCall& call) {
+        testsupport::writeFile(call.workDir / "modules/Vorlane.PATCH5/maps/m1/00000001.sec", std::string("half"));
+        shown = Form14->isVisible() ? Form14->Label1->text() : QString();
+        QTimer::singleShot(0, Form14->StopButton, &QPushButton::click);
+        return testsupport::runUntilStopped(call);
+    });
+    dialogs.answer(platform::MsgResult::Yes);
+    Form16->ExtractVorlaneCampaignEditinWorldEd1Click();
+    EXPECT_TRUE(shown.contains("VorlaneCampaignEditor.bat")) << shown.toStdString();
+    EXPECT_FALSE(fs::exists(working("")));
+    EXPECT_TRUE(dialogs.last()->text.contains("The extraction was stopped")) << dialogs.last()->text.toStdString();
+    EXPECT_TRUE(Form16->LogEdit->toPlainText().contains(" - The extraction was stopped."));
+
+    testsupport::writeFile(working("maps/m1/00000001.sec"), std::string("the modder's"));
+    dialogs.answer(platform::MsgResult::Yes);
+    Form16->ExtractVorlaneCampaignEditinWorldEd1Click();
+    EXPECT_TRUE(fs::exists(working("maps/m1/00000001.sec")));
 }
 
 TEST_F(WorldEdMenu, DeleteAsksOnlyWhenTheWorkingModuleExists)
