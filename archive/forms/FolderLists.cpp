@@ -4,10 +4,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/StartFolders.h"
+
 DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent)
 {
     connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::enter);
-    setDirectory(QDir::currentPath());
+    // The current folder, unless it is the program's own (a start from VorlaneAtelier): then
+    // the configured game's folder, else the home folder.
+    setDirectory(platform::dialogStartFolder(std::filesystem::current_path(), platform::configuredGameFolder()));
 }
 
 void DirectoryListBox::setDirectory(const QString& folder)

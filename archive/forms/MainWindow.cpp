@@ -25,6 +25,7 @@
 #include "archive/forms/PathRemap.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/StartFolders.h"
 #include "platform/Text.h"
 
 namespace {
@@ -396,7 +397,7 @@ void TForm1::ToolButton5Click()
     o.title = "New DAT";
     o.filter = "DAT Files (*.dat)";
     o.defaultSuffix = "dat";
-    o.initialDir = QString::fromStdString(std::filesystem::current_path().string());
+    o.initialDir = platform::dialogStartFolder(std::filesystem::current_path(), platform::configuredGameFolder());
     std::optional<QString> chosen = platform::dialogs().saveFile(this, o);
     if (!chosen) return;  // nothing changes: no file made, none deleted
     QString path = *chosen;
@@ -428,7 +429,7 @@ void TForm1::ToolButton4Click()
     o.title = "Open DAT";
     o.filter = "Vorlane DAT Files (*.dat);;Vorlane PATCH files (*.patch?);;Both DAT and PATCH files (*.patch? *.dat);;"
                "VorDATLib Cache files (*.inf)";
-    o.initialDir = QString::fromStdString(std::filesystem::current_path().string());
+    o.initialDir = platform::dialogStartFolder(std::filesystem::current_path(), platform::configuredGameFolder());
     QString filter;
     o.selectedFilter = &filter;
     std::optional<QString> chosen = platform::dialogs().openFile(this, o);
@@ -484,7 +485,7 @@ void TForm1::Normal1Click()
     platform::FileDialogOptions o;
     o.title = "Add file(s) to DAT";
     o.filter = "All files (*);;List files (*.lst)";
-    o.initialDir = QString::fromStdString(std::filesystem::current_path().string());
+    o.initialDir = platform::dialogStartFolder(std::filesystem::current_path(), platform::configuredGameFolder());
     std::optional<QStringList> chosen = platform::dialogs().openFiles(this, o);
     if (chosen && !chosen->isEmpty()) {
         std::vector<std::string> paths;
@@ -507,7 +508,7 @@ void TForm1::Fromlistfile1Click()
     platform::FileDialogOptions o;
     o.title = "Add file(s) to DAT";
     o.filter = "All files (*);;List files (*.lst)";
-    o.initialDir = QString::fromStdString(std::filesystem::current_path().string());
+    o.initialDir = platform::dialogStartFolder(std::filesystem::current_path(), platform::configuredGameFolder());
     std::optional<QStringList> chosen = platform::dialogs().openFiles(this, o);
     if (chosen && !chosen->isEmpty()) {
         std::vector<std::string> skipped;

@@ -38,6 +38,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "platform/StartFolders.h"
 #include "platform/Text.h"
 
 namespace parleyer {
@@ -691,7 +692,11 @@ void TMainForm::OpenItemClick()
     platform::FileDialogOptions options;
     options.filter = fileFilter();
     options.defaultSuffix = QStringLiteral("dlg");
-    if (!fileName_.empty()) options.initialDir = platform::fromFileName(fileName_.parent_path().string());
+    // The folder of the open file; without one, the configured game's modules, where the
+    // modules' dialog folders lie.
+    std::error_code ec;
+    const auto folder = fileName_.empty() ? fileName_ : std::filesystem::absolute(fileName_, ec).parent_path();
+    options.initialDir = platform::dialogStartFolder(folder, platform::configuredGameFolder(), {"modules"});
     auto chosen = platform::dialogs().openFile(this, options);
     if (!chosen) return;
     LoadDlg(std::filesystem::path(platform::toFileName(*chosen)));
@@ -748,7 +753,9 @@ bool TMainForm::N4Click()
         options.filter = fileFilter();
         options.defaultSuffix = QStringLiteral("dlg");
         // Save As starts in the folder of the file it saves, as Open does.
-        if (!saveAsFolder_.empty()) options.initialDir = platform::fromFileName(saveAsFolder_.string());
+        std::error_code ec;
+        const auto folder = saveAsFolder_.empty() ? saveAsFolder_ : std::filesystem::absolute(saveAsFolder_, ec);
+        options.initialDir = platform::dialogStartFolder(folder, platform::configuredGameFolder(), {"modules"});
         auto name = platform::dialogs().saveFile(this, options);
         if (!name) return false;
         target = std::filesystem::path(platform::toFileName(*name));

@@ -19,6 +19,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/GameText.h"
+#include "platform/StartFolders.h"
 #include "vorlane-edit/core/Alignment.h"
 #include "vorlane-edit/core/Backgrounds.h"
 #include "vorlane-edit/core/Companions.h"
@@ -53,7 +54,10 @@ platform::FileDialogOptions saveFileOptions(const QString& title)
     platform::FileDialogOptions o;
     o.title = title;
     o.filter = "TFAF Files (*.tfaf)";
-    o.initialDir = "C:\\Pellard\\Vorlane\\Modules\\Vorlane\\Save";
+    // The save folder of the game's main campaign: the Windows one where it exists, else the
+    // configured game's.
+    o.initialDir = platform::dialogStartFolder("C:\\Pellard\\Vorlane\\Modules\\Vorlane\\Save",
+                                               platform::configuredGameFolder(), {"Modules\\Vorlane\\Save"});
     o.defaultSuffix = "tfaf";
     return o;
 }

@@ -26,6 +26,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/StartFolders.h"
 #include "platform/Text.h"
 
 namespace {
@@ -354,6 +355,7 @@ void TFormConvertPictures::LoadArt1Click()
     } else {
         platform::FileDialogOptions o;
         o.title = "Select Art file";
+        o.initialDir = platform::dialogStartFolder({}, atelier::gameFolder(), {"Samples\\art"});
         o.filter = "Vorlane Art Files (*.art)";
         const auto chosen = platform::dialogs().openFile(this, o);
         if (!chosen) return;
@@ -576,6 +578,7 @@ void TFormConvertPictures::SaveArt1Click()
 
     platform::FileDialogOptions o;
     o.title = "Save Art";
+    o.initialDir = platform::dialogStartFolder({}, atelier::gameFolder(), {"Samples\\art"});
     o.filter = "Vorlane Art File (*.art)";
     o.defaultSuffix = "art";
     const auto target = platform::dialogs().saveFile(this, o);
@@ -597,6 +600,7 @@ void TFormConvertPictures::FromImage1Click()
 {
     platform::FileDialogOptions o;
     o.title = "Select an Image";
+    o.initialDir = platform::dialogStartFolder({}, atelier::gameFolder(), {"Samples\\art"});
     o.filter = "Image Files (*.bmp *.png)";
     const auto chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
@@ -697,6 +701,7 @@ void TFormConvertPictures::SpeedButton2Click()
     if (!hasArt()) return;
     platform::FileDialogOptions o;
     o.title = "Export frame";
+    o.initialDir = platform::dialogStartFolder({}, atelier::gameFolder(), {"Samples\\art"});
     o.filter = "Images (bmp, png, gif) (*.bmp *.png *.gif)";
     o.defaultSuffix = "gif";
     const auto target = platform::dialogs().saveFile(this, o);
@@ -740,6 +745,7 @@ void TFormConvertPictures::SpeedButton4Click()
     if (!hasArt()) return;
     platform::FileDialogOptions o;
     o.title = "Save Anim Infos";
+    o.initialDir = platform::dialogStartFolder({}, atelier::gameFolder(), {"Samples\\art"});
     o.filter = "Anim Infos File (*.info)";
     o.defaultSuffix = "info";
     const auto target = platform::dialogs().saveFile(this, o);
@@ -756,6 +762,7 @@ void TFormConvertPictures::SpeedButton3Click()
     if (!hasArt()) return;
     platform::FileDialogOptions o;
     o.title = "Import Anim Infos";
+    o.initialDir = platform::dialogStartFolder({}, atelier::gameFolder(), {"Samples\\art"});
     o.filter = "Anim Infos File (*.info)";
     const auto chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;

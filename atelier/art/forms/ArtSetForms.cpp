@@ -15,6 +15,7 @@
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
 #include "platform/GameText.h"
+#include "platform/StartFolders.h"
 #include "platform/Text.h"
 
 namespace {
@@ -143,7 +144,8 @@ void ArtSetViewBox::Button1Click()
     platform::FileDialogOptions o;
     o.title = "Select File";
     o.filter = "bmp (*.bmp)";
-    o.initialDir = fromPath(atelier::projectPath("Utilities\\ArtTools"));
+    o.initialDir =
+        platform::dialogStartFolder(atelier::projectPath("Utilities\\ArtTools"), atelier::gameFolder(), {"Samples\\art"});
     const auto chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
     const std::filesystem::path path = toPath(*chosen);
@@ -165,7 +167,8 @@ void ArtSetViewBox::Button2Click()
     platform::FileDialogOptions o;
     o.title = "Select File";
     o.filter = "art (*.art)";
-    o.initialDir = fromPath(atelier::projectPath("Utilities\\ArtTools"));
+    o.initialDir =
+        platform::dialogStartFolder(atelier::projectPath("Utilities\\ArtTools"), atelier::gameFolder(), {"Samples\\art"});
     const auto chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
     artFile_ = toPath(*chosen);

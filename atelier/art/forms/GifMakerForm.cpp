@@ -9,7 +9,9 @@
 #include <exception>
 
 #include "atelier/art/core/GifMaker.h"
+#include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
+#include "platform/StartFolders.h"
 
 namespace {
 std::filesystem::path toPath(const QString& s) { return std::filesystem::path(s.toStdU16String()); }
@@ -113,6 +115,7 @@ void TFormGifMaker::Button1Click()
 {
     platform::FileDialogOptions o;
     o.title = "Add Images";
+    o.initialDir = platform::dialogStartFolder({}, atelier::gameFolder(), {"Samples\\art"});
     o.filter = "Image Files (*.bmp *.png)";
     const auto paths = platform::dialogs().openFiles(this, o);
     if (!paths) return;
@@ -166,6 +169,7 @@ void TFormGifMaker::Button4Click()
     }
     platform::FileDialogOptions o;
     o.title = "Save Gif File";
+    o.initialDir = platform::dialogStartFolder({}, atelier::gameFolder(), {"Samples\\art"});
     o.filter = "Gif File (*.gif)";
     o.defaultSuffix = "gif";
     const auto target = platform::dialogs().saveFile(this, o);

@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 
 #include "atelier/art/forms/ArtAtelierForm.h"
+#include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
+#include "platform/StartFolders.h"
 
 namespace {
 TFormArtPalettes* currentInstance = nullptr;
@@ -65,6 +67,7 @@ void TFormArtPalettes::Button1Click()
 {
     platform::FileDialogOptions o;
     o.title = "Import Gif Animation";
+    o.initialDir = platform::dialogStartFolder({}, atelier::gameFolder(), {"Samples\\art"});
     o.filter = "Gif Image (*.gif)";
     if (const auto path = platform::dialogs().openFile(this, o)) Edit1->setText(*path);
 }
@@ -80,6 +83,7 @@ void TFormArtPalettes::Button2Click()
     }
     platform::FileDialogOptions o;
     o.title = "Import Extra Palette from Gif";
+    o.initialDir = platform::dialogStartFolder({}, atelier::gameFolder(), {"Samples\\art"});
     o.filter = "Gif Image (*.gif)";
     const auto path = platform::dialogs().openFile(this, o);
     if (!path) return;

@@ -14,6 +14,7 @@
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
 #include "platform/GameText.h"
+#include "platform/StartFolders.h"
 #include "platform/Text.h"
 
 namespace {
@@ -77,7 +78,8 @@ void TFormPortraitArt::loadImage(QLineEdit* box, int size)
 {
     platform::FileDialogOptions o;
     o.filter = "Image File (bmp, png, gif) (*.bmp *.png *.gif)";
-    o.initialDir = lastFolder_;
+    o.initialDir =
+        platform::dialogStartFolder(platform::toFileName(lastFolder_), atelier::gameFolder(), {"Samples\\portrait"});
     const auto chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
     lastFolder_ = QFileInfo(*chosen).absolutePath();

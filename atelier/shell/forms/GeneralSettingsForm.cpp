@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/StartFolders.h"
 #include "platform/Text.h"
 
 namespace {
@@ -228,7 +229,10 @@ void TForm10::SpeedButton1Click()
     platform::FileDialogOptions o;
     o.title = "Path to Vorlane.exe Version 1074";
     o.filter = "Vorlane.exe (Vorlane.exe vorlane.exe VORLANE.EXE);;All files (*)";
-    o.fileName = pickerStart(Edit1);
+    // At the path shown; where that names no folder here ("NONE", a Windows path), at home.
+    const std::filesystem::path shown = platform::nativePath(platform::toFileName(pickerStart(Edit1)));
+    o.initialDir = platform::dialogStartFolder(shown.parent_path(), {});
+    o.fileName = platform::fromFileName(shown.filename().string());
     // Only shown here; the path counts once Apply has checked it.
     if (auto path = platform::dialogs().openFile(this, o)) Edit1->setText(*path);
 }
@@ -238,7 +242,12 @@ void TForm10::SpeedButton2Click()
     platform::FileDialogOptions o;
     o.title = "Path to WorldEd";
     o.filter = "WorldEd.exe (WorldEd.exe worlded.exe WORLDED.EXE);;All files (*)";
-    o.fileName = pickerStart(Edit2);
+    // At the path shown; where that names no folder here, in the chosen game's folder (the
+    // world editor lies beside the game), else at home.
+    const std::filesystem::path shown = platform::nativePath(platform::toFileName(pickerStart(Edit2)));
+    const std::filesystem::path game = platform::nativePath(platform::toFileName(pickerStart(Edit1))).parent_path();
+    o.initialDir = platform::dialogStartFolder(shown.parent_path(), game);
+    o.fileName = platform::fromFileName(shown.filename().string());
     if (auto path = platform::dialogs().openFile(this, o)) Edit2->setText(*path);
 }
 

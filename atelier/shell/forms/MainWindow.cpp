@@ -40,6 +40,7 @@
 #include "platform/GameText.h"
 #include "platform/OpenLink.h"
 #include "platform/Process.h"
+#include "platform/StartFolders.h"
 #include "platform/Text.h"
 
 namespace {
@@ -547,6 +548,7 @@ void TForm16::importFile(const QString& title, const QString& filter, const char
     platform::FileDialogOptions o;
     o.title = title;
     o.filter = filter;
+    o.initialDir = platform::dialogStartFolder({}, atelier::gameFolder(), {"data"});
     auto chosen = platform::dialogs().openFile(this, o);
     if (!chosen) return;
     std::filesystem::path from = platform::nativePath(chosen->toStdString());

@@ -17,6 +17,7 @@
 #include "atelier/shell/core/Packer.h"
 #include "atelier/shell/forms/Forms.h"
 #include "atelier/shell/forms/MainWindow.h"
+#include "platform/StartFolders.h"
 #include "platform/Text.h"
 
 namespace {
@@ -218,6 +219,7 @@ void TForm20::SpeedButton1Click()
 
 void TForm20::SpeedButton3Click()
 {
+    OpenDialog1.initialDir = platform::dialogStartFolder({}, {});
     if (auto path = platform::dialogs().openFile(this, OpenDialog1)) Edit1->setText(*path);
 }
 

@@ -19,6 +19,7 @@
 #include "runeslate/forms/SmallForms.h"
 #include "runeslate/forms/MainWindow.h"
 #include "runeslate/forms/StatementForms.h"
+#include "tests/demo/ReadmeMenus.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/builders/DemoWorld.h"
@@ -184,26 +185,34 @@ TEST_F(DemoPrograms, VorlaneEditOpensTheSaveWithTheMainCharacterAndTwoCompanions
     EXPECT_EQ(dialogs.asked().size(), 2u);  // the open dialog and the name only
 }
 
-// The README tells a newcomer the names Vorlane Edit asks for; the names it gives open the
-// demo's save, and the companions it names are the ones the editor lists.
-TEST_F(DemoPrograms, TheReadmeNamesTheDemoSavesCharacterAndCompanions)
+// The README tells a newcomer the name Vorlane Edit asks for, whether the main character is a
+// woman or a man, and the menu items of her companions: the name opens the demo's save on a
+// character of that gender, and each companion's item shows that companion.
+TEST_F(DemoPrograms, TheReadmeNamesTheDemoSavesCharacterHerGenderAndCompanions)
 {
-    const QString readme =
-        QString::fromStdString(platform::readFileText(fs::path(VORLANE_SOURCE_DIR) / "README.md")).simplified();
-    const QRegularExpressionMatch name = QRegularExpression(R"re(main character's name, "([^"]+)")re").match(readme);
-    const QRegularExpressionMatch party =
-        QRegularExpression(R"re(companions in that save are (\w+) and (\w+))re").match(readme);
-    ASSERT_TRUE(name.hasMatch() && party.hasMatch()) << "the README's demo paragraph names no characters";
+    const QRegularExpressionMatch said =
+        QRegularExpression(R"re(main character's name, "([^"]+)"; (her|his) companions in that save are "([^"]+)" and "([^"]+)")re")
+            .match(demotest::readmeText());
+    ASSERT_TRUE(said.hasMatch()) << "the README's demo paragraph names no characters";
 
     testsupport::ScriptedDialogs dialogs;
     frmVorEdit form;
     dialogs.answerFile(QString::fromStdString(world.save.string()));
-    dialogs.answerText(name.captured(1));
+    dialogs.answerText(said.captured(1));
     form.mnuitmOpenClick();
-    ASSERT_TRUE(form.shownRecord().has_value()) << name.captured(1).toStdString();
+    ASSERT_TRUE(form.shownRecord().has_value()) << said.captured(1).toStdString();
+    EXPECT_EQ(form.CmbGender->currentText(), said.captured(2) == "her" ? "Female" : "Male");
     ASSERT_EQ(world.companions.size(), 2u);
-    EXPECT_EQ(party.captured(1).toStdString(), world.companions[0]);
-    EXPECT_EQ(party.captured(2).toStdString(), world.companions[1]);
+    for (int k = 0; k < 2; ++k) {
+        const QString path = said.captured(3 + k);
+        SCOPED_TRACE(path.toStdString());
+        QAction* item = demotest::findMenuCommand(form, path.split(" > "));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        EXPECT_TRUE(form.shownRecord().has_value());
+        EXPECT_EQ(form.TxtCName->text().toStdString(), world.companions[static_cast<std::size_t>(k)]);
+    }
+    EXPECT_EQ(dialogs.asked().size(), 2u);  // the open dialog and the name: nothing was not found
 }
 
 struct SettingsCase {

@@ -812,7 +812,7 @@ platform::Bytes demoSaveImage(const std::string& mainCharacter, int level)
     zeros(8);
     healthMarker(5);
     zeros(4);
-    record({12, 11, 10, 9, 13, 10, 11, 9}, level, 0, 1, 22);
+    record({12, 11, 10, 9, 13, 10, 11, 9}, level, 0, 0, 22);  // a human woman (gender 0), as the README says
     zeros(16);
     out.bytes(mainCharacter);
     zeros(16);

@@ -54,8 +54,8 @@ inline constexpr const char* kDemoWorldMarker = "demo-world.txt";
 // refused with platform::IoError and left as it is.
 DemoWorld makeDemoWorld(const fs::path& root);
 
-// A save image holding the main character (with two learned schematics) and the first two
-// companions Vorlane Edit knows, each with its statistics; `level` is the main character's.
+// A save image holding the main character, a woman with two learned schematics, and the first
+// two companions Vorlane Edit knows, each with its statistics; `level` is the main character's.
 platform::Bytes demoSaveImage(const std::string& mainCharacter, int level);
 
 // A one-frame sprite art of our own: a shaded figure of `size` x `size` pixels.
