@@ -315,14 +315,19 @@ private:
 };
 
 // The file a save writes: the path found ignoring letter case, and the real file behind a
-// symbolic link (the link stays a link).
+// symbolic link (the link stays a link). A link that leads round in a circle, or through more
+// links than the system follows, names no file: refused, so that no link of the user's is
+// replaced by a plain file.
 fs::path realTarget(const fs::path& path)
 {
     fs::path real = resolveCase(path);
     std::error_code ec;
-    for (int hops = 0; hops < 40 && fs::is_symlink(real, ec); ++hops) {
+    constexpr int kMostLinks = 40;  // as many as the system follows in one path
+    for (int hops = 0; fs::is_symlink(real, ec); ++hops) {
         fs::path to = fs::read_symlink(real, ec);
-        if (ec) break;
+        if (hops == kMostLinks || ec)
+            throw IoError("cannot write file \"" + path.string() + "\": " +
+                          (ec ? ec.message() : "it is a link that leads round in a circle, or through too many links"));
         real = to.is_absolute() ? to : real.parent_path() / to;
     }
     return real;
