@@ -181,10 +181,36 @@ std::vector<fs::path> listRecursive(const fs::path& folder, std::string_view mas
     std::error_code ec;
     fs::path dir = resolveCase(folder);
     if (!fs::is_directory(dir, ec)) return out;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_directory(ec)) continue;
+    // A folder is known by its device and number, so that a link back to a folder above it is
+    // not entered again (it would lead round for ever).
+    using FolderId = std::pair<dev_t, ino_t>;
+    auto idOf = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? std::optional<FolderId>(FolderId{st.st_dev, st.st_ino}) : std::nullopt;
+    };
+    // The folders from `dir` down to the one whose entries are being read.
+    std::vector<std::optional<FolderId>> above{idOf(dir)};
+    fs::path reading = dir;  // the folder the iterator reads, for the message when it cannot
+    // A link to a folder is followed, as into any folder: what it holds is listed too.
+    fs::recursive_directory_iterator it(dir, fs::directory_options::follow_directory_symlink, ec);
+    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+        above.resize(static_cast<std::size_t>(it.depth()) + 1);
+        std::error_code kindEc;
+        if (it->is_directory(kindEc)) {
+            const std::optional<FolderId> id = idOf(it->path());
+            if (id && std::find(above.begin(), above.end(), id) != above.end()) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            above.push_back(id);
+            reading = it->path();
+            continue;
+        }
         if (wildcardMatch(mask, it->path().filename().string())) out.push_back(it->path());
     }
+    // A folder that cannot be read would leave its files, and every file after it, out of the
+    // list without a word: the list is refused instead.
+    if (ec) throw IoError("cannot list the folder \"" + reading.string() + "\": " + ec.message());
     auto less = [](const fs::path& a, const fs::path& b) {
         return lessIgnoringCase(a.string(), b.string());
     };

@@ -76,6 +76,32 @@ TEST(Listing, RecursiveGivesFullNamesOnlyFiles)
     EXPECT_EQ(all[1], t / "x" / "B.art");
 }
 
+// What the packers pack: a folder reached through a link is listed as any folder (one leading
+// back above is not entered again), and a folder that cannot be read refuses the whole list
+// instead of leaving its files, and those listed after it, out without a word.
+TEST(Listing, RecursiveFollowsLinksToFoldersAndRefusesAFolderItCannotRead)
+{
+    TempDir t;
+    const fs::path tree = t / "Current";
+    testsupport::writeFile(tree / "a.mes", std::string("1"));
+    testsupport::writeFile(t / "shared" / "b.mes", std::string("1"));
+    testsupport::writeFile(tree / "locked" / "c.mes", std::string("1"));
+    fs::create_symlink("../shared", tree / "linked");
+    fs::create_symlink("..", tree / "locked" / "back");
+    EXPECT_EQ(listRecursive(tree, "*.mes"),
+              (std::vector<fs::path>{tree / "a.mes", tree / "linked" / "b.mes", tree / "locked" / "c.mes"}));
+    testsupport::runUnprivileged({t.path()}, [&] {
+        fs::permissions(tree / "locked", fs::perms::none, fs::perm_options::replace);
+        try {
+            listRecursive(tree, "*.mes");
+            ADD_FAILURE() << "a folder that cannot be read was left out of the list";
+        } catch (const IoError& e) {
+            EXPECT_NE(std::string(e.what()).find((tree / "locked").string()), std::string::npos) << e.what();
+        }
+        fs::permissions(tree / "locked", fs::perms::owner_all, fs::perm_options::replace);
+    });
+}
+
 TEST(AtomicWrite, ReplacesWholeAndLeavesNoTemporary)
 {
     TempDir t;
