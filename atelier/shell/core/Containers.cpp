@@ -4,6 +4,7 @@
 #include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/MesFiles.h"
 #include "platform/Errors.h"
+#include "platform/GameText.h"
 
 namespace atelier {
 
@@ -137,7 +138,8 @@ std::string rowPercent(const std::string& row)
 void requireNumber(const std::string& text, const std::string& where)
 {
     if (!IsDecimalNumber(text))
-        throw platform::FormatError("'" + text + "' is not a valid integer value (" + where + ")");
+        throw platform::FormatError("'" + platform::gameTextInMessage(text) + "' is not a valid integer value (" +
+                                    platform::gameTextInMessage(where) + ")");
 }
 
 } // namespace
