@@ -181,10 +181,36 @@ std::vector<fs::path> listRecursive(const fs::path& folder, std::string_view mas
     std::error_code ec;
     fs::path dir = resolveCase(folder);
     if (!fs::is_directory(dir, ec)) return out;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_directory(ec)) continue;
+    // A folder is known by its device and number, so that a link back to a folder above it is
+    // not entered again (it would lead round for ever).
+    using FolderId = std::pair<dev_t, ino_t>;
+    auto idOf = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? std::optional<FolderId>(FolderId{st.st_dev, st.st_ino}) : std::nullopt;
+    };
+    // The folders from `dir` down to the one whose entries are being read.
+    std::vector<std::optional<FolderId>> above{idOf(dir)};
+    fs::path reading = dir;  // the folder the iterator reads, for the message when it cannot
+    // A link to a folder is followed, as into any folder: what it holds is listed too.
+    fs::recursive_directory_iterator it(dir, fs::directory_options::follow_directory_symlink, ec);
+    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+        above.resize(static_cast<std::size_t>(it.depth()) + 1);
+        std::error_code kindEc;
+        if (it->is_directory(kindEc)) {
+            const std::optional<FolderId> id = idOf(it->path());
+            if (id && std::find(above.begin(), above.end(), id) != above.end()) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            above.push_back(id);
+            reading = it->path();
+            continue;
+        }
         if (wildcardMatch(mask, it->path().filename().string())) out.push_back(it->path());
     }
+    // A folder that cannot be read would leave its files, and every file after it, out of the
+    // list without a word: the list is refused instead.
+    if (ec) throw IoError("cannot list the folder \"" + reading.string() + "\": " + ec.message());
     auto less = [](const fs::path& a, const fs::path& b) {
         return lessIgnoringCase(a.string(), b.string());
     };
@@ -315,14 +341,19 @@ private:
 };
 
 // The file a save writes: the path found ignoring letter case, and the real file behind a
-// symbolic link (the link stays a link).
+// symbolic link (the link stays a link). A link that leads round in a circle, or through more
+// links than the system follows, names no file: refused, so that no link of the user's is
+// replaced by a plain file.
 fs::path realTarget(const fs::path& path)
 {
     fs::path real = resolveCase(path);
     std::error_code ec;
-    for (int hops = 0; hops < 40 && fs::is_symlink(real, ec); ++hops) {
+    constexpr int kMostLinks = 40;  // as many as the system follows in one path
+    for (int hops = 0; fs::is_symlink(real, ec); ++hops) {
         fs::path to = fs::read_symlink(real, ec);
-        if (ec) break;
+        if (hops == kMostLinks || ec)
+            throw IoError("cannot write file \"" + path.string() + "\": " +
+                          (ec ? ec.message() : "it is a link that leads round in a circle, or through too many links"));
         real = to.is_absolute() ? to : real.parent_path() / to;
     }
     return real;

@@ -136,13 +136,20 @@ std::string fileNameToGameText(std::string_view fileName, CodePage page)
 {
     const QString text = fromFileName(fileName);
     // A byte the name holds that is no letter in the file-name encoding (a name made on another
-    // system) is not guessed at: the name is refused, naming the byte.
-    for (QChar ch : text)
-        if (isEscapedByte(ch.unicode()))
+    // system) is not guessed at: the name is refused, naming the byte. The second half of a
+    // letter outside the basic plane (U+1F480 ends in U+DC80) is no such byte.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if (isEscapedByte(u))
             throw UnrepresentableText(
                 "\"" + std::string(fileName) + "\" cannot be written into the game's files: the byte " +
-                QString::number(ch.unicode() - kEscapedByte, 16).toUpper().toStdString() +
+                QString::number(u - kEscapedByte, 16).toUpper().toStdString() +
                 " of the name is no letter in the encoding of file names (UTF-8).");
+    }
     return toGameText(text, page);
 }
 

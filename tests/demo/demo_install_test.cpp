@@ -27,9 +27,11 @@ protected:
         world = testsupport::makeDemoWorld(tmp / "Demo Game");
         // The project folder as shipped (the programs of Utilities aside).
         const fs::path shipped = fs::path(VORLANE_DIST_DIR) / "Atelier";
-        for (const fs::path& entry : platform::listFolder(shipped, "*", platform::ListKind::Both))
-            if (entry.filename() != "Utilities")
+        for (const fs::path& entry : platform::listFolder(shipped, "*", platform::ListKind::Both)) {
+            if (entry.filename() != "Utilities") {
                 ASSERT_TRUE(platform::copyTree(entry, project / entry.filename())) << entry;
+            }
+        }
         ASSERT_FALSE(fs::exists(project / "Pack" / "Current" / "Kegmaker.exe"));
         // The first start's extraction, then the settings.
         ASSERT_EQ(mesgather::Gather(world.game.root, project / "Conf", mesgather::ProjectMesFiles(), {}), 0);

@@ -176,8 +176,11 @@ TEST_F(DemoWorldFiles, EffectsReadAsChangesAndSaveInPlace)
     ASSERT_GT(rows.size(), 10u);
     EXPECT_EQ(atelier::EffectRowChanges(rows[0].row), std::vector<std::string>{"st +1"});
     EXPECT_EQ(rows[0].comment, "Blessing of st 1");
-    for (const auto& r : rows)
-        if (r.row.rfind("0086:", 0) == 0) EXPECT_TRUE(atelier::EffectRowChanges(r.row).empty());
+    for (const auto& r : rows) {
+        if (r.row.rfind("0086:", 0) == 0) {
+            EXPECT_TRUE(atelier::EffectRowChanges(r.row).empty());
+        }
+    }
     EXPECT_TRUE(atelier::SaveEffectEntry(conf / "effect.mes", 51, {"dx +2", "pe -1"}, "Nimble"));
     EXPECT_EQ(atelier::MakeEffectRow(51, entry("effect.mes", 51)).row, "0051: dx +2, pe -1");
 }

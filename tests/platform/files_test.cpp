@@ -76,6 +76,32 @@ TEST(Listing, RecursiveGivesFullNamesOnlyFiles)
     EXPECT_EQ(all[1], t / "x" / "B.art");
 }
 
+// What the packers pack: a folder reached through a link is listed as any folder (one leading
+// back above is not entered again), and a folder that cannot be read refuses the whole list
+// instead of leaving its files, and those listed after it, out without a word.
+TEST(Listing, RecursiveFollowsLinksToFoldersAndRefusesAFolderItCannotRead)
+{
+    TempDir t;
+    const fs::path tree = t / "Current";
+    testsupport::writeFile(tree / "a.mes", std::string("1"));
+    testsupport::writeFile(t / "shared" / "b.mes", std::string("1"));
+    testsupport::writeFile(tree / "locked" / "c.mes", std::string("1"));
+    fs::create_symlink("../shared", tree / "linked");
+    fs::create_symlink("..", tree / "locked" / "back");
+    EXPECT_EQ(listRecursive(tree, "*.mes"),
+              (std::vector<fs::path>{tree / "a.mes", tree / "linked" / "b.mes", tree / "locked" / "c.mes"}));
+    testsupport::runUnprivileged({t.path()}, [&] {
+        fs::permissions(tree / "locked", fs::perms::none, fs::perm_options::replace);
+        try {
+            listRecursive(tree, "*.mes");
+            ADD_FAILURE() << "a folder that cannot be read was left out of the list";
+        } catch (const IoError& e) {
+            EXPECT_NE(std::string(e.what()).find((tree / "locked").string()), std::string::npos) << e.what();
+        }
+        fs::permissions(tree / "locked", fs::perms::owner_all, fs::perm_options::replace);
+    });
+}
+
 TEST(AtomicWrite, ReplacesWholeAndLeavesNoTemporary)
 {
     TempDir t;
@@ -130,6 +156,62 @@ TEST(SaveRoutine, LinkedFileIsWrittenThroughTheLink)
         EXPECT_EQ(readFileText(real), content) << c.what;
     }
     EXPECT_EQ(listFolder(t / "real", "*", ListKind::Both).size(), 1u) << "a temporary file was left";
+}
+
+// A link whose target is no file yet: the file is made where it points, in another folder too;
+// a link into a folder that is missing, round in a circle or to a folder is refused. Either way
+// the link stays the link it was, through the save routine, a copy and a streamed save.
+TEST(SaveRoutine, ALinkToNoFileMakesItsTargetOrIsRefusedAndStaysALink)
+{
+    TempDir t;
+    fs::create_directories(t / "links");
+    fs::create_directories(t / "other");
+    testsupport::writeFile(t / "source.tfaf", std::string("copied"));
+    struct Case {
+        const char* what;
+        const char* link;
+        const char* target;  // as stored in the link, from the folder "links"
+        const char* made;    // the file the save makes, from t; empty: refused
+    } cases[] = {
+        {"dangling into another folder", "dangling", "../other/new.tfaf", "other/new.tfaf"},
+        {"into a missing folder", "missing", "../none/new.tfaf", ""},
+        {"round in a circle", "circle", "circle2", ""},
+        {"to a folder", "folder", "../other", ""},
+    };
+    fs::create_symlink("circle", t / "links" / "circle2");
+    enum Way { Save, Copy, Streamed };
+    for (const Case& c : cases) {
+        const fs::path link = t / "links" / c.link;
+        fs::create_symlink(c.target, link);
+        for (Way way : {Save, Copy, Streamed}) {
+            SCOPED_TRACE(std::string(c.what) + ", way " + std::to_string(way));
+            bool saved = false;
+            try {
+                if (way == Save) {
+                    writeFileAtomic(link, std::string("saved"));
+                    saved = true;
+                } else if (way == Copy) {
+                    saved = copyFile(t / "source.tfaf", link);
+                } else {
+                    StreamedSave save(link);
+                    testsupport::writeFile(save.tempPath(), std::string("streamed"));
+                    save.commit();
+                    saved = true;
+                }
+            } catch (const IoError& e) {
+                const std::string why = e.what();  // names the link, or the file it leads to
+                EXPECT_TRUE(why.find(c.link) != std::string::npos || why.find(c.target) != std::string::npos) << why;
+            }
+            EXPECT_EQ(saved, *c.made != '\0');
+            EXPECT_TRUE(fs::is_symlink(link)) << "the link became a plain file";
+            EXPECT_EQ(fs::read_symlink(link), fs::path(c.target));
+            if (saved) {
+                EXPECT_EQ(readFileText(t / c.made), way == Save ? "saved" : way == Copy ? "copied" : "streamed");
+            }
+        }
+    }
+    EXPECT_EQ(listFolder(t / "links", "*", ListKind::Both).size(), 5u) << "a file was added beside the links";
+    EXPECT_EQ(listFolder(t / "other", "*", ListKind::Both).size(), 1u) << "a temporary file was left";
 }
 
 TEST(SaveRoutine, PermissionsAreKept)

@@ -127,6 +127,32 @@ TEST(GameTextFileNames, TheOddNamesGoThereAndBackOrAreRefused)
     }
 }
 
+// A file name that cannot become game text is refused naming what is wrong in it: the letter the
+// code page lacks (one outside the basic plane too, whose second half is no stray byte), or the
+// byte that is no letter in the file-name encoding.
+TEST(GameTextFileNames, ARefusedNameNamesTheLetterOrTheByte)
+{
+    const struct {
+        std::string name;
+        const char* named;
+    } cases[] = {
+        {"\xD0\x9A\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x87\xD1\x83\xD0\xB3\xD0\xB0", "U+041A"},
+        {"K\xC5\x91", "U+0151"},
+        {"skull \xF0\x9F\x92\x80", "U+1F480"},  // its second half is U+DC80
+        {"smile \xF0\x9F\x98\x80", "U+1F600"},
+        {"Caf\xE9", "byte E9"},
+        {"cut \xF0\x9F", "byte F0"},
+    };
+    for (const auto& c : cases) {
+        try {
+            fileNameToGameText(c.name);
+            ADD_FAILURE() << c.name << " became game text";
+        } catch (const UnrepresentableText& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(GameTextFileNames, WhatCannotBeOneFileNameIsRefusedWithTheReason)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include "atelier/shell/core/Helpers.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
 
 namespace art {
 
@@ -28,7 +29,7 @@ std::uint16_t parseWord(std::string_view line, std::size_t lineNumber)
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
         throw platform::FormatError("line " + std::to_string(lineNumber) + " of the graphic scheme is not a number: \"" +
-                                    std::string(line) + "\"");
+                                    platform::gameTextInMessage(line) + "\"");
     // Kept as a 16-bit word, as the ateliers store it.
     std::uint16_t w = static_cast<std::uint16_t>(v & 0xFFFF);
     return negative ? static_cast<std::uint16_t>(-w) : w;

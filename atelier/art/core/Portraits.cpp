@@ -146,7 +146,7 @@ void ImportPortrait(const PortraitImport& portrait)
     // folder can hold (checked before any picture is read or written).
     if (const std::string why = whyNotAFileName(portraitFileName(portrait.raceCode, portrait.name, kBigSuffix));
         !why.empty())
-        throw platform::FormatError("The name \"" + platform::fromCp1252(portrait.name).toStdString() +
+        throw platform::FormatError("The name \"" + platform::gameTextInMessage(portrait.name) +
                                     "\" cannot be part of a file name: " + why + ".");
     const platform::Bytes small = portraitBmp(portrait.smallPicture, kSmallPortraitSize);
     const platform::Bytes big = portraitBmp(portrait.bigPicture, kBigPortraitSize);

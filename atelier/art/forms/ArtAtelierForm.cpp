@@ -17,7 +17,6 @@
 #include "atelier/art/core/Bmp.h"
 #include "atelier/art/core/GifCodec.h"
 #include "atelier/art/core/Pictures.h"
-#include "atelier/art/forms/ArtErrorText.h"
 #include "atelier/art/forms/NewArtForm.h"
 #include "atelier/art/forms/GifMakerForm.h"
 #include "atelier/art/forms/GridPreviewForm.h"
@@ -34,8 +33,6 @@ namespace {
 // Paths keep the platform's file-name encoding from the dialog to the file call.
 std::filesystem::path toPath(const QString& s) { return std::filesystem::path(platform::toFileName(s)); }
 QString fromPath(const std::filesystem::path& p) { return platform::fromFileName(p.string()); }
-
-QString errorText(const std::exception& e) { return artErrorText(e); }
 
 QAction* separator(QMenu* menu)
 {
@@ -372,11 +369,11 @@ bool TFormConvertPictures::loadArt(const std::filesystem::path& path)
         loaded = art::loadArtDocument(path);
     } catch (const platform::FormatError& e) {
         atelier::closeProgress();
-        platform::showError(this, "Load Art", "\"" + fromPath(path) + "\": " + errorText(e));
+        platform::showError(this, "Load Art", "\"" + fromPath(path) + "\": " + platform::errorMessage(e));
         return false;
     } catch (const std::exception& e) {
         atelier::closeProgress();
-        platform::showError(this, "Load Art", errorText(e));
+        platform::showError(this, "Load Art", platform::errorMessage(e));
         return false;
     }
     if (loaded.PaletteImages.empty() || loaded.frameCount() == 0) {
@@ -424,7 +421,7 @@ QString TFormConvertPictures::writePaletteImages(const art::ArtDocument& doc)
         for (std::size_t p = 0; p < doc.PaletteImages.size(); ++p)
             art::writeGifFile(folder / ("FramesPal" + std::to_string(p + 1) + ".gif"), doc.PaletteImages[p]);
     } catch (const std::exception& e) {
-        return "The palette pictures could not be written to \"" + fromPath(folder) + "\": " + errorText(e) +
+        return "The palette pictures could not be written to \"" + fromPath(folder) + "\": " + platform::errorMessage(e) +
                "\nThe art is shown, but those pictures are missing or out of date.";
     }
     return {};
@@ -586,7 +583,7 @@ void TFormConvertPictures::SaveArt1Click()
     try {
         platform::writeFileAtomic(toPath(*target), art::SaveArtFile(doc_));
     } catch (const std::exception& e) {
-        platform::showError(this, "Save Art", errorText(e));
+        platform::showError(this, "Save Art", platform::errorMessage(e));
         return;
     }
     CurrentArtPath = toPath(*target);
@@ -610,7 +607,7 @@ void TFormConvertPictures::FromImage1Click()
         platform::ensureFolder(target.parent_path());
         platform::writeFileAtomic(target, data);
     } catch (const std::exception& e) {
-        platform::showError(this, "New Art", errorText(e));
+        platform::showError(this, "New Art", platform::errorMessage(e));
         return;
     }
     platform::showInfo(this, "New Art", "Art file has been created successfully.\r\nNow you can give it a name and save it.");
@@ -649,10 +646,10 @@ void TFormConvertPictures::CreateArtFromGifs(const QString& mainGif, const QStri
         reading = mainGif;
         art::checkGifsMakeAnArt(main, extras);
     } catch (const platform::FormatError& e) {
-        platform::showError(form, "New Art", "\"" + reading + "\": " + errorText(e));
+        platform::showError(form, "New Art", "\"" + reading + "\": " + platform::errorMessage(e));
         return;
     } catch (const std::exception& e) {
-        platform::showError(form, "New Art", errorText(e));
+        platform::showError(form, "New Art", platform::errorMessage(e));
         return;
     }
     if (main.endedEarly &&
@@ -684,7 +681,7 @@ void TFormConvertPictures::CreateArtFromGifs(const QString& mainGif, const QStri
         platform::ensureFolder(target.parent_path());
         platform::writeFileAtomic(target, data);
     } catch (const std::exception& e) {
-        platform::showError(form, "New Art", errorText(e));
+        platform::showError(form, "New Art", platform::errorMessage(e));
         return;
     }
     form->close();
@@ -717,7 +714,7 @@ void TFormConvertPictures::SpeedButton2Click()
                                   art::exportFrame(doc_, std::size_t(std::max(ComboBox1->currentIndex(), 0)),
                                                    std::size_t(std::max(ComboBox2->currentIndex(), 0)), kind));
     } catch (const std::exception& e) {
-        platform::showError(this, "Export frame", errorText(e));
+        platform::showError(this, "Export frame", platform::errorMessage(e));
     }
 }
 
@@ -734,7 +731,7 @@ void TFormConvertPictures::ExtractToFolder1Click()
     try {
         art::extractToFolder(doc_, folder, ExportOneGif1->isChecked(), ExportAnimInfos1->isChecked());
     } catch (const std::exception& e) {
-        platform::showError(this, "Export", errorText(e));
+        platform::showError(this, "Export", platform::errorMessage(e));
         return;
     }
     platform::showInfo(this, "Export Complete", "Everything has been exported successfully!");
@@ -753,7 +750,7 @@ void TFormConvertPictures::SpeedButton4Click()
     try {
         platform::writeFileAtomic(toPath(*target), art::encodeAnimInfos(art::animInfosOf(doc_)));
     } catch (const std::exception& e) {
-        platform::showError(this, "Save Anim Infos", errorText(e));
+        platform::showError(this, "Save Anim Infos", platform::errorMessage(e));
     }
 }
 
@@ -770,7 +767,7 @@ void TFormConvertPictures::SpeedButton3Click()
     try {
         imported = art::importAnimInfosFile(doc_, toPath(*chosen));
     } catch (const std::exception& e) {
-        platform::showError(this, "Import Anim Infos", errorText(e));
+        platform::showError(this, "Import Anim Infos", platform::errorMessage(e));
         return;
     }
     if (!imported) {

@@ -10,7 +10,6 @@
 #include <exception>
 
 #include "atelier/art/core/Pictures.h"
-#include "atelier/art/forms/ArtErrorText.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
@@ -363,7 +362,7 @@ art::ArtSetResult ArtSetEditor::SaveArtSet(std::int32_t slot, const std::string&
     try {
         result = art::SaveArtSet(rq);
     } catch (const std::exception& e) {
-        platform::showError(owner, "Art Not Saved", artErrorText(e));
+        platform::showError(owner, "Art Not Saved", platform::errorMessage(e));
         return {false, "Art Not Saved", e.what(), art::ArtSetIcon::Error, rq.slotLine};
     }
     if (result.ok) list->setSelectedLine(result.slotLine);
@@ -458,7 +457,7 @@ void ArtSetSlotList::Button1Click()
         try {
             name = platform::toGameText(Edit1->text());
         } catch (const platform::UnrepresentableText& e) {
-            platform::showWarning(this, "Wrong Name", artErrorText(e));
+            platform::showWarning(this, "Wrong Name", platform::errorMessage(e));
             return;
         }
     }
@@ -478,7 +477,7 @@ void ArtSetSlotList::Button2Click()
     try {
         result = art::DeleteArtSet(kind_, *slot, line);
     } catch (const std::exception& e) {
-        platform::showError(this, "Art Not Deleted", artErrorText(e));
+        platform::showError(this, "Art Not Deleted", platform::errorMessage(e));
         return;
     }
     if (result.ok)

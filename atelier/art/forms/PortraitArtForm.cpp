@@ -9,7 +9,6 @@
 #include <exception>
 
 #include "atelier/art/core/Portraits.h"
-#include "atelier/art/forms/ArtErrorText.h"
 #include "atelier/objects/forms/NoTypingFilter.h"
 #include "atelier/shell/core/State.h"
 #include "platform/Dialogs.h"
@@ -91,7 +90,7 @@ void TFormPortraitArt::loadImage(QLineEdit* box, int size)
         platform::showWarning(this, "Invalid size", QString("The Image size must be %1 x %1.").arg(size));
         return;
     } catch (const std::exception& e) {
-        platform::showError(this, "Portrait Art", artErrorText(e));
+        platform::showError(this, "Portrait Art", platform::errorMessage(e));
         return;
     }
     box->setText(*chosen);
@@ -123,7 +122,7 @@ void TFormPortraitArt::Button3Click()
         portrait.name = platform::toGameText(Edit1->text());
         art::ImportPortrait(portrait);
     } catch (const std::exception& e) {
-        platform::showError(this, "Portrait Art", artErrorText(e));
+        platform::showError(this, "Portrait Art", platform::errorMessage(e));
         return;
     }
     platform::showInfo(this, "Portrait Imported", "Portrait has been imported, it will be available for the selected race.");

@@ -6,6 +6,7 @@
 #include "atelier/shell/core/MesCache.h"
 #include "atelier/shell/core/MesFiles.h"
 #include "platform/Errors.h"
+#include "platform/GameText.h"
 
 namespace atelier {
 
@@ -149,7 +150,8 @@ std::string rowPercent(const std::string& row)
 void requireNumber(const std::string& text, const std::string& where)
 {
     if (!IsDecimalNumber(text))
-        throw platform::FormatError("'" + text + "' is not a valid integer value (" + where + ")");
+        throw platform::FormatError("'" + platform::gameTextInMessage(text) + "' is not a valid integer value (" +
+                                    platform::gameTextInMessage(where) + ")");
 }
 
 } // namespace

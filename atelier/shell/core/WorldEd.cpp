@@ -14,6 +14,7 @@
 #include "atelier/shell/core/Packer.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/GameText.h"
 
 namespace atelier {
 
@@ -196,7 +197,7 @@ SavedFilesResult SaveModifiedFiles(const fs::path& game, std::chrono::system_clo
     // The next run compares against this moment, whatever happens below.
     platform::writeLines(reference, {FormatReferenceTime(now)});
     auto since = ParseReferenceTime(text);
-    if (!since) throw platform::FormatError("'" + text + "' is not a valid date and time");
+    if (!since) throw platform::FormatError("'" + platform::gameTextInMessage(text) + "' is not a valid date and time");
 
     fs::path working = platform::resolveCase(platform::join(game, kWorkingModule));
     fs::path clean = platform::join(game, kCleanModule);

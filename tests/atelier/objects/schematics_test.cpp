@@ -159,10 +159,11 @@ TEST_F(SchematicsTest, PrototypeFieldsAtTheirOffsetsAndEveryOtherTemplateByteKep
         EXPECT_EQ(platform::getU32(b, offset, "field"), value) << std::hex << offset;
         for (int i = 0; i < 4; ++i) owned[offset + i] = true;
     }
-    for (std::size_t i = 0; i < b.size(); ++i)
+    for (std::size_t i = 0; i < b.size(); ++i) {
         if (!owned[i]) {
             ASSERT_EQ(b[i], t[i]) << i;
         }
+    }
 
     atelier::SchematicRecord back;
     EXPECT_EQ(atelier::ReadSchematicProto(back, out), atelier::SchematicOk);

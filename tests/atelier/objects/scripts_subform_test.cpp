@@ -105,10 +105,11 @@ TEST_P(ScriptsFormTest, AFlagBelongsToTheAttachPointThatWasCurrent)
     EXPECT_EQ(f.StatusBar1->text(), "hint 56");
     click(1);
     EXPECT_EQ(b_.flags(2), 1u);
-    for (std::size_t p = 0; p < atelier::kScriptCount; ++p)
+    for (std::size_t p = 0; p < atelier::kScriptCount; ++p) {
         if (p != 2) {
             EXPECT_EQ(b_.flags(p), 0u) << p;
         }
+    }
 
     f.EditEnter(3);  // "Unlock"
     EXPECT_FALSE(f.checkBox(1)->isChecked());
