@@ -73,11 +73,13 @@ ArtDocument loadArtDocument(const std::filesystem::path& path)
     return doc;
 }
 
-int SwapTransparentToIndexZero(std::vector<IndexedImage>& images, QRgb transparent)
+int SwapTransparentToIndexZero(std::vector<IndexedImage>& images, QRgb transparent, int takenFrom)
 {
     // The frames are written once, from the first image, and every palette is read with the same
     // indices: the index the key colour moves from is palette 1's, or the game would take another
-    // of palette 1's colours as the key and show the key colour itself.
+    // of palette 1's colours as the key and show the key colour itself. A colour taken from entry
+    // 0 of any palette is that palette's key already, and so names index 0 for all of them.
+    if (takenFrom == 0) return 0;
     if (images.empty() || images.front().frames.empty()) return 0;
     const auto& table = images.front().frames.front().colors;
     if (table.empty() || sameRgb(table[0], transparent)) return 0;

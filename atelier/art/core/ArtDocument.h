@@ -39,11 +39,13 @@ ArtDocument loadArtDocument(const std::filesystem::path& path);
 
 // Moves the transparent colour to index 0 with one index for every palette image, so the
 // written frames (the first image's) stay right for each palette. Palette 1 decides, whichever
-// palette is shown: nothing changes when entry 0 of the first image's first-frame colour table
-// already holds the colour, or no entry 1..255 of it does. Otherwise, with j the first such
-// entry, entries 0 and j are swapped in every colour table of every image and indices j and 0
-// are swapped in every frame. Returns j, or 0 when nothing changed.
-int SwapTransparentToIndexZero(std::vector<IndexedImage>& images, QRgb transparent);
+// palette is shown: nothing changes when the colour was taken from entry 0 of a palette
+// (`takenFrom` 0: the frame list's swatch, or a click on a pixel of index 0, is the key already),
+// when entry 0 of the first image's first-frame colour table already holds the colour, or when no
+// entry 1..255 of it does. Otherwise, with j the first such entry, entries 0 and j are swapped in
+// every colour table of every image and indices j and 0 are swapped in every frame. `takenFrom`
+// is -1 when the entry is not known. Returns j, or 0 when nothing changed.
+int SwapTransparentToIndexZero(std::vector<IndexedImage>& images, QRgb transparent, int takenFrom = -1);
 
 // Save Art's bytes: the header as held, each palette image's first-frame colour table as a
 // palette, the frame table with Width, Height and size taken from the first image's frames,

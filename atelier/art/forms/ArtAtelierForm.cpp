@@ -396,7 +396,7 @@ bool TFormConvertPictures::loadArt(const std::filesystem::path& path)
         for (std::size_t k = 0; k < doc_.frameCount(); ++k) ComboBox2->addItem(QString::asprintf("Frame %d", int(k + 1)));
         ComboBox2->setCurrentIndex(0);
     }
-    setSwatch(doc_.PaletteImages[0].frames[0].color(0), "R:%.3d G:%.3d B:%.3d");
+    setSwatch(doc_.PaletteImages[0].frames[0].color(0), "R:%.3d G:%.3d B:%.3d", 0);
 
     const QString name = fromPath(path.filename());
     Edit1->setText(name.left(std::max<qsizetype>(0, name.size() - 4)));
@@ -456,9 +456,10 @@ void TFormConvertPictures::showPreview()
         grid->setPicture(previewPicture_, transparent_);
 }
 
-void TFormConvertPictures::setSwatch(QRgb color, const char* hintFormat)
+void TFormConvertPictures::setSwatch(QRgb color, const char* hintFormat, int takenFrom)
 {
     transparent_ = qRgb(qRed(color), qGreen(color), qBlue(color));
+    transparentTakenFrom_ = takenFrom;
     QPalette pal = Shape1->palette();
     pal.setColor(QPalette::Window, QColor(transparent_));
     Shape1->setPalette(pal);
@@ -513,7 +514,7 @@ void TFormConvertPictures::ComboBox2Change()
     if (!hasArt() || ComboBox2->currentIndex() < 0) return;
     const int p = std::max(ComboBox1->currentIndex(), 0);
     const int k = ComboBox2->currentIndex();
-    setSwatch(doc_.PaletteImages[std::size_t(p)].frames[std::size_t(k)].color(0), "[ R:%.3d G:%.3d B:%.3d ]");
+    setSwatch(doc_.PaletteImages[std::size_t(p)].frames[std::size_t(k)].color(0), "[ R:%.3d G:%.3d B:%.3d ]", 0);
     fillFrameBoxes();
 }
 
@@ -535,7 +536,8 @@ void TFormConvertPictures::SpeedButton1Click()
 void TFormConvertPictures::Image1MouseDown(int x, int y)
 {
     if (!picking_ || previewPicture_.isNull() || !previewPicture_.valid(x, y)) return;
-    setSwatch(previewPicture_.pixel(x, y), "R:%.3d G:%.3d B:%.3d");
+    const int index = previewPicture_.format() == QImage::Format_Indexed8 ? previewPicture_.pixelIndex(x, y) : -1;
+    setSwatch(previewPicture_.pixel(x, y), "R:%.3d G:%.3d B:%.3d", index);
     picking_ = false;
     unsetCursor();
 }
@@ -571,7 +573,7 @@ void TFormConvertPictures::SaveArt1Click()
             return;
         }
     }
-    art::SwapTransparentToIndexZero(doc_.PaletteImages, transparent_);
+    art::SwapTransparentToIndexZero(doc_.PaletteImages, transparent_, transparentTakenFrom_);
 
     platform::FileDialogOptions o;
     o.title = "Save Art";

@@ -125,7 +125,8 @@ private:
     // they could not be written, else empty.
     QString writePaletteImages(const art::ArtDocument& doc);
     void showPreview();
-    void setSwatch(QRgb color, const char* hintFormat);
+    // `takenFrom`: the palette entry the colour was taken from, -1 when not known.
+    void setSwatch(QRgb color, const char* hintFormat, int takenFrom);
     void fillFrameBoxes();
     void fillAnimBoxes();
     std::filesystem::path projectFile(const char* relative) const;
@@ -140,6 +141,7 @@ private:
     art::ArtDocument doc_;
     QImage previewPicture_;  // the shown frame, unmasked
     QRgb transparent_ = qRgb(0, 0, 0);
+    int transparentTakenFrom_ = -1;  // the entry of the shown palette the swatch colour came from
     bool picking_ = false;
     bool firstActivation_ = true;
     std::unique_ptr<TFormArtPalettes> ownArtPalettes_;

@@ -134,6 +134,49 @@ TEST_F(ArtEditorSave, SaveArtMovesPaletteOnesKeyIndexWhicheverPaletteIsShown)
     }
 }
 
+// Index 0 is the key of every palette, since the frames hold one set of indices for all of them.
+// A swatch whose colour comes from entry 0 (the frame list sets it from the shown palette's entry
+// 0, or a click lands on a pixel of index 0) names the key already: Save Art changes nothing,
+// even when palette 1 holds that colour at another entry.
+TEST_F(ArtEditorSave, ASwatchTakenFromEntryZeroOfAnyPaletteChangesNothing)
+{
+    struct Row {
+        const char* what;
+        int shownAtPick;   // the palette shown when the colour is taken
+        bool byFrameList;  // taken by choosing frame 2 in the list; else by clicking pixel (0, 0) of frame 1
+        int shownAtSave;   // the palette shown when Save Art is chosen
+    };
+    const Row rows[] = {
+        {"frame list with palette 2 shown", 1, true, 1},
+        {"frame list with palette 2 shown, palette 1 shown again", 1, true, 0},
+        {"a pixel of index 0 clicked in palette 2", 1, false, 1},
+        {"frame list with palette 3 shown", 2, true, 2},
+    };
+    const QRgb kBlack = qRgb(0, 0, 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        arttest::ArtRecipe recipe = arttest::simpleArt(2, 3, 6, 4);
+        setEntry(recipe.palettes[0], 0, kMagenta);
+        setEntry(recipe.palettes[0], 7, kBlack);  // palette 1 holds the other palettes' key colour
+        setEntry(recipe.palettes[1], 0, kBlack);
+        setEntry(recipe.palettes[2], 0, kBlack);
+        const Bytes source = arttest::buildArt(recipe);
+
+        TFormConvertPictures form;
+        load(form, write("key.art", source));
+        form.ComboBox1->setCurrentIndex(row.shownAtPick);
+        if (row.byFrameList) {
+            form.ComboBox2->setCurrentIndex(1);
+        } else {
+            form.SpeedButton1Click();
+            form.Image1MouseDown(0, 0);  // frame 1's pixel (0, 0) holds index 0
+        }
+        ASSERT_EQ(form.transparentColor(), kBlack);
+        form.ComboBox1->setCurrentIndex(row.shownAtSave);
+        EXPECT_EQ(save(form, "saved.art"), source);
+    }
+}
+
 // What is typed into "Speed :", "HitFrame :", "Center" and "Move" is what Save Art writes: Speed
 // and HitFrame into the header, Center and Move into the selected frame's record. An art saved
 // without an edit is the file it was read from; an edit changes only its own four bytes. The arts
