@@ -306,7 +306,8 @@ std::vector<PlannedWrite> moduleWrites(const fs::path& game)
     out.push_back({generated.parent_path(), generatedBackgroundsLimit(), sizeOf(generated), project});
     out.push_back({packing, builtModuleLimit(), 0, project});
     // The older copy of the game's files stays until the new one is whole.
-    if (!game.empty()) out.push_back({projectPath("Conf"), gameBackupSizeNeeded(game), 0, project});
+    if (!game.empty())
+        for (std::uintmax_t bytes : gameBackupFileSizes(game)) out.push_back({projectPath("Conf"), bytes, 0, project});
     return out;
 }
 

@@ -90,17 +90,17 @@ std::vector<std::string> filesRestoreDeletes(const fs::path& game)
     return out;
 }
 
-std::uintmax_t gameBackupSizeNeeded(const fs::path& game)
+std::vector<std::uintmax_t> gameBackupFileSizes(const fs::path& game)
 {
+    std::vector<std::uintmax_t> sizes;
     const GameBackup b = readGameBackup(game);
-    if (b.kept && b.installed) return 0;
-    std::uintmax_t size = 0;
+    if (b.kept && b.installed) return sizes;
     for (const std::string& rel : filesRestoreDeletes(game)) {
         std::error_code ec;
         const std::uintmax_t s = fs::file_size(platform::join(game, rel), ec);
-        if (!ec) size += s;
+        sizes.push_back(ec ? 0 : s);
     }
-    return size;
+    return sizes;
 }
 
 std::string keepGameFiles(const fs::path& game)

@@ -29,9 +29,10 @@ GameBackup readGameBackup(const std::filesystem::path& game);
 // "\"), in Restore's order.
 std::vector<std::string> filesRestoreDeletes(const std::filesystem::path& game);
 
-// The bytes the copy of the game's files needs in the project before an install or package
-// build changes the game: 0 when one is kept for the changes already made.
-std::uintmax_t gameBackupSizeNeeded(const std::filesystem::path& game);
+// The sizes of the files the copy of the game's files writes into the project before an install
+// or package build changes the game, one for each file: none when one is kept for the changes
+// already made.
+std::vector<std::uintmax_t> gameBackupFileSizes(const std::filesystem::path& game);
 
 // Before an install or package build changes the game: unless the game has been changed since
 // its copy was taken, a copy of every file Restore would delete is taken (replacing an older

@@ -8,6 +8,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #endif
 
 #include "platform/Files.h"
@@ -44,6 +45,8 @@ std::optional<DiskRoom> systemFreeSpace(const fs::path& folder)
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
     room.disk = std::to_string(static_cast<unsigned long long>(st.st_dev));
+    struct statvfs vfs {};
+    if (::statvfs(folder.c_str(), &vfs) == 0 && vfs.f_frsize > 0) room.blockSize = vfs.f_frsize;
 #endif
     return room;
 }
@@ -100,8 +103,12 @@ std::string checkRoom(const std::vector<PlannedWrite>& writes)
         if (fresh) order.push_back(it->second->disk);
         Disk& disk = d->second;
         disk.available = it->second->available;
-        if (w.bytes > w.replaced) disk.growth += w.bytes - w.replaced;
-        disk.largest = std::max(disk.largest, w.bytes);
+        // Files take whole blocks: many small files need far more than their bytes.
+        const std::uintmax_t block = std::max<std::uintmax_t>(it->second->blockSize, 1);
+        auto blocks = [block](std::uintmax_t bytes) { return (bytes + block - 1) / block * block; };
+        const std::uintmax_t bytes = blocks(w.bytes), replaced = blocks(w.replaced);
+        if (bytes > replaced) disk.growth += bytes - replaced;
+        disk.largest = std::max(disk.largest, bytes);
         if (std::find(disk.named.begin(), disk.named.end(), w.named) == disk.named.end()) disk.named.push_back(w.named);
     }
     for (const std::string& id : order) {

@@ -16,6 +16,8 @@ namespace atelier {
 struct DiskRoom {
     std::string disk;  // the same text for two folders of one disk
     std::uintmax_t available = 0;
+    // The unit a file takes room in: a file of 100 bytes takes a whole block of the disk.
+    std::uintmax_t blockSize = 4096;
 };
 // Asked for an existing folder; nothing when the system does not say (then nothing is refused).
 using FreeSpaceQuery = std::function<std::optional<DiskRoom>(const std::filesystem::path& folder)>;
@@ -33,8 +35,9 @@ struct PlannedWrite {
 };
 
 // An empty text when every disk has room for the writes planned on it (each write needs its
-// whole size while the file it replaces is still there), else a refusal naming the folders of
-// the first disk that has too little, and how much is needed and free.
+// whole size, in whole blocks of the disk, while the file it replaces is still there), else a
+// refusal naming the folders of the first disk that has too little, and how much is needed and
+// free.
 std::string checkRoom(const std::vector<PlannedWrite>& writes);
 
 // A size for the user ("12.4 MB").

@@ -82,10 +82,21 @@ const QRegularExpression* compiledPattern(const std::string& pattern, bool caseS
 
 // The replacement of a regular-expression match: "$&" the match, "$1".."$99" its groups, "$`"
 // the text before it, "$'" the text after it, "$$" a dollar sign; anything else as it stands.
-std::string expandReplacement(const QRegularExpressionMatch& m, const std::string& line, const std::string& with)
+// The parts taken from the line are noted in `copied` (offsets in the line).
+std::string expandReplacement(const QRegularExpressionMatch& m, const std::string& line, const std::string& with,
+                              std::vector<MesCopiedText>& copied)
 {
     std::string out;
-    auto group = [&](int n) { return platform::toCp1252(m.captured(n)); };
+    auto copy = [&](std::size_t from, std::size_t length) {
+        if (length == 0) return;
+        copied.push_back({out.size(), from, length});
+        out += line.substr(from, length);
+    };
+    // Positions in the subject are byte offsets: one UTF-16 unit per byte.
+    auto group = [&](int n) {
+        if (m.capturedStart(n) < 0) return;  // a group that took no part in the match
+        copy(static_cast<std::size_t>(m.capturedStart(n)), static_cast<std::size_t>(m.capturedLength(n)));
+    };
     for (std::size_t i = 0; i < with.size(); ++i) {
         char c = with[i];
         if (c != '$' || i + 1 == with.size()) {
@@ -97,13 +108,14 @@ std::string expandReplacement(const QRegularExpressionMatch& m, const std::strin
             out += '$';
             ++i;
         } else if (d == '&') {
-            out += group(0);
+            group(0);
             ++i;
         } else if (d == '`') {
-            out += line.substr(0, static_cast<std::size_t>(m.capturedStart(0)));
+            copy(0, static_cast<std::size_t>(m.capturedStart(0)));
             ++i;
         } else if (d == '\'') {
-            out += line.substr(static_cast<std::size_t>(m.capturedEnd(0)));
+            const auto end = static_cast<std::size_t>(m.capturedEnd(0));
+            copy(end, line.size() - end);
             ++i;
         } else if (d >= '0' && d <= '9') {
             int n = d - '0';
@@ -118,7 +130,7 @@ std::string expandReplacement(const QRegularExpressionMatch& m, const std::strin
                 out += c;  // no such group: the text stands
                 continue;
             }
-            out += group(n);
+            group(n);
             i += used;
         } else {
             out += c;
@@ -205,7 +217,10 @@ private:
     std::vector<MesMatch> matchesIn(const MesLine& l, std::string& error)
     {
         auto found = FindMatchesInLine(l.text, pattern_, options_, replace_, &error);
-        for (MesMatch& m : found) m.start += l.start;
+        for (MesMatch& m : found) {
+            m.start += l.start;
+            for (MesCopiedText& c : m.copied) c.from += l.start;
+        }
         return found;
     }
 
@@ -289,7 +304,7 @@ std::vector<MesMatch> matchesOf(const std::string& line, const std::string& patt
         for (std::size_t i = 0; i + pattern.size() <= line.size();) {
             if (sameAt(line, i, pattern, options.caseSensitive) &&
                 (!options.wholeWords || isWholeWord(line, i, pattern.size()))) {
-                out.push_back({i, pattern.size(), replaceWith});
+                out.push_back({i, pattern.size(), replaceWith, {}});
                 i += pattern.size();
             } else {
                 ++i;
@@ -312,7 +327,9 @@ std::vector<MesMatch> matchesOf(const std::string& line, const std::string& patt
         auto start = static_cast<std::size_t>(m.capturedStart(0));
         auto length = static_cast<std::size_t>(m.capturedLength(0));
         if (options.wholeWords && !isWholeWord(line, start, length)) continue;
-        out.push_back({start, length, expandReplacement(m, line, replaceWith)});
+        MesMatch found{start, length, {}, {}};
+        found.replacement = expandReplacement(m, line, replaceWith, found.copied);
+        out.push_back(std::move(found));
     }
     return out;
 }

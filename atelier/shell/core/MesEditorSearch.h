@@ -30,11 +30,22 @@ struct MesSearchSettings {
 };
 inline MesSearchSettings MesSearch;
 
+// A part of a replacement copied from the text (a regular expression's "$&", "$1", "$`", "$'"):
+// where it stands in the replacement, and where it was taken from in the text.
+struct MesCopiedText {
+    std::size_t at = 0;
+    std::size_t from = 0;
+    std::size_t length = 0;
+};
+
 // A match in a text: its offset and length.
 struct MesMatch {
     std::size_t start = 0;
     std::size_t length = 0;
     std::string replacement;  // the text a replace would put there (regular expressions expand $1 ...)
+    // The parts of the replacement copied from the text, in order: an editor takes them from its
+    // own text, whose characters the search may read as other bytes (a letter the code page lacks).
+    std::vector<MesCopiedText> copied;
 };
 
 // Every match of the pattern in one line (no line breaks in it), in order. An empty pattern or

@@ -1,6 +1,8 @@
 // VorlaneAtelier's process-wide state and the hooks through which long work reports.
 #include "atelier/shell/core/State.h"
 
+#include <vector>
+
 #include "platform/Files.h"
 #include "platform/GameText.h"
 #include "platform/Text.h"
@@ -10,7 +12,9 @@ namespace atelier {
 namespace {
 ProgressSink* g_progress = nullptr;
 LogSink* g_log = nullptr;
-RunningProgram* g_running = nullptr;
+// The programs waited for, oldest first: an extraction running in a thread of its own may end
+// before the packer an install started meanwhile, so any of them may go first.
+std::vector<RunningProgram*> g_running;
 } // namespace
 
 std::filesystem::path projectPath(std::string_view relative)
@@ -83,27 +87,29 @@ void logEvent(const std::string& event)
     if (g_log) g_log->addLogLine(platform::longTimeNow() + event);
 }
 
-RunningProgram::RunningProgram(std::string text) : text_(std::move(text)), outer_(g_running)
+RunningProgram::RunningProgram(std::string text) : text_(std::move(text))
 {
-    g_running = this;
+    g_running.push_back(this);
     if (g_progress) g_progress->showRunning(text_);
 }
 
 RunningProgram::~RunningProgram()
 {
-    g_running = outer_;
+    const bool shown = g_running.back() == this;
+    std::erase(g_running, this);
+    if (!shown) return;  // the window shows a program started later, still running
     closeProgress();
-    if (outer_ && g_progress) g_progress->showRunning(outer_->text_);
+    if (!g_running.empty() && g_progress) g_progress->showRunning(g_running.back()->text_);
 }
 
 const RunningProgram* runningProgram()
 {
-    return g_running;
+    return g_running.empty() ? nullptr : g_running.back();
 }
 
 void stopRunningProgram()
 {
-    if (g_running) g_running->stop_ = true;
+    if (!g_running.empty()) g_running.back()->stop();
 }
 
 } // namespace atelier

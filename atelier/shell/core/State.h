@@ -93,18 +93,19 @@ public:
 
     // For the runner (platform::ProgramRunner::run).
     const std::atomic<bool>* stopFlag() const { return &stop_; }
+    // Asks this program to stop (its runner ends it).
+    void stop() { stop_ = true; }
     bool stopRequested() const { return stop_; }
     const std::string& text() const { return text_; }
 
 private:
-    friend void stopRunningProgram();
     std::string text_;
     std::atomic<bool> stop_{false};
-    RunningProgram* outer_;
 };
-// The program the shell waits for now (its text), or nullptr.
+// The program the shell waits for now, the one started last of those still running (its text),
+// or nullptr. They may end in any order.
 const RunningProgram* runningProgram();
-// Asks the program the shell waits for to stop; nothing when none runs.
+// Asks that program to stop; nothing when none runs.
 void stopRunningProgram();
 
 } // namespace atelier

@@ -121,7 +121,7 @@ TForm10::~TForm10()
 {
     if (!worker_) return;
     // The program ends: a script that never ends must not hold it, and nothing is reported now.
-    atelier::stopRunningProgram();
+    if (running_) running_->stop();
     // The worker hands its lines over synchronously: serve them while waiting. Its end is not
     // reported (extractionFinished) while the program ends.
     disconnect(worker_, nullptr, this, nullptr);

@@ -590,7 +590,7 @@ public:
             for (std::size_t k = j; k < i; ++k) {
                 changed += QStringView(line).mid(static_cast<qsizetype>(at - lineStart),
                                                  static_cast<qsizetype>(r[k].start - at));
-                changed += editorTextOf(r[k].replacement);
+                appendReplacement(changed, r[k], line, lineStart);
                 at = r[k].start + r[k].length;
             }
             edit.setPosition(static_cast<int>(r[j].start));
@@ -604,6 +604,24 @@ public:
     }
 
 private:
+    // The replacement as the editor holds it. What it copies from the line ("$&", "$1", "$`",
+    // "$'") is taken from the line's own characters: the search reads a letter the code page
+    // lacks as a byte that stands for no letter, which must not replace the letter typed.
+    void appendReplacement(QString& changed, const atelier::MesMatch& m, const QString& line, std::size_t lineStart)
+    {
+        if (m.copied.empty()) {
+            changed += editorTextOf(m.replacement);
+            return;
+        }
+        std::size_t at = 0;
+        for (const atelier::MesCopiedText& c : m.copied) {
+            changed += atelier::MesEditorText(std::string_view(m.replacement).substr(at, c.at - at), false);
+            changed += QStringView(line).mid(static_cast<qsizetype>(c.from - lineStart), static_cast<qsizetype>(c.length));
+            at = c.at + c.length;
+        }
+        changed += atelier::MesEditorText(std::string_view(m.replacement).substr(at), false);
+    }
+
     // The replacement as the editor holds it: a carriage return that ends no line stays its
     // symbol (inserted raw, it would split the line in two).
     const QString& editorTextOf(const std::string& bytes)

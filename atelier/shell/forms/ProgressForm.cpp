@@ -80,6 +80,12 @@ void TForm14::showCentred()
 
 void TForm14::closeProgress()
 {
+    // Work that showed its own status while a program still runs (a load in an atelier opened
+    // meanwhile) is done: the program stays in sight with its "Stop".
+    if (const atelier::RunningProgram* running = atelier::runningProgram()) {
+        showRunning(running->text());
+        return;
+    }
     StopButton->hide();
     hide();
 }

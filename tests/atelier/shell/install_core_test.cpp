@@ -376,6 +376,31 @@ TEST_F(InstallIntoGame, ADiskTooFullIsRefusedNamingItsFolders)
     EXPECT_TRUE(atelier::InstallProject().succeeded());
 }
 
+// Every file takes whole blocks of its disk: the many small files install writes (and the copy
+// of the game's own files) need far more room than their bytes add up to, and a disk that has
+// room only for the bytes is refused before anything is written.
+TEST_F(InstallIntoGame, AFileTakesWholeBlocksOfTheDisk)
+{
+    constexpr std::uintmax_t kBlock = std::uintmax_t(4) << 20;  // large blocks show it in a small world
+    auto disk = [](std::uintmax_t available) {
+        atelier::setFreeSpaceQuery([available](const fs::path&) {
+            return std::optional<atelier::DiskRoom>({"disk", available, kBlock});
+        });
+    };
+    // Room for every byte many times over, not for a block for each file.
+    disk(8 * kBlock);
+    const auto gameBefore = snapshot(game.root);
+    const auto projectBefore = snapshot(project);
+    auto result = atelier::InstallProject();
+    ASSERT_EQ(result.status, OperationStatus::Refused);
+    EXPECT_NE(result.refusal.find("not enough free space"), std::string::npos) << result.refusal;
+    EXPECT_EQ(snapshot(game.root), gameBefore);
+    EXPECT_EQ(snapshot(project), projectBefore);
+    EXPECT_TRUE(runner.calls().empty());
+    disk(std::uintmax_t(1) << 50);
+    EXPECT_TRUE(atelier::InstallProject().succeeded());
+}
+
 TEST_F(InstallIntoGame, ReadOnlyGameFolderLeavesTheExecutableWhole)
 {
     auto exeBefore = read(game.exe);

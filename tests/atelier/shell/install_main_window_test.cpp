@@ -157,6 +157,29 @@ TEST_F(MainWindowInstall, APackerThatNeverEndsIsShownAndStopped)
     EXPECT_EQ(snapshot(game.root), gameBefore);
 }
 
+// Work elsewhere that shows its own status while the packer hangs (an atelier opened meanwhile
+// loads its lists) leaves the packer in sight with its "Stop" once it is done.
+TEST_F(MainWindowInstall, AStatusShownElsewhereWhileThePackerHangsLeavesItsStopInSight)
+{
+    bool stopOffered = false;
+    QString shown;
+    runner.onRun([&](const testsupport::RunCall& call) {
+        atelier::showProgress("Loading Containers...");
+        atelier::closeProgress();
+        shown = Form14->Label1->text();
+        stopOffered = Form14->isVisible() && Form14->StopButton->isVisible();
+        QTimer::singleShot(0, Form14->StopButton, &QPushButton::click);
+        return testsupport::runUntilStopped(call);
+    });
+    dialogs.answer(MsgResult::Ok);
+    Form16->ApplyModToVorlane1->trigger();
+    EXPECT_TRUE(stopOffered);
+    EXPECT_TRUE(shown.contains("Kegmaker.exe")) << shown.toStdString();
+    EXPECT_FALSE(Form14->isVisible());
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.contains("was stopped")) << dialogs.last()->text.toStdString();
+}
+
 // Closing the program while the packer hangs offers to stop it instead of only asking to wait;
 // once it has ended the program closes.
 TEST_F(MainWindowInstall, ClosingWhileThePackerHangsOffersToStopIt)

@@ -784,6 +784,42 @@ TEST_F(MesEditorTest, ALoneCarriageReturnStaysInItsLineWhateverBringsIt)
     EXPECT_EQ(read(conf("oname.mes")), "{4}{lone\rcr}\r\n{5}{x}a\rb\r\n{6}{y}\r\n");
 }
 
+// A regular expression's replacement that copies typed letters the code page lacks ($&, $1, $`,
+// $') keeps them as they were typed: the save then refuses them, naming the line, instead of
+// writing other bytes in their place.
+TEST_F(MesEditorTest, AReplacementCopiesLettersTheCodePageLacksAsTheyWereTyped)
+{
+    const QString dom = QString::fromUtf8("\u0434\u043e\u043c");  // Cyrillic, typed
+    struct Case {
+        QString pattern;
+        QString with;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"\\{1\\}\\{(.*)\\}", "{1}{<$1>}", "{1}{<" + dom + ">}"},
+        {"\\{1\\}.*", "[$&]", "[{1}{" + dom + "}]"},
+        {"\\{1\\}", "$'", "{" + dom + "}{" + dom + "}"},
+        {"\\}$", "|$`", "{1}{" + dom + "|{1}{" + dom},
+    };
+    const std::string original = "{1}{x}\r\n";
+    for (const Case& c : cases) {
+        testsupport::writeFile(conf("oname.mes"), original);
+        form->AtelierVersion3Click();
+        form->SynEditor->selectAll();
+        type("{1}{" + dom + "}");
+        confirmAnswers = {TConfirmReplaceDialog::mrYesToAll};
+        answerSearch(c.pattern, c.with, false, false, true);
+        form->Replace1Click();
+        EXPECT_EQ(text(), c.expected) << c.pattern.toStdString();
+        testsupport::ScriptedDialogs dialogs;
+        form->Save1Click();
+        ASSERT_NE(dialogs.last(), nullptr) << c.pattern.toStdString();
+        EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+        EXPECT_EQ(read(conf("oname.mes")), original) << c.pattern.toStdString();
+        form->SynEditor->document()->setModified(false);
+    }
+}
+
 // "Save?" answered Yes with nowhere to write (no file yet, or the file deleted meanwhile) offers
 // Save As; cancelled, the command ends and the text stays with its mark.
 TEST_F(MesEditorTest, YesToSaveWithNowhereToWriteOffersSaveAsAndKeepsTheText)

@@ -1,5 +1,9 @@
 // Start-up files: the language table, "Conf\Config.conf" and the log line format.
 #include <fstream>
+#include <memory>
+#include <vector>
+
+#include <QLocale>
 
 #include "shell_fixture.h"
 #include "atelier/shell/core/Config.h"
@@ -131,6 +135,13 @@ TEST_F(ProjectTest, PathsBelowTheProjectAndTheGameIgnoreLetterCase)
 
 TEST_F(ProjectTest, LogLinesAreTheTimeAndTheEvent)
 {
+    // The time follows the locale's long time format: the C locale's here, whatever the
+    // machine's is ("1:05:03 PM" in the United States).
+    struct CLocale {
+        QLocale saved;
+        CLocale() { QLocale::setDefault(QLocale::c()); }
+        ~CLocale() { QLocale::setDefault(saved); }
+    } cLocale;
     struct Sink : LogSink {
         std::vector<std::string> lines;
         void addLogLine(const std::string& l) override { lines.push_back(l); }
@@ -145,6 +156,32 @@ TEST_F(ProjectTest, LogLinesAreTheTimeAndTheEvent)
     EXPECT_EQ(l.substr(8), " - Vorlane Content Updated...");
     EXPECT_EQ(l[2], ':');
     EXPECT_EQ(l[5], ':');
+}
+
+// The programs the shell waits for may end in any order: a message-file extraction runs in a
+// thread of its own while the package builder's packer runs. The one left is still shown with
+// its "Stop", can be stopped, and none that ended is named any more.
+TEST(RunningPrograms, EndInAnyOrderAndTheOneLeftCanStillBeStopped)
+{
+    struct Sink : ProgressSink {
+        std::vector<std::string> shown;
+        void showStatus(const std::string& t) override { shown.push_back("status " + t); }
+        void showRunning(const std::string& t) override { shown.push_back("running " + t); }
+        void closeProgress() override { shown.push_back("closed"); }
+    } sink;
+    setProgressSink(&sink);
+    auto extraction = std::make_unique<RunningProgram>("extraction");
+    auto packer = std::make_unique<RunningProgram>("packer");
+    EXPECT_EQ(runningProgram(), packer.get());
+    extraction.reset();
+    EXPECT_EQ(runningProgram(), packer.get());
+    EXPECT_EQ(sink.shown, (std::vector<std::string>{"running extraction", "running packer"}));
+    stopRunningProgram();
+    EXPECT_TRUE(packer->stopRequested());
+    packer.reset();
+    EXPECT_EQ(runningProgram(), nullptr);
+    EXPECT_EQ(sink.shown.back(), "closed");
+    setProgressSink(nullptr);
 }
 
 } // namespace
