@@ -253,6 +253,17 @@ std::string TemplateAddedMessage(const std::string& shortcut)
     return "Script Template added to database.\r\ntype \"" + shortcut + "\" on a new line to \r\nexpand the template";
 }
 
+bool MacroReadsBack(const std::string& shortcut, const std::string& replacement, const std::string& description)
+{
+    const OpcodeMacros back = ParseOpcodeMacros(std::string("[") + kMacroSection + "]\r\ncount=1\r\nmacro1=" + shortcut +
+                                                "|" + replacement + "|" + description + "\r\n");
+    std::string shownDescription = description;
+    while (!shownDescription.empty() && (shownDescription.back() == ' ' || shownDescription.back() == '\t'))
+        shownDescription.pop_back();
+    return back.size() == 1 && back[0].shortcut == shortcut && back[0].replacement == replacement &&
+           back[0].description == shownDescription;
+}
+
 std::string AddTemplateMacro(OpcodeMacros& macros, const fs::path& iniPath, const std::string& shortcut,
                              const std::string& description, const std::string& templateText)
 {
@@ -260,6 +271,10 @@ std::string AddTemplateMacro(OpcodeMacros& macros, const fs::path& iniPath, cons
     if (shortcut.find('|') != std::string::npos || description.find('|') != std::string::npos ||
         templateText.find('|') != std::string::npos)
         return "A macro cannot hold the character \"|\"; nothing was added.";
+    if (!MacroReadsBack(shortcut, templateText, description))
+        return "The macro \"" + shortcut +
+               "\" would read back from the macro file as another one (a blank shortcut, or blanks, quotes or a line "
+               "break where the file cannot keep them); nothing was added.";
     if (macros.size() >= static_cast<std::size_t>(kMaxMacros))
         return "There are already " + std::to_string(kMaxMacros) + " macros; nothing was added.";
     IniFile ini = IniFile::load(iniPath);

@@ -73,9 +73,16 @@ inline constexpr const char* kTemplateShortcutPrompt = "Enter a shortcut string 
 inline constexpr const char* kTemplateDescriptionPrompt = "Enter a description:";
 std::string TemplateAddedMessage(const std::string& shortcut);
 
+// Whether a macro stored as "shortcut|replacement|description" in the macro file reads back
+// from it as the same shortcut and replacement (and description, but for blanks at its end):
+// the file's reader trims blanks at the ends of a value, takes quotes around it away, ends it
+// at a line break and skips empty fields, so a shortcut that is blank, or a field starting
+// with a blank or a quote, or holding a line break, would come back as another macro.
+bool MacroReadsBack(const std::string& shortcut, const std::string& replacement, const std::string& description);
+
 // Stores a new macro in the next slot and writes "macro" (count + 1) and "count" to the ini
-// file. Refuses (returns the message, adds nothing) an empty shortcut, a "|" in any field, and
-// a full table.
+// file. Refuses (returns the message, adds nothing) an empty shortcut, a "|" in any field, a
+// macro that would not read back as it is (MacroReadsBack), and a full table.
 std::string AddTemplateMacro(OpcodeMacros& macros, const std::filesystem::path& iniPath, const std::string& shortcut,
                              const std::string& description, const std::string& templateText);
 

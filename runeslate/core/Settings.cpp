@@ -113,6 +113,14 @@ std::string PrepareMacroRows(const OpcodeMacros& macros, const std::vector<Macro
         if (r.replacement.empty())
             return "The macro \"" + r.shortcut + "\" in row " + std::to_string(k + 1) +
                    " has nothing to be replaced with; the macros were not changed.";
+        // A row that is written must read back as typed (a blank shortcut, a blank or a quote at
+        // the start of a field, a line break pasted into one would give another macro).
+        const bool written = k >= macros.size() || macros[k].shortcut != r.shortcut || macros[k].replacement != r.replacement;
+        if (written && !MacroReadsBack(r.shortcut, r.replacement, k < macros.size() ? macros[k].description : std::string()))
+            return "The macro \"" + r.shortcut + "\" in row " + std::to_string(k + 1) + " (replaced with \"" +
+                   r.replacement +
+                   "\") would read back from the macro file as another macro (a blank shortcut, or blanks, quotes or "
+                   "a line break where the file cannot keep them); the macros were not changed.";
     }
     updated = macros;
     updated.resize(rows.size());

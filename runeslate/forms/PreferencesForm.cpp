@@ -1,6 +1,8 @@
 // The Preferences dialog.
 #include "runeslate/forms/PreferencesForm.h"
 
+#include <utility>
+
 #include <QAbstractItemDelegate>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -113,11 +115,19 @@ TForm9::TForm9(TForm1& main, QWidget* parent) : QDialog(parent), main_(main)
     connect(Button5, &QPushButton::clicked, this, &TForm9::Button5Click);
     // The in-place edit ends with Enter (or by leaving the box): the replacement is asked for
     // then, whether or not the shortcut was changed. Escape ends it without a question.
+    // The edit is noted when it is committed and asked about once the editor has closed: the
+    // box takes the keyboard focus, and an editor still open would then be closed and deleted
+    // under the commit that is still running.
     connect(ListView1->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this](QWidget*) {
         QTreeWidgetItem* item = ListView1->currentItem();
-        if (editing_ && item) ListView1Edited(item);
+        if (editing_ && item) committedRow_ = ListView1->indexOfTopLevelItem(item);
     });
-    connect(ListView1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { editing_ = false; });
+    connect(ListView1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        editing_ = false;
+        // The list has closed the editor (its own handler runs first): the box may take the focus.
+        const int row = std::exchange(committedRow_, -1);
+        if (QTreeWidgetItem* item = row < 0 ? nullptr : ListView1->topLevelItem(row)) ListView1Edited(item);
+    });
     connect(UpDown1, &QSpinBox::valueChanged, this, &TForm9::UpDown1Change);
     resize(560, 420);
 }

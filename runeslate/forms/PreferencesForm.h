@@ -66,6 +66,7 @@ private:
 
     TForm1& main_;
     bool editing_ = false;
+    int committedRow_ = -1;   // the row whose in-place edit was committed, asked about once it closed
     ShownPath dataPath_, dlgEditor_, mesEditor_;
     int shownMaxItems_ = 24;   // the stored number, and the box's value showing it
     int shownBox_ = 25;

@@ -153,6 +153,11 @@ TEST(Macros, TemplateGeneration)
     EXPECT_NE(AddTemplateMacro(m, ini, "", "x", "\\n"), "");
     EXPECT_NE(AddTemplateMacro(m, ini, "a|b", "x", "\\n"), "");
     EXPECT_NE(AddTemplateMacro(m, ini, "ok", "x", "\\n// a|b"), "");
+    // A template macro the file would read back as another: a blank shortcut, quotes around the
+    // stored value (taken away by the reader), a line break in the description.
+    EXPECT_NE(AddTemplateMacro(m, ini, " ", "x", "\\nIF always"), "");
+    EXPECT_NE(AddTemplateMacro(m, ini, "\"tp", "A template\"", "\\nIF always"), "");
+    EXPECT_NE(AddTemplateMacro(m, ini, "tp", "two\r\nlines", "\\nIF always"), "");
     EXPECT_EQ(platform::readFileText(ini), before);
     EXPECT_EQ(m.size(), 3u);
 }

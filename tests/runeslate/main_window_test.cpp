@@ -5,12 +5,16 @@
 
 #include <map>
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTextBlock>
 #include <QToolTip>
@@ -2099,6 +2103,115 @@ TEST_F(RuneslateWindow, PreferencesRefuseAMacroWithoutShortcutAndEditChangesTheR
               "[Opcode Macros]\r\ncount=1\r\nmacro1=bd|print 7|\r\n");
     ASSERT_EQ(w->Macros.size(), 1u);
     EXPECT_EQ(w->Macros[0].replacement, "print 7");
+}
+
+// Dialogs answered as scripted, doing what a real input box does while it is open: it takes the
+// keyboard focus from the widget that had it (a cell editor of a list commits and closes then)
+// and runs an event loop of its own, where what was deleted later is deleted.
+class FocusTakingDialogs : public testsupport::ScriptedDialogs {
+public:
+    QPointer<QWidget> focused;
+    QAbstractItemView* list = nullptr;
+    QAbstractItemDelegate* delegate = nullptr;
+    std::optional<QString> inputText(QWidget* parent, const QString& caption, const QString& prompt,
+                                     const QString& initial) override
+    {
+        // The list's cell editor has closed before the box comes: nothing of the list's edit is
+        // left for the box's focus change to close and delete under it.
+        EXPECT_EQ(list->indexWidget(list->currentIndex()), nullptr) << "the box came while the cell editor was open";
+        if (focused && delegate) {
+            // The editor's focus-out handling: its text committed, the editor closed.
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(focused, &out);
+            emit delegate->closeEditor(focused, QAbstractItemDelegate::NoHint);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(focused.isNull()) << "the closed editor was not deleted";
+        return ScriptedDialogs::inputText(parent, caption, prompt, initial);
+    }
+};
+
+// Add and Edit of a macro ask for the replacement in a box that takes the keyboard focus from
+// the list's cell editor: the editor has closed by then, and both answers are written.
+TEST_F(RuneslateWindow, MacroReplacementIsAskedOnceTheCellEditorHasClosed)
+{
+    writeFile(startup / "opcode_macros.ini", "[Opcode Macros]\r\ncount=1\r\nmacro1=bd|do nothing|\r\n");
+    auto w = start();
+    FocusTakingDialogs boxes;
+    runeslate::forms::setModalRunner([&](QDialog& d) {
+        auto& f = static_cast<TForm9&>(d);
+        auto editor = [&f] { return f.ListView1->indexWidget(f.ListView1->currentIndex()); };
+        boxes.list = f.ListView1;
+        boxes.delegate = f.ListView1->itemDelegate();
+        f.Button3->click();
+        boxes.focused = editor();
+        typeText(boxes.focused, "zz");
+        boxes.answerText("end the script");
+        pressKey(boxes.focused, Qt::Key_Return);
+        f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+        f.Button4->click();
+        boxes.focused = editor();
+        boxes.answerText("print 7");
+        pressKey(boxes.focused, Qt::Key_Return);
+        f.Button1->click();
+        return d.result();
+    });
+    w->Preferences1->trigger();
+    EXPECT_EQ(platform::readFileText(startup / "opcode_macros.ini"),
+              "[Opcode Macros]\r\ncount=2\r\nmacro1=bd|print 7|\r\nmacro2=zz|end the script|\r\n");
+}
+
+// A macro row that the macro file cannot keep as typed is refused at OK and nothing is written:
+// the file's reader trims a value's blanks and ends it at a line break, so these would come back
+// after a restart as another macro. A row it keeps is written and reads back the same.
+TEST_F(RuneslateWindow, PreferencesRefuseAMacroTheFileWouldReadBackAsAnother)
+{
+    const std::string before = "[Opcode Macros]\r\ncount=1\r\nmacro1=bd|do nothing|\r\n";
+    struct Case {
+        const char* shortcut;
+        const char* replacement;
+        bool kept;
+    };
+    const Case cases[] = {
+        {" ", "do nothing", false},            // read back as the shortcut "do nothing"
+        {" zz", "end the script", false},      // read back as "zz"
+        {"zz", "do\nnothing", false},          // pasted over two lines: read back as "do"
+        {"z z", " end the script", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.shortcut) + "=" + c.replacement));
+        writeFile(startup / "opcode_macros.ini", before);
+        auto w = start();
+        dialogs.clear();
+        bool accepted = false;
+        runeslate::forms::setModalRunner([&](QDialog& d) {
+            auto& f = static_cast<TForm9&>(d);
+            QWidget* editor = nullptr;
+            f.Button3->click();
+            editor = f.ListView1->indexWidget(f.ListView1->currentIndex());
+            typeText(editor, c.shortcut);
+            dialogs.answerText(QString::fromUtf8(c.replacement));
+            pressKey(editor, Qt::Key_Return);
+            f.Button1->click();
+            accepted = d.result() == QDialog::Accepted;
+            if (!accepted) f.Button2->click();
+            return d.result();
+        });
+        w->Preferences1->trigger();
+        EXPECT_EQ(accepted, c.kept);
+        if (!c.kept) {
+            EXPECT_EQ(platform::readFileText(startup / "opcode_macros.ini"), before);
+            ASSERT_NE(dialogs.last(), nullptr);
+            EXPECT_TRUE(dialogs.last()->text.contains("read back")) << dialogs.last()->text.toStdString();
+            EXPECT_EQ(w->Macros.size(), 1u);
+            continue;
+        }
+        w.reset();
+        auto again = start();
+        ASSERT_EQ(again->Macros.size(), 2u);
+        EXPECT_EQ(again->Macros[1].shortcut, c.shortcut);
+        EXPECT_EQ(again->Macros[1].replacement, c.replacement);
+    }
 }
 
 // A macro file written with an empty shortcut ("|do nothing|") reads as a shortcut without a
