@@ -1041,6 +1041,23 @@ TEST(DatExtract, AFolderTheUserMayNotWriteIsNamedInTheFailure)
     EXPECT_TRUE(fs::is_empty(locked));
 }
 
+// On a full disk an extraction fails, leaves the file already there whole and no temporary file.
+TEST(DatExtract, AFullDiskLeavesTheFileThereWhole)
+{
+    TempDir tmp;
+    const fs::path archive = tmp / "x.dat";
+    const std::string big(64 * 1024, 'n');
+    testsupport::writeArchive(archive, {{"data\\x.mes", big}});
+    datfileheader dat;
+    OpenDatDirectory(dat, archive.string());
+    const std::size_t x = static_cast<std::size_t>(FindDatEntry(dat, "data\\x.mes"));
+    testsupport::writeFile(tmp / "out/data/x.mes", std::string("old x"));
+    EXPECT_TRUE(failsOnAFullDisk(16 * 1024, [&] { ExtractDatFileWithPath(dat, x, tmp / "out"); }));
+    EXPECT_TRUE(failsOnAFullDisk(16 * 1024, [&] { ExtractDatFile(dat, x, tmp / "out/data"); }));
+    EXPECT_EQ(platform::readFileText(tmp / "out/data/x.mes"), "old x");
+    EXPECT_EQ(filesBelow(tmp / "out"), std::vector<fs::path>{"data/x.mes"});
+}
+
 // A whole new archive made of files (the suite's packer) is written under the save routine's
 // rules: the file a link names is written and the link stays, permissions are kept, a read-only
 // archive is refused before any work, a file named like a temporary file is not touched, and the
