@@ -107,16 +107,41 @@ platform::Bytes readMember(const datfileheader& dat, const datfilerec& e)
     return InflateExact(blob.data(), blob.size(), e.unpackedSize, e.name);
 }
 
-// Writes the member to `target` through a temporary file beside it, so the target appears whole.
-// A file already there is replaced only under the save routine's rules: a read-only one is left
-// as it is (IoError naming it), a writable one keeps its permissions.
-void extractTo(const datfileheader& dat, const datfilerec& e, const fs::path& target)
+// The file a write to `path` puts in place, as the save routine finds it: a symbolic link is
+// followed to the file it names (which may not exist yet), and the link stays a link.
+fs::path linkedFile(const fs::path& path)
 {
-    platform::checkWritable(target);
+    fs::path real = path;
+    std::error_code ec;
+    for (int hops = 0; fs::is_symlink(real, ec); ++hops) {
+        fs::path to = fs::read_symlink(real, ec);
+        if (ec || hops == 40)
+            throw platform::IoError("cannot write file \"" + path.string() + "\": it is a link that names no file");
+        real = to.is_absolute() ? to : real.parent_path() / to;
+    }
+    return real;
+}
+
+// Writes the member to `path` through a temporary file beside it, so the file appears whole.
+// A file already there is replaced only under the save routine's rules: a read-only one is left
+// as it is (IoError naming it), a writable one keeps its permissions, and a link stays a link
+// while the file it names is written.
+void extractTo(const datfileheader& dat, const datfilerec& e, const fs::path& path)
+{
+    platform::checkWritable(path);
+    const fs::path target = linkedFile(path);
     DatIoFile in = openBlob(dat, e);
     fs::path tmp = DatTempNameBeside(target, "part");
     try {
-        DatIoFile out(tmp, DatIoFile::Mode::Create);
+        DatIoFile out;
+        try {
+            out = DatIoFile(tmp, DatIoFile::Mode::Create);
+        } catch (const platform::IoError& ex) {
+            // The temporary file is the library's own: the message names the file the user asked for.
+            std::string why = platform::whyFolderNotWritable(target.parent_path());
+            throw platform::IoError("cannot write file \"" + path.string() + "\": " +
+                                    (why.empty() ? std::string(ex.what()) : why));
+        }
         auto sink = [&](const std::uint8_t* p, std::size_t n) { out.write(p, n); };
         if (e.flags == kDatFlagStored) {
             thread_local std::vector<std::uint8_t> buf(256 * 1024);

@@ -950,6 +950,114 @@ TEST(DatExtract, AFileAlreadyThereIsReplacedOnlyWhereTheSaveRulesAllow)
     check(tmp / "bare");
 }
 
+// A link in the target folder is treated as the save routine treats it, by every way of
+// extracting: the file it names is written and the link stays a link (a link that names no file
+// yet gets that file), and a link to a read-only file leaves both as they are.
+TEST(DatExtract, ALinkInTheTargetFolderStaysALinkAndItsFileIsWritten)
+{
+    TempDir tmp;
+    const fs::path archive = tmp / "x.dat";
+    testsupport::writeArchive(archive, {{"data\\x.mes", "new x"}});
+    datfileheader dat;
+    OpenDatDirectory(dat, archive.string());
+    const std::size_t x = FindDatEntry(dat, "data\\x.mes");
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+    struct Case {
+        const char* what;
+        bool fileThere;    // the file the link names exists before extracting
+        bool readOnly;     // and is read-only
+    };
+    const Case cases[] = {
+        {"a link to a writable file elsewhere", true, false},
+        {"a dangling link", false, false},
+        {"a link to a read-only file", true, true},
+    };
+    const std::function<void(const fs::path&)> ways[] = {
+        [&](const fs::path& out) {
+            DatCallbacks cb;
+            std::vector<std::string> errors;
+            cb.onError = [&](const std::string& e) { errors.push_back(e); };
+            ExtractDatFiles(dat, {x}, out, true, cb);
+            if (!errors.empty()) throw platform::IoError(errors.front());
+        },
+        [&](const fs::path& out) { ExtractDatFileWithPath(dat, x, out); },
+        [&](const fs::path& out) { ExtractDatFile(dat, x, out / "data"); },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(c.what) + ", way " + std::to_string(n % 3));
+            const fs::path root = tmp / ("t" + std::to_string(n++));
+            const fs::path elsewhere = root / "elsewhere/x.mes";
+            fs::create_directories(root / "out/data");
+            fs::create_directories(elsewhere.parent_path());
+            if (c.fileThere) testsupport::writeFile(elsewhere, std::string("old x"));
+            if (c.readOnly) fs::permissions(elsewhere, readOnly);
+            fs::create_symlink("../../elsewhere/x.mes", root / "out/data/x.mes");
+
+            bool refused = false;
+            try {
+                way(root / "out");
+            } catch (const platform::IoError&) {
+                refused = true;
+            }
+            EXPECT_EQ(refused, c.readOnly);
+            EXPECT_TRUE(fs::is_symlink(root / "out/data/x.mes"));
+            EXPECT_EQ(platform::readFileText(elsewhere), c.readOnly ? "old x" : "new x");
+            if (c.readOnly) {
+                EXPECT_EQ(fs::status(elsewhere).permissions(), readOnly);
+            }
+            // No temporary file is left in either folder.
+            EXPECT_EQ(std::distance(fs::directory_iterator(root / "out/data"), fs::directory_iterator()), 1);
+            EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.parent_path()), fs::directory_iterator()), 1);
+        }
+    }
+}
+
+// Extracting into a folder the user may not write writes nothing there, and the failure names
+// the member's file and why, not the library's temporary file.
+TEST(DatExtract, AFolderTheUserMayNotWriteIsNamedInTheFailure)
+{
+    TempDir tmp;
+    const fs::path archive = tmp / "x.dat";
+    testsupport::writeArchive(archive, {{"data\\x.mes", "new x"}});
+    const fs::path locked = tmp / "out/data";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    testsupport::runUnprivileged({tmp.path()}, [&] {
+        datfileheader dat;
+        OpenDatDirectory(dat, archive.string());
+        std::vector<std::string> errors;
+        DatCallbacks cb;
+        cb.onError = [&](const std::string& e) { errors.push_back(e); };
+        ExtractDatFiles(dat, {static_cast<std::size_t>(FindDatEntry(dat, "data\\x.mes"))}, tmp / "out", true, cb);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("data/x.mes\": the folder"), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].find(".part"), std::string::npos) << errors[0];
+    });
+    fs::permissions(locked, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_TRUE(fs::is_empty(locked));
+}
+
+// On a full disk an extraction fails, leaves the file already there whole and no temporary file.
+TEST(DatExtract, AFullDiskLeavesTheFileThereWhole)
+{
+    TempDir tmp;
+    const fs::path archive = tmp / "x.dat";
+    const std::string big(64 * 1024, 'n');
+    testsupport::writeArchive(archive, {{"data\\x.mes", big}});
+    datfileheader dat;
+    OpenDatDirectory(dat, archive.string());
+    const std::size_t x = static_cast<std::size_t>(FindDatEntry(dat, "data\\x.mes"));
+    testsupport::writeFile(tmp / "out/data/x.mes", std::string("old x"));
+    EXPECT_TRUE(failsOnAFullDisk(16 * 1024, [&] { ExtractDatFileWithPath(dat, x, tmp / "out"); }));
+    EXPECT_TRUE(failsOnAFullDisk(16 * 1024, [&] { ExtractDatFile(dat, x, tmp / "out/data"); }));
+    EXPECT_EQ(platform::readFileText(tmp / "out/data/x.mes"), "old x");
+    EXPECT_EQ(filesBelow(tmp / "out"), std::vector<fs::path>{"data/x.mes"});
+}
+
 // A whole new archive made of files (the suite's packer) is written under the save routine's
 // rules: the file a link names is written and the link stays, permissions are kept, a read-only
 // archive is refused before any work, a file named like a temporary file is not touched, and the
