@@ -24,7 +24,6 @@ namespace {
 
 const char* const kCaption = "File Manager";
 
-QString qt(const std::string& s) { return platform::fromCp1252(s); }
 std::string cp(const QString& s) { return platform::toCp1252(s); }
 
 std::filesystem::path schematicsFolder() { return atelier::projectPath("Schematics\\"); }

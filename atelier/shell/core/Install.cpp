@@ -1,6 +1,7 @@
 // Install and restore of the project's content in the game.
 #include "atelier/shell/core/Install.h"
 
+#include <functional>
 #include <system_error>
 
 #include "atelier/shell/core/Helpers.h"
@@ -343,7 +344,7 @@ std::string PrepareModule(bool pumpEvents)
     return BuildModule(pumpEvents);
 }
 
-std::string CheckInstall()
+static std::string checkInstallNow()
 {
     if (std::string exe = checkGameExecutable(gameInstallPatches()); !exe.empty()) return exe;
     if (std::string editor = checkWorldEditor(editorInstallPatches()); !editor.empty()) return editor;
@@ -368,7 +369,7 @@ std::string CheckInstall()
     return checkRoom(writes);
 }
 
-std::string CheckRestore()
+static std::string checkRestoreNow()
 {
     if (std::string exe = checkGameExecutable(gameRestorePatches()); !exe.empty()) return exe;
     if (std::string editor = checkWorldEditor(editorRestorePatches()); !editor.empty()) return editor;
@@ -382,6 +383,27 @@ std::string CheckRestore()
     if (std::string lost = checkNothingLost(game); !lost.empty()) return lost;
     if (std::string clean = checkRestoreCopies(cleanPrototypesPlan(game)); !clean.empty()) return clean;
     return checkRestoreCopies(keptGameFilesPlan(game));
+}
+
+std::string RefusalOnError(const std::function<std::string()>& check)
+{
+    // A check reads the project's and the game's folders; one it cannot read refuses the command
+    // as any other finding does, before anything is changed.
+    try {
+        return check();
+    } catch (const std::exception& e) {
+        return std::string("The project and the game could not be checked:\n") + e.what() + kNothingChanged;
+    }
+}
+
+std::string CheckInstall()
+{
+    return RefusalOnError(checkInstallNow);
+}
+
+std::string CheckRestore()
+{
+    return RefusalOnError(checkRestoreNow);
 }
 
 OperationResult InstallProject(bool pumpEvents)

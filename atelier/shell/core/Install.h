@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ std::string CheckRestore();
 
 // The checks the package builder shares (an empty text when they pass).
 std::string checkPackingPrerequisites();
+// Runs a check; a folder or file it cannot read is its refusal ("Nothing was changed."), never an
+// error that escapes to the form.
+std::string RefusalOnError(const std::function<std::string()>& check);
 extern const char* const kBusyText;
 
 // One file to copy, replacing its destination.

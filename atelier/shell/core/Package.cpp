@@ -119,7 +119,7 @@ std::string PackageNameRule()
            "CON, NUL or COM1, and no blank or dot at its end.";
 }
 
-std::string CheckPackage(const PackageRequest& request)
+static std::string checkPackageNow(const PackageRequest& request)
 {
     switch (checkPackageName(request.name)) {
     case PackageNameCheck::Invalid:
@@ -156,6 +156,11 @@ std::string CheckPackage(const PackageRequest& request)
     if (!request.previewPath.empty())
         writes.push_back({package, sizeOfFile(fs::path(request.previewPath)), 0, package.parent_path()});
     return checkRoom(writes);
+}
+
+std::string CheckPackage(const PackageRequest& request)
+{
+    return RefusalOnError([&] { return checkPackageNow(request); });
 }
 
 OperationResult CreatePackage(const PackageRequest& request)

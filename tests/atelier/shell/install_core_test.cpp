@@ -401,6 +401,30 @@ TEST_F(InstallIntoGame, AFileTakesWholeBlocksOfTheDisk)
     EXPECT_TRUE(atelier::InstallProject().succeeded());
 }
 
+// A folder of the packing folder that cannot be read refuses install and the package build, naming
+// it, before anything is changed: the check that lists what is packed never escapes to the form.
+TEST_F(InstallIntoGame, AnUnreadableFolderToPackRefusesInstallAndPackageNamingIt)
+{
+    const fs::path locked = project / "Pack/Current/art/locked";
+    testsupport::writeFile(locked / "x.art", "art");
+    auto exeBefore = read(game.exe);
+    testsupport::runUnprivileged({tmp.path()}, [&] {
+        fs::permissions(locked, fs::perms::none, fs::perm_options::replace);
+        std::string install;
+        std::string package;
+        EXPECT_NO_THROW(install = atelier::CheckInstall());
+        EXPECT_NO_THROW(package = atelier::CheckPackage({.name = "MyMod", .descriptionLines = {}, .previewPath = {}}));
+        const auto result = atelier::InstallProject();
+        fs::permissions(locked, fs::perms::owner_all, fs::perm_options::replace);
+        EXPECT_NE(install.find("locked"), std::string::npos) << install;
+        EXPECT_NE(package.find("locked"), std::string::npos) << package;
+        EXPECT_EQ(result.status, OperationStatus::Refused);
+    });
+    EXPECT_TRUE(read(game.exe) == exeBefore) << "the executable was changed";
+    EXPECT_FALSE(fs::exists(gamePath("data/rules/effect.mes")));
+    EXPECT_FALSE(fs::exists(project / "Pack/Compiled/MyMod"));
+}
+
 TEST_F(InstallIntoGame, ReadOnlyGameFolderLeavesTheExecutableWhole)
 {
     auto exeBefore = read(game.exe);
