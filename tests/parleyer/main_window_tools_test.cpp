@@ -482,3 +482,33 @@ TEST_F(MainFormToolsTest, CommentRowsStayCommentRowsThroughTheBuffers)
     DialogGrid back;
     ASSERT_NO_FATAL_FAILURE(readBackAsShown(path, back));
 }
+
+// A comment typed into an empty row makes a row that only holds a comment, as a save and
+// reopening make it: the line tools and Renumber pass over it and keep its comment.
+TEST_F(MainFormToolsTest, ACommentTypedIntoAnEmptyRowIsAKeptCommentRow)
+{
+    testsupport::writeFile(path, "{1}{Hello}{}{}{}{}{}\r\n//bye\r\n{2}{Bye}{}{}{}{}{}\r\n");
+    ASSERT_TRUE(form->LoadDlg(path));
+    form->setCurrentRow(2);
+    form->InsertLineItemClick();
+    form->EditModeItem->trigger();
+    QLineEdit* editor = parleyer_test::openCellEditor(form->SG, form->model()->index(1, ColComment));
+    ASSERT_NE(editor, nullptr);
+    parleyer_test::typeText(editor, QStringLiteral("note"));
+    parleyer_test::pressKey(editor, Qt::Key_Return);
+    ASSERT_EQ(cell(2, ColComment), "note");
+    form->EditModeItem->trigger();
+
+    form->DeleteEmptyItemClick();
+    ASSERT_EQ(form->grid().rowCount() - 1, 3);
+    dialogs.answer(MsgResult::No);  // renumber without saving first
+    answerRenumber([](TRenumberForm* f) {
+        f->RB1->setChecked(true);
+        f->Edit1->setText("1");
+    });
+    form->N16Click();
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path), "{1}{Hello}{}{}{}{}{}\r\n//note\r\n//bye\r\n{2}{Bye}{}{}{}{}{}\r\n");
+    DialogGrid back;
+    ASSERT_NO_FATAL_FAILURE(readBackAsShown(path, back));
+}
