@@ -80,6 +80,7 @@ enum ExtraCaption {
     CapCommentMoves,
     CapRow,
     CapMore,
+    CapCutRefused,
     CaptionCount
 };
 

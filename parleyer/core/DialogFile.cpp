@@ -22,6 +22,15 @@ bool DialogRow::allEmpty() const
     return fieldsEmpty() && cells[ColComment].empty();
 }
 
+bool DialogRow::isCommentRow() const
+{
+    if (!fieldsEmpty()) return false;
+    if (commentOnly) return true;
+    // A comment typed into an empty row: its comment line is what a save writes and a reading
+    // gives back as a row of its own (or refuses, before a line without a comment).
+    return !cells[ColComment].empty() && (!source || source->empty());
+}
+
 bool isPlayerLine(const DialogRow& row)
 {
     return !WordAt(row.cell(ColI), 1).empty();

@@ -39,8 +39,10 @@ struct DialogRow {
     // All eight cells empty.
     bool allEmpty() const;
     // A row that only shows a comment line of the file: never a dialog line, written as its
-    // comment line alone, passed over by numbering, stepping and the line tools.
-    bool isCommentRow() const { return commentOnly && fieldsEmpty(); }
+    // comment line alone, passed over by numbering, stepping and the line tools. A row whose
+    // seven fields are empty and that carries a comment is one too (as the file reads it back),
+    // unless it stands for another line of the file, which it keeps.
+    bool isCommentRow() const;
 };
 
 // Why a field of a row may not take a new text.

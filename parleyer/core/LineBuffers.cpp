@@ -67,6 +67,9 @@ std::vector<DialogRow> ParseBuffer(std::string_view text)
             // Seven empty fields under a comment: a row that holds only a comment, as reading
             // the dialog file makes it.
             row.commentOnly = row.fieldsEmpty() && !row.cell(ColComment).empty();
+            // A dialog line keeps its bytes (text after the last field, between fields) as a row
+            // read from the file does.
+            if (isDialogLine(line)) row.source = line;
             rows.push_back(std::move(row));
             comment.reset();
         } else if (isCommentLine(line)) {
@@ -76,6 +79,24 @@ std::vector<DialogRow> ParseBuffer(std::string_view text)
         }
     }
     return rows;
+}
+
+std::vector<int> RowsTheBufferLoses(const DialogGrid& grid, int top, int bottom)
+{
+    // Each row is written on its own as the save writes it, and as the row that a buffer gives
+    // back for it: a save writes every row apart from its neighbours.
+    std::vector<int> lost;
+    DialogGrid alone;
+    DialogGrid back;
+    for (int r = std::max(1, top); r <= bottom && r < grid.rowCount(); ++r) {
+        alone.rows().assign(1, grid.row(r));
+        const std::string written = alone.saveText();
+        // A row that writes nothing (the empty first row of an empty file) loses nothing.
+        if (written.empty()) continue;
+        back.rows() = ParseBuffer(BufferText(alone, 1, 1));
+        if (back.saveText() != written) lost.push_back(r);
+    }
+    return lost;
 }
 
 std::optional<std::vector<DialogRow>> ReadBuffer(const std::filesystem::path& path)

@@ -3,6 +3,9 @@
 // row is written as a dialog line (an empty row as seven empty brace fields), its comment line,
 // when it has one, right before it. A row that holds only a comment is its comment line and seven
 // empty brace fields, and is read back as such a row: it stays a comment row through the buffers.
+// A buffer carries only these lines: other lines of the file that a row stands for or keeps (a
+// line that reads as no dialog line, lines before the row's own that no cell shows) it cannot
+// carry, so a cut of such rows is refused (RowsTheBufferLoses).
 #pragma once
 
 #include <filesystem>
@@ -27,6 +30,10 @@ void AppendToBuffer(const std::filesystem::path& path, const DialogGrid& grid, i
 // The rows a buffer holds; nothing when the file cannot be read.
 std::optional<std::vector<DialogRow>> ReadBuffer(const std::filesystem::path& path);
 std::vector<DialogRow> ParseBuffer(std::string_view text);
+// The rows of top..bottom (grid rows, 1-based, in order) that a save would not write back as it
+// writes them now once they went through a buffer: rows that keep file lines the buffer does not
+// carry. A cut of them would lose those lines.
+std::vector<int> RowsTheBufferLoses(const DialogGrid& grid, int top, int bottom);
 // Deletes the buffer file (a missing one is fine).
 void ClearBuffer(const std::filesystem::path& path);
 

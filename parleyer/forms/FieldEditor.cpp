@@ -26,6 +26,22 @@ const QChar kTypedBreak = QChar::LineSeparator;
 // The editor's own cut between two paragraphs (a new block of the document).
 const QChar kCut = QLatin1Char('\n');
 
+// A text to insert into the editor as characters of the field. The document would start a new
+// block at a line break, a paragraph separator or a frame mark, which text() drops as a cut: a
+// line break stays a typed one (and is refused as such), a frame mark (a character no field may
+// hold) becomes a replacement mark, refused as a letter outside the code page.
+QString asFieldCharacters(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QString(kTypedBreak));
+    for (QChar& c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::ParagraphSeparator)
+            c = kTypedBreak;
+        else if (c == QChar(0xFDD0) || c == QChar(0xFDD1))
+            c = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 } // namespace
 
 void takeAnyLength(QLineEdit* edit)
@@ -134,6 +150,13 @@ void LongFieldEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // A typed character that would start a paragraph is put in as a character of the field.
+    if (const QString typed = event->text();
+        !typed.isEmpty() && asFieldCharacters(typed) != typed && !(event->modifiers() & Qt::ControlModifier)) {
+        textCursor().insertText(asFieldCharacters(typed));
+        event->accept();
+        return;
+    }
     // Backspace at the start of a paragraph and Delete at its end take characters of the field
     // (one, or a word with Ctrl), not the cut between the paragraphs: the cursor first steps over
     // the cuts (and over paragraphs left empty). Shift+Delete is Cut.
@@ -154,11 +177,7 @@ void LongFieldEdit::insertFromMimeData(const QMimeData* source)
 {
     // Pasted line breaks stay in the field (where they are refused as typed ones are), never
     // becoming cuts of the editor that text() would drop.
-    QString pasted = source->text();
-    pasted.replace(QStringLiteral("\r\n"), QString(kTypedBreak));
-    pasted.replace(QLatin1Char('\r'), kTypedBreak);
-    pasted.replace(QLatin1Char('\n'), kTypedBreak);
-    textCursor().insertText(pasted);
+    textCursor().insertText(asFieldCharacters(source->text()));
 }
 
 QWidget* FieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -702,17 +702,25 @@ void TMainForm::OpenItemClick()
     LoadDlg(std::filesystem::path(platform::toFileName(*chosen)));
 }
 
+QString TMainForm::namedRows(const std::vector<std::pair<int, std::string>>& rows) const
+{
+    constexpr std::size_t kNamed = 10;
+    QStringList named;
+    for (std::size_t k = 0; k < rows.size() && k < kNamed; ++k)
+        named << QStringLiteral("%1 %2: %3").arg(text(CapRow, "Row")).arg(rows[k].first).arg(q(ShownText(rows[k].second, 60)));
+    if (rows.size() > kNamed) named << QStringLiteral("... %1 %2").arg(rows.size() - kNamed).arg(text(CapMore, "more"));
+    return named.join(QLatin1Char('\n'));
+}
+
 bool TMainForm::refuseUnwritableRows()
 {
     const std::vector<UnwritableRow> rows = UnwritableRows(grid_);
     if (rows.empty()) return false;
-    constexpr std::size_t kNamed = 10;
     QString message = text(CapNotSaved, "The dialog was not saved: the file would not read back as the grid shows it.");
     for (UnwritableRow::Why why : {UnwritableRow::Why::NoNumber, UnwritableRow::Why::CommentMoves}) {
-        QStringList named;
-        std::size_t count = 0;
+        std::vector<std::pair<int, std::string>> named;
         for (const UnwritableRow& r : rows) {
-            if (r.why != why || count++ >= kNamed) continue;
+            if (r.why != why) continue;
             const DialogRow& row = grid_.row(r.row);
             // The row by its place and by what it shows: its first field that holds something, or
             // its comment line.
@@ -723,10 +731,9 @@ bool TMainForm::refuseUnwritableRows()
                         shown = row.cells[static_cast<std::size_t>(c)];
                         break;
                     }
-            named << QStringLiteral("%1 %2: %3").arg(text(CapRow, "Row")).arg(r.row).arg(q(ShownText(shown, 60)));
+            named.emplace_back(r.row, shown);
         }
-        if (count == 0) continue;
-        if (count > kNamed) named << QStringLiteral("... %1 %2").arg(count - kNamed).arg(text(CapMore, "more"));
+        if (named.empty()) continue;
         message += QStringLiteral("\n\n") +
                    (why == UnwritableRow::Why::NoNumber
                         ? text(CapNoNumber, "A line without a number is read back as an empty row, and its texts would "
@@ -734,7 +741,7 @@ bool TMainForm::refuseUnwritableRows()
                         : text(CapCommentMoves, "A row that holds only a comment, before a line without a comment of its "
                                                 "own, is read back as that line's comment. Give the line a comment, or "
                                                 "delete the row:")) +
-                   QLatin1Char('\n') + named.join(QLatin1Char('\n'));
+                   QLatin1Char('\n') + namedRows(named);
     }
     setCurrentRow(rows.front().row);
     SG->scrollTo(model_->index(rows.front().row - 1, 0));

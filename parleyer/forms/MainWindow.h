@@ -191,6 +191,12 @@ private:
     // Names the rows a save would not give back as shown, makes the first current; false when
     // there are none.
     bool refuseUnwritableRows();
+    // "Row 12: <what it shows>" for each of the rows (ten at most, then how many more), each
+    // paired with the text that shows it.
+    QString namedRows(const std::vector<std::pair<int, std::string>>& rows) const;
+    // Moves the selected rows into the current buffer and deletes them; refused with a message
+    // naming the rows when some hold file lines the buffer cannot carry.
+    void cutToBuffer(bool append);
     std::pair<int, int> selectedRange() const;
     // Writes the selected rows into the current buffer; false (after a message) when it failed.
     bool writeBuffer(bool append);

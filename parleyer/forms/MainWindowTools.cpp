@@ -134,15 +134,44 @@ void TMainForm::AppendToBufferItemClick()
     writeBuffer(true);
 }
 
+void TMainForm::cutToBuffer(bool append)
+{
+    if (EditModeItem->isChecked()) return;
+    // A row that keeps a line of the file the buffer cannot carry would come back from it
+    // without that line: nothing is cut. (Copying only writes the buffer and stays allowed.)
+    auto [top, bottom] = selectedRange();
+    std::vector<std::pair<int, std::string>> named;
+    for (int r : RowsTheBufferLoses(grid_, top, bottom)) {
+        // The row by its place and by what it shows: its first field that holds something, its
+        // comment line, or else the line of the file it stands for.
+        const DialogRow& row = grid_.row(r);
+        std::string shown;
+        for (int c = ColText; c <= ColResult && shown.empty(); ++c) shown = row.cells[static_cast<std::size_t>(c)];
+        if (shown.empty()) shown = row.cell(ColN);
+        if (shown.empty() && !row.cell(ColComment).empty()) shown = "//" + row.cell(ColComment);
+        if (shown.empty() && row.source) shown = *row.source;
+        named.emplace_back(r, shown);
+    }
+    if (!named.empty()) {
+        platform::showWarning(this, text(CapWarning, "Warning"),
+                              text(CapCutRefused, "Nothing was cut: these rows keep lines of the file that a buffer "
+                                                  "cannot carry, and pasting them back would lose those lines. "
+                                                  "Copy them to the buffer, or delete them:") +
+                                  QLatin1Char('\n') + namedRows(named));
+        return;
+    }
+    // The rows are deleted only once they are safely in the buffer.
+    if (writeBuffer(append)) DeleteLinesItemClick();
+}
+
 void TMainForm::CutToBufferItemClick()
 {
-    // The rows are deleted only once they are safely in the buffer.
-    if (writeBuffer(false)) DeleteLinesItemClick();
+    cutToBuffer(false);
 }
 
 void TMainForm::CutAppendBufferItemClick()
 {
-    if (writeBuffer(true)) DeleteLinesItemClick();
+    cutToBuffer(true);
 }
 
 void TMainForm::PasteFromBufferItemClick()

@@ -91,17 +91,25 @@ TEST_F(GeneratedDialogsTest, GeneratedFilesGoThroughTheWindowsLoadAndSave)
         }
         dialogs.clear();
 
-        // Every row but the last cut to the buffer and pasted back in place: the same rows, and a
-        // file that shows them.
+        // Every row but the last cut to the buffer and pasted back in place: the same rows, and the
+        // file written as it was. A cut of rows that keep lines the buffer cannot carry is refused
+        // with a box and changes nothing.
         if (count < 2) continue;
         const auto held = rows();
+        const std::string saved = platform::readFileText(path);
         form->selectRange(1, count - 1);
         form->CutToBufferItemClick();
+        if (dialogs.last() != nullptr) {
+            ASSERT_TRUE(dialogs.saw("Nothing was cut"));
+            ASSERT_TRUE(rows() == held);
+            continue;
+        }
         form->setCurrentRow(1);
         form->PasteFromBufferItemClick();
         ASSERT_TRUE(rows() == held);
         ASSERT_TRUE(form->N4Click());
         ASSERT_EQ(dialogs.last(), nullptr);
+        ASSERT_TRUE(platform::readFileText(path) == saved);
         expectFileShowsTheGrid(path);
     }
 }

@@ -1002,3 +1002,52 @@ TEST_F(MainFormTest, TheLongFieldEditorCopiesTheFieldsOwnCharacters)
     ASSERT_TRUE(form->N4Click());
     EXPECT_TRUE(platform::readFileText(path) == file);
 }
+
+// A character pasted or typed into the long-field editor that the editor's document would take
+// as a paragraph break stays in the field, where it is refused with its reason, and is never
+// dropped without a word.
+TEST_F(MainFormTest, TheLongFieldEditorDropsNoPastedOrTypedCharacter)
+{
+    std::string text;
+    while (text.size() < 150'000) text += "1024,2048,4096,";
+    const std::string file = "{1}{" + text + "}{}{}{}{}{}\r\n";
+    auto path = writeDialog("00202digits.dlg", file.c_str());
+    ASSERT_TRUE(form->LoadDlg(path));
+    form->show();
+    form->EditModeItem->trigger();
+    struct Case {
+        const char* what;
+        char16_t character;
+        bool typed;  // typed as a key's text, else pasted
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a pasted paragraph separator", 0x2029, false, "A field of a dialog line is one line of the file"},
+        {"a typed paragraph separator", 0x2029, true, "A field of a dialog line is one line of the file"},
+        {"a pasted frame mark", 0xFDD0, false, "This text cannot be written into the dialog file"},
+        {"a typed frame mark", 0xFDD1, true, "This text cannot be written into the dialog file"},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        auto* editor =
+            qobject_cast<LongFieldEdit*>(parleyer_test::openCellEditorWidget(form->SG, form->model()->index(0, ColText)));
+        ASSERT_NE(editor, nullptr) << c.what;
+        parleyer_test::pressKey(editor, Qt::Key_End, {}, Qt::ControlModifier);
+        const QString inserted = QStringLiteral("ab") + QChar(c.character) + QStringLiteral("cd");
+        if (c.typed) {
+            parleyer_test::typeText(editor, QStringLiteral("ab"));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(c.character)));
+            QCoreApplication::sendEvent(editor, &press);
+            parleyer_test::typeText(editor, QStringLiteral("cd"));
+        } else {
+            QGuiApplication::clipboard()->setText(inserted);
+            parleyer_test::pressKey(editor, Qt::Key_V, {}, Qt::ControlModifier);
+        }
+        parleyer_test::pressKey(editor, Qt::Key_Return);
+        ASSERT_EQ(dialogs.asked().size(), 1u) << c.what;
+        EXPECT_TRUE(dialogs.last()->text.startsWith(QString::fromUtf8(c.reason)))
+            << c.what << ": " << dialogs.last()->text.toStdString();
+        EXPECT_FALSE(form->modified()) << c.what;
+        EXPECT_TRUE(cell(1, ColText) == text) << c.what;
+    }
+}

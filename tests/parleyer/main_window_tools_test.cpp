@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "parleyer/core/LineBuffers.h"
 #include "parleyer/forms/NavigatorForm.h"
 #include "parleyer/forms/DialogTableModel.h"
 #include "parleyer/forms/MainWindow.h"
@@ -481,4 +482,99 @@ TEST_F(MainFormToolsTest, CommentRowsStayCommentRowsThroughTheBuffers)
               "//end of dialog\r\n");
     DialogGrid back;
     ASSERT_NO_FATAL_FAILURE(readBackAsShown(path, back));
+}
+
+// A comment typed into an empty row makes a row that only holds a comment, as a save and
+// reopening make it: the line tools and Renumber pass over it and keep its comment.
+TEST_F(MainFormToolsTest, ACommentTypedIntoAnEmptyRowIsAKeptCommentRow)
+{
+    testsupport::writeFile(path, "{1}{Hello}{}{}{}{}{}\r\n//bye\r\n{2}{Bye}{}{}{}{}{}\r\n");
+    ASSERT_TRUE(form->LoadDlg(path));
+    form->setCurrentRow(2);
+    form->InsertLineItemClick();
+    form->EditModeItem->trigger();
+    QLineEdit* editor = parleyer_test::openCellEditor(form->SG, form->model()->index(1, ColComment));
+    ASSERT_NE(editor, nullptr);
+    parleyer_test::typeText(editor, QStringLiteral("note"));
+    parleyer_test::pressKey(editor, Qt::Key_Return);
+    ASSERT_EQ(cell(2, ColComment), "note");
+    form->EditModeItem->trigger();
+
+    form->DeleteEmptyItemClick();
+    ASSERT_EQ(form->grid().rowCount() - 1, 3);
+    dialogs.answer(MsgResult::No);  // renumber without saving first
+    answerRenumber([](TRenumberForm* f) {
+        f->RB1->setChecked(true);
+        f->Edit1->setText("1");
+    });
+    form->N16Click();
+    ASSERT_TRUE(form->N4Click());
+    EXPECT_EQ(platform::readFileText(path), "{1}{Hello}{}{}{}{}{}\r\n//note\r\n//bye\r\n{2}{Bye}{}{}{}{}{}\r\n");
+    DialogGrid back;
+    ASSERT_NO_FATAL_FAILURE(readBackAsShown(path, back));
+}
+
+// Rows that keep lines of the file a buffer cannot carry (a line that reads as no dialog line, a
+// line before the row's own that no cell shows) are not cut: a box names them and nothing
+// changes, so that pasting back and saving cannot lose those lines. Rows the buffer carries are
+// cut, pasted back in place and saved as they were read.
+TEST_F(MainFormToolsTest, CutRefusesRowsWhoseFileLinesABufferCannotCarry)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* named;  // "" : the cut is taken
+    };
+    const Case cases[] = {
+        {"a row without a number holding texts",
+         "{1}{Hello}{}{}{}{}{}\r\n{}{How are you?}{}{}{gf5 1}{}{}\r\n{2}{Bye}{}{}{}{}{}\r\n",
+         "Row 2: {}{How are you?}{}{}{gf5 1}{}{}"},
+        {"a plain text line", "{1}{Hello}{}{}{}{}{}\r\njust a note\r\n{2}{Bye}{}{}{}{}{}\r\n", "Row 2: just a note"},
+        {"a line before the first row", "old header\r\n{1}{Hello}{}{}{}{}{}\r\n", "Row 1: Hello"},
+        {"a text line between a comment and its line", "{1}{Hello}{}{}{}{}{}\r\n//asks\r\nnote\r\n{2}{Bye}{}{}{}{}{}\r\n",
+         "Row 2: Bye"},
+        {"a blank line between a comment and its line", "//asks\r\n\r\n{1}{Hello}{}{}{}{}{}\r\n", "Row 1: Hello"},
+        {"ordinary rows, blank rows and comment rows",
+         "//greeting\r\n{1}{Hello}{}{}{}{}{}\r\n\r\n//note\r\n//bye\r\n{2}{Bye}{}{}{}{}{}\r\n//end\r\n", ""},
+        {"bytes after the last field", "{1}{Hello}{}{}{}{}{}  tail\r\n{2}{Bye}{}{3}{}{} x {}\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        for (QAction* cut : {form->CutToBufferItem, form->CutAppendBufferItem}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << cut->text().toStdString());
+            testsupport::writeFile(path, std::string(c.file));
+            ClearBuffer(programDir / "buffer1.tmp");
+            ASSERT_TRUE(form->LoadDlg(path));
+            const int count = form->grid().rowCount() - 1;
+            dialogs.clear();
+
+            form->SG->setFocus();
+            form->SG->selectAll();
+            cut->trigger();  // Shift+Del, Ctrl+Shift+Del
+            const bool refused = *c.named != '\0';
+            if (refused) {
+                EXPECT_TRUE(dialogs.saw("Nothing was cut"));
+                EXPECT_TRUE(dialogs.saw(QString::fromLatin1(c.named)));
+                EXPECT_EQ(form->grid().rowCount() - 1, count);
+                EXPECT_FALSE(form->modified());
+                EXPECT_FALSE(std::filesystem::exists(programDir / "buffer1.tmp"));
+                // Copying only writes the buffer, and stays allowed.
+                form->CopyToBufferItem->trigger();
+                EXPECT_TRUE(std::filesystem::exists(programDir / "buffer1.tmp"));
+                EXPECT_EQ(form->grid().rowCount() - 1, count);
+            } else {
+                EXPECT_EQ(dialogs.last(), nullptr);
+                EXPECT_EQ(form->grid().rowCount() - 1, 1);
+                form->setCurrentRow(1);
+                form->PasteFromBufferItem->trigger();  // Shift+Ins
+                // The empty row the cut left below the pasted rows goes too.
+                ASSERT_EQ(form->grid().rowCount() - 1, count + 1);
+                EXPECT_TRUE(form->grid().row(count + 1).allEmpty());
+                form->selectRange(count + 1, count + 1);
+                form->DeleteLinesItem->trigger();  // Ctrl+Del
+                EXPECT_EQ(form->grid().rowCount() - 1, count);
+            }
+            form->N4->trigger();  // Ctrl+S
+            EXPECT_EQ(platform::readFileText(path), c.file);
+        }
+    }
 }
