@@ -4,7 +4,11 @@
 #include <array>
 #include <utility>
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QSignalBlocker>
@@ -99,19 +103,24 @@ private:
 // ---- line boxes ----------------------------------------------------------------------------------
 
 // The validator compares the text a change would leave with the text as it stood before it (the
-// last text the box showed: every change the box made, and every text shown by showText).
+// last text the box showed: every change the box made, and every text shown by showText). Undo
+// and redo (keys and context menu) go back to texts that stood in the box, a loaded value past the
+// limit among them: they are never refused, for the line box takes back a refused change only
+// while its text was valid, and a refused undo would leave every later key unchecked.
 class RuleValidator : public QValidator {
 public:
     RuleValidator(QLineEdit* box, std::shared_ptr<const TextRule> rule, std::function<void(const QString&)> refused)
-        : QValidator(box), rule_(std::move(rule)), refused_(std::move(refused)), before_(box->text())
+        : QValidator(box), box_(box), rule_(std::move(rule)), refused_(std::move(refused)), before_(box->text())
     {
         // The box's text as it stands once the change is done (a change handler may have put
         // another text in meanwhile, and the signal's own text is then an old one).
         QObject::connect(box, &QLineEdit::textChanged, this, [this, box] { before_ = box->text(); });
+        box->installEventFilter(this);
     }
 
     State validate(QString& input, int&) const override
     {
+        if (goingBack_) return Acceptable;
         const char* why = rule_->refusal(before_, input);
         if (!why) return Acceptable;
         if (refused_) refused_(QString::fromUtf8(why));
@@ -120,10 +129,47 @@ public:
 
     void setStartingPoint(const QString& text) { before_ = text; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_) return false;
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Undo)) return goBack(&QLineEdit::undo);
+            if (key->matches(QKeySequence::Redo)) return goBack(&QLineEdit::redo);
+        } else if (event->type() == QEvent::ContextMenu) {
+            // The box's own menu, its Undo and Redo going back through the same door.
+            QMenu* menu = box_->createStandardContextMenu();
+            for (QAction* a : menu->actions()) {
+                const QString name = a->objectName();
+                if (name != QLatin1String("edit-undo") && name != QLatin1String("edit-redo")) continue;
+                QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+                const bool undo = name == QLatin1String("edit-undo");
+                QObject::connect(a, &QAction::triggered, this,
+                                 [this, undo] { goBack(undo ? &QLineEdit::undo : &QLineEdit::redo); });
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        return false;
+    }
+
 private:
+    bool goBack(void (QLineEdit::*step)())
+    {
+        if (box_->isReadOnly()) return true;
+        goingBack_ = true;
+        (box_->*step)();
+        goingBack_ = false;
+        return true;
+    }
+
+    QLineEdit* box_;
     std::shared_ptr<const TextRule> rule_;
     std::function<void(const QString&)> refused_;
     QString before_;
+    bool goingBack_ = false;
 };
 
 // ---- text boxes ----------------------------------------------------------------------------------

@@ -325,3 +325,41 @@ TEST_F(BoxLimits, ADoubleSlashMadeByDeletingOrPastingIsRefused)
     EXPECT_NE(platform::readFileText(project_ / "Conf" / "schematic_text.mes").find("{601}{see p/x/q}"),
               std::string::npos);
 }
+
+// Undo and redo in a line box go back to texts that stood in it (a loaded value past the limit
+// among them): taken without a refusal, and the box's rule holds for the next key as before.
+TEST_F(BoxLimits, AnUndoBackToALoadedValuePastTheLimitKeepsTheRuleForTheNextKey)
+{
+    struct Box {
+        const char* label;
+        QLineEdit* box;
+        const char* loaded;
+    };
+    const Box boxes[] = {
+        {"armor Worth", Form1->edit("Worth :"), "1234567"},
+        {"armor script", Form7b->edit(1), "1234567"},
+        {"schematic title", Form17->Edit1, nullptr},
+    };
+    const QString longTitle = QString(70, 't');
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.label);
+        const QString loaded = b.loaded ? QString(b.loaded) : longTitle;
+        showText(b.box, loaded);
+        b.box->end(false);
+        testsupport::pressKey(b.box, Qt::Key_Backspace);
+        EXPECT_EQ(b.box->text().toStdString(), loaded.left(loaded.size() - 1).toStdString());
+        testsupport::pressKey(b.box, Qt::Key_Z, {}, Qt::ControlModifier);
+        EXPECT_EQ(b.box->text().toStdString(), loaded.toStdString());
+        // The box is past its limit: a key is refused, whatever came before it.
+        testsupport::pressKey(b.box, Qt::Key_8, "8");
+        testsupport::pressKey(b.box, Qt::Key_9, "9");
+        EXPECT_EQ(b.box->text().toStdString(), loaded.toStdString());
+        // Shortened again, then held to the limit.
+        testsupport::pressKey(b.box, Qt::Key_Backspace);
+        EXPECT_EQ(b.box->text().toStdString(), loaded.left(loaded.size() - 1).toStdString());
+        testsupport::pressKey(b.box, Qt::Key_8, "8");
+        testsupport::pressKey(b.box, Qt::Key_9, "9");
+        EXPECT_EQ(b.box->text().toStdString(), loaded.left(loaded.size() - 1).toStdString());
+    }
+    EXPECT_EQ(Form1->ArmorRecordImage.proto.itemInt(atelier::item_r::Worth), 123456);
+}
