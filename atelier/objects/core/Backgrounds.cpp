@@ -307,8 +307,7 @@ BackgroundSaveResult WriteBackgroundSlot(const fs::path& slotFile, const fs::pat
         result.slotLinesWritten = 0;
         return result;
     }
-    texts.save();
-    slots.save();
+    saveMesFiles({&texts, &slots});
     return result;
 }
 

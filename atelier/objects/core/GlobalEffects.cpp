@@ -177,7 +177,9 @@ bool SaveEffectEntry(const std::filesystem::path& file, std::int32_t n, const st
     MesFile mes(file);
     const MesEntry e = mes.entry(n);
     if (e.state == MesEntryState::Missing) return false;
-    const std::string body = EffectEntryBody(changes);
+    // The changes the entry already holds keep their own separators ("st +1,dx -1" stays so).
+    const bool sameChanges = EffectRowChanges(MakeEffectRow(n, "").row + e.body) == changes;
+    const std::string body = sameChanges ? e.body : EffectEntryBody(changes);
     const std::string tail = EffectEntryTail(e.tail, comment);
     if (body == e.body && tail == e.tail) return true;
     // The entry as the file holds it now (it may have changed since the list was read) must be

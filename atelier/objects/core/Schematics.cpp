@@ -382,8 +382,7 @@ FormulaSaveResult SaveFormula(const fs::path& conf, std::int32_t n, const Formul
         else
             p.file->setEntry(p.n, p.body);
     }
-    texts.save();
-    schematic.save();
+    saveMesFiles({&texts, &schematic});
     result.written = 7;
     return result;
 }

@@ -81,11 +81,11 @@ void indexLine(const std::string& line, std::int32_t index, MesFileData& data)
             auto r = std::from_chars(line.data() + start, line.data() + p, v);
             if (r.ec == std::errc() && v >= INT32_MIN && v <= INT32_MAX) {
                 auto& lines = data.keyLines[static_cast<std::int32_t>(v)];
-                if (lines.empty() || lines.back() != index) {
-                    lines.push_back(index);
-                    std::uint8_t& count = data.keysOnLine[static_cast<std::size_t>(index)];
-                    if (count < 255) ++count;
-                }
+                if (lines.empty() || lines.back() != index) lines.push_back(index);
+                // Every key counts, an entry's own again too: "{5}{a}{5}{b}" is read as one text
+                // "a5b", which no rewrite of "{5}{a}" alone could keep.
+                std::uint8_t& count = data.keysOnLine[static_cast<std::size_t>(index)];
+                if (count < 255) ++count;
             }
         }
         pos = line.find('{', pos + 1);

@@ -24,7 +24,7 @@ struct MesFileData {
     std::vector<LineSpan> spans;
     // Entry number -> indices (ascending) of the lines containing "{n}{" before any "//".
     std::unordered_map<std::int32_t, std::vector<std::int32_t>> keyLines;
-    // For each line, how many different entries' keys it holds (before any "//").
+    // For each line, how many keys it holds (before any "//"), the same key twice counting twice.
     std::vector<std::uint8_t> keysOnLine;
 
     // The first line at or after `from` holding the search key of n; -1 when none.

@@ -145,7 +145,7 @@ std::string mesEntryStateText(MesEntryState state)
     case MesEntryState::Writable: return "it can be written";
     case MesEntryState::Missing: return "no line holds it";
     case MesEntryState::Repeated: return "its number stands on more than one line";
-    case MesEntryState::SharedLine: return "its line holds another entry too";
+    case MesEntryState::SharedLine: return "its line holds a second entry number";
     case MesEntryState::Unclosed: return "its closing brace does not come before the next entry";
     case MesEntryState::MixedLineEnds: return "its lines end in different ways";
     }
@@ -292,7 +292,7 @@ void MesFile::apply(std::int32_t n, const MesEntry& e, const std::string& lines,
     if (edited->raw != d.raw) data_ = std::move(edited);  // the same bytes again change nothing
 }
 
-void MesFile::save()
+void MesFile::checkSave() const
 {
     if (!changed()) return;
     const std::filesystem::path target = platform::resolveCase(path_);
@@ -300,9 +300,23 @@ void MesFile::save()
     if (!onDisk || onDisk->raw != read_->raw)
         throw platform::IoError("\"" + fileNameOf(path_) +
                                 "\" was changed by another program since it was read; nothing was saved.");
+    platform::checkWritable(target);
+}
+
+void MesFile::save()
+{
+    if (!changed()) return;
+    checkSave();
+    const std::filesystem::path target = platform::resolveCase(path_);
     platform::writeFileAtomic(target, data_->raw);
     forgetMesFile(target);
     read_ = data_;
+}
+
+void saveMesFiles(std::initializer_list<MesFile*> files)
+{
+    for (const MesFile* f : files) f->checkSave();
+    for (MesFile* f : files) f->save();
 }
 
 std::string ReadMesEntry(const std::filesystem::path& file, std::int32_t n, bool sequential)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +24,7 @@ enum class MesEntryState {
     Writable,       // its key stands on one line, alone, and its text closes before the next entry
     Missing,        // no line holds its key
     Repeated,       // its key stands on more than one line
-    SharedLine,     // its line also holds the key of another entry
+    SharedLine,     // its line also holds the key of another entry, or its own a second time
     Unclosed,       // its closing brace does not come before the next entry or the end of the file
     MixedLineEnds,  // its lines end in different ways, which a rewrite could not keep
 };
@@ -88,8 +89,11 @@ public:
     void replaceEntryLines(std::int32_t n, const std::string& text);
 
     bool changed() const { return data_ != read_; }
+    // Throws platform::IoError when save() would be refused: the file on disk is no longer the
+    // one read, or it may not be written (read-only, not a file). Nothing when unchanged.
+    void checkSave() const;
     // Writes the edited file through the platform's save routine (nothing when unchanged).
-    // Throws platform::IoError, writing nothing, when the file on disk is no longer the one read.
+    // Throws platform::IoError, writing nothing, when checkSave() does or the write fails.
     void save();
 
 private:
@@ -102,6 +106,10 @@ private:
     std::shared_ptr<const MesFileData> read_;  // as read from disk
     std::shared_ptr<const MesFileData> data_;  // with the edits made so far
 };
+
+// Saves edits that belong together in several files: every file is checked (checkSave) before
+// the first is written, so a file that may not be written leaves all of them as they were.
+void saveMesFiles(std::initializer_list<MesFile*> files);
 
 // The entry readers on a file path (a missing file gives an empty text, except for the
 // multi-line reader, which throws platform::IoError).

@@ -567,6 +567,36 @@ TEST_F(BackgroundFormsTest, SavingOverAnEntryInNoSinglePlaceIsRefusedAndChangesN
     EXPECT_EQ(read(slots_), slotBytes);
 }
 
+// A save that changes both files and may not write one of them (read-only, on either side) is
+// refused before the first is written: the box names the file and neither file changes.
+TEST_F(BackgroundFormsTest, ASaveThatCannotWriteOneOfItsFilesChangesNeither)
+{
+    for (const std::filesystem::path* locked : {&slots_, &gameBack_}) {
+        SCOPED_TRACE(locked->filename().string());
+        const std::string texts = read(gameBack_), slotBytes = read(slots_);
+        pickSlot(800);
+        m()->Button2->click();
+        f()->Edit1->selectAll();
+        protofix::typeText(f()->Edit1, "Other");
+        f()->Edit2->selectAll();
+        protofix::typeText(f()->Edit2, "75");
+        std::filesystem::permissions(*locked, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                  std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+        dialogs_.clear();
+        pickSlot(800);
+        m()->Button3->click();
+        std::filesystem::permissions(*locked, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        ASSERT_NE(dialogs_.last(), nullptr);
+        EXPECT_EQ(dialogs_.last()->icon, platform::MsgIcon::Error);
+        EXPECT_NE(dialogs_.last()->text.indexOf(QString::fromStdString(locked->filename().string())), -1)
+            << dialogs_.last()->text.toStdString();
+        EXPECT_FALSE(dialogs_.saw("The background has been saved."));
+        EXPECT_EQ(read(gameBack_), texts);
+        EXPECT_EQ(read(slots_), slotBytes);
+    }
+}
+
 // Every background of the demo world that names its texts, loaded and saved unchanged, leaves
 // both files as they were; a few through the editor and its slot list, all through the core.
 TEST_F(BackgroundFormsTest, EveryDemoBackgroundSavedUnchangedKeepsBothFiles)

@@ -352,6 +352,8 @@ TEST_F(EffectsFormTest, SavingEveryRowUnchangedWritesTheFileAsItWas)
          {false, true, false}},
         {"blanks around the comment, LF line ends", "{62}{st +1}   //  spaced  \n{63}{dx +2}//tight",
          {"0050: st +1", "0062: st +1", "0063: dx +2", "0124: wp +1"}, {false, false, false, false}},
+        {"changes without a blank after the comma", "{64}{st +1,dx -1} //packed",
+         {"0050: st +1", "0064: st +1,dx -1", "0124: wp +1"}, {false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

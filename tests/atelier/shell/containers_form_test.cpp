@@ -356,7 +356,8 @@ TEST_F(ContainersTest, EveryNumberTheLoaderAcceptsIsSavedBack)
 
 // An inventory the editor cannot save back as it stands is shown read-only and never cut: pairs
 // after a second ":", a remark, an entry whose number stands on more than one line (the file the
-// fuzz target found). Its editing buttons are off, a note under the list says why, and Save
+// fuzz target found) or twice on its own line (read as one text by the game's reader). Its
+// editing buttons are off, a note under the list says why, and Save
 // leaves the file as it was.
 TEST_F(ContainersTest, AnInventoryTheEditorCannotSaveBackIsReadOnlyAndNeverCut)
 {
@@ -370,6 +371,7 @@ TEST_F(ContainersTest, AnInventoryTheEditorCannotSaveBackIsReadOnlyAndNeverCut)
         {"a remark", "{4}{Chest: 10,20 #30,40}\r\n", "remark"},
         {"a comment inside the braces", "{4}{Chest: 10,20 // 30,40}\r\n", "comment"},
         {"numbers on two lines each", std::string("{1}{: \n{2}{1}{//: \n{2}{:2", 25), "more than one line"},
+        {"its own number twice on its line", "{4}{Chest: 10,20}{4}{: 30,40}\r\n", "second entry number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -296,6 +296,7 @@ TEST_F(ProjectTest, EntriesThatStandInNoSinglePlaceAreReportedAndRefused)
         {"key twice", "{1}{a}\r\n{1}{b}\r\n", 1, MesEntryState::Repeated},
         {"key again inside another entry's line", "{1}{a}\r\n{2}{b}{1}{c}\r\n", 1, MesEntryState::Repeated},
         {"two entries on one line", "{1}{a}{2}{b}\r\n", 2, MesEntryState::SharedLine},
+        {"its own key twice on its line", "{1}{a}{1}{b}\r\n", 1, MesEntryState::SharedLine},
         {"unclosed at the end of the file", "{1}{a\r\nb", 1, MesEntryState::Unclosed},
         {"unclosed before the next entry", "{1}{a\r\n{2}{b}\r\n", 1, MesEntryState::Unclosed},
         {"a key on a continuation line", "{1}{a\r\nx {2}{b}}\r\n", 1, MesEntryState::Unclosed},
