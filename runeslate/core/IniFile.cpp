@@ -41,6 +41,18 @@ std::optional<std::string> keyOf(const std::string& line)
     return trim(std::string_view(t).substr(0, eq));
 }
 
+// A value the reader would change (blanks at its ends trimmed, a pair of enclosing quotes taken
+// away) is written inside one more pair of double quotes: the reader trims the line and takes
+// exactly that pair away.
+std::string storedForm(std::string_view value)
+{
+    const bool blankEnd = !value.empty() && (value.front() == ' ' || value.front() == '\t' ||
+                                             value.back() == ' ' || value.back() == '\t');
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    if (!blankEnd && !quoted) return std::string(value);
+    return "\"" + std::string(value) + "\"";
+}
+
 } // namespace
 
 IniFile IniFile::parse(std::string_view text)
@@ -101,7 +113,7 @@ bool IniFile::readBool(std::string_view section, std::string_view key, bool fall
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
-    std::string entry = std::string(key) + "=" + std::string(value);
+    std::string entry = std::string(key) + "=" + storedForm(value);
     bool inSection = false;
     std::optional<std::size_t> sectionEnd;   // index after the section's last key line
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -124,6 +136,15 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     }
     lines_.push_back("[" + std::string(section) + "]");
     lines_.push_back(entry);
+}
+
+bool IniFile::readsBack(std::string_view value)
+{
+    // Written and read by this class itself, so the answer follows the writer and the reader.
+    IniFile ini;
+    ini.writeString("s", "k", value);
+    const IniFile back = parse(ini.text());
+    return back.lines_.size() == ini.lines_.size() && back.value("s", "k") == std::string(value);
 }
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, int value)

@@ -1,7 +1,9 @@
 // Ini files as Windows reads and writes them: "[section]" headings and "key=value" lines,
 // section and key names compared ignoring letter case, values taken without surrounding blanks
 // and without one pair of enclosing quotes, no escapes. Writing keeps every other line as it
-// was, replaces a key's line in place or adds it at the end of its section.
+// was, replaces a key's line in place or adds it at the end of its section; a value the reader
+// would trim or unquote (blanks at an end, a pair of quotes around it) is written inside double
+// quotes, so it reads back as it was. A line break cannot be kept: see readsBack.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +29,10 @@ public:
     bool readBool(std::string_view section, std::string_view key, bool fallback) const;
 
     void writeString(std::string_view section, std::string_view key, std::string_view value);
+    // Whether `value`, written by writeString, reads back from the file as it is: false for a
+    // value holding a line break (it would end the line there and start another). Callers
+    // refuse such a value, naming it, before anything is written.
+    static bool readsBack(std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, int value);
     void writeBool(std::string_view section, std::string_view key, bool value);
 

@@ -255,13 +255,19 @@ std::string TemplateAddedMessage(const std::string& shortcut)
 
 bool MacroReadsBack(const std::string& shortcut, const std::string& replacement, const std::string& description)
 {
-    const OpcodeMacros back = ParseOpcodeMacros(std::string("[") + kMacroSection + "]\r\ncount=1\r\nmacro1=" + shortcut +
-                                                "|" + replacement + "|" + description + "\r\n");
-    std::string shownDescription = description;
-    while (!shownDescription.empty() && (shownDescription.back() == ' ' || shownDescription.back() == '\t'))
-        shownDescription.pop_back();
+    // A shortcut is matched as a whole word of a statement: one with a blank at an end would
+    // match the blanks between words (a blank shortcut every one of them) and change statements.
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (shortcut.empty() || blank(shortcut.front()) || blank(shortcut.back())) return false;
+    // Written by the macro file's own writer and read back by its reader.
+    const std::string value = shortcut + "|" + replacement + "|" + description;
+    if (!IniFile::readsBack(value)) return false;
+    IniFile ini;
+    ini.writeInteger(kMacroSection, "count", 1);
+    ini.writeString(kMacroSection, "macro1", value);
+    const OpcodeMacros back = ParseOpcodeMacros(ini.text());
     return back.size() == 1 && back[0].shortcut == shortcut && back[0].replacement == replacement &&
-           back[0].description == shownDescription;
+           back[0].description == description;
 }
 
 std::string AddTemplateMacro(OpcodeMacros& macros, const fs::path& iniPath, const std::string& shortcut,
@@ -273,8 +279,8 @@ std::string AddTemplateMacro(OpcodeMacros& macros, const fs::path& iniPath, cons
         return "A macro cannot hold the character \"|\"; nothing was added.";
     if (!MacroReadsBack(shortcut, templateText, description))
         return "The macro \"" + shortcut +
-               "\" would read back from the macro file as another one (a blank shortcut, or blanks, quotes or a line "
-               "break where the file cannot keep them); nothing was added.";
+               "\" would read back from the macro file as another one (a shortcut with a blank at an end, or a "
+               "line break); nothing was added.";
     if (macros.size() >= static_cast<std::size_t>(kMaxMacros))
         return "There are already " + std::to_string(kMaxMacros) + " macros; nothing was added.";
     IniFile ini = IniFile::load(iniPath);

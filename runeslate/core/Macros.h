@@ -73,11 +73,10 @@ inline constexpr const char* kTemplateShortcutPrompt = "Enter a shortcut string 
 inline constexpr const char* kTemplateDescriptionPrompt = "Enter a description:";
 std::string TemplateAddedMessage(const std::string& shortcut);
 
-// Whether a macro stored as "shortcut|replacement|description" in the macro file reads back
-// from it as the same shortcut and replacement (and description, but for blanks at its end):
-// the file's reader trims blanks at the ends of a value, takes quotes around it away, ends it
-// at a line break and skips empty fields, so a shortcut that is blank, or a field starting
-// with a blank or a quote, or holding a line break, would come back as another macro.
+// Whether a macro stored as "shortcut|replacement|description" in the macro file by its
+// writer reads back from it as the same shortcut, replacement and description: the value cannot
+// hold a line break (IniFile::readsBack), and the file's reader skips empty fields. A shortcut
+// with a blank at an end is refused too: it would match the blanks between a statement's words.
 bool MacroReadsBack(const std::string& shortcut, const std::string& replacement, const std::string& description);
 
 // Stores a new macro in the next slot and writes "macro" (count + 1) and "count" to the ini

@@ -65,11 +65,30 @@ void WritePreferences(IniFile& ini, const RuneslateSettings& s, bool onlyChanged
     flag("Generate Dialogue Lines", s.generateDialogueLines, was.generateDialogueLines);
 }
 
+std::string UnstorablePreference(const RuneslateSettings& s)
+{
+    const std::pair<const char*, const std::string*> boxes[] = {
+        {"Path to the data files", &s.dataPath},
+        {"Program to use for editing dialogue", &s.dlgEditor},
+        {"Program to use for editing the MES files", &s.mesEditor},
+    };
+    for (const auto& [box, value] : boxes) {
+        if (!IniFile::readsBack(*value))
+            return std::string("\"") + box +
+                   "\" holds a line break, which the settings file cannot keep; nothing was changed.";
+    }
+    return {};
+}
+
 void WriteLastFolders(IniFile& ini, const RuneslateSettings& s)
 {
-    ini.writeString(kFiles, "Open_DLG_LastDir", s.openDir);
-    ini.writeString(kFiles, "Save_DLG_LastDir", s.saveDir);
-    ini.writeString(kFiles, "LastModuleDir", s.lastModule);
+    auto folder = [&ini](const char* key, const std::string& value) {
+        // Remembered without the user's word: one that cannot be kept is not written at all.
+        if (IniFile::readsBack(value)) ini.writeString(kFiles, key, value);
+    };
+    folder("Open_DLG_LastDir", s.openDir);
+    folder("Save_DLG_LastDir", s.saveDir);
+    folder("LastModuleDir", s.lastModule);
 }
 
 std::string EditorProgram(const std::string& setting)
@@ -113,14 +132,14 @@ std::string PrepareMacroRows(const OpcodeMacros& macros, const std::vector<Macro
         if (r.replacement.empty())
             return "The macro \"" + r.shortcut + "\" in row " + std::to_string(k + 1) +
                    " has nothing to be replaced with; the macros were not changed.";
-        // A row that is written must read back as typed (a blank shortcut, a blank or a quote at
-        // the start of a field, a line break pasted into one would give another macro).
+        // A row that is written must read back as typed (a shortcut with a blank at an end, or a
+        // line break pasted into a field, would give another macro).
         const bool written = k >= macros.size() || macros[k].shortcut != r.shortcut || macros[k].replacement != r.replacement;
         if (written && !MacroReadsBack(r.shortcut, r.replacement, k < macros.size() ? macros[k].description : std::string()))
             return "The macro \"" + r.shortcut + "\" in row " + std::to_string(k + 1) + " (replaced with \"" +
                    r.replacement +
-                   "\") would read back from the macro file as another macro (a blank shortcut, or blanks, quotes or "
-                   "a line break where the file cannot keep them); the macros were not changed.";
+                   "\") would read back from the macro file as another macro (a shortcut with a blank at an end, or a "
+                   "line break); the macros were not changed.";
     }
     updated = macros;
     updated.resize(rows.size());

@@ -45,7 +45,11 @@ RuneslateSettings LoadSettings(const std::filesystem::path& iniPath);
 // Debug Mode, Use Compressed Data, OpcodeBoxMaxItems, Generate Dialogue Lines). With
 // `onlyChanged`, only the keys whose value differs from what the ini gives (with its defaults).
 void WritePreferences(IniFile& ini, const RuneslateSettings& s, bool onlyChanged = false);
-// What Quit writes ("Files": Open_DLG_LastDir, Save_DLG_LastDir, LastModuleDir).
+// The message refusing a Preferences value that the settings file cannot give back as it is
+// (IniFile::readsBack: a line break), naming its box; empty when every value reads back.
+std::string UnstorablePreference(const RuneslateSettings& s);
+// What Quit writes ("Files": Open_DLG_LastDir, Save_DLG_LastDir, LastModuleDir). A folder
+// that the file cannot give back as it is (a line break in its name) keeps its old line.
 void WriteLastFolders(IniFile& ini, const RuneslateSettings& s);
 
 // The editor program named by a setting, "notepad.exe" when it is empty.

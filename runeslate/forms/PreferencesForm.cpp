@@ -213,6 +213,12 @@ void TForm9::Button1Click()
     // A stored number the box cannot show (out of its range) stays while the box is untouched.
     s.opcodeBoxMaxItems = UpDown1->value() == shownBox_ ? shownMaxItems_ : UpDown1->value();
 
+    // A value the settings file would give back otherwise (a pasted line break) is refused, naming
+    // its box, before either file is written.
+    if (const std::string refused = runeslate::UnstorablePreference(s); !refused.empty()) {
+        platform::showError(this, "Preferences", platform::fromFileName(refused));
+        return;
+    }
     if (!s.useCompressedData && runeslate::WordingFoldersMissing(s.dataPath)) {
         platform::showMessage(this, platform::fromFileName(runeslate::WordingFoldersMissingMessage(s.dataPath)));
         s.useCompressedData = true;

@@ -39,6 +39,37 @@ TEST(IniFile, WindowsRules)
                           "[Other]\r\ndatpath=elsewhere\r\n[Third]\r\ncount=3\r\n");
 }
 
+// What the reader would trim or unquote is written inside quotes and read back as it was; a
+// plain value keeps its plain line; a line break cannot be kept and is reported so.
+TEST(IniFile, WrittenValuesReadBackAsTheyWere)
+{
+    struct Case {
+        std::string value;
+        const char* line;   // as written; empty when the value cannot be kept
+    };
+    const Case cases[] = {
+        {"/game", "DATPath=/game"},
+        {"/game ", "DATPath=\"/game \""},
+        {"\t/game", "DATPath=\"\t/game\""},
+        {"\"/game\"", "DATPath=\"\"/game\"\""},
+        {"'/game'", "DATPath=\"'/game'\""},
+        {"\"/game", "DATPath=\"/game"},
+        {"/g\xE4me", "DATPath=/g\xE4me"},
+        {"", "DATPath="},
+        {"/game\n/other", ""},
+        {"/game\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(IniFile::readsBack(c.value), *c.line != '\0');
+        if (*c.line == '\0') continue;
+        IniFile ini;
+        ini.writeString("General", "DATPath", c.value);
+        EXPECT_EQ(ini.text(), std::string("[General]\r\n") + c.line + "\r\n");
+        EXPECT_EQ(IniFile::parse(ini.text()).readString("General", "DATPath"), c.value);
+    }
+}
+
 TEST(CommaText, FieldsSplitByCommasAndBlanks)
 {
     struct Case {
@@ -153,13 +184,18 @@ TEST(Macros, TemplateGeneration)
     EXPECT_NE(AddTemplateMacro(m, ini, "", "x", "\\n"), "");
     EXPECT_NE(AddTemplateMacro(m, ini, "a|b", "x", "\\n"), "");
     EXPECT_NE(AddTemplateMacro(m, ini, "ok", "x", "\\n// a|b"), "");
-    // A template macro the file would read back as another: a blank shortcut, quotes around the
-    // stored value (taken away by the reader), a line break in the description.
+    // A template macro the file would read back as another: a blank shortcut, a line break in
+    // the description.
     EXPECT_NE(AddTemplateMacro(m, ini, " ", "x", "\\nIF always"), "");
-    EXPECT_NE(AddTemplateMacro(m, ini, "\"tp", "A template\"", "\\nIF always"), "");
     EXPECT_NE(AddTemplateMacro(m, ini, "tp", "two\r\nlines", "\\nIF always"), "");
     EXPECT_EQ(platform::readFileText(ini), before);
     EXPECT_EQ(m.size(), 3u);
+    // Quotes around the stored value, and blanks at the description's end, are kept.
+    EXPECT_EQ(AddTemplateMacro(m, ini, "\"tp", "A template\" ", "\\nIF always"), "");
+    reread = LoadOpcodeMacros(ini);
+    ASSERT_EQ(reread.size(), 4u);
+    EXPECT_EQ(reread[3].shortcut, "\"tp");
+    EXPECT_EQ(reread[3].description, "A template\" ");
 }
 
 TEST(Macros, ReferenceSheet)

@@ -7,6 +7,8 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -2058,6 +2060,103 @@ TEST_F(RuneslateWindow, PreferencesOkWritesBothFilesOrNeither)
         EXPECT_EQ(w->Settings.opcodeBoxMaxItems, 24);
         EXPECT_EQ(w->Macros.size(), 1u);
         fs::permissions(startup / locked, fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
+// A path typed into a Preferences box is written so that the settings file gives it back as
+// typed (blanks at its ends, quotes around it); one it cannot give back (a pasted line break) is
+// refused at OK, naming the box, and neither file is written. A stored path that is not valid
+// UTF-8 stays byte for byte while another box is edited.
+TEST_F(RuneslateWindow, PreferencesPathsReadBackAsTyped)
+{
+    fs::create_directories(root / "g\xE4me");
+    fs::copy(game / "semes", root / "g\xE4me" / "semes");
+    const std::string odd = (root / "g\xE4me").string();
+    const std::string g = game.string();
+    enum Box { Data, Dialogue, Mes };
+    struct Case {
+        const char* name;
+        std::string storedPath;   // DATPath in the file before
+        Box box;
+        std::string typed;        // typed key by key, or pasted when it holds a line break
+        bool accepted;
+        const char* boxCaption;
+    };
+    const Case cases[] = {
+        {"trailing blank", g, Data, g + " ", true, ""},
+        {"leading blank", g, Data, " " + g, true, ""},
+        {"quoted", g, Data, "\"" + g + "\"", true, ""},
+        {"single-quoted with a blank", g, Dialogue, "'parleyer' ", true, ""},
+        {"line break in the data path", g, Data, g + "\n" + g, false, "Path to the data files"},
+        {"line break in the message editor", g, Mes, "mesedit\r\n", false,
+         "Program to use for editing the MES files"},
+        {"plain path", g, Data, g + "/data", true, ""},
+        {"stored path not valid UTF-8, another box edited", odd, Dialogue, "ed\xC3\xA9t ", true, ""},
+    };
+    const std::string macros = "[Opcode Macros]\r\ncount=1\r\nmacro1=bd|do nothing\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(startup / "Runeslate.ini", "[General]\r\nDATPath=" + c.storedPath +
+                                                 "\r\nDLG_Editor=parleyer\r\nMES_Editor=mesedit\r\nUse Compressed Data=0\r\n");
+        writeFile(startup / "opcode_macros.ini", macros);
+        const std::string settingsBefore = platform::readFileText(startup / "Runeslate.ini");
+        auto w = start();
+        dialogs.clear();
+        const runeslate::RuneslateSettings before = w->Settings;
+        const QString typed = QString::fromUtf8(c.typed.data(), static_cast<qsizetype>(c.typed.size()));
+        bool accepted = false;
+        runeslate::forms::setModalRunner([&](QDialog& d) {
+            auto& f = static_cast<TForm9&>(d);
+            TZRCustomBox* boxes[] = {f.ZRDirectoryBox1, f.ZRFileNameBox1, f.ZRFileNameBox2};
+            QLineEdit* edit = boxes[c.box]->Edit;
+            edit->setFocus();
+            pressKey(edit, Qt::Key_A, {}, Qt::ControlModifier);
+            pressKey(edit, Qt::Key_Backspace);
+            if (c.typed.find('\n') != std::string::npos) {
+                QGuiApplication::clipboard()->setText(typed);
+                pressKey(edit, Qt::Key_V, {}, Qt::ControlModifier);
+            } else {
+                typeText(edit, typed);
+            }
+            EXPECT_EQ(edit->text(), typed);
+            f.Button1->click();
+            accepted = d.result() == QDialog::Accepted;
+            if (!accepted) f.Button2->click();
+            return d.result();
+        });
+        w->Preferences1->trigger();
+        EXPECT_EQ(accepted, c.accepted);
+        const runeslate::RuneslateSettings back = runeslate::LoadSettings(startup / "Runeslate.ini");
+        const std::string* fields[] = {&back.dataPath, &back.dlgEditor, &back.mesEditor};
+        if (c.accepted) {
+            EXPECT_EQ(*fields[c.box], c.typed);
+            EXPECT_EQ(w->Settings.dataPath, back.dataPath);
+            if (c.box != Data) {
+                EXPECT_EQ(back.dataPath, c.storedPath);
+                EXPECT_NE(platform::readFileText(startup / "Runeslate.ini").find("DATPath=" + c.storedPath + "\r\n"),
+                          std::string::npos);
+            }
+            // Reopened, the box shows what was typed.
+            QString shown;
+            runeslate::forms::setModalRunner([&](QDialog& d) {
+                auto& f = static_cast<TForm9&>(d);
+                TZRCustomBox* boxes[] = {f.ZRDirectoryBox1, f.ZRFileNameBox1, f.ZRFileNameBox2};
+                shown = boxes[c.box]->text();
+                f.Button2Click();
+                return d.result();
+            });
+            w->Preferences1Click();
+            EXPECT_EQ(shown, typed);
+        } else {
+            ASSERT_NE(dialogs.last(), nullptr);
+            EXPECT_EQ(dialogs.last()->icon, platform::MsgIcon::Error);
+            EXPECT_TRUE(dialogs.last()->text.contains(QString("\"") + c.boxCaption + "\""))
+                << dialogs.last()->text.toStdString();
+            EXPECT_EQ(platform::readFileText(startup / "Runeslate.ini"), settingsBefore);
+            EXPECT_EQ(w->Settings.dataPath, before.dataPath);
+            EXPECT_EQ(w->Settings.mesEditor, before.mesEditor);
+        }
+        EXPECT_EQ(platform::readFileText(startup / "opcode_macros.ini"), macros);
     }
 }
 

@@ -269,6 +269,23 @@ TEST_F(SessionCompile, AFailedCompileGivesNoText)
     EXPECT_EQ(s.lineCount, 0);
 }
 
+// The folders Quit remembers read back as they are named (blanks at their ends kept); one the
+// file cannot keep (a line break in its name) leaves the line it had, and adds no other line.
+TEST(Settings, RememberedFoldersReadBackOrKeepTheirLine)
+{
+    const std::string before = "[Files]\r\nOpen_DLG_LastDir=/old\r\nSave_DLG_LastDir=/old\r\nLastModuleDir=Vorlane\r\n";
+    IniFile ini = IniFile::parse(before);
+    RuneslateSettings s = ReadSettings(ini);
+    s.openDir = "/scripts ";
+    s.saveDir = "/a\nDATPath=/b";
+    WriteLastFolders(ini, s);
+    const RuneslateSettings back = ReadSettings(IniFile::parse(ini.text()));
+    EXPECT_EQ(back.openDir, "/scripts ");
+    EXPECT_EQ(back.saveDir, "/old");
+    EXPECT_EQ(back.dataPath, "");
+    EXPECT_EQ(platform::splitLines(ini.text()).size(), platform::splitLines(before).size());
+}
+
 TEST(Settings, DefaultsAndWrittenValues)
 {
     RuneslateSettings fresh = ReadSettings(IniFile::parse("[General]\r\nDATPath=C:\\Game\r\n"));
