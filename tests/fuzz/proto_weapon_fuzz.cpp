@@ -7,88 +7,31 @@
 //   - the 14 bytes behind the kind block are zeros.
 // A file in the canonical layout therefore comes back byte for byte but for those 14 bytes. Any
 // other file was refused (FormatError).
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "atelier/objects/core/WeaponImage.h"
-#include "platform/Errors.h"
-#include "tests/fuzz/proto_first_law.h"
+#include "tests/fuzz/proto_kind_law.h"
 
 namespace {
 
-constexpr std::size_t kZeros = 0x45D;
-constexpr std::size_t kEnd = 0x46B;
-
-// Where the file's own layout ends: behind its arrays, the 60-byte value block and the 14 zero bytes.
-std::size_t ownLayoutEnd(const platform::Bytes& file)
-{
-    std::size_t pos = atelier::readItemProto(file).kindBlockOffset;
-    for (int i = 0; i < 3; ++i) atelier::SizedArray::read(file, pos, true, "array", pos);
-    return pos + 60 + 14;
-}
-
-bool sameValues(const atelier::WeaponRecordImage& a, const atelier::WeaponRecordImage& b)
-{
-    return a.proto.protoNumber == b.proto.protoNumber && a.proto.objectType == b.proto.objectType &&
-           a.proto.common == b.proto.common && a.proto.item == b.proto.item &&
-           a.mergedRecord().scripts == b.mergedRecord().scripts && a.kind == b.kind;
-}
+struct WeaponKind {
+    using Image = atelier::WeaponRecordImage;
+    static Image read(const platform::Bytes& file) { return atelier::readWeaponImage(file); }
+    static void write(platform::Bytes& out, const auto& record, const auto& kind)
+    {
+        atelier::writeWeaponProto(out, record, kind);
+    }
+    static bool canonical(const platform::Bytes& file) { return protolaw::canonicalWeapon(file); }
+    static constexpr std::size_t kArrays = 3;
+    static constexpr std::size_t kFixedBehind = 60;  // the 60-byte value block
+    static constexpr std::size_t kZeros = 0x45D;
+    static constexpr std::size_t kEnd = 0x46B;
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const platform::Bytes file(data, data + size);
-    atelier::WeaponRecordImage image;
-    try {
-        image = atelier::readWeaponImage(file);
-    } catch (const platform::FormatError&) {
-        return 0;  // refused
-    }
-    platform::Bytes out = file;
-    atelier::writeWeaponProto(out, image.mergedRecord(), image.kind);
-
-    protolaw::require(sameValues(atelier::readWeaponImage(out), image), "every value read is written back");
-    protolaw::require(protolaw::canonicalWeapon(out), "the writer writes the canonical layout");
-    // The presence byte says 1 (an array follows) or 0 (none): a file holding any other value is
-    // not one the format describes, and reading it as either would change it on the next save.
-    protolaw::require(file[protolaw::kPresence] <= 1, "a presence byte other than 1 or 0 is refused");
-    // No value the file holds is dropped: each script entry lands at its attach point, each value
-    // of the kind block's arrays in its column.
-    if (file[protolaw::kPresence] == 1) {
-        const auto scripts = protolaw::storedArray(file, protolaw::kScripts, false);
-        protolaw::require(scripts.has_value(), "what the reader accepts can be read");
-        protolaw::requireEveryElementKept(
-            file, *scripts, out, 12, [](int i) -> std::size_t { return i < 36 ? protolaw::kScripts + 12 + 12 * i : 0; },
-            "every script entry of the file is written at its attach point");
-    }
-    std::size_t at = image.proto.kindBlockOffset;
-    for (std::size_t a = 0; a < 3; ++a) {
-        const auto array = protolaw::storedArray(file, at, true);
-        protolaw::require(array.has_value(), "what the reader accepts can be read");
-        protolaw::requireEveryElementKept(
-            file, *array, out, 4,
-            [a](int i) -> std::size_t { return i < 5 ? protolaw::kKind + a * protolaw::kArraySize + 13 + 4 * i : 0; },
-            "every value of the kind block's arrays is written in its column");
-        at = array->end;
-    }
-    protolaw::require(std::equal(file.begin(), file.begin() + 0x24, out.begin()) &&
-                          std::equal(file.begin() + 0x28, file.begin() + 0x48, out.begin() + 0x28),
-                      "the header bytes are kept");
-    if (protolaw::canonicalWeapon(file)) {
-        platform::Bytes expected = file;
-        if (expected.size() < kEnd) expected.resize(kEnd, 0);
-        std::fill(expected.begin() + kZeros, expected.begin() + kEnd, 0);
-        protolaw::require(out == expected, "a canonical file comes back byte for byte but for the 14 zero bytes");
-    } else {
-        const std::size_t end = ownLayoutEnd(file);
-        const platform::Bytes tail(file.begin() + static_cast<std::ptrdiff_t>(std::min(end, file.size())), file.end());
-        protolaw::require(out.size() == kEnd + tail.size() && std::equal(tail.begin(), tail.end(), out.begin() + kEnd),
-                          "the bytes behind the file's own layout follow the canonical one");
-        platform::Bytes again = out;
-        atelier::WeaponRecordImage second = atelier::readWeaponImage(out);
-        atelier::writeWeaponProto(again, second.mergedRecord(), second.kind);
-        protolaw::require(again == out, "the canonical file written comes back byte for byte");
-    }
-    return 0;
+    return protolaw::checkKindAtelier<WeaponKind>(data, size);
 }
