@@ -23,6 +23,7 @@
 #include "parleyer/core/LineTools.h"
 #include "parleyer/core/TxtConsts.h"
 #include "parleyer/forms/MainWindow.h"
+#include "bench/programs/PrintedDialogs.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 
@@ -61,22 +62,6 @@ double cpuMs()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
-
-// No box may wait for a user here: each is printed, and the run fails.
-class PrintedDialogs : public platform::DialogService {
-public:
-    platform::MsgResult message(QWidget*, const QString& caption, const QString& text, platform::MsgIcon,
-                                platform::MsgButtons) override
-    {
-        std::printf("box \"%s\": %s\n", qPrintable(caption), qPrintable(text));
-        std::exit(1);
-    }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(QWidget*, const platform::FileDialogOptions&) override { return {}; }
-    std::optional<QStringList> openFiles(QWidget*, const platform::FileDialogOptions&) override { return {}; }
-    std::optional<QString> saveFile(QWidget*, const platform::FileDialogOptions&) override { return {}; }
-    std::optional<QString> selectFolder(QWidget*, const QString&, const QString&) override { return {}; }
-};
 
 // A dialog for the line tools. Mixed: blocks of a speaker line led by a run of two comment lines
 // (the first a row of its own), answers, and an empty row in every other block. Dense: every row
@@ -179,7 +164,7 @@ int main(int argc, char** argv)
     if (sizes.empty()) sizes = {25000, 50000, 100000, 200000};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    PrintedDialogs boxes;
+    bench::PrintedDialogs boxes;
     platform::setDialogs(&boxes);
     platform::copyFile(english, work / "english.lng");
     platform::setProgramFolder(work);

@@ -25,26 +25,11 @@
 #include "parleyer/forms/FieldEditor.h"
 #include "parleyer/forms/MainWindow.h"
 #include "parleyer/forms/WizardForm.h"
+#include "bench/programs/PrintedDialogs.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 
 namespace {
-
-// No box may wait for a user here: each is printed, and the run fails.
-class PrintedDialogs : public platform::DialogService {
-public:
-    platform::MsgResult message(QWidget*, const QString& caption, const QString& text, platform::MsgIcon,
-                                platform::MsgButtons) override
-    {
-        std::printf("box \"%s\": %s\n", qPrintable(caption), qPrintable(text));
-        std::exit(1);
-    }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(QWidget*, const platform::FileDialogOptions&) override { return {}; }
-    std::optional<QStringList> openFiles(QWidget*, const platform::FileDialogOptions&) override { return {}; }
-    std::optional<QString> saveFile(QWidget*, const platform::FileDialogOptions&) override { return {}; }
-    std::optional<QString> selectFolder(QWidget*, const QString&, const QString&) override { return {}; }
-};
 
 // Processor time of this process: on a machine busy with other work it counts this work only.
 double cpuMs()
@@ -116,7 +101,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    PrintedDialogs boxes;
+    bench::PrintedDialogs boxes;
     platform::setDialogs(&boxes);
     const double megabytes = argc > 1 ? std::max(0.01, std::atof(argv[1])) : 3.39;
     const std::string kind = argc > 2 ? std::string(argv[2]) : std::string("latin");
