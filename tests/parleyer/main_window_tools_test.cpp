@@ -60,6 +60,16 @@ struct MainFormToolsTest : parleyer_test::MainWindowFixture {
             (ok ? form->RenumberForm->OKBtn : form->RenumberForm->CancelBtn)->click();
         });
     }
+
+    // Tools > Renumber, all lines, from 1.
+    void renumberFromOne()
+    {
+        answerRenumber([](TRenumberForm* f) {
+            f->RB1->setChecked(true);
+            f->Edit1->setText("1");
+        });
+        form->N16Click();
+    }
 };
 
 } // namespace
@@ -331,6 +341,16 @@ const char* const kCommented =
     "//{20}{Old}{}{}{}{}{}\r\n"
     "{20}{New}{}{}{}{}{}\r\n"
     "//end of dialog\r\n";
+// kCommented renumbered from 1: the comment rows keep their places and take no number.
+const char* const kCommentedRenumbered =
+    "//greeting block\r\n"
+    "//second note\r\n"
+    "{1}{Hello}{}{}{}{}{}\r\n"
+    "{2}{Bye}{}{1}{}{3}{}\r\n"
+    "//old version below\r\n"
+    "//{20}{Old}{}{}{}{}{}\r\n"
+    "{3}{New}{}{}{}{}{}\r\n"
+    "//end of dialog\r\n";
 
 } // namespace
 
@@ -344,21 +364,9 @@ TEST_F(MainFormToolsTest, RenumberPassesOverCommentRows)
     EXPECT_EQ(model->data(model->index(0, ColText), Qt::EditRole).toString(), "");
     EXPECT_EQ(model->data(model->index(3, ColText), Qt::DisplayRole).toString(), "//old version below");
 
-    answerRenumber([](TRenumberForm* f) {
-        f->RB1->setChecked(true);
-        f->Edit1->setText("1");
-    });
-    form->N16Click();
+    renumberFromOne();
     ASSERT_TRUE(form->N4Click());
-    EXPECT_EQ(platform::readFileText(path),
-              "//greeting block\r\n"
-              "//second note\r\n"
-              "{1}{Hello}{}{}{}{}{}\r\n"
-              "{2}{Bye}{}{1}{}{3}{}\r\n"
-              "//old version below\r\n"
-              "//{20}{Old}{}{}{}{}{}\r\n"
-              "{3}{New}{}{}{}{}{}\r\n"
-              "//end of dialog\r\n");
+    EXPECT_EQ(platform::readFileText(path), kCommentedRenumbered);
 }
 
 TEST_F(MainFormToolsTest, LineToolsPassOverCommentRows)
@@ -465,21 +473,9 @@ TEST_F(MainFormToolsTest, CommentRowsStayCommentRowsThroughTheBuffers)
     form->DeleteEmptyItemClick();
     EXPECT_EQ(form->grid().rowCount() - 1, 6);
     dialogs.answer(MsgResult::No);  // renumber without saving first
-    answerRenumber([](TRenumberForm* f) {
-        f->RB1->setChecked(true);
-        f->Edit1->setText("1");
-    });
-    form->N16Click();
+    renumberFromOne();
     ASSERT_TRUE(form->N4Click());
-    EXPECT_EQ(platform::readFileText(path),
-              "//greeting block\r\n"
-              "//second note\r\n"
-              "{1}{Hello}{}{}{}{}{}\r\n"
-              "{2}{Bye}{}{1}{}{3}{}\r\n"
-              "//old version below\r\n"
-              "//{20}{Old}{}{}{}{}{}\r\n"
-              "{3}{New}{}{}{}{}{}\r\n"
-              "//end of dialog\r\n");
+    EXPECT_EQ(platform::readFileText(path), kCommentedRenumbered);
     DialogGrid back;
     ASSERT_NO_FATAL_FAILURE(readBackAsShown(path, back));
 }
@@ -503,11 +499,7 @@ TEST_F(MainFormToolsTest, ACommentTypedIntoAnEmptyRowIsAKeptCommentRow)
     form->DeleteEmptyItemClick();
     ASSERT_EQ(form->grid().rowCount() - 1, 3);
     dialogs.answer(MsgResult::No);  // renumber without saving first
-    answerRenumber([](TRenumberForm* f) {
-        f->RB1->setChecked(true);
-        f->Edit1->setText("1");
-    });
-    form->N16Click();
+    renumberFromOne();
     ASSERT_TRUE(form->N4Click());
     EXPECT_EQ(platform::readFileText(path), "{1}{Hello}{}{}{}{}{}\r\n//note\r\n//bye\r\n{2}{Bye}{}{}{}{}{}\r\n");
     DialogGrid back;
