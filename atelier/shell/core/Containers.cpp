@@ -268,7 +268,8 @@ std::string readOnlyReason(const MesFile& file, std::int32_t n)
     if (!e.writable()) return where + " cannot be saved where it stands: " + mesEntryStateText(e.state) + ".";
     // Saved, the list is written with single blanks; all else the entry holds must come back.
     const std::optional<std::string> body = bodyAsRead(file, n);
-    if (!body || titleAndWords(*body) != titleAndWords(e.body))
+    // "//" inside the braces starts a comment wherever it stands, even before the title.
+    if (!body || titleAndWords(*body) != titleAndWords(e.body) || e.body.find("//") != std::string::npos)
         return where + " holds more than the editor shows (pairs after a second \":\", a remark or a comment "
                        "inside its braces); saving it would cut it.";
     return {};
